@@ -1,0 +1,40 @@
+// The engine's singletons, all in this one file so that they are built in
+// one fixed order before main() and destroyed in the reverse order after it.
+// Constructors here only build empty containers and defaults: nothing
+// touches SDL, OpenGL or the audio device before Application::Init.
+#include "foundation/Log.h"
+#include "foundation/RenderDevice.h"
+#include "foundation/SoundSystem.h"
+#include "progress/GameInfo.h"
+
+// 1  cursor set
+// 2-4 camera constants and font names of the bonus cards and the books
+// 5  kernel (controller manager)
+// 6  key states of the field editor
+// 7  active widgets
+// 8  message manager
+// 9  resource manager
+// 10 screen
+// 11 effect observer
+// 12 the HTML log
+Log gameLog;
+// 13 controller factory
+// 14 widget factory
+// 15 the fairy
+// 16 the field's mesh
+// 17 font name of the level-complete text
+// 18 the field editor's mini sliders
+// 19 game information
+GameInfo gameInfo;
+// 20 GUI manager
+// 21 EmptyMessage
+// 22 image-information cache
+// 23 particle mesh
+// 24 particle library
+// 25 render device
+RenderDevice renderDevice;
+// 26 cached text of the paused picture
+// 27 sound system
+Sound::SoundSystemImpl soundSystem;
+// 28 data folder
+// 29 version label

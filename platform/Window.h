@@ -1,0 +1,75 @@
+#pragma once
+// The game's one window: 800 x 600 logical pixels with an OpenGL context,
+// windowed or desktop full screen (scaled and letterboxed), and the events
+// translated the way the game expects them.
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+struct WindowEvent {
+    enum Type {
+        None,
+        Quit,             // the window was closed
+        FocusLost,        // the window stopped being the active one
+        FocusGained,
+        Minimized,
+        Exposed,          // the window must be drawn again
+        MouseMove,
+        MouseDown,        // left button
+        MouseUp,          // left button
+        MouseDoubleClick, // left button, second click of a double click
+        RightDown,        // right button (a right release sends nothing)
+        MouseWheel,
+        KeyDown,          // key = Windows virtual-key number
+        KeyUp,
+        Char,             // ch = Windows-1251 code of a typed character
+    };
+    Type type = None;
+    int x = 0, y = 0;     // mouse position on the logical 800 x 600 screen, y down
+    int key = 0;
+    int ch = 0;
+    int wheel = 0;
+};
+
+class Window {
+public:
+    static constexpr int kWidth = 800;
+    static constexpr int kHeight = 600;
+
+    ~Window();
+    // title is Windows-1251. Creates the OpenGL 2.1 compatibility context.
+    bool Create(const std::string& title, bool fullScreen);
+    void Destroy();
+    bool IsCreated() const { return window_ != nullptr; }
+
+    // Takes one event if there is one (PollEvent) or waits for one (WaitEvent).
+    bool PollEvent(WindowEvent& event);
+    bool WaitEvent(WindowEvent& event);
+
+    void SwapBuffers();
+    bool SetFullScreen(bool fullScreen);
+    bool IsFullScreen() const { return fullScreen_; }
+    // Size of the drawable in real pixels and the letterboxed 800 x 600 area in it
+    // (x, y from the bottom-left, as OpenGL counts).
+    void DrawableSize(int& width, int& height) const;
+    void LetterboxArea(int& x, int& y, int& width, int& height) const;
+
+    void ShowSystemCursor(bool show);
+    bool HasFocus() const;
+    void Raise();
+
+    // SDL_Window*, for the platform layer's own use (message boxes, GL).
+    void* NativeHandle() const { return window_; }
+
+private:
+    bool Translate(const void* sdlEvent, WindowEvent& event);
+    void* window_ = nullptr;
+    void* glContext_ = nullptr;
+    bool fullScreen_ = false;
+};
+
+// The main window while it exists (owner of message boxes), else null.
+Window* MainWindow();
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that the build, the game and the tests need.
+# Only missing packages are installed, so a second run costs a second.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config ccache
+  liblua5.2-dev libluabind-dev libboost-dev libtinyxml-dev
+  libpng-dev libjpeg62-turbo-dev zlib1g-dev
+  libsdl2-dev libsndfile1-dev libgl-dev libgl1-mesa-dri libglx-mesa0
+  libgtest-dev libgmock-dev
+  xvfb xauth xdotool imagemagick
+  fonts-dejavu-core libfreetype-dev
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  echo "Installing: ${missing[*]}"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
