@@ -5,7 +5,12 @@
 #include "foundation/Log.h"
 #include "foundation/RenderDevice.h"
 #include "foundation/SoundSystem.h"
+#include "engine/StartupFlags.h"
 #include "progress/GameInfo.h"
+
+int SplashCount = 0;
+bool JpegPairMode = false;
+bool UsePerUserFolder = false;
 
 // 1  cursor set
 // 2-4 camera constants and font names of the bonus cards and the books
@@ -37,4 +42,5 @@ RenderDevice renderDevice;
 // 27 sound system
 Sound::SoundSystemImpl soundSystem;
 // 28 data folder
+std::string DataFolder;
 // 29 version label

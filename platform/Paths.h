@@ -21,4 +21,7 @@ bool MakeDirectories(const std::string& nativePath, unsigned mode = 0700);
 bool ChangeDirectory(const std::string& gamePath);
 std::string CurrentDirectory();
 
+// $XDG_DATA_HOME, or ~/.local/share when it is not set.
+std::string UserDataRoot();
+
 }  // namespace platform

@@ -7,3 +7,5 @@ bool GameInfo::Save() { return false; }
 void GameInfo::ZipLog() {}
 
 std::string GameInfo::GetDataFolder() { return platform::CurrentDirectory(); }
+
+void MigratePlayerFile() {}

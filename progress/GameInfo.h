@@ -25,3 +25,7 @@ private:
 };
 
 extern GameInfo gameInfo;
+
+// Start-up step: brings the data folder's GameInfo.xml to the current version
+// or puts the installation's copy there.
+void MigratePlayerFile();
