@@ -1,0 +1,4 @@
+#include "foundation/ImageFile.h"
+
+void AllocateScratchImages() {}
+void LoadGfxFileInfo() {}
