@@ -2,16 +2,25 @@
 // The HTML log (Log/log.htm in the data folder) and the error reports.
 // Every entry opens, appends and closes the file, so the log is complete
 // up to the last entry even if the game dies.
+#include <ctime>
+#include <functional>
 #include <string>
 
 class Log {
 public:
+    Log() = default;
+    // The closing tags go in when the global log is destroyed at exit.
+    ~Log();
+    Log(const Log&) = delete;
+    Log& operator=(const Log&) = delete;
+
     void WriteLogHeader(const std::string& path, bool truncate);
     void Write(const std::string& text, const std::string& colour);
     void Write(const std::string& text) { Write(text, "Black"); }
     void Error(const std::string& title, const std::string& text);
     void Error(const std::string& text) { Error("ERROR", text); }
     void WriteRaw(const std::string& text);
+    // Appends the closing fragment once, and only when an entry went in.
     void Close();
 
     const std::string& Path() const { return path_; }
@@ -21,6 +30,11 @@ private:
     std::string path_;
     bool opened_ = false;
 };
+
+// Where time stamps come from: local time unless a test sets a fixed clock
+// (an empty function restores local time).
+using LogClock = std::function<std::tm()>;
+void SetLogClock(LogClock clock);
 
 // The one log of the run (built with the other engine singletons).
 extern Log gameLog;
