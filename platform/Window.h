@@ -3,6 +3,7 @@
 // windowed or desktop full screen (scaled and letterboxed), and the events
 // translated the way the game expects them.
 #include <cstdint>
+#include <deque>
 #include <string>
 
 namespace platform {
@@ -19,7 +20,8 @@ struct WindowEvent {
         MouseDown,        // left button
         MouseUp,          // left button
         MouseDoubleClick, // left button, second click of a double click
-        RightDown,        // right button (a right release sends nothing)
+        RightDown,        // right button
+        RightUp,          // right button released: clears the held button, sends no release to widgets
         MouseWheel,
         KeyDown,          // key = Windows virtual-key number
         KeyUp,
@@ -67,6 +69,8 @@ private:
     void* window_ = nullptr;
     void* glContext_ = nullptr;
     bool fullScreen_ = false;
+    bool ownsVideo_ = false;             // Create started SDL's video, Destroy stops it
+    std::deque<WindowEvent> pending_;    // further events of one SDL event
 };
 
 // The main window while it exists (owner of message boxes), else null.

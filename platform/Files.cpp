@@ -1,0 +1,159 @@
+#include "platform/Files.h"
+
+#include "platform/Paths.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+bool ReadAll(const std::string& nativePath, std::string& out)
+{
+    int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    std::string data;
+    if (st.st_size > 0)
+        data.reserve(static_cast<size_t>(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        data.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    out.swap(data);
+    return true;
+}
+
+bool WriteAllFd(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ReadTextFile(const std::string& gamePath, std::string& out)
+{
+    std::string data;
+    if (!ReadAll(NativePath(gamePath), data))
+        return false;
+    std::string text;
+    text.reserve(data.size());
+    for (size_t i = 0; i < data.size(); ++i) {
+        // A carriage return that ends a line (or the file) goes.
+        if (data[i] == '\r' && (i + 1 == data.size() || data[i + 1] == '\n'))
+            continue;
+        text += data[i];
+    }
+    out.swap(text);
+    return true;
+}
+
+bool ReadLines(const std::string& gamePath, std::vector<std::string>& lines)
+{
+    std::string data;
+    if (!ReadAll(NativePath(gamePath), data))
+        return false;
+    lines.clear();
+    size_t start = 0;
+    while (start < data.size()) {
+        size_t end = data.find('\n', start);
+        size_t next = end == std::string::npos ? data.size() : end + 1;
+        if (end == std::string::npos)
+            end = data.size();
+        std::string line = data.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(std::move(line));
+        start = next;
+    }
+    return true;
+}
+
+bool ReadBinaryFile(const std::string& gamePath, std::vector<uint8_t>& out)
+{
+    std::string data;
+    if (!ReadAll(NativePath(gamePath), data))
+        return false;
+    out.assign(data.begin(), data.end());
+    return true;
+}
+
+bool WriteFileAtomic(const std::string& nativePath, const void* data, size_t size)
+{
+    if (nativePath.empty() || nativePath.back() == '/')
+        return false;
+    std::string folder = ".";
+    std::string::size_type slash = nativePath.rfind('/');
+    if (slash != std::string::npos)
+        folder = slash == 0 ? "/" : nativePath.substr(0, slash);
+
+    std::string tempName = nativePath + ".tmp-XXXXXX";
+    std::vector<char> tmpl(tempName.begin(), tempName.end());
+    tmpl.push_back('\0');
+    int fd = ::mkstemp(tmpl.data());
+    if (fd < 0)
+        return false;
+    tempName = tmpl.data();
+
+    // Keep the permissions of the file being replaced; a new file is the
+    // player's own (mkstemp already gives 0600).
+    struct stat old;
+    if (::stat(nativePath.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        ::fchmod(fd, old.st_mode & 0755);
+
+    bool ok = WriteAllFd(fd, static_cast<const char*>(data), size);
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(tempName.c_str(), nativePath.c_str()) == 0;
+    if (!ok) {
+        ::unlink(tempName.c_str());
+        return false;
+    }
+    // The rename itself must reach the disk too.
+    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+bool WriteFileAtomic(const std::string& nativePath, const std::string& text)
+{
+    return WriteFileAtomic(nativePath, text.data(), text.size());
+}
+
+}  // namespace platform

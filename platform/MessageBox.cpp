@@ -1,0 +1,57 @@
+#include "platform/MessageBox.h"
+
+#include "platform/Encoding.h"
+#include "platform/Window.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+MessageBoxHook& Hook()
+{
+    static MessageBoxHook hook;
+    return hook;
+}
+
+bool EnvSet(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && value[0];
+}
+
+}  // namespace
+
+bool IsHeadless()
+{
+    const char* headless = std::getenv("QUARVEL_HEADLESS");
+    if (headless && std::strcmp(headless, "1") == 0)
+        return true;
+    return !EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY");
+}
+
+void ShowErrorMessageBox(const std::string& caption, const std::string& text)
+{
+    if (Hook())
+        Hook()(caption, text);
+    if (IsHeadless())
+        return;
+    Window* main = MainWindow();
+    SDL_Window* owner = main ? static_cast<SDL_Window*>(main->NativeHandle()) : nullptr;
+    // SDL can show a box without its video system running; the box is modal
+    // and returns when the player closes it.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Cp1251ToUtf8(caption).c_str(),
+                             Cp1251ToUtf8(text).c_str(), owner);
+}
+
+void SetMessageBoxHook(MessageBoxHook hook)
+{
+    Hook() = std::move(hook);
+}
+
+}  // namespace platform

@@ -1,0 +1,206 @@
+#include "platform/Window.h"
+
+#include "platform/Encoding.h"
+#include "platform/SdlEventTranslation.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+Window* mainWindow = nullptr;
+
+SDL_Window* Sdl(void* window)
+{
+    return static_cast<SDL_Window*>(window);
+}
+
+}  // namespace
+
+Window* MainWindow()
+{
+    return mainWindow;
+}
+
+Window::~Window()
+{
+    Destroy();
+}
+
+bool Window::Create(const std::string& title, bool fullScreen)
+{
+    if (window_)
+        return true;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
+            return false;
+        }
+        ownsVideo_ = true;
+    }
+
+    // A desktop too small for the window leaves only full screen.
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && (desktop.w < kWidth || desktop.h < kHeight))
+        fullScreen = true;
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_Window* window = SDL_CreateWindow(Cp1251ToUtf8(title).c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, kWidth, kHeight, flags);
+    if (!window) {
+        std::fprintf(stderr, "SDL window: %s\n", SDL_GetError());
+        Destroy();
+        return false;
+    }
+    window_ = window;
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        std::fprintf(stderr, "OpenGL context: %s\n", SDL_GetError());
+        Destroy();
+        return false;
+    }
+    glContext_ = context;
+    SDL_GL_MakeCurrent(window, context);
+    SDL_GL_SetSwapInterval(1);  // vsync where the driver offers it; no error otherwise
+    fullScreen_ = fullScreen;
+    SDL_StartTextInput();
+    pending_.clear();
+    mainWindow = this;
+    return true;
+}
+
+void Window::Destroy()
+{
+    if (mainWindow == this)
+        mainWindow = nullptr;
+    if (glContext_) {
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext_));
+        glContext_ = nullptr;
+    }
+    if (window_) {
+        SDL_DestroyWindow(Sdl(window_));
+        window_ = nullptr;
+    }
+    pending_.clear();
+    if (ownsVideo_) {
+        ownsVideo_ = false;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+            SDL_Quit();
+    }
+}
+
+bool Window::Translate(const void* sdlEvent, WindowEvent& event)
+{
+    int w = kWidth, h = kHeight;
+    if (window_)
+        SDL_GetWindowSize(Sdl(window_), &w, &h);
+    std::vector<WindowEvent> events;
+    TranslateSdlEvent(*static_cast<const SDL_Event*>(sdlEvent), w, h, events);
+    if (events.empty())
+        return false;
+    event = events.front();
+    pending_.insert(pending_.end(), events.begin() + 1, events.end());
+    return true;
+}
+
+bool Window::PollEvent(WindowEvent& event)
+{
+    if (!pending_.empty()) {
+        event = pending_.front();
+        pending_.pop_front();
+        return true;
+    }
+    if (!window_)
+        return false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        if (Translate(&e, event))
+            return true;
+    return false;
+}
+
+bool Window::WaitEvent(WindowEvent& event)
+{
+    if (!pending_.empty()) {
+        event = pending_.front();
+        pending_.pop_front();
+        return true;
+    }
+    if (!window_)
+        return false;
+    SDL_Event e;
+    while (SDL_WaitEvent(&e))
+        if (Translate(&e, event))
+            return true;
+    return false;
+}
+
+void Window::SwapBuffers()
+{
+    if (window_)
+        SDL_GL_SwapWindow(Sdl(window_));
+}
+
+bool Window::SetFullScreen(bool fullScreen)
+{
+    if (!window_)
+        return false;
+    if (fullScreen == fullScreen_)
+        return true;
+    if (SDL_SetWindowFullscreen(Sdl(window_), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        return false;
+    if (!fullScreen) {
+        SDL_SetWindowSize(Sdl(window_), kWidth, kHeight);
+        SDL_SetWindowPosition(Sdl(window_), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    fullScreen_ = fullScreen;
+    return true;
+}
+
+void Window::DrawableSize(int& width, int& height) const
+{
+    width = kWidth;
+    height = kHeight;
+    if (window_)
+        SDL_GL_GetDrawableSize(Sdl(window_), &width, &height);
+}
+
+void Window::LetterboxArea(int& x, int& y, int& width, int& height) const
+{
+    int dw, dh, top;
+    DrawableSize(dw, dh);
+    LetterboxRect(dw, dh, x, top, width, height);
+    y = dh - top - height;  // OpenGL counts from the bottom
+}
+
+void Window::ShowSystemCursor(bool show)
+{
+    SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool Window::HasFocus() const
+{
+    return window_ && (SDL_GetWindowFlags(Sdl(window_)) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+void Window::Raise()
+{
+    if (!window_)
+        return;
+    if (SDL_GetWindowFlags(Sdl(window_)) & SDL_WINDOW_MINIMIZED)
+        SDL_RestoreWindow(Sdl(window_));
+    SDL_RaiseWindow(Sdl(window_));
+}
+
+}  // namespace platform
