@@ -1,29 +1,179 @@
 #pragma once
-// The engine's only way to the graphics hardware. This first cut holds only
-// what the main loop calls; the drawing interface grows here.
+// The engine's only way to the graphics hardware: one global object that
+// keeps the 2D screen space (800 x 600, origin bottom-left, y up), three
+// matrix stacks, the current colour with its alpha stack, the blend and
+// depth states, and the drawing of quads, meshes and text. All of the logic
+// and the matrix shadows live here; the graphics device beneath only
+// applies states and draws.
 #include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/Values.h"
+#include "platform/graphics/GraphicsDevice.h"
+#include "platform/graphics/Matrix.h"
+#include "platform/graphics/RenderVertex.h"
 
 namespace platform { class Window; }
+class TextureBase;
+class Mesh;
 
 class RenderDevice {
 public:
-    // Creates the device for the window and applies the fixed states.
+    enum MatrixMode { kWorldMatrix = 1, kProjectionMatrix = 2, kTextureMatrix = 3 };
+    static constexpr uint32_t kClearColor = 0xFF3C3C3C;
+
+    RenderDevice();
+    ~RenderDevice();
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+
+    // --- Life cycle -------------------------------------------------------
+    // Creates the OpenGL device for the window (its context is current) and
+    // applies the fixed states.
     void Create(platform::Window* window);
-    // Lost device: true means skip this frame. There is no device loss here.
-    bool CheckDevice();
+    // The same over a given device (tests use the recording device).
+    void Create(platform::Window* window, std::unique_ptr<platform::GraphicsDevice> device);
+    // Re-applies the fixed states, identity transforms and the full viewport.
+    // False when the device was never created.
     bool Reset();
+    // After the window switched between window and full screen.
     void SetWindowed(bool windowed);
+    bool IsWindowed() const { return windowed_; }
+    // True means "skip this frame"; this device is never lost.
+    bool CheckDevice();
     // Clears to 0xFF3C3C3C and depth 1.0, begins the scene.
     void BeginFrame();
     // Ends the scene and presents.
     void EndFrame();
+    void Release();
+    void LogDriverInfo();
+    bool IsCreated() const { return created_; }
+    platform::GraphicsDevice* Device() const { return device_.get(); }
+    // False once the global device has been destroyed at exit; objects
+    // destroyed after it must not call it.
+    static bool Alive();
+
+    // --- 2D space and matrices --------------------------------------------
     void Begin2D();
     void End2D();
-    void Release();
+    // A 2D space for a part of the screen (y from the top); the caller ends
+    // it with End2D and restores the full viewport itself.
+    void SetViewport(int x, int y, int width, int height);
+    void SetMatrixMode(int mode);
+    int GetMatrixMode() const { return matrixMode_; }
+    void PushMatrix();
+    void PopMatrix();
+    void LoadIdentity();
+    void Translate(const Vec3& v);
+    void Rotate(const Vec3& axis, float degrees);
+    void Scale(float s);
+    void ScaleXYZ(float x, float y, float z);
+    void SetPerspective(float left, float right, float bottom, float top, float zNear, float zFar);
+    // The device's transform of mode 1, 2 or 3 as this object last set it.
+    const platform::Matrix& GetTransform(int mode) const;
+    // Depth of the stack of mode 1, 2 or 3.
+    size_t StackDepth(int mode) const;
+
+    // --- Colour and states ------------------------------------------------
+    void SetColor(const Color& c);
+    void SetAlpha(int a);
+    void ResetColor();
+    uint32_t GetColor() const { return color_; }
+    void PushAlpha(float f);
+    void PopAlpha();
+    // 0 normal transparency, 1 multiply, 2 additive; others change nothing.
+    void SetBlendMode(int kind);
+    void SetAlphaBlend(bool on);
+    // Depth test and depth writes together.
+    void SetDepthTest(bool on);
+    // Clockwise culling when on.
+    void SetCullMode(bool on);
+    // Stage-0 texture := the current texture when on, none when off.
+    void EnableTexture(bool on);
+
+    // --- Drawing ----------------------------------------------------------
+    // Every quad but the gradient one takes the current colour and draws
+    // nothing when its alpha is 0.
+    void DrawRect(int x, int y, int width, int height);
+    void DrawRect(const Rect& r);
+    // u at the left and right edge, v at the bottom and top edge.
+    void DrawQuad(const Rect& r, float uL, float uR, float vB, float vT);
+    // The texture repeated u times across and v times up.
+    void DrawRectUV(float x, float y, float width, float height, float u, float v);
+    // The middle of the texture, inset by t on every side.
+    void DrawRectInset(float x, float y, float width, float height, float t);
+    // Turned by a quarter `turn` times (0..3); turns 1 and 3 are height wide.
+    void DrawRotatedRect(const Rect& r, int turn);
+    void DrawRotatedRectUV(const Rect& r, float uL, float uR, float vB, float vT, int turn);
+    void DrawTexturedQuad(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3,
+                          float uL, float uR, float vB, float vT);
+    void DrawGradientQuad(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3,
+                          const Color& c0, const Color& c1, const Color& c2, const Color& c3,
+                          float uL, float uR, float vB, float vT);
+    // A triangle list from memory, as the vertices stand (text uses it).
+    void DrawTriangles(const RenderVertex* vertices, int triangleCount);
+
+    // --- Meshes -----------------------------------------------------------
+    void CreateVertexBuffer(platform::VertexBufferHandle& slot, int vertexCount);
+    void DestroyVertexBuffer(platform::VertexBufferHandle& slot);
+    // The mesh's buffer as a triangle list of vertex count / 3 triangles.
+    void DrawMesh(const Mesh& mesh);
+    // The mesh's vertices as a strip of its face count, depth-tested.
+    void DrawMeshStrip(const Mesh& mesh);
+
+    // --- Textures ---------------------------------------------------------
+    // Creates the texture's device texture from its image's pixels (the
+    // image's own buffer, else the second scratch image).
+    void UploadTexture(TextureBase& texture);
+    void ReleaseTexture(TextureBase& texture);
+    // Binds for textured drawing, uploading the texture on demand.
+    void Bind(TextureBase& texture);
+    // Binds for drawing in the current colour with the texture's alpha.
+    void BindAlpha(TextureBase& texture);
+    // Low-level binding by handle (0 unbinds), for code that keeps its own
+    // device textures.
+    void BindHandle(platform::TextureHandle handle);
+    platform::TextureHandle CurrentTexture() const { return currentTexture_; }
 
 private:
+    using Stack = std::vector<platform::Matrix>;
+    void ApplyFixedStates();
+    void ApplyTransform(int mode);
+    platform::Matrix* CurrentTransform();
+    Stack* StackOf(int mode);
+    void Multiply(const platform::Matrix& m);
+    void SetAlphaFromTop();
+    void DrawQuadVertices(RenderVertex (&quad)[4]);
+    void FillQuad(RenderVertex (&quad)[4], float x0, float y0, float x1, float y1,
+                  float uL, float uR, float vB, float vT, uint32_t color);
+    void BindCommon(TextureBase& texture);
+
+    std::unique_ptr<platform::GraphicsDevice> device_;
     platform::Window* window_ = nullptr;
+    bool windowed_ = true;
     bool created_ = false;
+
+    Stack worldStack_, projectionStack_, textureStack_;
+    Stack* currentStack_ = &worldStack_;
+    int matrixMode_ = kWorldMatrix;
+    // Shadows of the device's transforms.
+    platform::Matrix world_ = platform::Matrix::Identity();
+    platform::Matrix view_ = platform::Matrix::Identity();
+    platform::Matrix projection_ = platform::Matrix::Identity();
+    platform::Matrix texture_ = platform::Matrix::Identity();
+
+    uint32_t color_ = 0xFFFFFFFF;
+    std::deque<float> alphaStack_;
+    platform::TextureHandle currentTexture_ = 0;
+
+    // --- Fonts and text (BitmapFont.cpp) ----------------------------------
+    // Declarations of the font tables, the text buffer and the text drawing
+    // go below this line; their definitions live in BitmapFont.cpp.
+public:
 };
 
 extern RenderDevice renderDevice;
