@@ -174,6 +174,81 @@ private:
     // Declarations of the font tables, the text buffer and the text drawing
     // go below this line; their definitions live in BitmapFont.cpp.
 public:
+    // The tables of one font, kept by font name (built by AddFont).
+    struct FontTables {
+        std::shared_ptr<TextureBase> texture;
+        int xOffset = 0;
+        int yOffset = 0;
+        // Per character code: cell width, atlas edges, bearings and body.
+        uint32_t W[256] = {};
+        float uL[256] = {}, vB[256] = {}, uR[256] = {}, vT[256] = {};
+        int A[256] = {}, B[256] = {}, C[256] = {};
+        bool present[256] = {};
+        int spaceSize = 0;
+        float track = 0.0f;
+        int lineHeight = 0;
+        unsigned glyphHeight = 0;
+        int atlasWidth = 0;
+        int atlasHeight = 0;
+        // False for the empty entry a lookup makes before the font is loaded.
+        bool loaded = false;
+    };
+    // Left and right x, bottom and top y of one printed glyph.
+    struct CharacterSpan {
+        float left = 0, right = 0, bottom = 0, top = 0;
+    };
+    // Room of the text buffer; longer texts are cut to one glyph less.
+    static constexpr int kTextBufferGlyphs = 100;
+
+    // Builds the font's tables under its name. A name already loaded keeps
+    // its first tables; an empty entry left by an earlier lookup is filled.
+    void AddFont(class BitmapFont& font);
+    // Makes the font current and binds its atlas (Bind or BindAlpha). Answers
+    // the atlas, or null when the font has none uploaded (nothing is bound).
+    TextureBase* BindFont(const std::string& name);
+    TextureBase* BindFontAlpha(const std::string& name);
+    // Lays the text out in the current font as glyph quads in the current
+    // colour into the text buffer, pen from 0, bottom edge at y 0.
+    void FillStringBuffer(const std::string& text);
+    // Prints the text at (x, y) in the current font: align 0 left, 1 right,
+    // 2 centred on x; centreVertically centres the glyph cells on y.
+    void DrawText(int x, int y, const std::string& text, float scale = 1.0f, int align = 0,
+                  bool centreVertically = false);
+    // Draws what FillStringBuffer laid out, under the current transform.
+    void DrawTextBuffer();
+    // Widths in pixels; "#name#" counts as the text of that text variable.
+    int GetTextWidth(const std::string& text, const std::string& fontName);
+    int GetCurrentFontTextWidth(const std::string& text);
+    // spaceSize + track of the font.
+    float GetSpaceWidth(const std::string& fontName);
+    int GetFontLineHeight(const std::string& fontName);
+    void GetCharacterSpans(const std::string& text, const std::string& fontName,
+                           std::vector<CharacterSpan>& spans);
+    // The tables of a font name (an empty entry when it was never loaded).
+    const FontTables& GetFont(const std::string& name) { return LookupFont(name); }
+    const FontTables* CurrentFont() const { return currentFont_; }
+    // Forgets every font (their atlases stay with whoever else holds them).
+    void ReleaseFonts();
+
+    int TextGlyphCount() const { return textGlyphCount_; }
+    int TextWidth() const { return textWidth_; }
+    const RenderVertex* TextVertices() const { return textBuffer_; }
+
+    // Draws a laid-out formatted text, lines centred on point.x, the first
+    // line's bottom one line height below point.y (FormattedText.cpp).
+    void DrawFormattedText(const Point& point, const class FormattedText& text);
+
+private:
+    FontTables& LookupFont(const std::string& name);
+    float MeasureText(const std::string& text, const FontTables& font, int depth);
+
+    std::map<std::string, FontTables> fonts_;
+    FontTables* currentFont_ = nullptr;
+    int textGlyphCount_ = 0;
+    int textWidth_ = 0;
+    RenderVertex textBuffer_[kTextBufferGlyphs * 6];
+    // Over-long texts already reported, so each is logged once.
+    std::vector<std::string> longTextsReported_;
 };
 
 extern RenderDevice renderDevice;
