@@ -2,6 +2,7 @@
 // one fixed order before main() and destroyed in the reverse order after it.
 // Constructors here only build empty containers and defaults: nothing
 // touches SDL, OpenGL or the audio device before Application::Init.
+#include "foundation/ImageFile.h"
 #include "foundation/Log.h"
 #include "foundation/RenderDevice.h"
 #include "foundation/SoundSystem.h"
@@ -34,6 +35,7 @@ GameInfo gameInfo;
 // 20 GUI manager
 // 21 EmptyMessage
 // 22 image-information cache
+GfxFileInfo gfxFileInfo;
 // 23 particle mesh
 // 24 particle library
 // 25 render device
