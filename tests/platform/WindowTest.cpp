@@ -1,0 +1,102 @@
+// The real window under a display (Xvfb in the test run).
+#include "platform/Window.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+bool HaveDisplay()
+{
+    const char* display = getenv("DISPLAY");
+    return display && display[0];
+}
+
+TEST(Window, OpensWithAGlContextAndDeliversEvents)
+{
+    if (!HaveDisplay())
+        GTEST_SKIP() << "no display";
+    platform::Window window;
+    ASSERT_EQ(platform::MainWindow(), nullptr);
+    ASSERT_TRUE(window.Create("\xCA\xE2\xE0\xF0\xE2\xE5\xEB", false));
+    EXPECT_EQ(platform::MainWindow(), &window);
+    EXPECT_STREQ(SDL_GetWindowTitle(static_cast<SDL_Window*>(window.NativeHandle())), u8"Кварвел");
+
+    int w = 0, h = 0, x = -1, y = -1;
+    window.DrawableSize(w, h);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+    window.LetterboxArea(x, y, w, h);
+    EXPECT_EQ((std::vector<int>{x, y, w, h}), (std::vector<int>{0, 0, 800, 600}));
+
+    GLint depthBits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    EXPECT_GE(depthBits, 24);
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    unsigned char pixel[4] = {};
+    glReadPixels(400, 300, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[0], 255);
+    EXPECT_EQ(pixel[1], 0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    window.SwapBuffers();
+
+    // One SDL event may stand for two of ours: both come out, in order.
+    platform::WindowEvent event;
+    while (window.PollEvent(event)) {
+    }
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    ASSERT_EQ(SDL_PushEvent(&key), 1);
+    ASSERT_TRUE(window.PollEvent(event));
+    EXPECT_EQ(event.type, platform::WindowEvent::KeyDown);
+    EXPECT_EQ(event.key, 27);
+    ASSERT_TRUE(window.PollEvent(event));
+    EXPECT_EQ(event.type, platform::WindowEvent::Char);
+    EXPECT_EQ(event.ch, 27);
+
+    window.ShowSystemCursor(false);
+    window.ShowSystemCursor(true);
+    window.Raise();
+
+    window.Destroy();
+    EXPECT_FALSE(window.IsCreated());
+    EXPECT_EQ(platform::MainWindow(), nullptr);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the window started SDL's video and stops it";
+}
+
+TEST(Window, FullScreenIsLetterboxedOnTheDesktop)
+{
+    if (!HaveDisplay())
+        GTEST_SKIP() << "no display";
+    platform::Window window;
+    ASSERT_TRUE(window.Create("Quarvel", true));
+    EXPECT_TRUE(window.IsFullScreen());
+    SDL_DisplayMode desktop;
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+    // Let the window manager (if any) settle the size.
+    for (int i = 0; i < 20; ++i) {
+        SDL_PumpEvents();
+        SDL_Delay(10);
+    }
+    int w = 0, h = 0;
+    window.DrawableSize(w, h);
+    EXPECT_EQ(w, desktop.w);
+    EXPECT_EQ(h, desktop.h);
+    int x, y, aw, ah;
+    window.LetterboxArea(x, y, aw, ah);
+    EXPECT_EQ(aw * 600, ah * 800) << "4:3 kept";
+    EXPECT_TRUE(aw == w || ah == h);
+
+    ASSERT_TRUE(window.SetFullScreen(false));
+    EXPECT_FALSE(window.IsFullScreen());
+    window.DrawableSize(w, h);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+}
+
+}  // namespace
