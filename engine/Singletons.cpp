@@ -4,6 +4,7 @@
 // touches SDL, OpenGL or the audio device before Application::Init.
 #include "foundation/ImageFile.h"
 #include "foundation/Log.h"
+#include "foundation/Message.h"
 #include "foundation/RenderDevice.h"
 #include "foundation/SoundSystem.h"
 #include "engine/StartupFlags.h"
@@ -34,6 +35,7 @@ Log gameLog;
 GameInfo gameInfo;
 // 20 GUI manager
 // 21 EmptyMessage
+Message EmptyMessage;
 // 22 image-information cache
 GfxFileInfo gfxFileInfo;
 // 23 particle mesh
