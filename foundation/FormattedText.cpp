@@ -442,3 +442,28 @@ std::string FormattedText::GetLineFont(int line) const
         return std::string();
     return lines[size_t(line)].fontName;
 }
+
+void RenderDevice::DrawFormattedText(const Point& point, const FormattedText& text)
+{
+    if (text.lines.empty())
+        return;
+    int y = point.y - int(float(text.lines[0].height) * text.lines[0].scale);
+    for (size_t i = 0; i < text.lines.size(); ++i) {
+        const FormattedTextLine& line = text.lines[i];
+        int x = point.x - line.width / 2;
+        for (const FormattedTextWord& word : line.words) {
+            SetColor(word.hasColour ? word.colour : line.colour);
+            BindFont(word.hasFont ? word.fontName : line.fontName);
+            PushMatrix();
+            Translate(Vec3(float(x), float(y), 0.0f));
+            FillStringBuffer(word.text);
+            ScaleXYZ(line.scale, line.scale, 1.0f);
+            DrawTextBuffer();
+            PopMatrix();
+            x += int(float(GetCurrentFontTextWidth(word.text)) * line.scale);
+        }
+        ResetColor();
+        if (i + 1 < text.lines.size())
+            y -= int(float(text.lines[i + 1].height) * text.lines[i + 1].scale);
+    }
+}
