@@ -7,6 +7,7 @@
 #include "foundation/Message.h"
 #include "foundation/RenderDevice.h"
 #include "foundation/SoundSystem.h"
+#include "engine/Controller.h"
 #include "engine/StartupFlags.h"
 #include "progress/GameInfo.h"
 
@@ -17,6 +18,7 @@ bool UsePerUserFolder = false;
 // 1  cursor set
 // 2-4 camera constants and font names of the bonus cards and the books
 // 5  kernel (controller manager)
+Core::ControllerManager kernel;
 // 6  key states of the field editor
 // 7  active widgets
 // 8  message manager
