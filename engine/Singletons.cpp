@@ -8,6 +8,7 @@
 #include "foundation/RenderDevice.h"
 #include "foundation/SoundSystem.h"
 #include "engine/Controller.h"
+#include "engine/MessageManager.h"
 #include "engine/StartupFlags.h"
 #include "progress/GameInfo.h"
 
@@ -22,6 +23,7 @@ Core::ControllerManager kernel;
 // 6  key states of the field editor
 // 7  active widgets
 // 8  message manager
+Core::MessageManagerImpl messageManager;
 // 9  resource manager
 // 10 screen
 // 11 effect observer
