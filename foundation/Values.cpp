@@ -68,9 +68,11 @@ float ease(float t, float in, float out)
         out *= scale;
     }
     const float k = 1.0f / (2.0f - in - out);
-    if (t < in)
+    // A part of zero length has no parabola (k / 0): the linear middle
+    // carries on in its place, so ease(1, in, 0) is 1 rather than NaN.
+    if (t < in && in > 0.0f)
         return t * (t * (k / in));
-    if (t < 1.0f - out)
+    if (t < 1.0f - out || out <= 0.0f)
         return k * (2.0f * t - in);
     const float rest = 1.0f - t;
     return 1.0f - rest * (rest * (k / out));

@@ -78,6 +78,18 @@ TEST(Ease, PiecesMeetAndScale)
     EXPECT_FLOAT_EQ(ease(1, in, out), 1);
     // Outside 0..1 the outer parabolas go on.
     EXPECT_GT(ease(-0.1f, in, out), 0);
+
+    // One part empty: the linear middle runs to that end.
+    struct Case {
+        float t, in, out, expected;
+    };
+    const Case oneSided[] = {
+        {1, 0.5f, 0, 1},           {0.9f, 0.5f, 0, (1.8f - 0.5f) / 1.5f}, {1.2f, 0.5f, 0, 1.9f / 1.5f},
+        {0, 0, 0.5f, 0},           {-0.1f, 0, 0.5f, -0.2f / 1.5f},        {0.25f, 0.5f, 0, 0.0625f / 0.75f},
+        {0.75f, 0, 0.5f, 1 - 0.0625f / 0.75f},
+    };
+    for (const Case& c : oneSided)
+        EXPECT_FLOAT_EQ(ease(c.t, c.in, c.out), c.expected) << c.t << " " << c.in << " " << c.out;
 }
 
 TEST(VectorAngleTest, CounterClockwiseFullTurn)
