@@ -1,6 +1,7 @@
 #include "platform/Paths.h"
 
 #include <dirent.h>
+#include <pwd.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -175,6 +176,15 @@ std::string UserDataRoot()
         return xdg;
     const char* home = std::getenv("HOME");
     std::string base = (home && home[0]) ? home : "";
+    if (base.empty()) {
+        // No HOME (a service or a stripped environment): the account's own folder.
+        std::vector<char> buffer(16384);
+        struct passwd entry;
+        struct passwd* found = nullptr;
+        if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+            found->pw_dir && found->pw_dir[0] == '/')
+            base = found->pw_dir;
+    }
     if (base.empty())
         base = CurrentDirectory();
     if (!base.empty() && base.back() == '/')

@@ -194,6 +194,11 @@ bool Window::HasFocus() const
     return window_ && (SDL_GetWindowFlags(Sdl(window_)) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
+bool Window::MouseInside() const
+{
+    return window_ && SDL_GetMouseFocus() == Sdl(window_);
+}
+
 void Window::Raise()
 {
     if (!window_)

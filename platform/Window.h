@@ -59,6 +59,8 @@ public:
 
     void ShowSystemCursor(bool show);
     bool HasFocus() const;
+    // The mouse is over the window's picture (the custom cursor is drawn only then).
+    bool MouseInside() const;
     void Raise();
 
     // SDL_Window*, for the platform layer's own use (message boxes, GL).

@@ -3,7 +3,9 @@
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -111,14 +113,21 @@ TEST(UserDataRoot, FollowsXdgDataHomeOrHome)
         {nullptr, "/home/p", "/home/p/.local/share"},
         {"", "/home/p/", "/home/p/.local/share"},
         {"relative/dir", "/home/p", "/home/p/.local/share"},
+        // Without HOME the account's folder is asked for.
+        {nullptr, nullptr, nullptr},
     };
     for (const Case& c : cases) {
         if (c.xdg)
             setenv("XDG_DATA_HOME", c.xdg, 1);
         else
             unsetenv("XDG_DATA_HOME");
-        setenv("HOME", c.home, 1);
-        EXPECT_EQ(platform::UserDataRoot(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+        if (c.home)
+            setenv("HOME", c.home, 1);
+        else
+            unsetenv("HOME");
+        std::string expected =
+            c.expected ? c.expected : std::string(getpwuid(getuid())->pw_dir) + "/.local/share";
+        EXPECT_EQ(platform::UserDataRoot(), expected) << (c.xdg ? c.xdg : "(unset)");
     }
     setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
     setenv("HOME", savedHome.c_str(), 1);
