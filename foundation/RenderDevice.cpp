@@ -2,8 +2,11 @@
 
 #include <cmath>
 
+#include "foundation/Image.h"
+#include "foundation/ImageFile.h"
 #include "foundation/Log.h"
 #include "foundation/Mesh.h"
+#include "foundation/Texture.h"
 #include "platform/Window.h"
 
 using platform::BlendFactor;
@@ -43,12 +46,14 @@ RenderDevice::RenderDevice()
     projectionStack_.reserve(8);
     textureStack_.reserve(8);
     alphaStack_.push_back(1.0f);
-    deviceAlive = true;
+    if (this == &renderDevice)
+        deviceAlive = true;
 }
 
 RenderDevice::~RenderDevice()
 {
-    deviceAlive = false;
+    if (this == &renderDevice)
+        deviceAlive = false;
 }
 
 bool RenderDevice::Alive() { return deviceAlive; }
@@ -562,7 +567,83 @@ void RenderDevice::BindHandle(platform::TextureHandle handle)
         device_->SetTexture(handle);
 }
 
-void RenderDevice::UploadTexture(TextureBase&) {}
-void RenderDevice::ReleaseTexture(TextureBase&) {}
-void RenderDevice::Bind(TextureBase&) {}
-void RenderDevice::BindAlpha(TextureBase&) {}
+void RenderDevice::UploadTexture(TextureBase& texture)
+{
+    ReleaseTexture(texture);
+    if (!device_)
+        return;
+    Image& image = texture.image;
+    const uint32_t bpp = image.bytesPerPixel ? image.bytesPerPixel : 4;
+    if (image.width <= 0 || image.height <= 0 || (bpp != 3 && bpp != 4) ||
+        (!image.pixels && !FitsScratchImage(image.width, image.height, bpp))) {
+        LogError("Текстура " + texture.name + " не загружена: " + std::to_string(image.width) + "x" +
+                 std::to_string(image.height) + ", " + std::to_string(bpp) + " байт на точку");
+        return;
+    }
+    if (!image.pixels)
+        AllocateScratchImages();
+    const uint8_t* pixels = image.Data();
+    if (!pixels)
+        return;
+    if (bpp == 4) {
+        texture.deviceTexture = device_->CreateTexture(image.width, image.height, image.hasAlpha, pixels);
+        return;
+    }
+    // Three bytes a pixel: the device takes four.
+    std::vector<uint8_t> rows(size_t(image.width) * size_t(image.height) * 4);
+    for (size_t i = 0, n = size_t(image.width) * size_t(image.height); i < n; ++i) {
+        rows[i * 4 + 0] = pixels[i * 3 + 0];
+        rows[i * 4 + 1] = pixels[i * 3 + 1];
+        rows[i * 4 + 2] = pixels[i * 3 + 2];
+        rows[i * 4 + 3] = 255;
+    }
+    texture.deviceTexture = device_->CreateTexture(image.width, image.height, false, rows.data());
+}
+
+void RenderDevice::ReleaseTexture(TextureBase& texture)
+{
+    if (texture.deviceTexture && device_)
+        device_->DestroyTexture(texture.deviceTexture);
+    if (currentTexture_ == texture.deviceTexture)
+        currentTexture_ = 0;
+    texture.deviceTexture = 0;
+}
+
+void RenderDevice::BindCommon(TextureBase& texture)
+{
+    texture.bound = true;
+    if (!texture.deviceTexture) {
+        if (!texture.group.empty()) {
+            // Its whole group comes in with it; never the texture alone, whose
+            // pixels are not in memory.
+            if (uploadGroup)
+                uploadGroup(texture.group);
+        } else {
+            texture.Upload(true);
+        }
+    }
+    BindHandle(texture.deviceTexture);
+}
+
+void RenderDevice::Bind(TextureBase& texture)
+{
+    BindCommon(texture);
+    if (!device_)
+        return;
+    device_->SetTextureAddress(texture.clamp == 1 ? platform::TextureAddress::Clamp
+                                                  : platform::TextureAddress::Wrap);
+    device_->SetTextureFilter(texture.linearFilter ? platform::TextureFilter::Linear
+                                                   : platform::TextureFilter::Point);
+    device_->SetTextureCombine(texture.modulate ? platform::TextureCombine::Modulate
+                                                : platform::TextureCombine::Add);
+}
+
+void RenderDevice::BindAlpha(TextureBase& texture)
+{
+    BindCommon(texture);
+    if (!device_)
+        return;
+    device_->SetTextureFilter(texture.linearFilter ? platform::TextureFilter::Linear
+                                                   : platform::TextureFilter::Point);
+    device_->SetTextureCombine(platform::TextureCombine::AlphaOnly);
+}

@@ -138,6 +138,8 @@ public:
     // device textures.
     void BindHandle(platform::TextureHandle handle);
     platform::TextureHandle CurrentTexture() const { return currentTexture_; }
+    // Uploads a whole resource group by name; set by the resource manager.
+    void (*uploadGroup)(const std::string& group) = nullptr;
 
 private:
     using Stack = std::vector<platform::Matrix>;
