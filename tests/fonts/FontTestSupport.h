@@ -99,12 +99,15 @@ private:
 // Sets text variables for one test and takes them away again.
 class ScopedTextVariables {
 public:
-    explicit ScopedTextVariables(std::map<std::string, std::string> values) : values_(std::move(values))
+    ScopedTextVariables(std::initializer_list<std::pair<const std::string, std::string>> values)
+        : values_(values)
     {
         previous_ = TextVariables;
         TextVariables = &values_;
     }
     ~ScopedTextVariables() { TextVariables = previous_; }
+    ScopedTextVariables(const ScopedTextVariables&) = delete;
+    ScopedTextVariables& operator=(const ScopedTextVariables&) = delete;
     std::map<std::string, std::string>& Values() { return values_; }
 
 private:
