@@ -1,0 +1,191 @@
+#include "platform/audio/SoundFile.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+// Limits that keep a damaged header from asking for absurd amounts of memory.
+constexpr int kMinRate = 1000;
+constexpr int kMaxRate = 384000;
+constexpr int kMaxChannels = 64;
+constexpr size_t kMaxSampleSeconds = 600;
+constexpr size_t kChunkFrames = 4096;
+
+// Deinterleaves `frames` frames of `channels` channels into stereo.
+void ToStereo(const float* in, int channels, size_t frames, float* out)
+{
+    if (channels == 1) {
+        for (size_t i = 0; i < frames; ++i)
+            out[2 * i] = out[2 * i + 1] = in[i];
+    } else if (channels == 2) {
+        std::memcpy(out, in, frames * 2 * sizeof(float));
+    } else {
+        for (size_t i = 0; i < frames; ++i) {
+            out[2 * i] = in[i * channels];
+            out[2 * i + 1] = in[i * channels + 1];
+        }
+    }
+}
+
+SNDFILE* OpenForReading(const std::string& path, SF_INFO& info, std::string& error)
+{
+    std::memset(&info, 0, sizeof info);
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file) {
+        error = sf_strerror(nullptr);
+        return nullptr;
+    }
+    if (info.samplerate < kMinRate || info.samplerate > kMaxRate || info.channels < 1 ||
+        info.channels > kMaxChannels) {
+        error = "unsupported rate or channel count";
+        sf_close(file);
+        return nullptr;
+    }
+    // Integer files read as floats in -1..1.
+    sf_command(file, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
+    return file;
+}
+
+}  // namespace
+
+bool DecodeSoundFile(const std::string& nativePath, DecodedSound& out, std::string& error)
+{
+    SF_INFO info;
+    SNDFILE* file = OpenForReading(nativePath, info, error);
+    if (!file)
+        return false;
+    const size_t limit = kMaxSampleSeconds * static_cast<size_t>(info.samplerate);
+    std::vector<float> chunk(kChunkFrames * info.channels);
+    std::vector<float> stereo;
+    size_t frames = 0;
+    // The frame count in the header is not trusted: read until the data ends.
+    for (;;) {
+        sf_count_t got = sf_readf_float(file, chunk.data(), kChunkFrames);
+        if (got <= 0)
+            break;
+        if (frames + static_cast<size_t>(got) > limit) {
+            error = "sound is too long";
+            sf_close(file);
+            return false;
+        }
+        stereo.resize((frames + got) * 2);
+        ToStereo(chunk.data(), info.channels, static_cast<size_t>(got), stereo.data() + frames * 2);
+        frames += static_cast<size_t>(got);
+    }
+    int rc = sf_error(file);
+    std::string reason = rc ? sf_strerror(file) : "";
+    sf_close(file);
+    if (rc) {
+        error = reason;
+        return false;
+    }
+    if (frames == 0) {
+        error = "no sound data";
+        return false;
+    }
+    out.rate = info.samplerate;
+    out.frames = frames;
+    out.stereo = std::move(stereo);
+    return true;
+}
+
+bool WriteSoundFile(const std::string& nativePath, int rate, int channels,
+                    const std::vector<float>& interleaved, std::string& error)
+{
+    if (channels < 1 || channels > 2 || rate < kMinRate || rate > kMaxRate) {
+        error = "unsupported rate or channel count";
+        return false;
+    }
+    std::string ext;
+    size_t dot = nativePath.rfind('.');
+    if (dot != std::string::npos)
+        ext = nativePath.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    SF_INFO info;
+    std::memset(&info, 0, sizeof info);
+    info.samplerate = rate;
+    info.channels = channels;
+    if (ext == "wav")
+        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    else if (ext == "ogg")
+        info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    else if (ext == "flac")
+        info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+    else {
+        error = "unknown sound file extension";
+        return false;
+    }
+    SNDFILE* file = sf_open(nativePath.c_str(), SFM_WRITE, &info);
+    if (!file) {
+        error = sf_strerror(nullptr);
+        return false;
+    }
+    // Full-scale values would wrap in 16 bits without clipping.
+    sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    const sf_count_t frames = static_cast<sf_count_t>(interleaved.size() / channels);
+    sf_count_t written = sf_writef_float(file, interleaved.data(), frames);
+    bool ok = written == frames;
+    if (!ok)
+        error = sf_strerror(file);
+    if (sf_close(file) != 0 && ok) {
+        error = "close failed";
+        ok = false;
+    }
+    return ok;
+}
+
+SoundFileReader::~SoundFileReader() { Close(); }
+
+bool SoundFileReader::Open(const std::string& nativePath, std::string& error)
+{
+    Close();
+    SF_INFO info;
+    SNDFILE* file = OpenForReading(nativePath, info, error);
+    if (!file)
+        return false;
+    file_ = file;
+    rate_ = info.samplerate;
+    channels_ = info.channels;
+    // Sized once here so that reads on the audio thread do not allocate.
+    if (channels_ != 2)
+        scratch_.resize(kChunkFrames * channels_);
+    return true;
+}
+
+void SoundFileReader::Close()
+{
+    if (file_)
+        sf_close(static_cast<SNDFILE*>(file_));
+    file_ = nullptr;
+    rate_ = channels_ = 0;
+}
+
+size_t SoundFileReader::Read(float* stereo, size_t frames)
+{
+    if (!file_ || frames == 0)
+        return 0;
+    SNDFILE* file = static_cast<SNDFILE*>(file_);
+    if (channels_ == 2) {
+        sf_count_t got = sf_readf_float(file, stereo, static_cast<sf_count_t>(frames));
+        return got > 0 ? static_cast<size_t>(got) : 0;
+    }
+    if (scratch_.size() < frames * channels_)
+        scratch_.resize(frames * channels_);
+    sf_count_t got = sf_readf_float(file, scratch_.data(), static_cast<sf_count_t>(frames));
+    if (got <= 0)
+        return 0;
+    ToStereo(scratch_.data(), channels_, static_cast<size_t>(got), stereo);
+    return static_cast<size_t>(got);
+}
+
+bool SoundFileReader::Rewind()
+{
+    return file_ && sf_seek(static_cast<SNDFILE*>(file_), 0, SEEK_SET) == 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+#pragma once
+// Sound files (WAV, OGG Vorbis, FLAC and whatever else libsndfile reads),
+// always handed out as interleaved stereo floats at the file's own rate.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct DecodedSound {
+    int rate = 0;               // frames per second of the file
+    size_t frames = 0;
+    std::vector<float> stereo;  // 2 * frames values, left then right
+};
+
+// Reads a whole file. Mono is copied to both sides; of more channels the
+// first two are kept. On failure answers false with a reason in error.
+bool DecodeSoundFile(const std::string& nativePath, DecodedSound& out, std::string& error);
+
+// Writes interleaved samples (1 or 2 channels); the format follows the
+// extension: .wav (16-bit PCM), .ogg (Vorbis) or .flac (16-bit).
+bool WriteSoundFile(const std::string& nativePath, int rate, int channels,
+                    const std::vector<float>& interleaved, std::string& error);
+
+// A file read piece by piece, for streams that play longer than is worth
+// keeping decoded in memory.
+class SoundFileReader {
+public:
+    SoundFileReader() = default;
+    ~SoundFileReader();
+    SoundFileReader(const SoundFileReader&) = delete;
+    SoundFileReader& operator=(const SoundFileReader&) = delete;
+
+    bool Open(const std::string& nativePath, std::string& error);
+    void Close();
+    bool IsOpen() const { return file_ != nullptr; }
+    int Rate() const { return rate_; }
+    // Fills up to frames stereo frames; answers how many (0 at the end or on a
+    // read error).
+    size_t Read(float* stereo, size_t frames);
+    bool Rewind();
+
+private:
+    void* file_ = nullptr;  // SNDFILE*
+    int rate_ = 0;
+    int channels_ = 0;
+    std::vector<float> scratch_;
+};
+
+}  // namespace platform
