@@ -7,6 +7,14 @@
 #include <filesystem>
 #include <string>
 
+// Leaks inside system libraries (dbus, Mesa, X11) are not ours: the
+// suppressions file names them. scripts/test.sh also exports it, so that
+// game processes started by tests see it too.
+extern "C" const char* __lsan_default_options()
+{
+    return "suppressions=" QV_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0";
+}
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
