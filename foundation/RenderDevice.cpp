@@ -191,6 +191,12 @@ void RenderDevice::SetViewport(int x, int y, int width, int height)
         device_->SetTransform(TransformKind::View, view_);
 }
 
+void RenderDevice::RestoreViewport()
+{
+    if (device_)
+        device_->SetViewport(0, 0, kScreenWidth, kScreenHeight, 0.0f, 1.0f);
+}
+
 RenderDevice::Stack* RenderDevice::StackOf(int mode)
 {
     switch (mode) {

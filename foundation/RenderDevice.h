@@ -63,6 +63,8 @@ public:
     // A 2D space for a part of the screen (y from the top); the caller ends
     // it with End2D and restores the full viewport itself.
     void SetViewport(int x, int y, int width, int height);
+    // The whole screen as the viewport again; the matrices stay.
+    void RestoreViewport();
     void SetMatrixMode(int mode);
     int GetMatrixMode() const { return matrixMode_; }
     void PushMatrix();
