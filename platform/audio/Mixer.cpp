@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 namespace {
 
@@ -121,6 +125,21 @@ inline void MixInterpolated(const float* src, uint64_t& position, uint64_t step,
                             float right, float* out, size_t frames)
 {
     uint64_t pos = position;
+#if defined(__SSE2__)
+    // Both sides at once: this loop is where the mixer spends its time.
+    const __m128 gains = _mm_setr_ps(left, right, 0.0f, 0.0f);
+    for (size_t i = 0; i < frames; ++i) {
+        const __m128 frames01 = _mm_loadu_ps(src + 2 * (pos >> 32));  // l0 r0 l1 r1
+        const __m128 next = _mm_movehl_ps(frames01, frames01);
+        const __m128 frac = _mm_set1_ps(static_cast<float>(static_cast<uint32_t>(pos)) * kFracScale);
+        const __m128 value = _mm_add_ps(frames01, _mm_mul_ps(_mm_sub_ps(next, frames01), frac));
+        __m64* pair = reinterpret_cast<__m64*>(out + 2 * i);
+        __m128 sum = _mm_loadl_pi(_mm_setzero_ps(), pair);
+        sum = _mm_add_ps(sum, _mm_mul_ps(value, gains));
+        _mm_storel_pi(pair, sum);
+        pos += step;
+    }
+#else
     for (size_t i = 0; i < frames; ++i) {
         const float* a = src + 2 * (pos >> 32);
         float frac = static_cast<float>(static_cast<uint32_t>(pos)) * kFracScale;
@@ -130,6 +149,7 @@ inline void MixInterpolated(const float* src, uint64_t& position, uint64_t step,
         out[2 * i + 1] += r * right;
         pos += step;
     }
+#endif
     position = pos;
 }
 
