@@ -49,6 +49,44 @@ TEST(Mixer, FrequencySetsPitchAndLength)
     }
 }
 
+// The three formats the game's data uses, mono and stereo, decode to the
+// same tone at the file's own rate.
+TEST(Mixer, WavOggAndFlacDecode)
+{
+    GameFolder folder;
+    struct Format {
+        const char* file;
+        int rate;
+        int channels;
+        float tolerance;
+    };
+    const Format formats[] = {
+        {"tone.wav", 22050, 1, 1e-4f}, {"tone.flac", 32000, 2, 1e-4f}, {"tone.ogg", 44100, 1, 0.02f},
+        {"stereo.ogg", 48000, 2, 0.02f},
+    };
+    for (const Format& f : formats) {
+        SCOPED_TRACE(f.file);
+        const size_t frames = f.rate / 10;
+        std::vector<float> mono = soundtest::Sine(f.rate, 441.0, frames, 0.5f);
+        std::vector<float> data;
+        for (float v : mono)
+            for (int c = 0; c < f.channels; ++c)
+                data.push_back(c == 0 ? v : -v);
+        std::string error;
+        ASSERT_TRUE(platform::WriteSoundFile(folder.SoundPath(f.file), f.rate, f.channels, data, error)) << error;
+        platform::DecodedSound sound;
+        ASSERT_TRUE(platform::DecodeSoundFile(folder.SoundPath(f.file), sound, error)) << error;
+        EXPECT_EQ(sound.rate, f.rate);
+        ASSERT_EQ(sound.frames, frames);
+        float worst = 0.0f;
+        for (size_t i = 0; i < frames; ++i) {
+            float right = f.channels == 2 ? -mono[i] : mono[i];
+            worst = std::max({worst, std::fabs(sound.stereo[2 * i] - mono[i]), std::fabs(sound.stereo[2 * i + 1] - right)});
+        }
+        EXPECT_LT(worst, f.tolerance);
+    }
+}
+
 struct GainCase {
     int volume;
     int pan;
