@@ -2,11 +2,13 @@
 // recording device: where each glyph quad lands and in which colour.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <tinyxml.h>
 
 #include "FontTestSupport.h"
 #include "foundation/FormattedText.h"
+#include "foundation/Texture.h"
 #include "platform/graphics/recording/RecordingDevice.h"
 
 namespace {
@@ -121,4 +123,34 @@ TEST_F(TextDrawing, FormattedTextIsCentredLineByLineInItsColours)
     recorder_->ClearLog();
     renderDevice.DrawFormattedText(Point(400, 300), FormattedText());
     EXPECT_TRUE(recorder_->draws.empty());
+}
+
+TEST_F(TextDrawing, BindingAFontBindsItsAtlasOnlyWhenItHasOne)
+{
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(std::string(QV_TEST_DATA) + "/fonts");
+    BitmapFont font("Tiny", false, 1.0f);
+    std::filesystem::current_path(previous);
+    font.name = "TinyBound";
+    renderDevice.AddFont(font);
+    ASSERT_TRUE(font.texture->IsUploaded());
+    const platform::TextureHandle atlas = font.texture->deviceTexture;
+
+    struct Case {
+        bool alphaOnly;
+        platform::TextureCombine combine;
+    };
+    for (const Case& c : {Case{false, platform::TextureCombine::Modulate},
+                          Case{true, platform::TextureCombine::AlphaOnly}}) {
+        renderDevice.BindHandle(0);
+        TextureBase* bound = c.alphaOnly ? renderDevice.BindFontAlpha("TinyBound") : renderDevice.BindFont("TinyBound");
+        EXPECT_EQ(bound, font.texture.get());
+        EXPECT_EQ(recorder_->state.texture0, atlas);
+        EXPECT_EQ(recorder_->state.filter, platform::TextureFilter::Linear);
+        EXPECT_EQ(recorder_->state.combine, c.combine);
+    }
+    // A font without an atlas binds nothing: the texture bound before stays.
+    EXPECT_EQ(renderDevice.BindFont("Nine"), nullptr);
+    EXPECT_EQ(recorder_->state.texture0, atlas);
+    EXPECT_EQ(renderDevice.CurrentFont(), &renderDevice.GetFont("Nine"));
 }
