@@ -66,7 +66,7 @@ public:
         int volume = 0;
         int pan = 0;
         bool loop = false;      // streams
-        uint64_t position = 0;  // frames of the file from its start
+        uint64_t position = 0;  // source frames played since the (re)start
     };
     // False for a handle that names nothing (any more).
     bool GetInfo(uint32_t channelOrStream, PlaybackInfo& info) const;
