@@ -1,5 +1,6 @@
-// A font made by the font maker, drawn by the game in a real window and read
-// back from the screen: every glyph pixel sits where the metrics say.
+// Fonts made by the font maker (the committed test font, and one made now at
+// another size), drawn by the game in a real window and read back from the
+// screen: every glyph pixel sits where the metrics say.
 #include <gtest/gtest.h>
 
 #include <SDL_opengl.h>
@@ -10,6 +11,7 @@
 
 #include "FontTestSupport.h"
 #include "foundation/Texture.h"
+#include "platform/Process.h"
 #include "platform/Window.h"
 #include "platform/graphics/opengl/OpenGLDevice.h"
 
@@ -29,14 +31,50 @@ const FontGlyph* FindGlyph(const BitmapFont& font, unsigned char c)
     return nullptr;
 }
 
+struct FontSource {
+    const char* name;
+    int makeAtSize;  // 0: the committed test font
+};
+
+void PrintTo(const FontSource& source, std::ostream* out) { *out << source.name; }
+
+class FontPixels : public ::testing::TestWithParam<FontSource> {};
+
+// The folder that holds font\<name>.txt: the fixtures, or a fresh folder
+// the font maker has just written into. Empty when the maker is not built.
+std::string FontFolder(const FontSource& source)
+{
+    if (source.makeAtSize == 0)
+        return std::string(QV_TEST_DATA) + "/fonts";
+    const std::string maker = std::string(QV_BINARY_DIR) + "/tools/fontmaker/fontmaker";
+    if (!std::filesystem::exists(maker))
+        return std::string();
+    const std::string folder = std::string(std::getenv("XDG_DATA_HOME")) + "/made-" + source.name;
+    std::filesystem::create_directories(folder + "/font");
+    int exitCode = -1;
+    const bool started = platform::RunProcess({maker, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                               std::to_string(source.makeAtSize), folder + "/font", source.name},
+                                              exitCode, folder + "/maker.log");
+    EXPECT_TRUE(started);
+    EXPECT_EQ(exitCode, 0);
+    return folder;
+}
+
 }  // namespace
 
-TEST(FontPixels, GlyphsLandWhereTheMetricsSay)
+INSTANTIATE_TEST_SUITE_P(Made, FontPixels,
+                         ::testing::Values(FontSource{"Sans12", 0}, FontSource{"Sans21", 21}),
+                         [](const ::testing::TestParamInfo<FontSource>& info) { return std::string(info.param.name); });
+
+TEST_P(FontPixels, GlyphsLandWhereTheMetricsSay)
 {
     if (!HaveDisplay())
         GTEST_SKIP() << "no display";
+    const std::string folder = FontFolder(GetParam());
+    if (folder.empty())
+        GTEST_SKIP() << "the font maker is not built";
     const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(std::string(QV_TEST_DATA) + "/fonts");
+    std::filesystem::current_path(folder);
 
     // The window stays open until the process ends: closing it unloads the
     // OpenGL driver, whose allocations at exit could then not be told apart.
@@ -46,7 +84,8 @@ TEST(FontPixels, GlyphsLandWhereTheMetricsSay)
     ASSERT_NE(renderDevice.Device(), nullptr);
 
     // Keep the atlas pixels to compare with (rows bottom-up).
-    BitmapFont font("Sans12", true, 1.0f);
+    BitmapFont font(GetParam().name, true, 1.0f);
+    std::filesystem::current_path(previous);
     font.track = 2.0f;
     renderDevice.AddFont(font);
     ASSERT_TRUE(font.texture && font.texture->IsUploaded());
@@ -64,7 +103,7 @@ TEST(FontPixels, GlyphsLandWhereTheMetricsSay)
     renderDevice.SetAlphaBlend(true);
     renderDevice.SetBlendMode(0);
     renderDevice.ResetColor();
-    ASSERT_NE(renderDevice.BindFont("Sans12"), nullptr);
+    ASSERT_NE(renderDevice.BindFont(GetParam().name), nullptr);
     renderDevice.DrawText(penX, penY, text, 1.0f, 0, false);
     renderDevice.End2D();
     static_cast<platform::OpenGLDevice*>(renderDevice.Device())->Flush();
@@ -77,7 +116,7 @@ TEST(FontPixels, GlyphsLandWhereTheMetricsSay)
     // grey 0x3C by its coverage, in order (neighbouring cells may overlap).
     // Column i of a cell is screen column x0 + i; cell row j from the bottom
     // is screen row penY + j.
-    const int left = penX - 10, right = penX + 60, bottom = penY - 5, top = penY + font.height + 5;
+    const int left = penX - 10, right = penX + 100, bottom = penY - 5, top = penY + font.height + 5;
     std::vector<float> expected(size_t(right - left) * size_t(top - bottom), float(0x3C));
     float pen = 0.0f;
     int inked = 0;
@@ -109,5 +148,4 @@ TEST(FontPixels, GlyphsLandWhereTheMetricsSay)
     EXPECT_EQ(wrong, 0);
 
     renderDevice.Release();
-    std::filesystem::current_path(previous);
 }
