@@ -6,8 +6,11 @@
 #include "foundation/Log.h"
 #include "foundation/Message.h"
 #include "foundation/RenderDevice.h"
+#include "foundation/ResourceManager.h"
 #include "foundation/SoundSystem.h"
 #include "engine/Controller.h"
+#include "engine/CursorSet.h"
+#include "engine/GUIManager.h"
 #include "engine/MessageManager.h"
 #include "engine/StartupFlags.h"
 #include "progress/GameInfo.h"
@@ -17,6 +20,7 @@ bool JpegPairMode = false;
 bool UsePerUserFolder = false;
 
 // 1  cursor set
+CursorSet cursorSet;
 // 2-4 camera constants and font names of the bonus cards and the books
 // 5  kernel (controller manager)
 Core::ControllerManager kernel;
@@ -25,6 +29,7 @@ Core::ControllerManager kernel;
 // 8  message manager
 Core::MessageManagerImpl messageManager;
 // 9  resource manager
+ResourceManager resourceManager;
 // 10 screen
 // 11 effect observer
 // 12 the HTML log
@@ -38,6 +43,7 @@ Log gameLog;
 // 19 game information
 GameInfo gameInfo;
 // 20 GUI manager
+Core::GUIManager GUI;
 // 21 EmptyMessage
 Message EmptyMessage;
 // 22 image-information cache

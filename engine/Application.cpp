@@ -1,0 +1,369 @@
+#include "engine/Application.h"
+
+#include <sys/sysinfo.h>
+#include <sys/utsname.h>
+
+#include "engine/Controller.h"
+#include "engine/CursorSet.h"
+#include "engine/GUIManager.h"
+#include "engine/KeyMap.h"
+#include "engine/Layer.h"
+#include "engine/LoadScreen.h"
+#include "engine/LuaBridge.h"
+#include "engine/MessageManager.h"
+#include "engine/Screen.h"
+#include "engine/ScriptBindings.h"
+#include "engine/TypeRegistry.h"
+#include "foundation/ImageFile.h"
+#include "foundation/Log.h"
+#include "foundation/RenderDevice.h"
+#include "foundation/ResourceManager.h"
+#include "foundation/SoundSystem.h"
+#include "foundation/Values.h"
+#include "platform/Clock.h"
+#include "platform/Paths.h"
+#include "platform/Random.h"
+#include "platform/Window.h"
+#include "progress/GameInfo.h"
+
+namespace {
+
+Application* theApplication = nullptr;
+
+// Text variables that formatted texts use before their texts are loaded.
+const char* const kEarlyTextVariables[] = {"BonusCharged", "ISpyItemHint", "PressToViewCard",
+                                           "ClickToOpenBook", "Card"};
+// Text variables that take their string-table text once the game's texts exist.
+const char* const kLateTextVariables[] = {"PressToViewCard", "ClickToOpenBook", "Card"};
+
+void LogSystemInformation()
+{
+    gameLog.Write("System information", "Blue");
+    utsname name;
+    if (uname(&name) == 0)
+        gameLog.WriteRaw(std::string("OS: ") + name.sysname + " " + name.release);
+    struct sysinfo info;
+    if (sysinfo(&info) == 0) {
+        const unsigned long long unit = info.mem_unit ? info.mem_unit : 1;
+        gameLog.WriteRaw("Memory: " + std::to_string(info.totalram * unit / 1024) + "K total, " +
+                         std::to_string(info.freeram * unit / 1024) + "K free");
+    }
+}
+
+}  // namespace
+
+Application* GetApplication() { return theApplication; }
+
+// ---------------------------------------------------------------------------
+// FrameTimer
+
+void FrameTimer::Reset()
+{
+    lastCounter = platform::PerformanceCounter();
+    loadTime = 0;
+}
+
+void FrameTimer::BeginLoad() { loadStart = platform::PerformanceCounter(); }
+
+void FrameTimer::EndLoad() { loadTime += platform::PerformanceCounter() - loadStart; }
+
+float FrameTimer::TimeStep(float secondsPerTick, bool clampNegative) const
+{
+    // A counter that ran backwards gives a negative difference, not a huge one.
+    const int64_t ticks = static_cast<int64_t>(platform::PerformanceCounter() - lastCounter - loadTime);
+    float dt = static_cast<float>(static_cast<double>(ticks)) * secondsPerTick;
+    if (dt > Application::kMaxTimeStep)
+        dt = Application::kMaxTimeStep;
+    if (clampNegative && dt < 0)
+        dt = 0;
+    return dt;
+}
+
+// ---------------------------------------------------------------------------
+// Application
+
+Application::Application() = default;
+
+Application::~Application()
+{
+    if (theApplication == this)
+        theApplication = nullptr;
+}
+
+void Application::Init(bool fullScreenOption)
+{
+    frequency = platform::PerformanceFrequency();
+    secondsPerTick = 1.0f / static_cast<float>(frequency);
+    platform::SeedRandom(static_cast<uint32_t>(platform::PerformanceCounter()));
+
+    for (const char* name : kEarlyTextVariables)
+        GUI.TextVariable(name).clear();
+
+    gameLog.Write("Application start!", "Green");
+
+    RegisterGameTypes();
+    CreateLuaState();
+    RegisterScriptBindings();
+
+    AllocateScratchImages();
+    LoadGfxFileInfo();
+
+    theApplication = this;
+    inactive = false;
+    fullScreen = fullScreenOption;
+    useCustomCursor = false;
+
+    LogSystemInformation();
+    window = std::make_unique<platform::Window>();
+    if (!window->Create("Quarvel", fullScreen)) {
+        // Without a window there is nothing to run: shutdown follows at once.
+        ShowError("Не удалось создать окно игры (OpenGL 2.1)");
+        return;
+    }
+    fullScreen = window->IsFullScreen();
+    soundSystem.Init();
+    renderDevice.Create(window.get());
+
+    LoadKeyMap(keyMap);
+    customCursorShown = useCustomCursor;
+
+    cursorSet.Load();
+    currentCursorSet = &cursorSet;
+    window->ShowSystemCursor(true);
+    systemCursorShown_ = true;
+    UpdateCursorVisibility();
+
+    loadProgress = false;
+    GUI.LoadLayers("Splashes.xml");
+    loadProgress = true;
+
+    Layer* splashLayer = GUI.getLayer("Splashes");
+    screen.pushLayer(splashLayer);
+    RunScriptFile("gui.lua");
+    InitLoadScreen();
+
+    timer.Reset();
+    running = true;
+    splashRunning = true;
+
+    // Only the splash widget ends the splash loop: without it the loop would
+    // spin on a grey screen for ever, so start-up goes straight on.
+    const bool splashWidget = splashLayer && splashLayer->widgets.count("Splashes") != 0;
+    if (splashWidget) {
+        RunSplashLoop();
+    } else {
+        splashRunning = false;
+        gameLog.Write(splashLayer ? "Splash screens skipped: the layer Splashes has no widget Splashes"
+                                  : "Splash screens skipped: no layer Splashes",
+                      "Maroon");
+    }
+
+    // Empties the screen without a layer change, then the scripts reset
+    // their fade screens.
+    screen.Clear();
+
+    if (splashWidget) {
+        // The splash widget frees its pictures on "Release"; widgets that
+        // take messages come with the widget base.
+        gameLog.Write("Widgets: not built yet; the splash widget gets no Release", "Maroon");
+    }
+
+    if (running) {
+        RunScriptFile("start.lua");
+        for (const char* name : kLateTextVariables)
+            GUI.setText(name, getGlobalString(name));
+    }
+}
+
+void Application::RunSplashLoop()
+{
+    for (;;) {
+        const bool keepGoing = splashRunning;
+        if (PumpOneEvent()) {
+            if (!running)
+                break;
+        } else if (DeviceReady()) {
+            screen.ProcessMessages();
+            if (kernel.pendingFlag)
+                kernel.FlushPending();
+            // Only the upper clamp: the splash loop takes a negative step as it is.
+            const float dt = timer.TimeStep(secondsPerTick, false);
+            timer.Reset();
+            GUI.Update(dt);
+            DrawFrame(false);
+            if (kernel.pendingFlag)
+                kernel.FlushPending();
+        }
+        if (!keepGoing)
+            break;
+    }
+}
+
+void Application::Run()
+{
+    if (!running)
+        return;
+
+    if (!gameInfo.moreGamesEnabled) {
+        // The more-games button is taken off the main menu when the
+        // distribution turns the panel off.
+        if (GUI.getLayer("MainMenu"))
+            gameLog.Write("Widgets: not built yet; zMoreGamesButton stays on MainMenu", "Maroon");
+    }
+
+    timer.Reset();
+    kernel.FlushPending();
+    gameLog.Write("Effect observer: not built yet; widget effects do not run", "Maroon");
+
+    while (running) {
+        if (PumpOneEvent())
+            continue;
+        if (!DeviceReady())
+            continue;
+        screen.ProcessMessages();
+        if (kernel.pendingFlag)
+            kernel.FlushPending();
+        const float dt = timer.TimeStep(secondsPerTick, true);
+        timer.Reset();
+        kernel.Update(dt);
+        soundSystem.Update(dt);
+        GUI.Update(dt);
+        if (kernel.pendingFlag)
+            kernel.FlushPending();
+        DrawFrame(true);
+        if (kernel.pendingFlag)
+            kernel.FlushPending();
+        messageManager.FlushPosted();
+    }
+
+    if (window)
+        window->Destroy();
+}
+
+void Application::Shutdown()
+{
+    resourceManager.ReleaseAll();
+    gameLog.Write("Application shutdown!", "DarkBlue");
+    if (window && !systemCursorShown_) {
+        window->ShowSystemCursor(true);
+        systemCursorShown_ = true;
+    }
+}
+
+void Application::Release()
+{
+    gameInfo.Save();
+    gameInfo.ZipLog();
+    keyMap.clear();
+    keyMap.shrink_to_fit();
+}
+
+bool Application::PumpOneEvent()
+{
+    if (!window || !window->IsCreated())
+        return false;
+    platform::WindowEvent event;
+    // While the window is not active the loop sleeps until something happens.
+    const bool got = inactive ? window->WaitEvent(event) : window->PollEvent(event);
+    if (!got)
+        return false;
+    if (currentCursorSet)
+        currentCursorSet->ResetState();
+    HandleEvent(event);
+    return true;
+}
+
+bool Application::DeviceReady()
+{
+    if (deviceReleased_ || !window || !window->IsCreated())
+        return false;
+    if (renderDevice.CheckDevice()) {
+        // A lost device waits until it can be reset.
+        if (!renderDevice.Reset())
+            return false;
+    }
+    return true;
+}
+
+void Application::HandleEvent(const platform::WindowEvent& event)
+{
+    using platform::WindowEvent;
+    switch (event.type) {
+    case WindowEvent::Quit:
+        Close();
+        break;
+    case WindowEvent::FocusLost:
+    case WindowEvent::Minimized:
+        soundSystem.Pause();
+        inactive = true;
+        break;
+    case WindowEvent::FocusGained:
+        inactive = false;
+        timer.Reset();
+        soundSystem.Resume();
+        break;
+    case WindowEvent::Exposed:
+        // The picture is drawn again at once; while inactive it is the only
+        // frame drawn, with the screen's paused picture.
+        if (!deviceReleased_ && window && window->IsCreated())
+            DrawFrame(false);
+        break;
+    case WindowEvent::KeyDown:
+        if (event.key >= 0 && event.key < static_cast<int>(keyMap.size()) && !keyMap[event.key].empty())
+            RunScriptString(keyMap[event.key]);
+        break;
+    default:
+        // Mouse and typed characters reach the widgets with the widget base.
+        break;
+    }
+}
+
+void Application::Close()
+{
+    if (!soundReleased_) {
+        soundSystem.Release();
+        soundReleased_ = true;
+    }
+    if (!deviceReleased_) {
+        renderDevice.Release();
+        deviceReleased_ = true;
+    }
+    running = false;
+    splashRunning = false;
+}
+
+void Application::DrawFrame(bool withCursor)
+{
+    renderDevice.BeginFrame();
+    renderDevice.Begin2D();
+    screen.RenderFrame();
+    if (withCursor)
+        DrawCursor();
+    renderDevice.End2D();
+    renderDevice.EndFrame();
+}
+
+void Application::UpdateCursorVisibility()
+{
+    // The custom cursor needs its pictures; until they exist the system
+    // cursor is always the one shown.
+    customCursorShown = false;
+    if (window && !systemCursorShown_) {
+        window->ShowSystemCursor(true);
+        systemCursorShown_ = true;
+    }
+}
+
+void Application::DrawCursor()
+{
+    // The custom cursor's pictures come with textures; until then only the
+    // system cursor's visibility is kept right.
+    UpdateCursorVisibility();
+}
+
+void IgnoreExitTimeFile(const std::string& gamePath)
+{
+    if (!platform::FileExists(gamePath))
+        return;
+    gameLog.Write("Exit: " + gamePath + " is not opened (files are never run at exit)", "Black");
+}

@@ -1,0 +1,5 @@
+#pragma once
+// The engine's classes, functions and global objects as scripts see them.
+
+// Publishes everything on the Lua state (once, right after CreateLuaState).
+void RegisterScriptBindings();

@@ -1,0 +1,243 @@
+// Whole runs of the game binary in a virtual X server: a throw-away game
+// folder (a copy of data/) and a throw-away per-user folder for each run.
+// The quit is SDL's own: SIGTERM becomes a quit event once the window exists.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kPatience = 120s;  // a guard against a hang, not a speed goal
+
+std::string ReadAll(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+unsigned ModeOf(const fs::path& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+class GameRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "needs an X display (the test script runs under xvfb-run)";
+        char tmpl[] = "/tmp/quarvel-run-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        root_ = tmpl;
+        game_ = root_ / "game";
+        home_ = root_ / "home";
+        fs::create_directories(home_);
+        fs::copy(fs::path(QV_SOURCE_DIR) / "data", game_, fs::copy_options::recursive);
+        log_ = home_ / "Ostrane Entertainment" / "Quarvel" / "Log" / "log.htm";
+    }
+
+    void TearDown() override
+    {
+        for (pid_t pid : running_) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        if (!root_.empty() && !HasFailure())
+            fs::remove_all(root_);
+        else if (!root_.empty())
+            std::fprintf(stderr, "kept %s for a look\n", root_.c_str());
+    }
+
+    pid_t Start()
+    {
+        const std::string out = (root_ / ("run" + std::to_string(running_.size()) + ".txt")).string();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::chdir(game_.c_str()) != 0)
+                ::_exit(126);
+            ::setenv("XDG_DATA_HOME", home_.c_str(), 1);
+            ::setenv("QUARVEL_HEADLESS", "1", 1);
+            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+            if (!std::getenv("LSAN_OPTIONS"))
+                ::setenv("LSAN_OPTIONS", "suppressions=" QV_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0", 1);
+            const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (fd >= 0) {
+                ::dup2(fd, 1);
+                ::dup2(fd, 2);
+            }
+            ::execl(QV_GAME_BINARY, QV_GAME_BINARY, static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        if (pid > 0)
+            running_.push_back(pid);
+        return pid;
+    }
+
+    // Waits for the exit; answers the exit code, or -1 for a signal or a hang.
+    int WaitExit(pid_t pid)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            const pid_t done = ::waitpid(pid, &status, WNOHANG);
+            if (done == pid) {
+                running_.erase(std::remove(running_.begin(), running_.end(), pid), running_.end());
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return -1;
+    }
+
+    bool Alive(pid_t pid)
+    {
+        int status = 0;
+        return ::waitpid(pid, &status, WNOHANG) == 0;
+    }
+
+    // The window exists once SDL has taken over SIGTERM (its quit event).
+    bool WaitForWindow(pid_t pid)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        const std::string statusFile = "/proc/" + std::to_string(pid) + "/status";
+        while (std::chrono::steady_clock::now() < deadline && Alive(pid)) {
+            std::istringstream status(ReadAll(statusFile));
+            std::string line;
+            while (std::getline(status, line)) {
+                if (line.rfind("SigCgt:", 0) != 0)
+                    continue;
+                const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
+                if (caught & (1ull << (SIGTERM - 1)))
+                    return true;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
+    }
+
+    bool WaitForLog(const std::string& text, pid_t pid)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (std::chrono::steady_clock::now() < deadline && Alive(pid)) {
+            if (Contains(ReadAll(log_), text))
+                return true;
+            std::this_thread::sleep_for(20ms);
+        }
+        return Contains(ReadAll(log_), text);
+    }
+
+    // Quits a running game the way a closed window does; answers the exit code.
+    int Quit(pid_t pid)
+    {
+        ::kill(pid, SIGTERM);
+        return WaitExit(pid);
+    }
+
+    std::string Output(int run) { return ReadAll(root_ / ("run" + std::to_string(run) + ".txt")); }
+
+    fs::path root_, game_, home_, log_;
+    std::vector<pid_t> running_;
+};
+
+const char kLogHead[] =
+    "<Title>Log File</Title><Html> <Body BgColor = Cornsilk>"
+    "<B><Font Size = 3 Color = DarkBlue Face = Verdana>Log file</B><BR>";
+const char kLogEnd[] = "</Font> </P> </Body> </Html>";
+
+TEST_F(GameRun, StartsInItsWindowWritesOnlyThePrivateFolderAndQuitsCleanly)
+{
+    const pid_t game = Start();
+    ASSERT_TRUE(WaitForWindow(game)) << Output(0);
+
+    const fs::path data = home_ / "Ostrane Entertainment" / "Quarvel";
+    for (const fs::path& folder : {data, data / "Log", data / "Log" / "CommonLog"}) {
+        EXPECT_TRUE(fs::is_directory(folder)) << folder;
+        EXPECT_EQ(ModeOf(folder), 0700u) << folder;
+    }
+
+    const std::string log = ReadAll(log_);
+    EXPECT_EQ(log.rfind(kLogHead, 0), 0u) << log;
+    const std::regex started(
+        "<B><Font Size = 1 Color = DarkGreen Face = Verdana><[0-9]{2}\\.[0-9]{2}\\.[0-9]{4} - "
+        "[0-9]{2}:[0-9]{2}:[0-9]{2}> </Font></B>"
+        "<Font Size = 1 Color = Green Face = Verdana>Application start!</Font><BR>");
+    EXPECT_TRUE(std::regex_search(log, started)) << log;
+
+    EXPECT_EQ(Quit(game), 0) << Output(0);
+    const std::string end = ReadAll(log_);
+    EXPECT_TRUE(Contains(end, "Application shutdown!")) << end;
+    EXPECT_EQ(end.size() >= sizeof kLogEnd - 1 ? end.substr(end.size() - (sizeof kLogEnd - 1)) : end, kLogEnd);
+    // settings.ini turns the per-user folder on: the game folder stays as it was.
+    EXPECT_FALSE(fs::exists(game_ / "Log"));
+}
+
+TEST_F(GameRun, SecondCopyEndsAtOnceAndLeavesTheFirstAlone)
+{
+    const pid_t first = Start();
+    ASSERT_TRUE(WaitForWindow(first)) << Output(0);
+    const std::string logBefore = ReadAll(log_);
+
+    const pid_t second = Start();
+    EXPECT_EQ(WaitExit(second), 0) << Output(1);
+    EXPECT_TRUE(Alive(first));
+    EXPECT_EQ(ReadAll(log_).substr(0, logBefore.size()), logBefore) << "the log was started again";
+
+    EXPECT_EQ(Quit(first), 0) << Output(0);
+    // The lock goes with the first copy: a new start runs.
+    const pid_t third = Start();
+    EXPECT_TRUE(WaitForWindow(third)) << Output(2);
+    EXPECT_EQ(Quit(third), 0) << Output(2);
+}
+
+TEST_F(GameRun, MissingSplashFileIsReportedAndStartUpGoesOn)
+{
+    fs::remove(game_ / "Splashes.xml");
+    const pid_t game = Start();
+    ASSERT_TRUE(WaitForWindow(game)) << Output(0);
+    EXPECT_TRUE(WaitForLog("Splash screens skipped", game)) << ReadAll(log_);
+    EXPECT_TRUE(Contains(ReadAll(log_), "Файл Splashes.xml не найден!")) << ReadAll(log_);
+    EXPECT_EQ(Quit(game), 0) << Output(0);
+    EXPECT_TRUE(Contains(ReadAll(log_), "Application shutdown!"));
+}
+
+TEST_F(GameRun, ExitTimeFilesAreNeverRunOrOpened)
+{
+    const fs::path marker = root_ / "launcher-ran";
+    std::ofstream(root_ / "play.url") << "[InternetShortcut]\nURL=http://example.invalid/\n";
+    fs::create_directories(root_ / "fscommand");
+    const fs::path launcher = root_ / "fscommand" / "tolva.exe";
+    std::ofstream(launcher) << "#!/bin/sh\ntouch '" << marker.string() << "'\n";
+    fs::permissions(launcher, fs::perms::owner_all);
+
+    const pid_t game = Start();
+    ASSERT_TRUE(WaitForWindow(game)) << Output(0);
+    EXPECT_EQ(Quit(game), 0) << Output(0);
+    std::this_thread::sleep_for(200ms);  // anything started at exit would have run by now
+    EXPECT_FALSE(fs::exists(marker));
+    const std::string log = ReadAll(log_);
+    EXPECT_TRUE(Contains(log, "..\\play.url is not opened")) << log;
+    EXPECT_TRUE(Contains(log, "..\\fscommand\\tolva.exe is not opened")) << log;
+}
+
+}  // namespace

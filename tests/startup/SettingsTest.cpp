@@ -1,0 +1,168 @@
+// settings.ini is read by line position; ParseIniLine splits one line.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/Shell.h"
+#include "engine/StartupFlags.h"
+#include "platform/Paths.h"
+#include "progress/GameInfo.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct IniLineCase {
+    const char* line;
+    bool ok;
+    const char* name;
+    const char* value;
+};
+
+const IniLineCase kIniLines[] = {
+    {"path = ..\\data", true, "path", "..\\data"},
+    {"name=value", true, "name", "value"},
+    {"a_1=b c  ", true, "a_1", "b c  "},      // trailing blanks stay
+    {"u =  = 1", true, "u", "1"},             // blanks and a second "=" are skipped
+    {"x==y", true, "x", "y"},
+    {"name", false, "", ""},                  // ends with the name
+    {"name value", false, "", ""},            // no "="
+    {"name=", false, "", ""},
+    {"name =   ", false, "", ""},             // only blanks after "="
+    {"", false, "", ""},
+};
+
+TEST(ParseIniLine, SplitsNameAndValue)
+{
+    for (const IniLineCase& c : kIniLines) {
+        std::string name = "unchanged", value = "unchanged";
+        EXPECT_EQ(ParseIniLine(c.line, name, value), c.ok) << c.line;
+        if (c.ok) {
+            EXPECT_EQ(name, c.name) << c.line;
+            EXPECT_EQ(value, c.value) << c.line;
+        }
+    }
+}
+
+struct Flags {
+    int splashCount;
+    bool jpegPairs, perUser, moreGames, dragon, hover;
+};
+
+bool operator==(const Flags& a, const Flags& b)
+{
+    return a.splashCount == b.splashCount && a.jpegPairs == b.jpegPairs && a.perUser == b.perUser &&
+           a.moreGames == b.moreGames && a.dragon == b.dragon && a.hover == b.hover;
+}
+
+std::ostream& operator<<(std::ostream& out, const Flags& f)
+{
+    return out << "{" << f.splashCount << " " << f.jpegPairs << f.perUser << f.moreGames << f.dragon
+               << f.hover << "}";
+}
+
+constexpr Flags kDefaults = {0, false, false, false, true, true};
+
+struct SettingsCase {
+    const char* what;
+    const char* content;  // null: no file at all
+    int splashBefore;
+    Flags expected;
+};
+
+const SettingsCase kSettings[] = {
+    {"missing file", nullptr, 0, kDefaults},
+    {"empty file", "", 0, kDefaults},
+    {"all eight lines", "a=b\nv=2\ns=3\nj=true\nu=1\nm=1\nd=0\nh=false\n", 0, {3, true, true, true, false, false}},
+    {"names do not matter", "x=1\nx=1\nx=4\nx=1\nx=1\nx=1\nx=1\nx=1\n", 0, {4, true, true, true, true, true}},
+    {"five lines", "a=b\nv=2\ns=1\nj=1\nu=1\n", 0, {1, true, true, false, true, true}},
+    {"number then letters", "a=b\nv=2\ns=2x\n", 0, {2, false, false, false, true, true}},
+    {"no number", "a=b\nv=2\ns=x\n", 7, {7, false, false, false, true, true}},
+    {"only true and 1 are true", "a=b\nv=2\ns=0\nj=TRUE\nu=yes\nm=True\n", 0, kDefaults},
+    {"unparsable lines keep defaults", "a\n\ns 5\nj=\nu=   \nm=1\nd\nh =  \n", 0, {0, false, false, true, true, true}},
+    {"second = after blanks", "a=b\nv=2\ns=0\nj =  = 1\n", 0, {0, true, false, false, true, true}},
+    {"CR LF lines", "a=b\r\nv=2\r\ns=5\r\nj=1\r\nu=true\r\nm=1\r\nd=1\r\nh=1\r\n", 0, {5, true, true, true, true, true}},
+    {"lines after the eighth are not used", "a=b\nv=2\ns=0\nj=0\nu=0\nm=0\nd=1\nh=1\nu=1\nm=1\n", 0, kDefaults},
+};
+
+class ReadSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = fs::temp_directory_path() / ("quarvel-settings-" + std::to_string(::getpid()));
+        fs::create_directories(folder_);
+        oldCwd_ = fs::current_path();
+    }
+    void TearDown() override
+    {
+        fs::current_path(oldCwd_);
+        fs::remove_all(folder_);
+        SetFlags(kDefaults);
+    }
+    static void SetFlags(const Flags& f)
+    {
+        SplashCount = f.splashCount;
+        JpegPairMode = f.jpegPairs;
+        UsePerUserFolder = f.perUser;
+        gameInfo.moreGamesEnabled = f.moreGames;
+        gameInfo.moreGamesDragon = f.dragon;
+        gameInfo.moreGamesItemHover = f.hover;
+    }
+    static Flags CurrentFlags()
+    {
+        return {SplashCount, JpegPairMode, UsePerUserFolder, gameInfo.moreGamesEnabled,
+                gameInfo.moreGamesDragon, gameInfo.moreGamesItemHover};
+    }
+    std::string Write(const std::string& content)
+    {
+        const fs::path file = folder_ / "settings.ini";
+        std::ofstream(file, std::ios::binary) << content;
+        return file.string();
+    }
+
+    fs::path folder_;
+    fs::path oldCwd_;
+};
+
+TEST_F(ReadSettingsTest, AppliesLinesByPosition)
+{
+    for (const SettingsCase& c : kSettings) {
+        Flags before = kDefaults;
+        before.splashCount = c.splashBefore;
+        SetFlags(before);
+        fs::remove(folder_ / "settings.ini");
+        const std::string file = c.content ? Write(c.content) : (folder_ / "settings.ini").string();
+        ReadSettings(file);
+        EXPECT_EQ(CurrentFlags(), c.expected) << c.what;
+        EXPECT_EQ(fs::current_path(), oldCwd_) << c.what;
+    }
+}
+
+TEST_F(ReadSettingsTest, FirstLineNamedPathChangesTheCurrentDirectory)
+{
+    fs::create_directories(folder_ / "data");
+    fs::current_path(folder_);
+    const std::string file = Write("Path=data\n");
+    ReadSettings(file);
+    EXPECT_EQ(fs::current_path(), fs::canonical(folder_)) << "only the exact name path counts";
+
+    Write("path=data\n");
+    ReadSettings(file);
+    EXPECT_EQ(fs::current_path(), fs::canonical(folder_ / "data"));
+}
+
+TEST(StripTrailingSlash, DropsOneSeparator)
+{
+    EXPECT_EQ(StripTrailingSlash("/home/u/.local/share/"), "/home/u/.local/share");
+    EXPECT_EQ(StripTrailingSlash("C:\\ProgramData\\"), "C:\\ProgramData");
+    EXPECT_EQ(StripTrailingSlash("/a/b"), "/a/b");
+    EXPECT_EQ(StripTrailingSlash(""), "");
+}
+
+}  // namespace
