@@ -112,7 +112,10 @@ bool BitmapFont::Load(const std::string& name_, bool keepPixels, float scale)
         texture->image.pixels = copy;
         texture->image.ownsPixels = true;
     }
-    texture->Upload(false);
+    // An atlas that could not be read is not uploaded: the font then binds
+    // nothing rather than an empty picture.
+    if (atlasRead)
+        texture->Upload(false);
     return whole;
 }
 
