@@ -22,7 +22,8 @@ bool FitsScratchImage(int64_t width, int64_t height, int64_t bytesPerPixel)
 {
     if (width < 0 || height < 0 || bytesPerPixel < 0)
         return false;
-    if (width > (1 << 20) || height > (1 << 20) || bytesPerPixel > 16)
+    // Sides up to 65536 keep every pixel position within 16 bits.
+    if (width > 65536 || height > 65536 || bytesPerPixel > 16)
         return false;
     return width * height * bytesPerPixel <= int64_t(ScratchImageBytes);
 }
