@@ -123,6 +123,7 @@ void Application::Init(bool fullScreenOption)
     fullScreen = window->IsFullScreen();
     soundSystem.Init();
     renderDevice.Create(window.get());
+    renderDevice.LogDriverInfo();
 
     LoadKeyMap(keyMap);
     customCursorShown = useCustomCursor;
@@ -321,7 +322,7 @@ void Application::HandleEvent(const platform::WindowEvent& event)
 void Application::Close()
 {
     if (!soundReleased_) {
-        soundSystem.Release();
+        soundSystem.Free();
         soundReleased_ = true;
     }
     if (!deviceReleased_) {

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -53,7 +55,11 @@ protected:
         game_ = root_ / "game";
         home_ = root_ / "home";
         fs::create_directories(home_);
-        fs::copy(fs::path(QV_SOURCE_DIR) / "data", game_, fs::copy_options::recursive);
+        // The game folder links to the sample data (the game writes nothing
+        // there), so a test can take a file away without copying the rest.
+        fs::create_directories(game_);
+        for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(QV_SOURCE_DIR) / "data"))
+            fs::create_symlink(entry.path(), game_ / entry.path().filename());
         log_ = home_ / "Ostrane Entertainment" / "Quarvel" / "Log" / "log.htm";
     }
 
