@@ -97,13 +97,23 @@ bool RenderDevice::Reset()
 {
     if (!created_)
         return false;
-    SetWindowed(windowed_);
+    ResetStates();
     return true;
 }
 
 void RenderDevice::SetWindowed(bool windowed)
 {
     windowed_ = windowed;
+    // The switch of the display itself; nothing when the window code did it.
+    if (window_ && window_->IsCreated() && window_->IsFullScreen() == windowed)
+        window_->SetFullScreen(!windowed);
+    ResetStates();
+}
+
+// Textures and vertex buffers are kept; states, transforms and the
+// viewport start again.
+void RenderDevice::ResetStates()
+{
     if (!device_)
         return;
     device_->ModeChanged();

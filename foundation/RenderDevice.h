@@ -146,6 +146,7 @@ public:
 private:
     using Stack = std::vector<platform::Matrix>;
     void ApplyFixedStates();
+    void ResetStates();
     void ApplyTransform(int mode);
     platform::Matrix* CurrentTransform();
     Stack* StackOf(int mode);
