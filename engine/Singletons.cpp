@@ -12,6 +12,7 @@
 #include "engine/CursorSet.h"
 #include "engine/GUIManager.h"
 #include "engine/MessageManager.h"
+#include "engine/Screen.h"
 #include "engine/StartupFlags.h"
 #include "progress/GameInfo.h"
 
@@ -31,6 +32,7 @@ Core::MessageManagerImpl messageManager;
 // 9  resource manager
 ResourceManager resourceManager;
 // 10 screen
+Core::ScreenImpl screen;
 // 11 effect observer
 // 12 the HTML log
 Log gameLog;

@@ -1,0 +1,88 @@
+#pragma once
+// A named screen layer: its widgets (kept by name), the handler that gets
+// the messages queued while it is the top layer, and its drawing transform.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "foundation/Message.h"
+#include "foundation/Values.h"
+
+class Layer;
+class Texture;
+class Widget;
+
+// Receives the messages of the main queue while its layer is on top.
+class MessageHandler {
+public:
+    virtual ~MessageHandler() = default;
+    virtual void handle(const Message& message) = 0;
+};
+
+// A layer file's `Handler` element: takes every message and does nothing.
+class PlainHandler : public MessageHandler {
+public:
+    explicit PlainHandler(Layer* layer) : layer_(layer) {}
+    void handle(const Message& message) override {}
+
+private:
+    Layer* layer_;
+};
+
+// A layer file's `Script` element: each message goes to the named global
+// script function.
+class ScriptHandler : public MessageHandler {
+public:
+    ScriptHandler(Layer* layer, const std::string& function) : layer_(layer), function_(function) {}
+    void handle(const Message& message) override;
+    const std::string& FunctionName() const { return function_; }
+
+private:
+    Layer* layer_;
+    std::string function_;
+};
+
+// How the engine calls a global script function by name, with or without a
+// message. The script bridge answers by default; tests put their own here.
+using ScriptCallHook = std::function<void(const std::string& function, const Message* message)>;
+void SetScriptCallHook(ScriptCallHook hook);
+void CallScriptFunction(const std::string& function, const Message* message = nullptr);
+
+class Layer {
+public:
+    explicit Layer(const std::string& name_ = std::string()) : name(name_) {}
+    virtual ~Layer();
+    Layer(const Layer&) = delete;
+    Layer& operator=(const Layer&) = delete;
+
+    virtual void Draw();
+
+    // Hands the main message queue, newest first, to the handler; the
+    // messages are consumed even without one.
+    void DispatchMessages();
+
+    void SetHandler(std::unique_ptr<MessageHandler> newHandler) { handler = std::move(newHandler); }
+    MessageHandler* GetHandler() const { return handler.get(); }
+
+    const std::string& getName() const { return name; }
+    // The widget of that name, or null.
+    Widget* getWidget(const std::string& widgetName) const
+    {
+        auto it = widgets.find(widgetName);
+        return it == widgets.end() ? nullptr : it->second;
+    }
+    // Scripts may call it; it does nothing.
+    void setUpdate() {}
+
+    Texture* background = nullptr;
+    // Every widget of the layer by name, top-level ones and children.
+    std::map<std::string, Widget*> widgets;
+    bool drawn = false;
+    std::unique_ptr<MessageHandler> handler;
+    std::string name;
+    Vec3 offset{0, 0, 0};
+    Vec3 pivot{400, 300, 0};
+    float angle = 0;  // degrees about z
+    float scale = 1;
+};
