@@ -1,11 +1,508 @@
 #include "progress/GameInfo.h"
 
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/Controller.h"
+#include "engine/GUIManager.h"
+#include "engine/Screen.h"
+#include "engine/StartupFlags.h"
+#include "foundation/Log.h"
+#include "foundation/SoundSystem.h"
+#include "foundation/Values.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/Process.h"
+#include "progress/ScreenLinks.h"
 
-bool GameInfo::Load() { return false; }
-bool GameInfo::Save() { return false; }
-void GameInfo::ZipLog() {}
+namespace {
 
-std::string GameInfo::GetDataFolder() { return platform::CurrentDirectory(); }
+const char* const kBonusFlags[kBonusCount] = {"IsFirstUsingBonus0", "IsFirstUsingBonus1", "IsFirstUsingBonus2",
+                                              "IsFirstUsingBonus3"};
 
-void MigratePlayerFile() {}
+bool CanOpen(const std::string& gamePath)
+{
+    FILE* file = std::fopen(platform::NativePath(gamePath).c_str(), "rb");
+    if (!file)
+        return false;
+    std::fclose(file);
+    return true;
+}
+
+}  // namespace
+
+GameInfo::GameInfo() = default;
+
+std::string GameInfo::GetDataFolder()
+{
+    if (UsePerUserFolder && !DataFolder.empty())
+        return DataFolder;
+    return platform::CurrentDirectory();
+}
+
+std::string GameInfo::PlayerFilePath()
+{
+    return platform::NativePath(GetDataFolder() + "\\GameInfo.xml");
+}
+
+std::string GameInfo::PlayerFileBackupPath()
+{
+    return PlayerFilePath() + ".bak";
+}
+
+std::string GameInfo::StateFilePath(const std::string& playerName)
+{
+    if (!IsValidPlayerName(playerName))
+        return std::string();
+    return platform::NativePath(GetDataFolder() + "\\" + playerName + "_state.bin");
+}
+
+bool GameInfo::isCheatMode()
+{
+    if (!settings.Has("CheatMode")) {
+        settings.setBool("CheatMode", false);
+        return false;
+    }
+    return settings.getBool("CheatMode");
+}
+
+int GameInfo::GetLongChainTextThreshold(int index) const
+{
+    return index == 0 || index == 1 ? longChainForText_[index] : 0;
+}
+
+// ---- players ------------------------------------------------------------------
+
+void GameInfo::setHintsEnabled(bool on)
+{
+    if (activePlayer_)
+        activePlayer_->variables.setBool("HintsEnabled", on);
+}
+
+bool GameInfo::isHintsEnabled()
+{
+    return activePlayer_ && activePlayer_->variables.getBool("HintsEnabled");
+}
+
+void GameInfo::ActivatePlayer()
+{
+    if (players.empty())
+        return;
+    GUI.setText("PlayerName", activePlayerName);
+    auto it = players.find(activePlayerName);
+    activePlayer_ = it == players.end() ? nullptr : &it->second;
+}
+
+void GameInfo::setActivePlayer(const std::string& name)
+{
+    activePlayerName = name;
+    gameLog.Write("Выбран игрок: " + name);
+    ActivatePlayer();
+}
+
+bool GameInfo::AddNewPlayer(const std::string& name)
+{
+    if (players.count(name))
+        return false;
+    if (!IsValidPlayerName(name)) {
+        LogError("Player name \"" + name + "\" refused: 1 to 20 of A-Z, a-z, 0-9");
+        return false;
+    }
+    players[name] = PlayerInfo();
+    activePlayerName = name;
+    ActivatePlayer();
+    PlayerInfo& player = *activePlayer_;
+    player.ignoreShowedHints = false;
+    player.ShowedHints.clear();
+    SavedVariables& v = player.variables;
+    v.setInt("Level", 0);
+    v.setBool("WelcomeBack", false);
+    v.setInt("CompleteISpyLevels", 0);
+    v.setInt("Score", 0);
+    v.setBool("HintsEnabled", true);
+    v.setFloat("DifficultyLevel", 0.0f);
+    for (const char* flag : kBonusFlags)
+        v.setBool(flag, true);
+    player.highScoreId = TakeHighScoresId();
+    v.setInt("SavedInfo", 0);
+    return true;
+}
+
+void GameInfo::DeletePlayer(const std::string& name)
+{
+    // Only a checked name reaches the file system.
+    const std::string stateFile = StateFilePath(name);
+    if (!stateFile.empty() && CanOpen(stateFile)) {
+        std::error_code ec;
+        std::filesystem::remove(stateFile, ec);
+    }
+    auto it = players.find(name);
+    if (it == players.end())
+        return;
+    if (activePlayer_ == &it->second)
+        activePlayer_ = nullptr;
+    players.erase(it);
+}
+
+std::string GameInfo::getPlayerName(int n) const
+{
+    if (n < 0 || n >= static_cast<int>(players.size()))
+        return std::string();
+    auto it = players.begin();
+    std::advance(it, n);
+    return it->first;
+}
+
+// ---- the active player's progress -------------------------------------------
+
+int GameInfo::getLevel()
+{
+    return activePlayer_ ? activePlayer_->variables.getInt("Level") : 0;
+}
+
+void GameInfo::setLevel(int level)
+{
+    if (activePlayer_)
+        activePlayer_->variables.setInt("Level", level);
+}
+
+void GameInfo::IncLevel()
+{
+    if (activePlayer_)
+        setLevel(getLevel() + 1);
+}
+
+int GameInfo::getScore()
+{
+    return activePlayer_ ? activePlayer_->variables.getInt("Score") : 0;
+}
+
+void GameInfo::setScore(int score)
+{
+    if (activePlayer_)
+        activePlayer_->variables.setInt("Score", score);
+}
+
+int GameInfo::getSavedInfo()
+{
+    return activePlayer_ ? activePlayer_->variables.getInt("SavedInfo") : 0;
+}
+
+void GameInfo::setSavedInfo(int value)
+{
+    if (activePlayer_)
+        activePlayer_->variables.setInt("SavedInfo", value);
+}
+
+bool GameInfo::isFirstUsingBonus(int n)
+{
+    return activePlayer_ && activePlayer_->variables.getBool("IsFirstUsingBonus" + IntToString(n));
+}
+
+void GameInfo::clearFirstUsingBonus(int n)
+{
+    if (activePlayer_)
+        activePlayer_->variables.setBool("IsFirstUsingBonus" + IntToString(n), false);
+}
+
+float GameInfo::getISpyHintTimer()
+{
+    if (!activePlayer_ || !activePlayer_->variables.Has("ISpyHintTimer"))
+        return 0.0f;
+    return activePlayer_->variables.getFloat("ISpyHintTimer");
+}
+
+void GameInfo::setISpyHintTimer(float seconds)
+{
+    if (activePlayer_)
+        activePlayer_->variables.setFloat("ISpyHintTimer", seconds);
+}
+
+float GameInfo::getBonusHintTimer()
+{
+    if (!activePlayer_ || !activePlayer_->variables.Has("BonusHintTimer"))
+        return 0.0f;
+    return activePlayer_->variables.getFloat("BonusHintTimer");
+}
+
+void GameInfo::setBonusHintTimer(float seconds)
+{
+    if (activePlayer_)
+        activePlayer_->variables.setFloat("BonusHintTimer", seconds);
+}
+
+int GameInfo::getCompletedISpyLevels()
+{
+    return activePlayer_ ? activePlayer_->variables.getInt("CompleteISpyLevels") : 0;
+}
+
+bool GameInfo::IsHintShown(const std::string& name) const
+{
+    return activePlayer_ && activePlayer_->ShowedHints.count(name) != 0;
+}
+
+void GameInfo::MarkHintShown(const std::string& name)
+{
+    if (activePlayer_)
+        activePlayer_->ShowedHints.insert(name);
+}
+
+void GameInfo::ResetAllProgress()
+{
+    // "Score" and the variables not named here stay.
+    if (!activePlayer_)
+        return;
+    PlayerInfo& player = *activePlayer_;
+    SavedVariables& v = player.variables;
+    v.setInt("Level", 0);
+    v.setInt("CompleteISpyLevels", 0);
+    player.FoundItems.clear();
+    player.FoundRegions.clear();
+    v.setInt("ISpyHelp", 1);
+    player.ShowedHints.clear();
+    v.setInt("BonusLevelHelp", 1);
+    v.setFloat("DifficultyLevel", 0.0f);
+    v.setInt("SavedInfo", 0);
+    setISpyHintTimer(0.0f);
+    setBonusHintTimer(0.0f);
+}
+
+void GameInfo::DoCommand(const std::string& command)
+{
+    if (command == "SetMultSound") {
+        soundSystem.SetMusicVolume(getSoundVolume() * 3 / 4);
+    } else if (command == "ResetMultSound") {
+        soundSystem.SetMusicVolume(getMusicVolume());
+    } else if (command == "SaveMultLog") {
+        if (!activePlayer_ || activePlayer_->variables.Has("ViewedMultScenes"))
+            return;
+        Message answer;
+        if (links::QueryWidget("Mult", "Mult", Message("GetCurrentScene"), answer))
+            activePlayer_->variables.setInt("ViewedMultScenes", answer.intParam);
+    } else if (command == "ClearShowedHints") {
+        if (activePlayer_)
+            activePlayer_->ShowedHints.clear();
+    } else if (command == "ResetProgressAfterWin") {
+        ResetAllProgress();
+    } else if (command == "ResetISpyProgress") {
+        if (!activePlayer_)
+            return;
+        activePlayer_->variables.setInt("CompleteISpyLevels", 0);
+        activePlayer_->FoundItems.clear();
+        activePlayer_->FoundRegions.clear();
+    } else if (command == "OpenAllBooks") {
+        if (!activePlayer_)
+            return;
+        activePlayer_->variables.setInt("CompleteISpyLevels", 4);
+        activePlayer_->variables.setInt("Level", 78);
+        activePlayer_->variables.setInt("SavedInfo", 2);
+    }
+}
+
+// ---- screens -------------------------------------------------------------------
+
+std::string GameInfo::getCurrentScreen() const
+{
+    static const char* const kScreens[][2] = {{"GameLayer", "Game"},
+                                              {"BooksLayer", "Books"},
+                                              {"BonusLevel", "BonusLevel"},
+                                              {"MainMenu", "MainMenu"},
+                                              {"ISpyLevel", "ISpy"}};
+    for (const auto& entry : kScreens) {
+        if (screen.isLayerOnScreen(entry[0]))
+            return entry[1];
+    }
+    return std::string();
+}
+
+void GameInfo::PushMenuInGame()
+{
+    kernel.PauseController("FaerieController");
+    links::SendToWidget("Hint", "Hint", Message("Pause"));
+    links::SendToWidget("BonusLevel", "BonusLevel", Message("Pause"));
+    links::SendToWidget("ISpyLevel", "ISpyLevel", Message("Pause"));
+    menuInGame_ = true;
+    if (getSavedInfo() == 1)
+        StopEnergyTrack();
+}
+
+void GameInfo::PopMenuInGame()
+{
+    kernel.ResumeController("FaerieController");
+    links::SendToWidget("Hint", "Hint", Message("Continue"));
+    links::SendToWidget("BonusLevel", "BonusLevel", Message("Continue"));
+    links::SendToWidget("ISpyLevel", "ISpyLevel", Message("Continue"));
+    menuInGame_ = false;
+    if (getSavedInfo() == 1)
+        StartEnergyTrack();
+}
+
+void GameInfo::MenuInGameExit()
+{
+    hintEndMessages_.clear();
+    StopEnergyTrack();
+    links::FairyClearJobs();
+    links::FairyHide(true, true);
+    links::SendToWidget("Hint", "Hint", Message("Reset"));
+    links::SendToWidget("BonusLevel", "BonusLevel", Message("ResetByMenuInGameExit"));
+    links::SendToWidget("ISpyLevel", "ISpyLevel", Message("SaveState"));
+    links::SendToWidget("ISpyLevel", "ISpyLevel", Message("Reset"));
+    PopMenuInGame();
+    menuInGame_ = false;
+}
+
+void GameInfo::UploadBooksAndBonus()
+{
+    for (const std::string& group : BooksAndBonusGroups(getLevel()))
+        links::UploadResourceGroup(group);
+}
+
+void GameInfo::ReleaseBooksAndBonus()
+{
+    for (const char* group : {"BonusLevelRes", "BooksLayerRes", "Book1", "Book2", "Book3", "Book4"})
+        links::ReleaseResourceGroup(group);
+}
+
+bool GameInfo::PartnerLogoExist() const
+{
+    return CanOpen("..\\fsdata\\logo_a.png") && CanOpen("..\\fsdata\\logo_na.png");
+}
+
+void GameInfo::PartnerButtonClick()
+{
+    // The distribution's link file is never executed: only a web address in
+    // it is opened, after the player's click.
+    std::vector<std::string> lines;
+    if (!platform::ReadLines("..\\website.url", lines))
+        return;
+    for (const std::string& line : lines) {
+        if (line.compare(0, 4, "URL=") == 0 && platform::IsWebAddress(line.substr(4))) {
+            platform::OpenUrl(line.substr(4));
+            return;
+        }
+    }
+}
+
+// ---- energy track -----------------------------------------------------------
+
+std::string GameInfo::EnergyTrackName()
+{
+    int book = getCurrentBook();
+    if (book > 3)
+        book = 3;
+    return "EnergyMove" + IntToString(book + 1);
+}
+
+void GameInfo::StartEnergyTrack()
+{
+    const std::string track = EnergyTrackName();
+    soundSystem.PlayTrackMuted(track);
+    soundSystem.SetTrackVolume(track, 0);
+}
+
+void GameInfo::StopEnergyTrack()
+{
+    soundSystem.StopTrack(EnergyTrackName());
+}
+
+void GameInfo::SetEnergyTrackVolume(int percent)
+{
+    int p = percent;
+    if (getCurrentBook() == 1)
+        p = LerpInt(0, p, 0.6f);
+    const float share = static_cast<float>(p) * 0.01f;
+    soundSystem.SetTrackVolume(EnergyTrackName(), LerpInt(0, getSoundVolume(), share));
+}
+
+// ---- progress rules -----------------------------------------------------------
+
+float GameInfo::GetBonusCharge(int bonus, int level)
+{
+    const float base = bonus >= 0 && bonus < kBonusCount ? baseBonusFactors_[bonus] : 0.0f;
+    return base * levelMap_.BonusFactor(MatchLevelNumber(level), bonus);
+}
+
+void GameInfo::AdaptDifficulty(float x)
+{
+    if (!activePlayer_)
+        return;
+    const int level = getLevel();
+    if (level <= 9)
+        return;
+    SavedVariables& v = activePlayer_->variables;
+    const float before = v.getFloat("DifficultyLevel");
+    const float after = difficulty_.Adapt(before, x, BookOfLevel(level));
+    v.setFloat("DifficultyLevel", after);
+    gameLog.Write("Уровень пройден за " + IntToString(static_cast<int>(x * 100)) +
+                  "% времени. Коэффициент сложности изменили с " + FloatToString(before) + " на " +
+                  FloatToString(after));
+}
+
+float GameInfo::getDifficultyFactor()
+{
+    if (!activePlayer_)
+        return difficulty_.Factor(0.0f);
+    return difficulty_.Factor(activePlayer_->variables.getFloat("DifficultyLevel"));
+}
+
+bool GameInfo::NeedStartISpyLevel()
+{
+    return activePlayer_ && IsISpyLevelDue(getLevel(), getCompletedISpyLevels());
+}
+
+void GameInfo::CompleteISpyLevel()
+{
+    if (!activePlayer_)
+        return;
+    activePlayer_->variables.setInt("CompleteISpyLevels", getCompletedISpyLevels() + 1);
+    setSavedInfo(2);
+}
+
+void GameInfo::FadeInGameTrack()
+{
+    currentTrack_ = musicMap_.Track(GroupOfLevel(getLevel()));
+    soundSystem.FadeInTrack(currentTrack_, 2.0f, true);
+}
+
+// ---- high scores ------------------------------------------------------------
+
+int GameInfo::TakeHighScoresId()
+{
+    const int id = settings.getInt("FirstFreeHighScoresID");
+    settings.setInt("FirstFreeHighScoresID", id + 1);
+    return id;
+}
+
+void GameInfo::AddResultToHighScores()
+{
+    // The stand-in record of a file without players has no name and no id of
+    // its own (its 0 is a "Noname" line's): it enters nothing.
+    if (!activePlayer_ || activePlayer_ == &defaultPlayer_)
+        return;
+    const int level = getLevel();
+    HighScoreLine result;
+    result.playerName = activePlayerName;
+    result.level = MatchLevelNumber(level) + 1;
+    result.levelType = 1;
+    result.score = getScore();
+    result.id = activePlayer_->highScoreId;
+    EnterHighScore(highScores_, result);
+}
+
+// ---- hint-end messages ----------------------------------------------------------
+
+void GameInfo::AddHintEndMessage(Widget* widget, const Message& message)
+{
+    hintEndMessages_.emplace_back(widget, message);
+}
+
+void GameInfo::SendHintEndMessages()
+{
+    // By index and by copy: a widget may add messages (delivered too) or
+    // empty the list while it takes its own.
+    for (size_t i = 0; i < hintEndMessages_.size(); ++i) {
+        const std::pair<Widget*, Message> item = hintEndMessages_[i];
+        links::DeliverToWidget(item.first, item.second);
+    }
+    hintEndMessages_.clear();
+}

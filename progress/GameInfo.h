@@ -1,31 +1,230 @@
 #pragma once
-// The game-information object: players, progress, options, high scores.
-// This first cut holds only what start-up calls; it grows here.
+// The game information: who plays and how far they got. Settings, the player
+// records, the active player, the progress rules and their tables, the
+// high-score table, the hint definitions and some screen-wide state. Scripts
+// reach it as the global `gameInfo`; the methods they call keep the script
+// names, so the binding is a plain list.
+#include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/Message.h"
+#include "progress/HighScores.h"
+#include "progress/Hints.h"
+#include "progress/PlayerInfo.h"
+#include "progress/ProgressRules.h"
+#include "progress/SavedVariables.h"
+
+class TiXmlDocument;
+class TiXmlElement;
+class Widget;
 
 class GameInfo {
 public:
-    // Reads the player file from the data folder.
-    bool Load();
-    // Writes the player file.
+    GameInfo();
+    GameInfo(const GameInfo&) = delete;
+    GameInfo& operator=(const GameInfo&) = delete;
+
+    // ---- the player file -------------------------------------------------
+    // Reads the level map, the player file (falling back on its backup when it
+    // is damaged), the difficulty settings and the music map.
+    void Load();
+    // Settles the game in progress and writes the player file, keeping the
+    // previous one as GameInfo.xml.bak. Answers whether it was written.
     bool Save();
-    bool isFullScreen() const { return fullScreen_; }
-    // Packs the logs when the player asked for a report.
-    void ZipLog();
+    // Whether Load found a player file (its own or the backup).
+    bool IsPlayerFileLoaded() const { return playerFileLoaded_; }
 
-    // The data folder: the per-user folder when it is in use, else the current directory.
+    // The folder of the player file, the logs and the saved states.
     static std::string GetDataFolder();
+    // The player file and its backup, as native paths.
+    static std::string PlayerFilePath();
+    static std::string PlayerFileBackupPath();
+    // "<data folder>/<name>_state.bin"; "" for a name that may not become a file name.
+    static std::string StateFilePath(const std::string& playerName);
 
+    // ---- settings (script methods) -----------------------------------------
+    void setMusicVolume(int volume) { settings.setInt("MusicVolume", volume); }
+    int getMusicVolume() { return settings.getInt("MusicVolume"); }
+    void setSoundVolume(int volume) { settings.setInt("SoundVolume", volume); }
+    int getSoundVolume() { return settings.getInt("SoundVolume"); }
+    void setFullScreen(bool on) { settings.setBool("FullScreen", on); }
+    bool isFullScreen() { return settings.getBool("FullScreen"); }
+    void setCustomCursor(bool on) { settings.setBool("CustomCursor", on); }
+    bool isCustomCursor() { return settings.getBool("CustomCursor"); }
+
+    bool isCheatMode();
+    int getDebugFieldStyle() { return settings.getInt("DebugFieldStyle"); }
+    void setDebugFieldStyle(int style) { settings.setInt("DebugFieldStyle", style); }
+    int getIntSetting(const std::string& name) { return settings.getInt(name); }
+
+    int getChipCost() const { return chipCost_; }
+    int getMinIncBonusSeqLength() const { return minIncBonusSeqLength_; }
+    // index 0 or 1; 0 for any other.
+    int GetLongChainTextThreshold(int index) const;
+
+    // ---- players -------------------------------------------------------------
+    void setHintsEnabled(bool on);
+    bool isHintsEnabled();
+    // A new player becomes the active one; false for an existing or unusable name.
+    bool AddNewPlayer(const std::string& name);
+    // Removes the record and the player's saved-state file; the active name stays.
+    void DeletePlayer(const std::string& name);
+    void setActivePlayer(const std::string& name);
+    bool NoPlayers() const { return players.empty(); }
+    std::string getName() const { return activePlayerName; }
+    std::string getPlayerName(int n) const;
+    int getNumberOfPlayers() const { return static_cast<int>(players.size()); }
+    bool isPlayerExist(const std::string& name) const { return players.count(name) != 0; }
+    // The active player's record, or null.
+    PlayerInfo* ActivePlayer() const { return activePlayer_; }
+
+    // ---- the active player's progress ----------------------------------------
+    int getLevel();
+    void setLevel(int level);
+    void IncLevel();
+    int getScore();
+    void setScore(int score);
+    int getSavedInfo();
+    void setSavedInfo(int value);
+    bool isFirstUsingBonus(int n);
+    void clearFirstUsingBonus(int n);
+    float getISpyHintTimer();
+    void setISpyHintTimer(float seconds);
+    float getBonusHintTimer();
+    void setBonusHintTimer(float seconds);
+    int getCompletedISpyLevels();
+    int getCurrentBook() { return BookOfLevel(getLevel()); }
+    bool IsHintShown(const std::string& name) const;
+    void MarkHintShown(const std::string& name);
+
+    bool NoSavedStates() { return getSavedInfo() == 0; }
+    bool isSavedStateInLevel() { return getSavedInfo() == 1; }
+    bool PlayerInGame() { return getSavedInfo() == 1; }
+    bool PlayerInBooks() { return getSavedInfo() == 2; }
+    bool PlayerInBonusLevel() { return getSavedInfo() == 3; }
+    void myDebug1() { setSavedInfo(2); }
+
+    // Level 0 with the score kept; found items, shown hints and difficulty cleared.
+    void ResetAllProgress();
+    void DoCommand(const std::string& command);
+
+    // ---- screens ---------------------------------------------------------------
+    std::string getCurrentScreen() const;
+    void PushMenuInGame();
+    void PopMenuInGame();
+    void MenuInGameExit();
+    bool MenuInGameOnScreen() const { return menuInGame_; }
+    void UploadBooksAndBonus();
+    void ReleaseBooksAndBonus();
+    void ToggleDebugScreen() { debugScreenMode_ = (debugScreenMode_ + 1) % 3; }
+    int DebugScreenMode() const { return debugScreenMode_; }
+    bool getMoreGames() const { return moreGamesEnabled; }
+    bool PartnerLogoExist() const;
+    void PartnerButtonClick();
+
+    void IncLoadScreenCalls() { ++loadScreenCallsThisRun_; }
+    int getLoadScreenCalls() const { return expectedLoadScreenCalls_; }
+
+    // The looping energy sound of the field.
+    void StartEnergyTrack();
+    void StopEnergyTrack();
+    void SetEnergyTrackVolume(int percent);
+    std::string EnergyTrackName();
+
+    // ---- progress rules ------------------------------------------------------
+    std::string GetLevelName(int n) const { return levelMap_.Name(n); }
+    float GetBonusCharge(int bonus, int level);
+    float GetMaybeMoveHintTime(int level) const { return levelMap_.HintTime(MatchLevelNumber(level)); }
+    // x: the share of the level's time used when won, 2.0 when lost.
+    void AdaptDifficulty(float x);
+    float getDifficultyFactor();
+    bool NeedStartISpyLevel();
+    void CompleteISpyLevel();
+    void FadeInGameTrack();
+    const std::string& CurrentTrack() const { return currentTrack_; }
+    const DifficultySettings& Difficulty() const { return difficulty_; }
+
+    // ---- high scores -----------------------------------------------------------
+    int TakeHighScoresId();
+    void AddResultToHighScores();
+    const HighScoreTable& HighScores() const { return highScores_; }
+
+    // ---- hints -----------------------------------------------------------------
+    void LoadHintMessages(const std::string& fileName) { hints_.Load(fileName); }
+    // The one definition of that id, read in place; null when no file defined it.
+    const HintMessage* FindHintMessage(const std::string& id) const { return hints_.Find(id); }
+    void AddHintEndMessage(Widget* widget, const Message& message);
+    void SendHintEndMessages();
+    size_t PendingHintEndMessages() const { return hintEndMessages_.size(); }
+
+    // ---- saved games -----------------------------------------------------------
+    // Asks the running match-3 or bonus level to write the player's state file.
+    void SaveState();
+    void ContinueSavedGame();
+    // The active player's state file, written atomically / read whole.
+    bool WriteSavedStateFile(const std::vector<uint8_t>& bytes);
+    bool ReadSavedStateFile(std::vector<uint8_t>& bytes);
+
+    // ---- log report -------------------------------------------------------------
+    // Packs the logs and the player's files when the setting asks for it.
+    void ZipLog();
+    static std::string GetDocumentsFolder();
+    // Process id of the archiver the last report started (-1: none).
+    int LastArchiverProcess() const { return archiverPid_; }
+
+    // ---- state other screens read and write ---------------------------------
+    SavedVariables settings;
+    std::string activePlayerName;
+    std::map<std::string, PlayerInfo> players;
+
+    // settings.ini flags: false, true, true until the settings file says otherwise.
     bool moreGamesEnabled = false;
     bool moreGamesDragon = true;
     bool moreGamesItemHover = true;
 
+    // Written by the hint window, read by the fairy, the field and the books.
+    bool HintWindowShown = false;
+    bool HintWindowOpening = false;
+    std::string ShownHintId;
+    bool ShownHintLeftToRight = false;
+
 private:
-    bool fullScreen_ = false;
+    void ActivatePlayer();
+    // Fills the object from a parsed player file.
+    void ReadPlayerFile(const TiXmlDocument& doc);
+    void BuildPlayerFile(TiXmlDocument& doc) const;
+    void CopySettings();
+
+    PlayerInfo* activePlayer_ = nullptr;
+    PlayerInfo defaultPlayer_;  // active when the file holds no players
+    LevelMap levelMap_;
+    DifficultySettings difficulty_;
+    MusicMap musicMap_;
+    HintBook hints_;
+    std::vector<std::pair<Widget*, Message>> hintEndMessages_;
+    float baseBonusFactors_[kBonusCount] = {0, 0, 0, 0};
+    int expectedLoadScreenCalls_ = 100;
+    int loadScreenCallsThisRun_ = 0;
+    HighScoreTable highScores_;
+    int debugScreenMode_ = 0;
+    int chipCost_ = 0;
+    int minIncBonusSeqLength_ = 0;
+    int longChainForText_[2] = {0, 0};
+    bool menuInGame_ = false;
+    std::string currentTrack_;
+    bool playerFileLoaded_ = false;
+    // A player file that failed to load and could not be moved aside is
+    // never written over.
+    bool saveBlocked_ = false;
+    int archiverPid_ = -1;
 };
 
 extern GameInfo gameInfo;
 
 // Start-up step: brings the data folder's GameInfo.xml to the current version
-// or puts the installation's copy there.
+// or puts the installation's copy there. A damaged or foreign file is kept
+// under a new name, and the backup is tried before the installation's copy.
 void MigratePlayerFile();

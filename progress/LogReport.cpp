@@ -1,0 +1,53 @@
+// The log report: at exit, when the setting asks for it, the log folder and
+// the player's files are packed into the player's documents folder and the
+// distributor's page is opened.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "foundation/Log.h"
+#include "platform/Paths.h"
+#include "platform/Process.h"
+#include "progress/GameInfo.h"
+
+std::string GameInfo::GetDocumentsFolder()
+{
+    if (const char* documents = std::getenv("XDG_DOCUMENTS_DIR"); documents && documents[0] == '/')
+        return documents;
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] != '/')
+        return GetDataFolder();
+    return std::string(home) + "/Documents";
+}
+
+void GameInfo::ZipLog()
+{
+    if (!settings.getBool("NeedZipLog"))
+        return;
+    const std::string folder = GetDocumentsFolder() + "/Quarvel";
+    platform::MakeDirectories(folder, 0700);
+    const std::string archive = folder + "/log.zip";
+    std::error_code ec;
+    std::filesystem::remove(archive, ec);
+
+    const std::string data = GetDataFolder();
+    // The archiver gets its arguments one by one: nothing goes through a shell.
+    std::vector<std::string> argv = {"7z", "a", archive, platform::NativePath(data + "\\Log"),
+                                     platform::NativePath(data + "\\gameInfo.xml")};
+    const std::string stateFile = StateFilePath(activePlayerName);
+    if (!stateFile.empty()) {
+        if (FILE* file = std::fopen(stateFile.c_str(), "rb")) {
+            std::fclose(file);
+            argv.push_back(stateFile);
+        }
+    }
+    archiverPid_ = platform::SpawnProcess(argv, "/dev/null");
+    if (archiverPid_ < 0)
+        return;
+    // Only a web address is opened; anything else in the setting is ignored.
+    const std::string address = settings.getString("ZipReportTo");
+    if (platform::IsWebAddress(address))
+        platform::OpenUrl(address);
+    else if (!address.empty())
+        LogError("ZipReportTo is not a web address; not opened: " + address);
+}

@@ -1,0 +1,416 @@
+#include "progress/PlayerFile.h"
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include <tinyxml.h>
+
+#include "engine/XmlFile.h"
+#include "foundation/Log.h"
+#include "foundation/Values.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "progress/GameInfo.h"
+
+const char* const kPlayerFileVersion = "Quarvel 30.09.2008";
+const char* const kOldPlayerFileVersion = "Quarvel 28.08.2008";
+
+PlayerFileKind ReadPlayerDocument(const std::string& nativePath, TiXmlDocument& doc)
+{
+    doc.Clear();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(nativePath, ec))
+        return PlayerFileKind::Missing;
+    std::string text;
+    if (!platform::ReadTextFile(nativePath, text) || text.find_first_not_of(" \t\r\n") == std::string::npos)
+        return PlayerFileKind::Damaged;
+    // The loader reports a file that does not parse (a truncated one included).
+    if (!LoadXmlFile(doc, nativePath) || !doc.RootElement())
+        return PlayerFileKind::Damaged;
+    const char* version = doc.RootElement()->Attribute("version");
+    const std::string label = version ? version : "";
+    if (label == kPlayerFileVersion)
+        return PlayerFileKind::Current;
+    if (label == kOldPlayerFileVersion)
+        return PlayerFileKind::Old;
+    return PlayerFileKind::Foreign;
+}
+
+void ConvertOldPlayerDocument(TiXmlDocument& doc)
+{
+    TiXmlElement* root = doc.RootElement();
+    if (!root)
+        return;
+    // The older version saved "in a level" where this one means "on the books screen".
+    if (TiXmlElement* players = root->FirstChildElement("Players")) {
+        for (TiXmlElement* player = players->FirstChildElement("Player"); player;
+             player = player->NextSiblingElement("Player")) {
+            for (TiXmlElement* item = player->FirstChildElement("DataElem"); item;
+                 item = item->NextSiblingElement("DataElem")) {
+                const char* name = item->Attribute("name");
+                const char* value = item->Attribute("value");
+                int number = 0;
+                if (name && std::string(name) == "SavedInfo" && value && std::sscanf(value, "%d", &number) == 1 &&
+                    number == 1)
+                    item->SetAttribute("value", "2");
+            }
+        }
+    }
+    root->SetAttribute("version", kPlayerFileVersion);
+}
+
+std::string PlayerDocumentText(const TiXmlDocument& doc)
+{
+    TiXmlPrinter printer;
+    printer.SetIndent("    ");
+    doc.Accept(&printer);
+    return printer.Str();
+}
+
+bool WritePlayerDocument(const std::string& nativePath, const std::string& backupPath, const std::string& text)
+{
+    TiXmlDocument current;
+    const PlayerFileKind kind = ReadPlayerDocument(nativePath, current);
+    if (kind == PlayerFileKind::Current || kind == PlayerFileKind::Old) {
+        std::string previous;
+        if (!platform::ReadTextFile(nativePath, previous) || !platform::WriteFileAtomic(backupPath, previous))
+            LogError("Could not keep the previous player file as " + backupPath);
+    }
+    if (!platform::WriteFileAtomic(nativePath, text)) {
+        LogError("Could not write the player file " + nativePath + "; the previous one is kept");
+        return false;
+    }
+    return true;
+}
+
+std::string SetPlayerFileAside(const std::string& nativePath, const std::string& why)
+{
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = nativePath + "." + why + "-" + stamp;
+    std::error_code ec;
+    for (int attempt = 1; attempt < 100; ++attempt) {
+        const std::string target = attempt == 1 ? base : base + "-" + std::to_string(attempt);
+        if (std::filesystem::exists(target, ec))
+            continue;
+        if (std::rename(nativePath.c_str(), target.c_str()) == 0)
+            return target;
+        return std::string();
+    }
+    return std::string();
+}
+
+void RemoveStaleTemporaries(const std::string& nativePath)
+{
+    namespace fs = std::filesystem;
+    const fs::path file(nativePath);
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const std::string prefixes[] = {file.filename().string() + ".tmp-", file.filename().string() + ".bak.tmp-"};
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        for (const std::string& prefix : prefixes) {
+            // mkstemp's six characters follow the prefix.
+            if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) {
+                std::error_code removeError;
+                fs::remove(it->path(), removeError);
+            }
+        }
+    }
+}
+
+std::vector<std::string>& PendingPlayerFileNotes()
+{
+    static std::vector<std::string> notes;
+    return notes;
+}
+
+// ---- GameInfo's side of the player file ------------------------------------
+
+namespace {
+
+const char* const kBonusFlagNames[] = {"IsFirstUsingBonus0", "IsFirstUsingBonus1", "IsFirstUsingBonus2",
+                                       "IsFirstUsingBonus3"};
+
+const char* KindWord(PlayerFileKind kind)
+{
+    return kind == PlayerFileKind::Foreign ? "unknown-version" : "damaged";
+}
+
+void Note(const std::string& text)
+{
+    PendingPlayerFileNotes().push_back(text);
+}
+
+// Puts a file that cannot be used out of the way; answers false when it is
+// still in place.
+bool SetAsideWithNote(const std::string& path, PlayerFileKind kind)
+{
+    const std::string kept = SetPlayerFileAside(path, KindWord(kind));
+    if (kept.empty()) {
+        Note("The player file " + path + " cannot be used and could not be moved aside; it is left as it is");
+        return false;
+    }
+    Note(std::string("The player file was ") + (kind == PlayerFileKind::Foreign ? "of an unknown version" : "damaged") +
+         "; it is kept as " + kept);
+    return true;
+}
+
+}  // namespace
+
+void MigratePlayerFile()
+{
+    const std::string path = GameInfo::PlayerFilePath();
+    const std::string backup = GameInfo::PlayerFileBackupPath();
+    RemoveStaleTemporaries(path);
+
+    TiXmlDocument doc;
+    PlayerFileKind kind = ReadPlayerDocument(path, doc);
+    if (kind == PlayerFileKind::Current)
+        return;
+    if (kind == PlayerFileKind::Old) {
+        ConvertOldPlayerDocument(doc);
+        WritePlayerDocument(path, backup, PlayerDocumentText(doc));
+        return;
+    }
+    if (kind != PlayerFileKind::Missing && !SetAsideWithNote(path, kind))
+        return;
+
+    // The backup comes before the installation's copy: it holds the players.
+    TiXmlDocument saved;
+    const PlayerFileKind backupKind = ReadPlayerDocument(backup, saved);
+    if (backupKind == PlayerFileKind::Current || backupKind == PlayerFileKind::Old) {
+        if (backupKind == PlayerFileKind::Old)
+            ConvertOldPlayerDocument(saved);
+        if (platform::WriteFileAtomic(path, PlayerDocumentText(saved)))
+            Note("The player file was restored from " + backup);
+        return;
+    }
+
+    TiXmlDocument installed;
+    if (!LoadXmlFile(installed, "GameInfo.xml"))
+        return;
+    if (!platform::WriteFileAtomic(path, PlayerDocumentText(installed)))
+        Note("Could not put the installation's GameInfo.xml in " + path);
+}
+
+void GameInfo::Load()
+{
+    levelMap_.Load("LevelMap.xml");
+    playerFileLoaded_ = false;
+    saveBlocked_ = false;
+
+    for (const std::string& note : PendingPlayerFileNotes())
+        LogError(note);
+    PendingPlayerFileNotes().clear();
+
+    const std::string path = PlayerFilePath();
+    const std::string backup = PlayerFileBackupPath();
+    TiXmlDocument doc;
+    PlayerFileKind kind = ReadPlayerDocument(path, doc);
+    if (kind == PlayerFileKind::Missing) {
+        // As the loader would say it; the game then runs without players.
+        LoadXmlFile(doc, path);
+    }
+    if (kind == PlayerFileKind::Damaged || kind == PlayerFileKind::Foreign) {
+        // Never written over: moved aside, or the game does not save at all.
+        if (SetPlayerFileAside(path, KindWord(kind)).empty()) {
+            saveBlocked_ = true;
+            LogError("The player file " + path + " cannot be used or moved aside; the game will not save over it");
+        } else {
+            LogError("The player file " + path + " cannot be used; it is kept beside it with the time in its name");
+        }
+    }
+    if (kind != PlayerFileKind::Current && kind != PlayerFileKind::Old) {
+        kind = ReadPlayerDocument(backup, doc);
+        if (kind == PlayerFileKind::Current || kind == PlayerFileKind::Old)
+            LogError("The player file is read from its backup " + backup);
+    }
+    if (kind == PlayerFileKind::Old)
+        ConvertOldPlayerDocument(doc);
+    if (kind != PlayerFileKind::Current && kind != PlayerFileKind::Old)
+        return;
+
+    playerFileLoaded_ = true;
+    difficulty_.Load("DifficultySettings.xml");
+    ReadPlayerFile(doc);
+    gameLog.Write("Выбран игрок: " + activePlayerName);
+    musicMap_.Load("MusicMap.xml");
+}
+
+void GameInfo::ReadPlayerFile(const TiXmlDocument& doc)
+{
+    const TiXmlElement* root = doc.RootElement();
+    highScores_ = ReadHighScores(root);
+
+    const TiXmlElement* info = root->FirstChildElement("GameInfo");
+    settings.LoadXml(info);
+    expectedLoadScreenCalls_ = 100;
+    if (const char* calls = info ? info->Attribute("loadScreenCalls") : nullptr) {
+        int value = 0;
+        if (std::sscanf(calls, "%d", &value) == 1)
+            expectedLoadScreenCalls_ = value;
+    }
+
+    players.clear();
+    activePlayer_ = nullptr;
+    const TiXmlElement* list = root->FirstChildElement("Players");
+    for (const TiXmlElement* element = list ? list->FirstChildElement("Player") : nullptr; element;
+         element = element->NextSiblingElement("Player")) {
+        const char* nameText = element->Attribute("name");
+        const std::string name = nameText ? nameText : "";
+        // The name becomes part of file names.
+        if (!IsValidPlayerName(name)) {
+            LogError("Player \"" + name + "\" skipped: a name is 1 to 20 of A-Z, a-z, 0-9");
+            continue;
+        }
+        if (players.count(name))
+            continue;
+
+        PlayerInfo player;
+        player.variables.LoadXml(element);
+        player.variables.setBool("WelcomeBack", true);
+        int id = 0;
+        const char* idText = element->Attribute("highScoresId");
+        if (idText && std::sscanf(idText, "%d", &id) == 1)
+            player.highScoreId = id;
+        else
+            player.highScoreId = TakeHighScoresId();
+        const char* ignore = element->Attribute("ignoreShowedHints");
+        player.ignoreShowedHints = ignore && std::string(ignore) == "true";
+        if (player.ignoreShowedHints) {
+            for (const char* flag : kBonusFlagNames)
+                player.variables.setBool(flag, true);
+        } else if (const TiXmlElement* hints = element->FirstChildElement("ShowedHints")) {
+            for (const TiXmlElement* hint = hints->FirstChildElement("Hint"); hint;
+                 hint = hint->NextSiblingElement("Hint")) {
+                const char* hintName = hint->Attribute("name");
+                player.ShowedHints.insert(hintName ? hintName : "");
+            }
+        }
+        if (const TiXmlElement* items = element->FirstChildElement("FoundItems")) {
+            for (const TiXmlElement* item = items->FirstChildElement("Item"); item;
+                 item = item->NextSiblingElement("Item")) {
+                const char* itemName = item->Attribute("name");
+                player.FoundItems.insert(itemName ? itemName : "");
+            }
+        }
+        if (const TiXmlElement* regions = element->FirstChildElement("FoundRegions")) {
+            for (const TiXmlElement* region = regions->FirstChildElement("Region"); region;
+                 region = region->NextSiblingElement("Region")) {
+                const char* regionName = region->Attribute("name");
+                player.FoundRegions.insert(regionName ? regionName : "");
+            }
+        }
+        player.variables.setFloat("BonusHintTimer", 0.0f);
+        player.variables.setFloat("ISpyHintTimer", 0.0f);
+
+        // Every table lookup checks its index, but a level outside the game
+        // is brought back into it here.
+        if (player.variables.Has("Level")) {
+            const int level = player.variables.getInt("Level");
+            if (level != ClampLevel(level)) {
+                LogError("Player " + name + ": level " + IntToString(level) + " is outside the game; set to " +
+                         IntToString(ClampLevel(level)));
+                player.variables.setInt("Level", ClampLevel(level));
+            }
+        }
+        players.emplace(name, std::move(player));
+    }
+
+    if (!players.empty()) {
+        const TiXmlElement* active = root->FirstChildElement("ActivePlayer");
+        const char* activeName = active ? active->Attribute("name") : nullptr;
+        activePlayerName = activeName ? activeName : "";
+        ActivatePlayer();
+    } else {
+        defaultPlayer_ = PlayerInfo();
+        SavedVariables& v = defaultPlayer_.variables;
+        v.setInt("Level", 0);
+        v.setBool("WelcomeBack", false);
+        v.setInt("CompleteISpyLevels", 0);
+        v.setInt("Score", 0);
+        v.setBool("HintsEnabled", true);
+        for (const char* flag : kBonusFlagNames)
+            v.setBool(flag, true);
+        v.setInt("SavedInfo", 0);
+        activePlayer_ = &defaultPlayer_;
+    }
+    CopySettings();
+}
+
+void GameInfo::CopySettings()
+{
+    for (int bonus = 0; bonus < kBonusCount; ++bonus)
+        baseBonusFactors_[bonus] = settings.getFloat("AddBonusK" + IntToString(bonus));
+    chipCost_ = settings.getInt("ChipCost");
+    minIncBonusSeqLength_ = settings.getInt("MinIncBonusSeqLength");
+    longChainForText_[0] = settings.getInt("LongChainForText1");
+    longChainForText_[1] = settings.getInt("LongChainForText2");
+}
+
+void GameInfo::BuildPlayerFile(TiXmlDocument& doc) const
+{
+    TiXmlElement root("root");
+    root.SetAttribute("version", kPlayerFileVersion);
+
+    TiXmlElement info("GameInfo");
+    info.SetAttribute("loadScreenCalls", loadScreenCallsThisRun_);
+    settings.SaveXml(&info);
+    root.InsertEndChild(info);
+
+    TiXmlElement list("Players");
+    for (const auto& [name, player] : players) {
+        TiXmlElement element("Player");
+        element.SetAttribute("name", name);
+        element.SetAttribute("ignoreShowedHints", player.ignoreShowedHints ? "true" : "false");
+        element.SetAttribute("highScoresId", player.highScoreId);
+        player.variables.SaveXml(&element);
+        const struct {
+            const char* set;
+            const char* item;
+            const std::set<std::string>* names;
+        } sets[] = {{"ShowedHints", "Hint", &player.ShowedHints},
+                    {"FoundItems", "Item", &player.FoundItems},
+                    {"FoundRegions", "Region", &player.FoundRegions}};
+        for (const auto& s : sets) {
+            TiXmlElement setElement(s.set);
+            for (const std::string& itemName : *s.names) {
+                TiXmlElement item(s.item);
+                item.SetAttribute("name", itemName);
+                setElement.InsertEndChild(item);
+            }
+            element.InsertEndChild(setElement);
+        }
+        list.InsertEndChild(element);
+    }
+    root.InsertEndChild(list);
+
+    TiXmlElement active("ActivePlayer");
+    active.SetAttribute("name", activePlayerName);
+    root.InsertEndChild(active);
+
+    WriteHighScores(&root, highScores_);
+    doc.InsertEndChild(root);
+}
+
+bool GameInfo::Save()
+{
+    if (isCheatMode())
+        setSavedInfo(2);
+    AddResultToHighScores();
+    SaveState();
+
+    if (saveBlocked_) {
+        LogError("The player file is not written: the file that failed to load is still in its place");
+        return false;
+    }
+    TiXmlDocument doc;
+    BuildPlayerFile(doc);
+    return WritePlayerDocument(PlayerFilePath(), PlayerFileBackupPath(), PlayerDocumentText(doc));
+}

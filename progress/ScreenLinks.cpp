@@ -1,0 +1,85 @@
+#include "progress/ScreenLinks.h"
+
+#include <set>
+
+#include "engine/GUIManager.h"
+#include "engine/Layer.h"
+#include "foundation/Log.h"
+
+namespace links {
+
+namespace {
+
+// One line per missing service, not one per call.
+void NotBuilt(const std::string& what)
+{
+    static std::set<std::string> told;
+    if (told.insert(what).second)
+        gameLog.Write("Game information: " + what + " is not built yet; skipped", "Maroon");
+}
+
+Widget* FindWidget(const std::string& layerName, const std::string& widgetName)
+{
+    Layer* layer = GUI.getLayer(layerName);
+    return layer ? layer->getWidget(widgetName) : nullptr;
+}
+
+}  // namespace
+
+bool SendToWidget(const std::string& layer, const std::string& widget, const Message& message)
+{
+    Widget* target = FindWidget(layer, widget);
+    if (!target)
+        return false;
+    DeliverToWidget(target, message);
+    return true;
+}
+
+bool QueryWidget(const std::string& layer, const std::string& widget, const Message& query, Message& answer)
+{
+    Widget* target = FindWidget(layer, widget);
+    if (!target)
+        return false;
+    NotBuilt("widget state query (" + query.name + ")");
+    return false;
+}
+
+void DeliverToWidget(Widget* widget, const Message& message)
+{
+    if (!widget)
+        return;
+    NotBuilt("widget message delivery (" + message.name + ")");
+}
+
+bool IsLayerLoaded(const std::string& layer)
+{
+    return GUI.getLayer(layer) != nullptr;
+}
+
+bool WasLayerDrawn(const std::string& layer)
+{
+    Layer* found = GUI.getLayer(layer);
+    return found && found->drawn;
+}
+
+void FairyHide(bool atOnce, bool quiet)
+{
+    NotBuilt(std::string("the fairy (hide") + (atOnce ? ", at once" : "") + (quiet ? ", quietly" : "") + ")");
+}
+
+void FairyClearJobs()
+{
+    NotBuilt("the fairy (clear jobs)");
+}
+
+void UploadResourceGroup(const std::string& group)
+{
+    NotBuilt("resource-group upload (" + group + ")");
+}
+
+void ReleaseResourceGroup(const std::string& group)
+{
+    NotBuilt("resource-group release (" + group + ")");
+}
+
+}  // namespace links

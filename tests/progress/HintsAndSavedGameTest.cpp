@@ -1,0 +1,201 @@
+// Hint definitions, hint-end messages, the saved game and the log report.
+#include "ProgressTestSupport.h"
+
+#include <sstream>
+
+#include "engine/MessageManager.h"
+#include "platform/Process.h"
+#include "progress/GameInfo.h"
+
+namespace {
+
+class Services : public ProgressTest {
+protected:
+    void SetUp() override
+    {
+        ProgressTest::SetUp();
+        InstallGameData();
+        WriteAll(PlayerFile(), Fixture("current.xml"));
+        info_.Load();
+        boxes_.clear();
+    }
+    GameInfo info_;
+};
+
+TEST_F(Services, HintDefinitionsLoadOnceAndAreReadInPlace)
+{
+    WriteAll(game_ / "more.xml",
+             "<Hints>"
+             "<Message id=\"Shifted\" onlyOkButton=\"true\" needDrawPalka=\"true\" showTime=\"2.5\" fromLevel=\"3\">"
+             "<string>Bare</string><ToRightOrientShift x=\"12\" y=\"5\"/></Message>"
+             "<Message id=\"Plain\"><string>Plain</string></Message>"
+             "<Message id=\"FirstChain\"><string>Second definition</string></Message>"
+             "</Hints>");
+    info_.LoadHintMessages("Hints.xml");
+    EXPECT_TRUE(boxes_.empty());
+    const HintMessage* first = info_.FindHintMessage("FirstChain");
+    ASSERT_NE(first, nullptr);
+    const std::string firstText = first->text.paragraphs.at(0).text;
+
+    info_.LoadHintMessages("more.xml");
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].find("Два HintMessage'а имеют имя FirstChain"), std::string::npos) << boxes_[0];
+    EXPECT_EQ(info_.FindHintMessage("FirstChain"), first) << "the definition stays where it is";
+    EXPECT_EQ(first->text.paragraphs.at(0).text, firstText);
+
+    const HintMessage* shifted = info_.FindHintMessage("Shifted");
+    ASSERT_NE(shifted, nullptr);
+    EXPECT_TRUE(shifted->onlyOkButton && shifted->needDrawPalka);
+    EXPECT_FALSE(shifted->onlyShow || shifted->yesNo);
+    EXPECT_FLOAT_EQ(shifted->showTime, 2.5f);
+    EXPECT_EQ(shifted->fromLevel, 3);
+    EXPECT_EQ(shifted->toRightOrientShift, Point(12, 5));
+    EXPECT_EQ(shifted->toLeftOrientShift, Point(-12, 5));
+
+    const HintMessage* plain = info_.FindHintMessage("Plain");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->toRightOrientShift, Point(0, 0));
+    EXPECT_EQ(plain->toLeftOrientShift, Point(0, 0));
+    EXPECT_EQ(info_.FindHintMessage("BonusReady")->toLeftOrientShift, Point(-30, 4));
+    EXPECT_EQ(info_.FindHintMessage("Nobody"), nullptr);
+
+    info_.LoadHintMessages("missing.xml");
+    EXPECT_EQ(boxes_.size(), 2u) << "the loader reports the missing file";
+}
+
+TEST_F(Services, HintEndMessagesWaitUntilTheHintWindowCloses)
+{
+    Widget* const someWidget = nullptr;
+    info_.AddHintEndMessage(someWidget, Message("FaerieDone"));
+    info_.AddHintEndMessage(someWidget, Message("Again"));
+    EXPECT_EQ(info_.PendingHintEndMessages(), 2u);
+    info_.SendHintEndMessages();
+    EXPECT_EQ(info_.PendingHintEndMessages(), 0u);
+
+    info_.AddHintEndMessage(someWidget, Message("Dropped"));
+    info_.PushMenuInGame();
+    EXPECT_TRUE(info_.MenuInGameOnScreen());
+    info_.MenuInGameExit();
+    EXPECT_EQ(info_.PendingHintEndMessages(), 0u) << "leaving through the menu drops them";
+    EXPECT_FALSE(info_.MenuInGameOnScreen());
+}
+
+TEST_F(Services, ContinuingPostsTheMessageOfWhereThePlayerLeftOff)
+{
+    const std::pair<int, const char*> cases[] = {{0, nullptr},
+                                                 {1, "StartInLevelSavedGame"},
+                                                 {2, "StartInBooksSavedGame"},
+                                                 {3, "StartInBonusLevel"},
+                                                 {4, "StartInISpyLevel"},
+                                                 {5, nullptr}};
+    for (const auto& [savedInfo, expected] : cases) {
+        messageManager.ClearAll();
+        info_.setSavedInfo(savedInfo);
+        info_.ContinueSavedGame();
+        if (!expected) {
+            EXPECT_TRUE(messageManager.IsEmpty()) << savedInfo;
+            continue;
+        }
+        ASSERT_EQ(messageManager.MainQueue().size(), 1u) << savedInfo;
+        EXPECT_EQ(messageManager.MainQueue().front().name, expected);
+    }
+    messageManager.ClearAll();
+
+    // The script questions read the same value.
+    info_.setSavedInfo(1);
+    EXPECT_TRUE(info_.isSavedStateInLevel() && info_.PlayerInGame() && !info_.NoSavedStates());
+    info_.myDebug1();
+    EXPECT_TRUE(info_.PlayerInBooks());
+}
+
+TEST_F(Services, SavedStateFileIsThePlayersOwnAndWrittenWhole)
+{
+    std::vector<uint8_t> bytes(5000);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 7);
+    ASSERT_TRUE(info_.WriteSavedStateFile(bytes));
+    std::vector<uint8_t> back;
+    ASSERT_TRUE(info_.ReadSavedStateFile(back));
+    EXPECT_EQ(back, bytes);
+    EXPECT_EQ(fs::status(data_ / "Anna_state.bin").permissions() & fs::perms::others_all, fs::perms::none);
+    EXPECT_EQ(GameInfo::StateFilePath("../Anna"), "");
+}
+
+class LogReport : public Services {
+protected:
+    void SetUp() override
+    {
+        Services::SetUp();
+        // A stand-in archiver on PATH that writes down its arguments, one a line.
+        bin_ = game_ / "bin";
+        args_ = game_ / "args.txt";
+        WriteAll(bin_ / "7z", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + args_.string() + "'\n");
+        fs::permissions(bin_ / "7z", fs::perms::owner_all);
+        oldPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
+        setenv("PATH", (bin_.string() + ":" + oldPath_).c_str(), 1);
+        oldHome_ = std::getenv("HOME") ? std::getenv("HOME") : "";
+        setenv("HOME", (game_ / "home").c_str(), 1);
+        unsetenv("XDG_DOCUMENTS_DIR");
+        platform::SetOpenUrlHook([this](const std::string& address) { opened_.push_back(address); });
+    }
+    void TearDown() override
+    {
+        platform::SetOpenUrlHook(nullptr);
+        setenv("PATH", oldPath_.c_str(), 1);
+        setenv("HOME", oldHome_.c_str(), 1);
+        Services::TearDown();
+    }
+    std::vector<std::string> RunReport()
+    {
+        fs::remove(args_);
+        info_.ZipLog();
+        if (info_.LastArchiverProcess() > 0)
+            platform::WaitProcess(info_.LastArchiverProcess());
+        std::vector<std::string> lines;
+        std::istringstream in(ReadAll(args_));
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+    fs::path bin_, args_;
+    std::string oldPath_, oldHome_;
+    std::vector<std::string> opened_;
+};
+
+TEST_F(LogReport, ArchiverGetsThePathsAsArgumentsAndOnlyWebAddressesOpen)
+{
+    EXPECT_TRUE(RunReport().empty()) << "not asked for";
+
+    info_.settings.setBool("NeedZipLog", true);
+    info_.settings.setString("ZipReportTo", "https://example.com/report?id=1");
+    const fs::path archive = game_ / "home" / "Documents" / "Quarvel" / "log.zip";
+    WriteAll(archive, "old report");
+    const std::vector<std::string> withoutState = RunReport();
+    EXPECT_FALSE(fs::exists(archive)) << "the old archive is removed first";
+    EXPECT_EQ(withoutState, (std::vector<std::string>{"a", archive.string(), (data_ / "Log").string(),
+                                                      (data_ / "GameInfo.xml").string()}));
+    EXPECT_EQ(opened_, (std::vector<std::string>{"https://example.com/report?id=1"}));
+
+    WriteAll(data_ / "Anna_state.bin", "state");
+    for (const char* address : {"file:///etc/passwd", "calc.exe", "", "javascript:alert(1)"}) {
+        info_.settings.setString("ZipReportTo", address);
+        opened_.clear();
+        const std::vector<std::string> args = RunReport();
+        ASSERT_EQ(args.size(), 5u) << address;
+        EXPECT_EQ(args[4], (data_ / "Anna_state.bin").string());
+        EXPECT_TRUE(opened_.empty()) << address;
+    }
+}
+
+TEST_F(LogReport, WithoutAnArchiverNothingOpens)
+{
+    fs::remove(bin_ / "7z");
+    setenv("PATH", bin_.c_str(), 1);
+    info_.settings.setBool("NeedZipLog", true);
+    info_.settings.setString("ZipReportTo", "https://example.com/");
+    RunReport();
+    EXPECT_TRUE(opened_.empty());
+}
+
+}  // namespace

@@ -1,0 +1,219 @@
+// Players, their typed variables and the operations on the active player.
+#include "ProgressTestSupport.h"
+
+#include <tinyxml.h>
+
+#include "engine/GUIManager.h"
+#include "progress/GameInfo.h"
+#include "progress/SavedVariables.h"
+
+namespace {
+
+TEST(SavedVariables, ValuesAreTextConvertedOnEveryRead)
+{
+    SavedVariables v;
+    v.setBool("b", true);
+    EXPECT_EQ(v.Find("b")->second, "1");
+    EXPECT_TRUE(v.getBool("b"));
+
+    struct Case {
+        const char* text;
+        bool asBool;
+        int asInt;
+        float asFloat;
+    } cases[] = {{"true", true, 0, 0.0f}, {"1", true, 1, 1.0f}, {"yes", false, 0, 0.0f}, {"0", false, 0, 0.0f},
+                 {"", false, 0, 0.0f},    {"12abc", false, 12, 12.0f}, {"-3.75", false, -3, -3.75f}};
+    for (const Case& c : cases) {
+        v.setString("x", c.text);
+        EXPECT_EQ(v.getBool("x"), c.asBool) << c.text;
+        EXPECT_EQ(v.getInt("x"), c.asInt) << c.text;
+        EXPECT_FLOAT_EQ(v.getFloat("x"), c.asFloat) << c.text;
+    }
+
+    // A read of a name never set answers 0 and leaves an empty entry, which is saved as such.
+    EXPECT_EQ(v.getInt("never"), 0);
+    ASSERT_NE(v.Find("never"), nullptr);
+    EXPECT_EQ(*v.Find("never"), SavedVariables::Entry("", ""));
+
+    v.setFloat("f", 0.5f);
+    EXPECT_EQ(*v.Find("f"), SavedVariables::Entry("float", "0.5"));
+    TiXmlElement saved("Player");
+    v.SaveXml(&saved);
+    TiXmlPrinter printer;
+    saved.Accept(&printer);
+    const std::string text = printer.Str();
+    EXPECT_LT(text.find("name=\"b\""), text.find("name=\"f\"")) << "name order";
+    EXPECT_NE(text.find("<DataElem name=\"never\" type=\"\" value=\"\" />"), std::string::npos) << text;
+
+    TiXmlDocument doc;
+    doc.Parse("<P><DataElem name=\"a\" type=\"int\" value=\"1\"/><DataElem name=\"a\" type=\"int\" value=\"2\"/>"
+              "<DataElem name=\"c\"/></P>");
+    v.LoadXml(doc.RootElement());
+    EXPECT_EQ(v.GetEntries().size(), 2u) << "loading replaces the set";
+    EXPECT_EQ(v.getInt("a"), 1) << "the first of two entries wins";
+    EXPECT_EQ(*v.Find("c"), SavedVariables::Entry("", ""));
+}
+
+TEST(PlayerNames, OnlyNamesThatCanNameAFile)
+{
+    struct Case {
+        std::string name;
+        bool valid;
+    } cases[] = {
+        {"Anna", true},         {"a", true},          {"Zz09", true},         {std::string(20, 'k'), true},
+        {"", false},            {std::string(21, 'k'), false},               {"Ann Lee", false},
+        {"../x", false},        {"a/b", false},       {"a\\b", false},        {"Ян", false},
+        {"a_b", false},         {"a.b", false},       {std::string("a\0b", 3), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsValidPlayerName(c.name), c.valid) << c.name;
+}
+
+class Players : public ProgressTest {
+protected:
+    void SetUp() override
+    {
+        ProgressTest::SetUp();
+        InstallGameData();
+        MigratePlayerFile();
+        info_.Load();
+    }
+    GameInfo info_;
+};
+
+TEST_F(Players, NewPlayersStartFreshAndBecomeActive)
+{
+    ASSERT_TRUE(info_.NoPlayers());
+    ASSERT_TRUE(info_.AddNewPlayer("Kate"));
+    ASSERT_TRUE(info_.AddNewPlayer("Anna"));
+    EXPECT_EQ(info_.getName(), "Anna");
+    EXPECT_EQ(GUI.textVariables["PlayerName"], "Anna");
+    EXPECT_EQ(info_.getLevel(), 0);
+    EXPECT_TRUE(info_.isHintsEnabled());
+    EXPECT_FALSE(info_.ActivePlayer()->variables.getBool("WelcomeBack"));
+    for (int n = 0; n < 4; ++n)
+        EXPECT_TRUE(info_.isFirstUsingBonus(n));
+    EXPECT_EQ(info_.ActivePlayer()->highScoreId, 11) << "ids are handed out in turn from the setting (10)";
+    EXPECT_EQ(info_.getIntSetting("FirstFreeHighScoresID"), 12);
+
+    EXPECT_FALSE(info_.AddNewPlayer("Kate")) << "an existing name";
+    for (const char* bad : {"", "../../x", "Kate Smith", "Слава"})
+        EXPECT_FALSE(info_.AddNewPlayer(bad)) << bad;
+
+    EXPECT_EQ(info_.getNumberOfPlayers(), 2);
+    EXPECT_EQ(info_.getPlayerName(0), "Anna");
+    EXPECT_EQ(info_.getPlayerName(1), "Kate");
+    EXPECT_EQ(info_.getPlayerName(2), "");
+    EXPECT_EQ(info_.getPlayerName(-1), "");
+}
+
+TEST_F(Players, DeletingRemovesTheRecordAndTheStateFile)
+{
+    ASSERT_TRUE(info_.AddNewPlayer("Kate"));
+    info_.setScore(70);
+    ASSERT_TRUE(info_.WriteSavedStateFile({1, 2, 3}));
+    EXPECT_EQ(ReadAll(data_ / "Kate_state.bin"), std::string("\1\2\3"));
+    WriteAll(game_ / "outside_state.bin", "keep");
+
+    info_.DeletePlayer("Kate");
+    EXPECT_FALSE(fs::exists(data_ / "Kate_state.bin"));
+    EXPECT_FALSE(info_.isPlayerExist("Kate"));
+    EXPECT_EQ(info_.getName(), "Kate") << "the active name stays";
+    // Nobody is active: reads answer nothing, writes do nothing.
+    EXPECT_EQ(info_.ActivePlayer(), nullptr);
+    EXPECT_EQ(info_.getScore(), 0);
+    info_.setLevel(5);
+    info_.IncLevel();
+    info_.ResetAllProgress();
+    info_.DoCommand("OpenAllBooks");
+    EXPECT_EQ(info_.getLevel(), 0);
+    EXPECT_FALSE(info_.isHintsEnabled());
+    EXPECT_FALSE(info_.WriteSavedStateFile({9}));
+
+    // A name that cannot name a file never reaches the file system.
+    info_.DeletePlayer("../game/outside");
+    EXPECT_EQ(ReadAll(game_ / "outside_state.bin"), "keep");
+}
+
+TEST_F(Players, ResetsAndCommandsChangeOnlyWhatTheySay)
+{
+    ASSERT_TRUE(info_.AddNewPlayer("Kate"));
+    PlayerInfo& kate = *info_.ActivePlayer();
+    auto play = [&] {
+        info_.setLevel(33);
+        info_.setScore(9000);
+        info_.setSavedInfo(1);
+        kate.variables.setInt("CompleteISpyLevels", 2);
+        kate.variables.setFloat("DifficultyLevel", 2.5f);
+        kate.variables.setString("Keep", "me");
+        kate.FoundItems = {"Key"};
+        kate.FoundRegions = {"Door"};
+        kate.ShowedHints = {"FirstChain"};
+        info_.setISpyHintTimer(4.0f);
+    };
+
+    for (const char* command : {"ResetProgressAfterWin", "none"}) {
+        play();
+        if (std::string(command) == "none")
+            info_.ResetAllProgress();
+        else
+            info_.DoCommand(command);
+        EXPECT_EQ(info_.getLevel(), 0);
+        EXPECT_EQ(info_.getScore(), 9000) << "the score stays";
+        EXPECT_EQ(info_.getSavedInfo(), 0);
+        EXPECT_EQ(info_.getCompletedISpyLevels(), 0);
+        EXPECT_FLOAT_EQ(kate.variables.getFloat("DifficultyLevel"), 0.0f);
+        EXPECT_EQ(kate.variables.getInt("ISpyHelp"), 1);
+        EXPECT_EQ(kate.variables.Find("BonusLevelHelp")->first, "int");
+        EXPECT_TRUE(kate.FoundItems.empty() && kate.FoundRegions.empty() && kate.ShowedHints.empty());
+        EXPECT_FLOAT_EQ(info_.getISpyHintTimer(), 0.0f);
+        EXPECT_EQ(kate.variables.getString("Keep"), "me");
+    }
+
+    play();
+    info_.DoCommand("ResetISpyProgress");
+    EXPECT_EQ(info_.getCompletedISpyLevels(), 0);
+    EXPECT_TRUE(kate.FoundItems.empty() && kate.FoundRegions.empty());
+    EXPECT_EQ(info_.getLevel(), 33);
+    EXPECT_FALSE(kate.ShowedHints.empty());
+
+    info_.DoCommand("ClearShowedHints");
+    EXPECT_TRUE(kate.ShowedHints.empty());
+
+    info_.DoCommand("OpenAllBooks");
+    EXPECT_EQ(info_.getCompletedISpyLevels(), 4);
+    EXPECT_EQ(info_.getLevel(), 78);
+    EXPECT_EQ(info_.getSavedInfo(), 2);
+
+    const auto before = kate.variables.GetEntries();
+    info_.DoCommand("openallbooks");
+    info_.DoCommand("SaveMultLog");  // no cut-scene on screen: nothing to store
+    EXPECT_TRUE(kate.variables.GetEntries() == before);
+}
+
+TEST_F(Players, SettingsAndTheirCopies)
+{
+    EXPECT_EQ(info_.getMusicVolume(), 75);  // the installation's copy
+    info_.setSoundVolume(40);
+    EXPECT_EQ(info_.getSoundVolume(), 40);
+    EXPECT_EQ(info_.getChipCost(), 10);
+    EXPECT_EQ(info_.GetLongChainTextThreshold(1), 9);
+    EXPECT_EQ(info_.GetLongChainTextThreshold(2), 0);
+
+    info_.settings.Clear();
+    EXPECT_FALSE(info_.isCheatMode());
+    EXPECT_EQ(*info_.settings.Find("CheatMode"), SavedVariables::Entry("bool", "0")) << "stored when missing";
+
+    for (int i = 0; i < 3; ++i)
+        info_.ToggleDebugScreen();
+    EXPECT_EQ(info_.DebugScreenMode(), 0);
+
+    // Cheat mode puts the saved game on the books screen at every save.
+    ASSERT_TRUE(info_.AddNewPlayer("Kate"));
+    info_.setSavedInfo(1);
+    info_.settings.setBool("CheatMode", true);
+    ASSERT_TRUE(info_.Save());
+    EXPECT_EQ(info_.getSavedInfo(), 2);
+}
+
+}  // namespace
