@@ -349,8 +349,9 @@ void RenderDevice::ResetColor() { color_ = 0xFFFFFFFF; }
 
 void RenderDevice::SetAlphaFromTop()
 {
-    float top = alphaStack_.back();
-    auto a = uint32_t(int(top * 255.0f)) & 0xFFu;
+    // Factors outside 0..1 would wrap the byte; they stay at its ends.
+    float scaled = alphaStack_.back() * 255.0f;
+    uint32_t a = scaled >= 255.0f ? 255u : scaled > 0.0f ? uint32_t(scaled) : 0u;
     color_ = (color_ & 0x00FFFFFFu) | (a << 24);
 }
 

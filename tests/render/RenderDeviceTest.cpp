@@ -221,6 +221,8 @@ TEST_F(RenderDeviceTest, AlphaStack)
         {0.0f, 0xFF102030u},
         {0.2f, 0x33102030u},
         {0.0f, 0xFF102030u},
+        {2.0f, 0xFF102030u},  // more than opaque stays opaque, never wraps
+        {0.0f, 0xFF102030u},
     };
     for (size_t i = 0; i < steps.size(); ++i) {
         if (steps[i].push > 0)
