@@ -26,6 +26,7 @@ void SettleWindow(platform::Window& window)
 
 TEST_F(FullScreenTest, PictureFillsTheLetterboxedArea)
 {
+    auto texture = MakeTexture(1, 1, {0xFF20A040});
     renderDevice.SetWindowed(false);
     SettleWindow(*window);
     EXPECT_FALSE(renderDevice.IsWindowed());
@@ -75,10 +76,12 @@ TEST_F(FullScreenTest, PictureFillsTheLetterboxedArea)
     window->DrawableSize(dw, dh);
     EXPECT_EQ(dw, 800);
     EXPECT_EQ(dh, 600);
+    // Textures made before the switches are still there.
     Start();
+    texture->Bind();
     renderDevice.DrawRect(0, 0, 1, 1);
     std::vector<uint32_t> screen = ReadScreen();
-    EXPECT_NE(At(screen, 0, 0), 0u);
+    EXPECT_EQ(At(screen, 0, 0), 0x20A040u);
     EXPECT_EQ(At(screen, 1, 1), 0u);
     renderDevice.End2D();
 }
