@@ -182,7 +182,9 @@ TEST_F(ScreenshotTest, ScreenMatchesTheReference)
     ribbon.vertexCount = int(ribbon.renderVertices.size());
 
     const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(std::string(QV_TEST_DATA) + "/fonts");
+    // A copy of a made font, so that this picture does not change when the
+    // fonts' own fixtures are made again.
+    std::filesystem::current_path(std::string(QV_TEST_DATA) + "/render");
     BitmapFont font("Sans12", false, 1.0f);
     std::filesystem::current_path(previous);
     renderDevice.AddFont(font);
