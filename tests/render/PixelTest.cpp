@@ -308,6 +308,42 @@ TEST_F(PixelTest, ClearResetsDepthWhateverTheDepthWrites)
     renderDevice.End2D();
 }
 
+TEST_F(PixelTest, DepthTestPassesOnEqualDepth)
+{
+    Start();
+    renderDevice.SetDepthTest(true);
+    renderDevice.SetColor(Color(255, 0, 0, 255));
+    renderDevice.DrawRect(0, 0, 4, 4);
+    renderDevice.SetColor(Color(0, 255, 0, 255));
+    renderDevice.DrawRect(0, 0, 4, 4);  // the same depth: less or equal lets it through
+    renderDevice.SetDepthTest(false);
+    EXPECT_EQ(At(ReadScreen(), 2, 2), 0x00FF00u);
+    renderDevice.End2D();
+}
+
+TEST_F(PixelTest, SamplerStatesFollowEveryBind)
+{
+    // Two 2 x 1 textures drawn twice across 8 pixels: pixel 5 (u = 1.375)
+    // shows the right texel when clamped and the left one when wrapped.
+    auto a = MakeTexture(2, 1, {0xFFFF0000, 0xFF00FF00});
+    auto b = MakeTexture(2, 1, {0xFF0000FF, 0xFFFFFFFF});
+    // Each texture in turn comes to a stage that is already in its mode,
+    // while it was last drawn in the other one.
+    const int modes[] = {1, 0, 1, 0};
+    for (int clamp : modes) {
+        Start();
+        for (TextureBase* t : {b.get(), a.get()}) {
+            t->clamp = clamp;
+            t->Bind();
+            renderDevice.DrawRectUV(0, t == a.get() ? 0 : 2, 8, 1, 2, 1);
+        }
+        std::vector<uint32_t> screen = ReadScreen();
+        EXPECT_EQ(At(screen, 5, 0), clamp ? 0x00FF00u : 0xFF0000u) << "clamp " << clamp;
+        EXPECT_EQ(At(screen, 5, 2), clamp ? 0xFFFFFFu : 0x0000FFu) << "clamp " << clamp;
+        renderDevice.End2D();
+    }
+}
+
 // One scene of many kinds of draws and state changes.
 void DrawBusyScene(TextureBase& a, TextureBase& b, Mesh& mesh)
 {
