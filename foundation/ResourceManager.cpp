@@ -1,21 +1,567 @@
 #include "foundation/ResourceManager.h"
 
+#include <tinyxml.h>
+
 #include "engine/Application.h"
+#include "engine/LoadScreen.h"
+#include "engine/XmlFile.h"
+#include "foundation/BitmapFont.h"
 #include "foundation/Log.h"
+#include "foundation/RenderDevice.h"
+#include "foundation/SoundSystem.h"
+#include "foundation/Values.h"
+
+namespace {
+
+// The group a texture carries when its entry has no group name: binding it
+// before it is uploaded then loads its own entry from its own file instead
+// of uploading whatever picture the scratch image holds. XML text cannot
+// contain this byte, so no group of a resource file can be named like it.
+constexpr char kOwnEntryMark = '\x01';
+
+std::string TextureGroupOf(const std::string& id, const std::string& group)
+{
+    return group.empty() ? std::string(1, kOwnEntryMark) + id : group;
+}
+
+void ReportMissing(const std::string& id)
+{
+    ShowErrorBox("Не найден ресурс " + id, "Не найден ресурс " + id);
+}
+
+bool IsTrue(const char* text)
+{
+    return text && (std::string(text) == "true" || std::string(text) == "1");
+}
+
+std::string Attribute(const TiXmlElement* element, const char* name, const std::string& fallback)
+{
+    const char* value = element->Attribute(name);
+    return value ? std::string(value) : fallback;
+}
+
+bool UploadFlag(const TiXmlElement* element)
+{
+    const char* value = element->Attribute("upload");
+    return value ? IsTrue(value) : true;
+}
+
+// "file: element <name> (line n)" for the log.
+std::string Where(const std::string& file, const TiXmlElement* element)
+{
+    return file + ", " + element->Value() + " (строка " + std::to_string(element->Row()) + ")";
+}
+
+void LogSkipped(const std::string& file, const TiXmlElement* element, const char* attribute)
+{
+    LogError("Ресурсы " + Where(file, element) + ": нет атрибута " + attribute + ", элемент пропущен");
+}
+
+// Id of an element, or empty with a log line when it has none.
+bool ReadId(const std::string& file, const TiXmlElement* element, std::string& id)
+{
+    const char* value = element->Attribute("id");
+    if (!value) {
+        LogSkipped(file, element, "id");
+        return false;
+    }
+    id = value;
+    return true;
+}
+
+// Counts nested brackets so that only the outermost one measures.
+int loadTimeDepth = 0;
+FrameTimer* loadTimer = nullptr;
+
+FrameTimer* CurrentLoadTimer()
+{
+    if (loadTimer)
+        return loadTimer;
+    Application* app = GetApplication();
+    return app ? &app->timer : nullptr;
+}
+
+void UploadGroupFromDevice(const std::string& group)
+{
+    resourceManager.UploadGroup(group);
+}
+
+// Loading and releasing the object of each table.
+void LoadObject(TextureBase& texture, const std::string& path)
+{
+    if (!Image::Load(texture.image, path))
+        LogError("Текстура " + texture.name + ": не удалось прочитать " + path);
+    texture.Upload(true);
+}
+
+void LoadObject(Texture& texture, const std::string& path)
+{
+    if (!texture.LoadImage(path))
+        LogError("Текстура " + texture.name + ": не удалось прочитать " + path);
+    texture.Upload(true);
+}
+
+void LoadObject(TextureSequence& sequence, const std::string&)
+{
+    sequence.Load();
+}
+
+void LoadObject(BigTexture& texture, const std::string& path)
+{
+    texture.Load(path);
+    texture.Upload();
+}
+
+void ReleaseObject(TextureBase& texture) { texture.Release(); }
+
+void ReleaseObject(Texture& texture)
+{
+    texture.Release();
+    texture.FreeHitMask();
+}
+
+void ReleaseObject(TextureSequence& sequence) { sequence.Release(); }
+void ReleaseObject(BigTexture& texture) { texture.Release(); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- tables
+
+ResourceManager::ResourceManager() = default;
+
+ResourceManager::~ResourceManager() = default;
+
+void ResourceManager::Clear()
+{
+    textures_.clear();
+    textures2D_.clear();
+    sequences_.clear();
+    animations_.clear();
+    bigTextures_.clear();
+}
+
+void ResourceManager::ConnectRenderDevice()
+{
+    // The device is built after the manager, so the link is made on first use.
+    renderDevice.uploadGroup = &UploadGroupFromDevice;
+}
+
+template <typename T>
+bool ResourceManager::Add(Table<T>& table, const std::string& id, std::unique_ptr<T> resource,
+                          const std::string& path, const std::string& group)
+{
+    ConnectRenderDevice();
+    if (table.count(id)) {
+        gameLog.Write("Ресурс " + id + " уже есть: второе описание не используется", "Maroon");
+        return false;
+    }
+    ResourceEntry<T>& entry = table[id];
+    entry.resource = std::move(resource);
+    entry.path = path;
+    entry.group = group;
+    return true;
+}
+
+bool ResourceManager::AddEntry(const std::string& id, std::unique_ptr<TextureBase> resource,
+                               const std::string& path, const std::string& group)
+{
+    return Add(textures_, id, std::move(resource), path, group);
+}
+
+bool ResourceManager::AddEntry(const std::string& id, std::unique_ptr<Texture> resource, const std::string& path,
+                               const std::string& group)
+{
+    return Add(textures2D_, id, std::move(resource), path, group);
+}
+
+bool ResourceManager::AddEntry(const std::string& id, std::unique_ptr<TextureSequence> resource,
+                               const std::string& path, const std::string& group)
+{
+    return Add(sequences_, id, std::move(resource), path, group);
+}
+
+bool ResourceManager::AddEntry(const std::string& id, std::unique_ptr<FrameAnimation> resource,
+                               const std::string& path, const std::string& group)
+{
+    return Add(animations_, id, std::move(resource), path, group);
+}
+
+bool ResourceManager::AddEntry(const std::string& id, std::unique_ptr<BigTexture> resource,
+                               const std::string& path, const std::string& group)
+{
+    return Add(bigTextures_, id, std::move(resource), path, group);
+}
+
+// ---------------------------------------------------------------- lookups
+
+Texture* ResourceManager::GetTexture(const std::string& name, bool smooth)
+{
+    Texture* texture = nullptr;
+    if (!name.empty() && name[0] == '#') {
+        const std::string id = name.substr(1);
+        auto it = textures2D_.find(id);
+        if (it == textures2D_.end() || !it->second.resource) {
+            ReportMissing(id);
+            return nullptr;
+        }
+        texture = it->second.resource.get();
+    } else {
+        texture = new Texture();
+        if (!texture->LoadImage(name))
+            LogError("Текстура " + name + " не прочитана");
+        texture->Upload(true);
+    }
+    if (smooth)
+        texture->linearFilter = true;
+    return texture;
+}
+
+FrameAnimation* ResourceManager::GetAnimation(const std::string& id)
+{
+    auto it = animations_.find(id);
+    if (it == animations_.end() || !it->second.resource) {
+        ReportMissing(id);
+        return nullptr;
+    }
+    return it->second.resource.get();
+}
+
+TextureSequence* ResourceManager::GetTextureSequence(const std::string& id)
+{
+    auto it = sequences_.find(id);
+    if (it == sequences_.end() || !it->second.resource) {
+        ReportMissing(id);
+        return nullptr;
+    }
+    return it->second.resource.get();
+}
+
+BigTexture* ResourceManager::GetBigTexture(const std::string& id)
+{
+    auto it = bigTextures_.find(id);
+    if (it == bigTextures_.end() || !it->second.resource) {
+        ReportMissing(id);
+        return nullptr;
+    }
+    return it->second.resource.get();
+}
+
+// ---------------------------------------------------------------- upload and release
+
+template <typename T>
+void ResourceManager::UploadEntry(const std::string& id, ResourceEntry<T>& entry)
+{
+    if (entry.loaded || !entry.resource)
+        return;
+    entry.loaded = true;
+    LoadObject(*entry.resource, entry.path);
+}
+
+template <typename T>
+void ResourceManager::ReleaseEntry(ResourceEntry<T>& entry)
+{
+    if (!entry.loaded || !entry.resource)
+        return;
+    entry.loaded = false;
+    ReleaseObject(*entry.resource);
+}
+
+// Calls visit(id, entry) for the entries of the four uploadable tables in
+// their fixed order: textures, 2D textures, texture sequences, big textures.
+template <typename Visit>
+void ResourceManager::ForEachUploadable(Visit visit)
+{
+    for (auto& item : textures_)
+        visit(item.first, item.second);
+    for (auto& item : textures2D_)
+        visit(item.first, item.second);
+    for (auto& item : sequences_)
+        visit(item.first, item.second);
+    for (auto& item : bigTextures_)
+        visit(item.first, item.second);
+}
+
+void ResourceManager::UploadGroup(const std::string& group)
+{
+    LoadTimeScope timing;
+    // A texture without a group asks for its own entry by id.
+    const bool ownEntry = !group.empty() && group[0] == kOwnEntryMark;
+    const std::string id = ownEntry ? group.substr(1) : std::string();
+    ForEachUploadable([&](const std::string& key, auto& entry) {
+        if (ownEntry ? (key == id && entry.group.empty()) : entry.group == group)
+            UploadEntry(key, entry);
+    });
+}
+
+void ResourceManager::ReleaseGroup(const std::string& group)
+{
+    LoadTimeScope timing;
+    const bool ownEntry = !group.empty() && group[0] == kOwnEntryMark;
+    const std::string id = ownEntry ? group.substr(1) : std::string();
+    ForEachUploadable([&](const std::string& key, auto& entry) {
+        if (ownEntry ? (key == id && entry.group.empty()) : entry.group == group)
+            ReleaseEntry(entry);
+    });
+}
+
+void ResourceManager::UploadResource(const std::string& id)
+{
+    LoadTimeScope timing;
+    ForEachUploadable([&](const std::string& key, auto& entry) {
+        if (key == id)
+            UploadEntry(key, entry);
+    });
+}
+
+void ResourceManager::ReleaseResource(const std::string& id)
+{
+    LoadTimeScope timing;
+    ForEachUploadable([&](const std::string& key, auto& entry) {
+        if (key == id)
+            ReleaseEntry(entry);
+    });
+}
+
+void ResourceManager::UploadTextureSequence(const std::string& id)
+{
+    auto it = sequences_.find(id);
+    if (it != sequences_.end())
+        UploadEntry(id, it->second);
+}
 
 void ResourceManager::ReleaseAll()
 {
-    gameLog.Write("Resource manager: not built yet; no resources to release", "Maroon");
+    for (auto& item : textures_) {
+        ReleaseEntry(item.second);
+        item.second.resource.reset();
+    }
+    for (auto& item : textures2D_) {
+        ReleaseEntry(item.second);
+        item.second.resource.reset();
+    }
+}
+
+// ---------------------------------------------------------------- resource files
+
+void ResourceManager::LoadResourceFile(const std::string& path)
+{
+    ConnectRenderDevice();
+    TiXmlDocument doc;
+    if (!LoadXmlFile(doc, path))
+        return;
+    const TiXmlElement* root = doc.FirstChildElement("Resources");
+    if (!root) {
+        LogError("Файл ресурсов " + path + ": нет элемента Resources");
+        return;
+    }
+
+    static const char* const kSections[] = {"Fonts",  "Textures",   "Textures2D",     "BigTextures",
+                                            "Sounds", "Animations", "FrameAnimations"};
+    for (const TiXmlElement* child = root->FirstChildElement(); child; child = child->NextSiblingElement()) {
+        const std::string name = child->Value();
+        bool known = false;
+        for (const char* section : kSections)
+            known = known || name == section;
+        if (!known)
+            LogError("Файл ресурсов " + Where(path, child) + ": неизвестный раздел, пропущен");
+        else if (root->FirstChildElement(name.c_str()) != child)
+            LogError("Файл ресурсов " + Where(path, child) + ": раздел повторяется, повтор пропущен");
+    }
+
+    ReadFonts(root->FirstChildElement("Fonts"), path);
+    ReadTextures(root->FirstChildElement("Textures"), path);
+    ReadTextures2D(root->FirstChildElement("Textures2D"), path);
+    ReadBigTextures(root->FirstChildElement("BigTextures"), path);
+    ReadSounds(root->FirstChildElement("Sounds"), path);
+    ReadAnimations(root->FirstChildElement("Animations"), path);
+    ReadTextureSequences(root->FirstChildElement("FrameAnimations"), path);
+}
+
+void ResourceManager::ReadFonts(const TiXmlElement* section, const std::string& file)
+{
+    if (!section)
+        return;
+    for (const TiXmlElement* e = section->FirstChildElement("font"); e; e = e->NextSiblingElement("font")) {
+        const char* name = e->Attribute("name");
+        if (!name) {
+            LogSkipped(file, e, "name");
+            continue;
+        }
+        const char* print = e->Attribute("texturePrint");
+        float scale = 1.0f, track = 2.0f;
+        ReadFloatAttribute(e, "scale", scale);
+        ReadFloatAttribute(e, "track", track);
+        BitmapFont font(name, print && std::string(print) == "true", scale);
+        font.track = track;
+        int spaceSize = 0;
+        if (XmlReadInt(e, "spaceSize", spaceSize))
+            font.spaceSize = spaceSize;
+        renderDevice.AddFont(font);
+        DrawLoadProgress();
+    }
+}
+
+void ResourceManager::ReadTextures(const TiXmlElement* section, const std::string& file)
+{
+    if (!section)
+        return;
+    for (const TiXmlElement* e = section->FirstChildElement("texture"); e; e = e->NextSiblingElement("texture")) {
+        std::string id;
+        if (!ReadId(file, e, id))
+            continue;
+        std::unique_ptr<TextureBase> texture(TextureBase::ReadTexture(e));
+        if (!texture) {
+            LogSkipped(file, e, "path");
+            continue;
+        }
+        const std::string path = Attribute(e, "path", "None");
+        const std::string group = Attribute(e, "group", "Common");
+        texture->name = id;
+        texture->group = TextureGroupOf(id, group);
+        AddEntry(id, std::move(texture), path, group);
+        if (UploadFlag(e))
+            UploadEntry(id, textures_[id]);
+        DrawLoadProgress();
+    }
+}
+
+void ResourceManager::ReadTextures2D(const TiXmlElement* section, const std::string& file)
+{
+    if (!section)
+        return;
+    for (const TiXmlElement* e = section->FirstChildElement("texture2D"); e;
+         e = e->NextSiblingElement("texture2D")) {
+        std::string id;
+        if (!ReadId(file, e, id))
+            continue;
+        if (!e->Attribute("path")) {
+            LogSkipped(file, e, "path");
+            continue;
+        }
+        std::unique_ptr<Texture> texture(Texture::ReadTexture2D(e));
+        if (!texture)
+            continue;
+        const std::string path = Attribute(e, "path", "None");
+        if (texture->pictureWidth <= 0 || texture->pictureHeight <= 0)
+            LogError("Ресурсы " + Where(file, e) + ": нет картинки " + path);
+        const std::string group = Attribute(e, "group", "Common");
+        texture->name = id;
+        texture->group = TextureGroupOf(id, group);
+        AddEntry(id, std::move(texture), path, group);
+        if (UploadFlag(e)) {
+            UploadEntry(id, textures2D_[id]);
+            DrawLoadProgress();
+        }
+    }
+}
+
+void ResourceManager::ReadBigTextures(const TiXmlElement* section, const std::string& file)
+{
+    if (!section)
+        return;
+    for (const TiXmlElement* e = section->FirstChildElement("bigtexture"); e;
+         e = e->NextSiblingElement("bigtexture")) {
+        std::string id;
+        if (!ReadId(file, e, id))
+            continue;
+        if (!e->Attribute("path")) {
+            LogSkipped(file, e, "path");
+            continue;
+        }
+        const std::string group = Attribute(e, "group", "Common");
+        std::unique_ptr<BigTexture> texture = ReadBigTexture(e);
+        if (!texture)
+            continue;
+        texture->name = id;
+        texture->group = TextureGroupOf(id, group);
+        texture->ApplyNames();
+        AddEntry(id, std::move(texture), Attribute(e, "path", "None"), group);
+        if (UploadFlag(e))
+            UploadEntry(id, bigTextures_[id]);
+        DrawLoadProgress();
+    }
+}
+
+void ResourceManager::ReadSounds(const TiXmlElement* section, const std::string& file)
+{
+    if (!section)
+        return;
+    for (const TiXmlElement* e = section->FirstChildElement("sample"); e; e = e->NextSiblingElement("sample")) {
+        int mix = 2, pan = -101;
+        float volumeFactor = 1.0f, freqFactor = -1.0f, freqVariation = 0.0f;
+        XmlReadInt(e, "mix", mix);
+        ReadFloatAttribute(e, "volumeFactor", volumeFactor);
+        ReadFloatAttribute(e, "freqFactor", freqFactor);
+        ReadFloatAttribute(e, "freqFactorVariation", freqVariation);
+        XmlReadInt(e, "pan", pan);
+        if (!e->Attribute("id") || !e->Attribute("path"))
+            LogError("Ресурсы " + Where(file, e) + ": у звука нет id или path");
+        soundSystem.AddSample(Attribute(e, "id", ""), Attribute(e, "path", ""), mix, volumeFactor, freqFactor,
+                              freqVariation, pan);
+        DrawLoadProgress();
+    }
+    for (const TiXmlElement* e = section->FirstChildElement("track"); e; e = e->NextSiblingElement("track")) {
+        if (!e->Attribute("id") || !e->Attribute("path"))
+            LogError("Ресурсы " + Where(file, e) + ": у мелодии нет id или path");
+        bool useSoundVolume = false;
+        XmlReadBool(e, "useSoundVolume", useSoundVolume);
+        soundSystem.AddTrack(Attribute(e, "id", ""), Attribute(e, "tag", "Common"), Attribute(e, "path", ""),
+                             useSoundVolume);
+    }
+}
+
+void ResourceManager::ReadAnimations(const TiXmlElement* section, const std::string& file)
+{
+    if (!section)
+        return;
+    for (const TiXmlElement* e = section->FirstChildElement("animation"); e;
+         e = e->NextSiblingElement("animation")) {
+        std::string id;
+        if (!ReadId(file, e, id))
+            continue;
+        std::unique_ptr<FrameAnimation> animation = ReadFrameAnimation(e);
+        if (animation)
+            AddEntry(id, std::move(animation), "None", "Common");
+    }
+}
+
+void ResourceManager::ReadTextureSequences(const TiXmlElement* section, const std::string& file)
+{
+    if (!section)
+        return;
+    for (const TiXmlElement* e = section->FirstChildElement("animation"); e;
+         e = e->NextSiblingElement("animation")) {
+        std::string id;
+        if (!ReadId(file, e, id))
+            continue;
+        std::unique_ptr<TextureSequence> sequence = ReadTextureSequence(e);
+        if (!sequence)
+            continue;
+        const std::string group = Attribute(e, "group", "Common");
+        sequence->SetGroup(id, TextureGroupOf(id, group));
+        AddEntry(id, std::move(sequence), Attribute(e, "path", "None"), group);
+        if (UploadFlag(e))
+            UploadTextureSequence(id);
+    }
+}
+
+// ---------------------------------------------------------------- load time
+
+void SetLoadTimer(FrameTimer* timer)
+{
+    loadTimer = timer;
 }
 
 LoadTimeScope::LoadTimeScope()
 {
-    if (Application* app = GetApplication())
-        app->timer.BeginLoad();
+    if (loadTimeDepth++ == 0)
+        if (FrameTimer* timer = CurrentLoadTimer())
+            timer->BeginLoad();
 }
 
 LoadTimeScope::~LoadTimeScope()
 {
-    if (Application* app = GetApplication())
-        app->timer.EndLoad();
+    if (--loadTimeDepth == 0)
+        if (FrameTimer* timer = CurrentLoadTimer())
+            timer->EndLoad();
 }
