@@ -364,6 +364,18 @@ void DrawBusyScene(TextureBase& a, TextureBase& b, Mesh& mesh)
             renderDevice.PopMatrix();
         }
     }
+    // Cards under culling: the batched triangles must keep their winding.
+    renderDevice.SetCullMode(true);
+    for (int i = 0; i < 6; ++i) {
+        float x = 50.0f + 120.0f * float(i), y = 60.0f;
+        if (i % 2)
+            renderDevice.DrawTexturedQuad(Vec3(x, y + 40, 0), Vec3(x + 60, y + 40, 0), Vec3(x, y, 0),
+                                          Vec3(x + 60, y, 0), 0, 1, 0, 1);
+        else
+            renderDevice.DrawTexturedQuad(Vec3(x, y, 0), Vec3(x + 60, y, 0), Vec3(x, y + 40, 0),
+                                          Vec3(x + 60, y + 40, 0), 0, 1, 0, 1);
+    }
+    renderDevice.SetCullMode(false);
     renderDevice.ResetColor();
     renderDevice.DrawTriangles(mesh.renderVertices.data(), 2);
     renderDevice.DrawMeshStrip(mesh);
