@@ -419,10 +419,10 @@ void OpenGLDevice::DestroyTexture(TextureHandle texture)
     textures_.erase(it);
 }
 
-void OpenGLDevice::ApplySampler(uint32_t glTexture, Sampler& applied)
+void OpenGLDevice::ApplySampler(Sampler& applied)
 {
     // Sampler states belong to the stage in the original and to the texture
-    // object in OpenGL: give them to the texture whenever they differ.
+    // object in OpenGL: give them to the bound texture whenever they differ.
     if (applied.address != stage_.address) {
         GLint wrap = stage_.address == TextureAddress::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -435,7 +435,6 @@ void OpenGLDevice::ApplySampler(uint32_t glTexture, Sampler& applied)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         applied.filter = stage_.filter;
     }
-    (void)glTexture;
 }
 
 void OpenGLDevice::SetTexture(TextureHandle texture)
@@ -449,7 +448,7 @@ void OpenGLDevice::SetTexture(TextureHandle texture)
     glBindTexture(GL_TEXTURE_2D, texture);
     Enable(GL_TEXTURE_2D, texture != 0);
     if (texture)
-        ApplySampler(texture, textures_[texture]);
+        ApplySampler(textures_[texture]);
 }
 
 void OpenGLDevice::SetTextureAddress(TextureAddress address)
@@ -459,7 +458,7 @@ void OpenGLDevice::SetTextureAddress(TextureAddress address)
     Flush();
     stage_.address = address;
     if (texture0_)
-        ApplySampler(texture0_, textures_[texture0_]);
+        ApplySampler(textures_[texture0_]);
 }
 
 void OpenGLDevice::SetTextureFilter(TextureFilter filter)
@@ -469,7 +468,7 @@ void OpenGLDevice::SetTextureFilter(TextureFilter filter)
     Flush();
     stage_.filter = filter;
     if (texture0_)
-        ApplySampler(texture0_, textures_[texture0_]);
+        ApplySampler(textures_[texture0_]);
 }
 
 void OpenGLDevice::SetTextureCombine(TextureCombine combine)

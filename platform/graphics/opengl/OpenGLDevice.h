@@ -66,7 +66,7 @@ private:
     };
     void ApplyViewport();
     void ApplyTransforms();
-    void ApplySampler(uint32_t glTexture, Sampler& applied);
+    void ApplySampler(Sampler& applied);
     void DrawArrays(unsigned mode, const RenderVertex* base, int first, int count);
 
     Window* window_ = nullptr;
