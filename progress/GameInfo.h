@@ -126,7 +126,8 @@ public:
     void PartnerButtonClick();
 
     void IncLoadScreenCalls() { ++loadScreenCallsThisRun_; }
-    int getLoadScreenCalls() const { return expectedLoadScreenCalls_; }
+    // The steps the last run counted; never 0, which would divide the progress bar by nothing.
+    int getLoadScreenCalls() const { return expectedLoadScreenCalls_ > 0 ? expectedLoadScreenCalls_ : 1; }
 
     // The looping energy sound of the field.
     void StartEnergyTrack();

@@ -6,9 +6,35 @@
 #include <filesystem>
 
 #include "foundation/Log.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
 #include "progress/GameInfo.h"
+
+namespace {
+
+// XDG_DOCUMENTS_DIR from the user-dirs file: a line XDG_DOCUMENTS_DIR="$HOME/Documents".
+std::string DocumentsFromUserDirs(const std::string& home)
+{
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::string file = (config && config[0] == '/' ? std::string(config) : home + "/.config") + "/user-dirs.dirs";
+    std::vector<std::string> lines;
+    if (!platform::ReadLines(file, lines))
+        return std::string();
+    const std::string key = "XDG_DOCUMENTS_DIR=\"";
+    for (const std::string& line : lines) {
+        if (line.compare(0, key.size(), key) != 0 || line.size() < key.size() + 1 || line.back() != '"')
+            continue;
+        std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+        if (value.compare(0, 5, "$HOME") == 0)
+            value = home + value.substr(5);
+        if (!value.empty() && value[0] == '/')
+            return value;
+    }
+    return std::string();
+}
+
+}  // namespace
 
 std::string GameInfo::GetDocumentsFolder()
 {
@@ -17,7 +43,8 @@ std::string GameInfo::GetDocumentsFolder()
     const char* home = std::getenv("HOME");
     if (!home || home[0] != '/')
         return GetDataFolder();
-    return std::string(home) + "/Documents";
+    const std::string fromUserDirs = DocumentsFromUserDirs(home);
+    return fromUserDirs.empty() ? std::string(home) + "/Documents" : fromUserDirs;
 }
 
 void GameInfo::ZipLog()

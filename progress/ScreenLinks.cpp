@@ -5,6 +5,7 @@
 #include "engine/GUIManager.h"
 #include "engine/Layer.h"
 #include "foundation/Log.h"
+#include "foundation/ResourceManager.h"
 
 namespace links {
 
@@ -74,12 +75,12 @@ void FairyClearJobs()
 
 void UploadResourceGroup(const std::string& group)
 {
-    NotBuilt("resource-group upload (" + group + ")");
+    resourceManager.UploadGroup(group);
 }
 
 void ReleaseResourceGroup(const std::string& group)
 {
-    NotBuilt("resource-group release (" + group + ")");
+    resourceManager.ReleaseGroup(group);
 }
 
 }  // namespace links

@@ -136,6 +136,9 @@ protected:
         oldHome_ = std::getenv("HOME") ? std::getenv("HOME") : "";
         setenv("HOME", (game_ / "home").c_str(), 1);
         unsetenv("XDG_DOCUMENTS_DIR");
+        oldConfig_ = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+        setenv("XDG_CONFIG_HOME", (game_ / "config").c_str(), 1);
+        WriteAll(game_ / "config" / "user-dirs.dirs", "# written by xdg-user-dirs-update\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
         platform::SetOpenUrlHook([this](const std::string& address) { opened_.push_back(address); });
     }
     void TearDown() override
@@ -143,6 +146,10 @@ protected:
         platform::SetOpenUrlHook(nullptr);
         setenv("PATH", oldPath_.c_str(), 1);
         setenv("HOME", oldHome_.c_str(), 1);
+        if (oldConfig_.empty())
+            unsetenv("XDG_CONFIG_HOME");
+        else
+            setenv("XDG_CONFIG_HOME", oldConfig_.c_str(), 1);
         Services::TearDown();
     }
     std::vector<std::string> RunReport()
@@ -159,7 +166,7 @@ protected:
     }
 
     fs::path bin_, args_;
-    std::string oldPath_, oldHome_;
+    std::string oldPath_, oldHome_, oldConfig_;
     std::vector<std::string> opened_;
 };
 
@@ -169,7 +176,7 @@ TEST_F(LogReport, ArchiverGetsThePathsAsArgumentsAndOnlyWebAddressesOpen)
 
     info_.settings.setBool("NeedZipLog", true);
     info_.settings.setString("ZipReportTo", "https://example.com/report?id=1");
-    const fs::path archive = game_ / "home" / "Documents" / "Quarvel" / "log.zip";
+    const fs::path archive = game_ / "home" / "Dokumente" / "Quarvel" / "log.zip";
     WriteAll(archive, "old report");
     const std::vector<std::string> withoutState = RunReport();
     EXPECT_FALSE(fs::exists(archive)) << "the old archive is removed first";
