@@ -76,6 +76,8 @@ void RenderDevice::Create(platform::Window* window, std::unique_ptr<platform::Gr
         return;
     }
     ApplyFixedStates();
+    if (afterCreate)
+        afterCreate();
     device_->SetViewport(0, 0, kScreenWidth, kScreenHeight, 0.0f, 1.0f);
     created_ = true;
 }

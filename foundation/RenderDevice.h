@@ -142,6 +142,9 @@ public:
     platform::TextureHandle CurrentTexture() const { return currentTexture_; }
     // Uploads a whole resource group by name; set by the resource manager.
     void (*uploadGroup)(const std::string& group) = nullptr;
+    // Run by Create once the device is ready (the particle system makes its
+    // shared vertex buffer there).
+    void (*afterCreate)() = nullptr;
 
 private:
     using Stack = std::vector<platform::Matrix>;
