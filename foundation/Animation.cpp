@@ -162,7 +162,9 @@ std::unique_ptr<FrameAnimation> ReadFrameAnimation(const TiXmlElement* element)
             return nullptr;  // the manager has reported the missing id
         animation->SetTexture(atlas, false);
     } else {
-        Texture* atlas = new Texture(textureName, false, 1);
+        Texture* atlas = new Texture();
+        if (!atlas->LoadImage(textureName))
+            LogError("Анимация " + AnimationName(element) + ": не удалось прочитать " + textureName);
         atlas->Upload(true);
         animation->SetTexture(atlas, true);
     }

@@ -78,19 +78,16 @@ bool BigTexture::Load(const std::string& path)
             chunkImage.pixels = chunk.pixels.data();
             chunkImage.ownsPixels = false;
             chunk.texture->name = name;
-            chunk.texture->group = group;
             chunks.push_back(std::move(chunk));
         }
     }
     return read;
 }
 
-void BigTexture::ApplyNames()
+void BigTexture::ApplyName()
 {
-    for (Chunk& chunk : chunks) {
+    for (Chunk& chunk : chunks)
         chunk.texture->name = name;
-        chunk.texture->group = group;
-    }
 }
 
 void BigTexture::Upload()

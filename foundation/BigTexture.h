@@ -45,9 +45,11 @@ public:
     // the point, in the render device's colour.
     void Draw(const Point& point);
 
-    // Gives every chunk the name and group (also the chunks of later loads),
-    // so that binding a chunk that is not uploaded brings in its group.
-    void ApplyNames();
+    // Gives every chunk the name (also the chunks of later loads). Chunks
+    // carry no group: one bound while not uploaded uploads alone from its
+    // own pixels, and a group upload, which loads the picture again, never
+    // runs under a bind of one of the chunks it replaces.
+    void ApplyName();
 
     void Ignore(int row, int column) { ignored.emplace_back(row, column); }
     bool IsIgnored(int row, int column) const;
@@ -61,7 +63,6 @@ public:
     std::vector<Chunk> chunks;
     std::vector<std::pair<int32_t, int32_t>> ignored;  // (row, column)
     std::string name;
-    std::string group;
 };
 
 // Builds a big texture from a `bigtexture` element and loads it: null

@@ -151,8 +151,12 @@ bool ResourceManager::Add(Table<T>& table, const std::string& id, std::unique_pt
                           const std::string& path, const std::string& group)
 {
     ConnectRenderDevice();
-    if (table.count(id)) {
-        gameLog.Write("Ресурс " + id + " уже есть: второе описание не используется", "Maroon");
+    auto it = table.find(id);
+    if (it != table.end()) {
+        // The same file read again declares the same entries: only another
+        // declaration of the id is worth a line.
+        if (it->second.path != path || it->second.group != group)
+            gameLog.Write("Ресурс " + id + " уже есть: второе описание не используется", "Maroon");
         return false;
     }
     ResourceEntry<T>& entry = table[id];
@@ -387,6 +391,10 @@ void ResourceManager::ReadFonts(const TiXmlElement* section, const std::string& 
             LogSkipped(file, e, "name");
             continue;
         }
+        if (renderDevice.GetFont(name).loaded) {
+            DrawLoadProgress();  // the font table keeps its first font of a name
+            continue;
+        }
         const char* print = e->Attribute("texturePrint");
         float scale = 1.0f, track = 2.0f;
         ReadFloatAttribute(e, "scale", scale);
@@ -469,13 +477,17 @@ void ResourceManager::ReadBigTextures(const TiXmlElement* section, const std::st
             continue;
         }
         const std::string group = Attribute(e, "group", "Common");
-        std::unique_ptr<BigTexture> texture = ReadBigTexture(e);
-        if (!texture)
-            continue;
-        texture->name = id;
-        texture->group = TextureGroupOf(id, group);
-        texture->ApplyNames();
-        AddEntry(id, std::move(texture), Attribute(e, "path", "None"), group);
+        if (bigTextures_.count(id)) {
+            // Not read again: the first entry stays and takes the upload step.
+            AddEntry(id, std::unique_ptr<BigTexture>(), Attribute(e, "path", "None"), group);
+        } else {
+            std::unique_ptr<BigTexture> texture = ReadBigTexture(e);
+            if (!texture)
+                continue;
+            texture->name = id;
+            texture->ApplyName();
+            AddEntry(id, std::move(texture), Attribute(e, "path", "None"), group);
+        }
         if (UploadFlag(e))
             UploadEntry(id, bigTextures_[id]);
         DrawLoadProgress();
@@ -519,6 +531,8 @@ void ResourceManager::ReadAnimations(const TiXmlElement* section, const std::str
         std::string id;
         if (!ReadId(file, e, id))
             continue;
+        if (animations_.count(id))
+            continue;  // the first animation of an id stays; its atlas is not loaded twice
         std::unique_ptr<FrameAnimation> animation = ReadFrameAnimation(e);
         if (animation)
             AddEntry(id, std::move(animation), "None", "Common");

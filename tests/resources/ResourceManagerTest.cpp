@@ -123,6 +123,17 @@ TEST_F(ResourceManagerTest, ResourceFileFillsEveryTableInTheFixedOrder)
     EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(ResourceManagerTest, ReadingAFileAgainMakesAndUploadsNothingNew)
+{
+    resourceManager.LoadResourceFile("AllSections.xml");
+    const Texture* button = Tex2D("button").resource.get();
+    const size_t created = CreatedTextures();
+    resourceManager.LoadResourceFile("AllSections.xml");
+    EXPECT_EQ(CreatedTextures(), created);
+    EXPECT_EQ(Tex2D("button").resource.get(), button);
+    EXPECT_EQ(LogText().find("уже есть"), std::string::npos);
+}
+
 TEST_F(ResourceManagerTest, NamesResolveToTextures)
 {
     resourceManager.LoadResourceFile("AllSections.xml");
@@ -190,8 +201,17 @@ TEST_F(ResourceManagerTest, GroupsUploadAndReleaseOnce)
     // The release frees the hit mask; the next upload builds it again.
     resourceManager.ReleaseGroup("Menu");
     EXPECT_FALSE(Tex2D("button").resource->HasHitMask());
-    EXPECT_FALSE(Entry(resourceManager.BigTextures(), "scene").resource->chunks[0].texture->IsUploaded());
-    resourceManager.UploadGroup("Menu");
+    BigTexture* scene = resourceManager.GetBigTexture("scene");
+    EXPECT_FALSE(scene->chunks[0].texture->IsUploaded());
+    // A chunk drawn while its group is out uploads alone, from its own pixels.
+    DirtyScratch();
+    renderDevice.ResetColor();
+    scene->Draw(Point(0, 0));
+    ASSERT_TRUE(scene->chunks[1].texture->IsUploaded());
+    EXPECT_EQ(FirstByte(*scene->chunks[1].texture), 5);
+    const size_t withChunks = DeviceTextures();
+    resourceManager.UploadGroup("Menu");  // the picture is read again: its chunks are replaced
+    EXPECT_EQ(DeviceTextures(), withChunks + 4);  // button, plain and both plainTwins
     EXPECT_TRUE(Tex2D("button").resource->HasHitMask());
     EXPECT_TRUE(Entry(resourceManager.Textures(), "plain").loaded);
     EXPECT_EQ(FirstByte(*Entry(resourceManager.Textures(), "plain").resource), 4);
