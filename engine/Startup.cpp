@@ -22,6 +22,8 @@ int RunGame(int, char**)
     if (!DataFolder.empty())
         gameLog.Write("Data folder: " + DataFolder + " (private to this user)", "Black");
 
+    // The lock above is the only check for a running copy: windows of other
+    // processes cannot be looked up here.
     GUI.TextVariable("PlayerName").clear();
     gameInfo.Load();
     const bool fullScreen = gameInfo.isFullScreen();

@@ -75,7 +75,7 @@ protected:
             std::fprintf(stderr, "kept %s for a look\n", root_.c_str());
     }
 
-    pid_t Start()
+    pid_t Start(bool withVideo = true)
     {
         const std::string out = (root_ / ("run" + std::to_string(running_.size()) + ".txt")).string();
         const pid_t pid = ::fork();
@@ -83,6 +83,8 @@ protected:
             if (::chdir(game_.c_str()) != 0)
                 ::_exit(126);
             ::setenv("XDG_DATA_HOME", home_.c_str(), 1);
+            if (!withVideo)
+                ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
             ::setenv("QUARVEL_HEADLESS", "1", 1);
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);
             if (!std::getenv("LSAN_OPTIONS"))
@@ -244,6 +246,19 @@ TEST_F(GameRun, ExitTimeFilesAreNeverRunOrOpened)
     const std::string log = ReadAll(log_);
     EXPECT_TRUE(Contains(log, "..\\play.url is not opened")) << log;
     EXPECT_TRUE(Contains(log, "..\\fscommand\\tolva.exe is not opened")) << log;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameRun, WithoutAWindowTheFailureIsLoggedAndTheGameEndsCleanly)
+{
+    const pid_t game = Start(false);
+    EXPECT_EQ(WaitExit(game), 0) << Output(0);
+    const std::string log = ReadAll(log_);
+    EXPECT_TRUE(Contains(log, "Не удалось создать окно")) << log;
+    EXPECT_TRUE(Contains(log, "Application shutdown!")) << log;
 }
 
 }  // namespace
