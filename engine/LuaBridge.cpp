@@ -1,25 +1,190 @@
 #include "engine/LuaBridge.h"
 
+#include <cstdint>
+#include <cstdlib>
+
+#include <lua.hpp>
+#include <luabind/luabind.hpp>
+
 #include "foundation/Log.h"
 #include "foundation/Message.h"
+#include "platform/Paths.h"
 
-// Scripting is not built yet: every entry point says so once in the log and
-// runs nothing, so start-up goes on without scripts.
 namespace {
 
-void NotBuiltYet()
+lua_State* state = nullptr;
+
+// luabind builds its objects inside Lua userdata and takes that memory to
+// be aligned for any type (16 bytes); Lua 5.2 puts userdata 40 bytes into
+// a block, which leaves them on 8. Every block of the state is shifted by
+// the amount that brings userdata onto 16 bytes (measured once).
+size_t blockShift = 0;
+
+void* AllocateShifted(void*, void* block, size_t, size_t size)
 {
-    static bool logged = false;
-    if (logged)
+    char* raw = block ? static_cast<char*>(block) - blockShift : nullptr;
+    if (size == 0) {
+        std::free(raw);
+        return nullptr;
+    }
+    char* moved = static_cast<char*>(std::realloc(raw, size + blockShift));
+    return moved ? moved + blockShift : nullptr;
+}
+
+// An error outside any protected call: Lua ends the process after this.
+int Panic(lua_State* L)
+{
+    const char* message = lua_tostring(L, -1);
+    gameLog.Error("LUA", std::string("неперехваченная ошибка: ") + (message ? message : "?"));
+    return 0;
+}
+
+void MeasureBlockShift()
+{
+    static bool measured = false;
+    if (measured)
         return;
-    logged = true;
-    gameLog.Write("Lua: not built yet; scripts, script lines and script functions are not run", "Maroon");
+    measured = true;
+    blockShift = 0;
+    lua_State* probe = lua_newstate(&AllocateShifted, nullptr);
+    if (!probe)
+        return;
+    const uintptr_t address = reinterpret_cast<uintptr_t>(lua_newuserdata(probe, 1));
+    lua_close(probe);
+    blockShift = (16 - address % 16) % 16;
+}
+
+// Takes the error on top of the stack as text and pops it. An error value
+// that is not a string or a number (error({}), error(nil)) still gets a
+// text instead of a null pointer.
+std::string PopError(lua_State* L)
+{
+    std::string text;
+    if (const char* message = lua_tostring(L, -1))
+        text = message;
+    else
+        text = std::string("(error object is a ") + luaL_typename(L, -1) + " value)";
+    lua_pop(L, 1);
+    return text;
+}
+
+// Runs inside the protected call, so that a metamethod on the global table
+// raising an error is reported like any other script error.
+// Stack: the function's name, then the arguments.
+int CallGlobalByName(lua_State* L)
+{
+    const int arguments = lua_gettop(L) - 1;
+    lua_getglobal(L, lua_tostring(L, 1));
+    lua_replace(L, 1);
+    lua_call(L, arguments, 0);
+    return 0;
+}
+
+bool StateMissing(const std::string& caption)
+{
+    if (state)
+        return false;
+    // A program error, not the player's: the log only.
+    gameLog.Error(caption, "состояние Lua не создано");
+    return true;
+}
+
+void CallGlobal(const std::string& name, const Message* message)
+{
+    const std::string caption = "LUA: Ошибка вызова [" + name + "]";
+    if (StateMissing(caption))
+        return;
+    lua_State* L = state;
+    const int top = lua_gettop(L);
+    lua_pushcfunction(L, &CallGlobalByName);
+    lua_pushlstring(L, name.data(), name.size());
+    if (message) {
+        // A copy of its own for the script: it may keep or change it.
+        // luabind throws when Message is not bound (no bindings yet).
+        try {
+            luabind::object copy(L, *message);
+            copy.push(L);
+        } catch (const std::exception& e) {
+            ShowErrorBox(caption, e.what());
+            lua_settop(L, top);
+            return;
+        }
+    }
+    if (lua_pcall(L, message ? 2 : 1, 0, 0) != LUA_OK)
+        ShowErrorBox(caption, PopError(L));
+    lua_settop(L, top);
 }
 
 }  // namespace
 
-void CreateLuaState() { NotBuiltYet(); }
-void RunScriptFile(const std::string&) { NotBuiltYet(); }
-void RunScriptString(const std::string&) { NotBuiltYet(); }
-void CallLuaFunction(const std::string&) { NotBuiltYet(); }
-void CallLuaFunction(const std::string&, const Message&) { NotBuiltYet(); }
+void CreateLuaState()
+{
+    CloseLuaState();
+    MeasureBlockShift();
+    lua_State* L = lua_newstate(&AllocateShifted, nullptr);
+    if (!L) {
+        ShowError("LUA: не хватает памяти для состояния Lua");
+        return;
+    }
+    lua_atpanic(L, &Panic);
+    // Base first: it also holds the global table the others go into.
+    luaL_requiref(L, "_G", luaopen_base, 1);
+    luaL_requiref(L, LUA_COLIBNAME, luaopen_coroutine, 1);
+    luaL_requiref(L, LUA_STRLIBNAME, luaopen_string, 1);
+    luaL_requiref(L, LUA_MATHLIBNAME, luaopen_math, 1);
+    lua_settop(L, 0);
+    luabind::open(L);
+    state = L;
+}
+
+void CloseLuaState()
+{
+    if (!state)
+        return;
+    lua_State* L = state;
+    state = nullptr;
+    lua_close(L);
+}
+
+lua_State* LuaState()
+{
+    return state;
+}
+
+void RunScriptFile(const std::string& fileName)
+{
+    if (StateMissing("LUA: Ошибка выполнения"))
+        return;
+    lua_State* L = state;
+    const int top = lua_gettop(L);
+    const std::string path = platform::NativePath(fileName);
+    if (luaL_loadfile(L, path.c_str()) != LUA_OK) {
+        ShowErrorBox("LUA: Ошибка компиляции", "Файл: " + fileName + "\n" + PopError(L));
+    } else if (lua_pcall(L, 0, 0, 0) != LUA_OK) {
+        ShowErrorBox("LUA: Ошибка выполнения", "Файл: " + fileName + "\n" + PopError(L));
+    }
+    lua_settop(L, top);
+}
+
+void RunScriptString(const std::string& text)
+{
+    if (StateMissing("LUA: Ошибка вызова DoString"))
+        return;
+    lua_State* L = state;
+    const int top = lua_gettop(L);
+    if (luaL_loadbuffer(L, text.data(), text.size(), text.c_str()) != LUA_OK ||
+        lua_pcall(L, 0, 0, 0) != LUA_OK) {
+        ShowErrorBox("LUA: Ошибка вызова DoString", PopError(L) + "\nString: " + text);
+    }
+    lua_settop(L, top);
+}
+
+void CallLuaFunction(const std::string& name)
+{
+    CallGlobal(name, nullptr);
+}
+
+void CallLuaFunction(const std::string& name, const Message& message)
+{
+    CallGlobal(name, &message);
+}

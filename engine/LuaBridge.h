@@ -1,18 +1,27 @@
 #pragma once
 // The only ways into the game's Lua state: create it, run a file, run a
-// line, call a global function by name. Script errors are reported and the
-// game goes on.
+// line, call a global function by name. Script errors are shown in the
+// error box and the log, and the game goes on.
 #include <string>
 
 class Message;
+struct lua_State;
 
-// Creates the one Lua state of the run (base, coroutine, string and math).
+// Creates the one Lua state of the run with the base, coroutine, string and
+// math libraries (not table, io, os or debug) and readies luabind on it.
+// Called again, it closes the old state first and starts afresh.
 void CreateLuaState();
+// Closes the state (tests; the game keeps its state until the process ends).
+void CloseLuaState();
+// The state, or null before CreateLuaState. Only the binding registrations
+// use it directly; everything else goes through the calls below.
+lua_State* LuaState();
+
 // Runs a script file of the game folder in the global environment.
 void RunScriptFile(const std::string& fileName);
 // Runs one line of Lua; the line is its own chunk name.
 void RunScriptString(const std::string& text);
 // Calls the global function of that name, without arguments or with a copy
-// of the message that the script owns.
+// of the message that the script owns and may keep.
 void CallLuaFunction(const std::string& name);
 void CallLuaFunction(const std::string& name, const Message& message);

@@ -1,8 +1,48 @@
 #include "engine/ScriptBindings.h"
 
+#include <luabind/luabind.hpp>
+
+#include "engine/Controller.h"
+#include "engine/GUIManager.h"
+#include "engine/LuaBridge.h"
+#include "engine/MessageManager.h"
+#include "engine/Screen.h"
+#include "engine/TypeRegistry.h"
+#include "engine/bindings/BindingGroups.h"
 #include "foundation/Log.h"
+#include "foundation/SoundSystem.h"
+#include "progress/GameInfo.h"
 
 void RegisterScriptBindings()
 {
-    gameLog.Write("Script bindings: not built yet; scripts see no engine objects", "Maroon");
+    lua_State* L = LuaState();
+    if (!L) {
+        gameLog.Error("LUA", "привязки не зарегистрированы: состояние Lua не создано");
+        return;
+    }
+    // Registration raises only on a programming error (a class bound twice
+    // under different names); it must not cross into the caller.
+    try {
+        BindValues(L);
+        BindMessages(L);
+        BindScreen(L);
+        BindControllers(L);
+        BindEngineFunctions(L);
+        BindSound(L);
+        BindMessageQueue(L);
+        BindGameInfo(L);
+        // The cut-scene classes follow the groups, before the globals.
+
+        // The engine's single objects: references, never owned by Lua.
+        luabind::object globals = luabind::globals(L);
+        globals["GUI"] = &GUI;
+        globals["Screen"] = &screen;
+        globals["Sound"] = &soundSystem;
+        globals["controlFactory"] = &controlFactory;
+        globals["kernel"] = &kernel;
+        globals["gameInfo"] = &gameInfo;
+        globals["messageManager"] = &messageManager;
+    } catch (const std::exception& e) {
+        ShowErrorBox("LUA", e.what());
+    }
 }

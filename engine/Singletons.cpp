@@ -8,12 +8,14 @@
 #include "foundation/RenderDevice.h"
 #include "foundation/ResourceManager.h"
 #include "foundation/SoundSystem.h"
+#include "engine/ActiveWidgets.h"
 #include "engine/Controller.h"
 #include "engine/CursorSet.h"
 #include "engine/GUIManager.h"
 #include "engine/MessageManager.h"
 #include "engine/Screen.h"
 #include "engine/StartupFlags.h"
+#include "engine/TypeRegistry.h"
 #include "progress/GameInfo.h"
 
 int SplashCount = 0;
@@ -27,6 +29,7 @@ CursorSet cursorSet;
 Core::ControllerManager kernel;
 // 6  key states of the field editor
 // 7  active widgets
+ActiveWidgets activeWidgets;
 // 8  message manager
 Core::MessageManagerImpl messageManager;
 // 9  resource manager
@@ -37,7 +40,9 @@ Core::ScreenImpl screen;
 // 12 the HTML log
 Log gameLog;
 // 13 controller factory
+ControllerFactory controlFactory;
 // 14 widget factory
+WidgetFactory widgetFactory;
 // 15 the fairy
 // 16 the field's mesh
 // 17 font name of the level-complete text
@@ -55,6 +60,7 @@ GfxFileInfo gfxFileInfo;
 // 25 render device
 RenderDevice renderDevice;
 // 26 cached text of the paused picture
+std::string PausedText;
 // 27 sound system
 Sound::SoundSystemImpl soundSystem;
 // 28 data folder

@@ -1,10 +1,8 @@
 #include "engine/TypeRegistry.h"
 
-#include "foundation/Log.h"
-
 void RegisterGameTypes()
 {
-    // The factories come with the widget types; until then layer files
-    // create no widgets.
-    gameLog.Write("Type registry: not built yet; no widget or controller types are registered", "Maroon");
+    // Each subsystem's Register<Subsystem>Types() is called here, controller
+    // types first; the engine's transitions and widget types, the toolkit and
+    // the game screens add their line when they arrive.
 }

@@ -1,0 +1,24 @@
+#pragma once
+// The groups of the script interface, each registered by a file of its own
+// so that a change to one class rebuilds one group. RegisterScriptBindings
+// calls them in this order; a later group may use the classes of an earlier
+// one. Each function is one luabind module registration in the global
+// namespace.
+struct lua_State;
+
+// Spline, Point, Color.
+void BindValues(lua_State* L);
+// Message, VariableSet.
+void BindMessages(lua_State* L);
+// ScreenImpl, GUIManager, Layer.
+void BindScreen(lua_State* L);
+// ControllerManager, TControllerFactory, IController.
+void BindControllers(lua_State* L);
+// The engine's free functions.
+void BindEngineFunctions(lua_State* L);
+// SoundSystem.
+void BindSound(lua_State* L);
+// MessageManager.
+void BindMessageQueue(lua_State* L);
+// GameInfo.
+void BindGameInfo(lua_State* L);

@@ -1,0 +1,89 @@
+#include "engine/bindings/BindingGroups.h"
+
+#include <cmath>
+#include <string>
+
+#include <luabind/luabind.hpp>
+
+#include "engine/Application.h"
+#include "engine/GUIManager.h"
+#include "foundation/RenderDevice.h"
+#include "foundation/ResourceManager.h"
+#include "foundation/Values.h"
+
+namespace {
+
+void SetCustomCursor(bool on)
+{
+    if (Application* app = GetApplication())
+        app->useCustomCursor = on;
+}
+
+// Accepted; nothing reads what it would reset.
+void ResetSplash() {}
+
+// a - b * n, n being a / b truncated toward zero. A quotient that is no
+// integer (b = 0, NaN, beyond the int range) counts as n = 0.
+float getPeriod(float a, float b)
+{
+    const float quotient = a / b;
+    if (!(std::fabs(quotient) < 2147483648.0f))
+        return a;
+    return a - b * static_cast<float>(static_cast<int>(quotient));
+}
+
+float lerp(float a, float b, float t)
+{
+    return Lerp(a, b, t);
+}
+
+// The switch between window and full screen; its time is left out of the
+// next time step.
+void SetDisplayMode(bool windowed)
+{
+    LoadTimeScope loading;
+    if (renderDevice.IsWindowed() == windowed)
+        return;
+    if (Application* app = GetApplication()) {
+        app->fullScreen = !windowed;
+        if (!windowed)
+            app->customCursorShown = true;
+    }
+    renderDevice.SetWindowed(windowed);
+}
+
+void SetWindowedMode()
+{
+    SetDisplayMode(true);
+}
+
+void SetFullscreenMode()
+{
+    SetDisplayMode(false);
+}
+
+// The same as closing the window: both loops end after this pass and the
+// window goes when the main loop is left.
+void CloseApplication()
+{
+    if (Application* app = GetApplication())
+        app->Close();
+}
+
+}  // namespace
+
+void BindEngineFunctions(lua_State* L)
+{
+    using namespace luabind;
+    module(L)[
+        def("getGlobalString", &getGlobalString),
+        def("SetCustomCursor", &SetCustomCursor),
+        def("ResetSplash", &ResetSplash),
+        def("getPeriod", &getPeriod),
+        def("ease", &ease),
+        def("lerp", &lerp),
+        def("SetWindowedMode", &SetWindowedMode),
+        def("SetFullscreenMode", &SetFullscreenMode),
+        def("CloseApplication", &CloseApplication)
+    ];
+}

@@ -1,0 +1,67 @@
+#include "engine/bindings/BindingGroups.h"
+
+#include <string>
+
+#include <luabind/luabind.hpp>
+
+#include "engine/GUIManager.h"
+#include "engine/Layer.h"
+#include "engine/Screen.h"
+#include "engine/ScriptHandles.h"
+
+namespace {
+
+// Layers reach the screen only through checked handles: a nil or dead one
+// is a script error instead of a null or dangling layer on the screen.
+void PushLayer(Core::ScreenImpl& screen, const ScriptLayer& layer)
+{
+    screen.pushLayer(&layer.Get());
+}
+
+void SetMainLayer(Core::ScreenImpl& screen, const ScriptLayer& layer)
+{
+    screen.setMainLayer(&layer.Get());
+}
+
+luabind::object GetLayer(Core::GUIManager&, lua_State* L, const std::string& name)
+{
+    Layer* layer = FindScriptLayer(name);
+    if (!layer)
+        return luabind::object();
+    return luabind::object(L, ScriptLayer(name, layer));
+}
+
+void LoadLayers(Core::GUIManager& gui, const std::string& file)
+{
+    gui.LoadLayers(file);
+}
+
+// Accepted and without effect; a dead layer is still an error.
+void SetLayerUpdate(const ScriptLayer& layer, bool)
+{
+    layer.Get().setUpdate();
+}
+
+}  // namespace
+
+void BindScreen(lua_State* L)
+{
+    using namespace luabind;
+    using Core::ScreenImpl;
+    module(L)[
+        class_<ScreenImpl>("ScreenImpl")
+            .def("pushLayer", &PushLayer)
+            .def("popLayer", &ScreenImpl::popLayer)
+            .def("setMainLayer", &SetMainLayer)
+            .def("Clear", &ScreenImpl::Clear)
+            .def("RemoveLayer", &ScreenImpl::RemoveLayer)
+            .def("StoreSnapShot", &ScreenImpl::StoreSnapShot)
+            .def("LoadSnapShot", &ScreenImpl::LoadSnapShot)
+            .def("isLayerOnScreen", &ScreenImpl::isLayerOnScreen),
+        class_<Core::GUIManager>("GUIManager")
+            .def("getLayer", &GetLayer)
+            .def("LoadLayers", &LoadLayers),
+        class_<ScriptLayer>("Layer")
+            .def("setUpdate", &SetLayerUpdate)
+    ];
+}

@@ -1,0 +1,162 @@
+// The Lua state: which libraries scripts get, running files and lines,
+// calling global functions, and how every kind of script error is reported
+// while the game goes on.
+#include <functional>
+#include <string>
+
+#include "engine/LuaBridge.h"
+#include "foundation/Message.h"
+#include "tests/scripting/ScriptTestSupport.h"
+
+namespace {
+
+const std::string kFixtures = QV_TEST_DATA "/scripting/";
+
+using LuaBridgeTest = ScriptTest;
+
+TEST_F(LuaBridgeTest, OpensBaseCoroutineStringAndMathOnly)
+{
+    const struct {
+        const char* expression;
+        const char* expected;
+    } cases[] = {
+        {"type(print)", "function"},
+        {"type(coroutine.create)", "function"},
+        {"type(string.format)", "function"},
+        {"('%d'):format(7)", "7"},
+        {"math.floor(2.5)", "2"},
+        {"type(table)", "nil"},
+        {"type(io)", "nil"},
+        {"type(os)", "nil"},
+        {"type(debug)", "nil"},
+        {"type(package)", "nil"},
+        {"type(require)", "nil"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Eval(c.expression), c.expected) << c.expression;
+}
+
+TEST_F(LuaBridgeTest, FilesAndLinesShareTheGlobals)
+{
+    RunScriptFile(kFixtures + "functions.lua");
+    CallLuaFunction("Answer");
+    RunScriptString("Answer()");
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Eval("Answered"), "2");
+}
+
+// Each failure: its caption, how its text starts and ends; afterwards the
+// stack is where it was and the state still runs scripts.
+struct ErrorCase {
+    const char* what;
+    std::function<void()> action;
+    std::string caption;
+    std::string textStart;
+    std::string textContains;
+    std::string textEnd;
+};
+
+TEST_F(LuaBridgeTest, EveryScriptErrorIsReportedAndTheGameGoesOn)
+{
+    const std::string missing = kFixtures + "no_such_script.lua";
+    const std::string syntax = kFixtures + "syntax_error.lua";
+    const std::string runtime = kFixtures + "runtime_error.lua";
+    RunScriptString("function Fails(m) error('handler broke') end");
+    RunScriptString("function ThrowsTable() error({}) end");
+    ASSERT_TRUE(boxes.empty());
+
+    const ErrorCase cases[] = {
+        {"missing file", [&] { RunScriptFile(missing); }, "LUA: Ошибка компиляции",
+         "Файл: " + missing + "\n", "cannot open", ""},
+        {"file that does not compile", [&] { RunScriptFile(syntax); }, "LUA: Ошибка компиляции",
+         "Файл: " + syntax + "\n", "syntax_error.lua:3:", ""},
+        {"file that raises", [&] { RunScriptFile(runtime); }, "LUA: Ошибка выполнения",
+         "Файл: " + runtime + "\n", "boom", ""},
+        {"line that does not compile", [] { RunScriptString("x = = 1"); }, "LUA: Ошибка вызова DoString", "",
+         "unexpected symbol", "\nString: x = = 1"},
+        {"line that raises", [] { RunScriptString("error('stop here')"); }, "LUA: Ошибка вызова DoString", "",
+         "stop here", "\nString: error('stop here')"},
+        {"function that is not defined", [] { CallLuaFunction("NotDefined"); }, "LUA: Ошибка вызова [NotDefined]",
+         "", "attempt to call a nil value", ""},
+        {"global that is no function", [] { CallLuaFunction("Answered"); }, "LUA: Ошибка вызова [Answered]", "",
+         "attempt to call", ""},
+        {"function that raises, with a message", [] { CallLuaFunction("Fails", Message("Play", "press")); },
+         "LUA: Ошибка вызова [Fails]", "", "handler broke", ""},
+        {"error value that is no string", [] { CallLuaFunction("ThrowsTable"); },
+         "LUA: Ошибка вызова [ThrowsTable]", "", "table value", ""},
+        {"entry read as another kind (C++ exception in a bound call)",
+         [] { RunScriptString("local v = VariableSet() v:setInt('n', 1) v:getString('n')"); },
+         "LUA: Ошибка вызова DoString", "", "bad_get", ""},
+        {"arguments that match no signature", [] { RunScriptString("Color('red')"); },
+         "LUA: Ошибка вызова DoString", "", "No matching overload", ""},
+        {"method called on nil", [] { RunScriptString("GUI:getLayer('Nowhere'):setUpdate(true)"); },
+         "LUA: Ошибка вызова DoString", "", "attempt to index", ""},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        c.action();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, c.caption);
+        const std::string& text = boxes[0].text;
+        EXPECT_EQ(text.compare(0, c.textStart.size(), c.textStart), 0) << text;
+        EXPECT_NE(text.find(c.textContains), std::string::npos) << text;
+        if (!c.textEnd.empty()) {
+            EXPECT_TRUE(text.size() >= c.textEnd.size() &&
+                        text.compare(text.size() - c.textEnd.size(), c.textEnd.size(), c.textEnd) == 0)
+                << text;
+        }
+        EXPECT_EQ(lua_gettop(LuaState()), 0);
+        boxes.clear();
+        Run("StillRunning = true");
+    }
+}
+
+TEST_F(LuaBridgeTest, AFileThatFailsKeepsWhatItDefinedBefore)
+{
+    RunScriptFile(kFixtures + "runtime_error.lua");
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(Eval("Before"), "1");
+    EXPECT_EQ(Eval("After"), "nil");
+}
+
+TEST_F(LuaBridgeTest, AHandlerKeepsItsOwnCopyOfTheMessage)
+{
+    RunScriptString("function Keep(m) Kept = m; m:getVariables():setInt('seen', 1) end");
+    {
+        Message message("Play", "press", 3);
+        message.variables.setString("who", "button");
+        CallLuaFunction("Keep", message);
+        // The script's changes stay with its copy.
+        EXPECT_FALSE(message.variables.Contains("seen"));
+        message.data = "changed";
+    }
+    RunScriptString("collectgarbage()");
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Eval("Kept:getData()"), "press");
+    EXPECT_EQ(Eval("Kept:getIntegerParam()"), "3");
+    EXPECT_EQ(Eval("Kept:getVariables():getString('who')"), "button");
+    EXPECT_EQ(Eval("Kept:getVariables():getInt('seen')"), "1");
+}
+
+TEST_F(LuaBridgeTest, CallsWithoutAStateAreLoggedNotShown)
+{
+    CloseLuaState();
+    RunScriptFile("gui.lua");
+    RunScriptString("x = 1");
+    CallLuaFunction("ResetFadeScreens");
+    CallLuaFunction("Handler", Message("m"));
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(LuaBridgeTest, AMessageBeforeTheBindingsIsReportedNotThrown)
+{
+    CreateLuaState();  // a state without bindings
+    RunScriptString("function Handler(m) end");
+    CallLuaFunction("Handler", Message("m"));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "LUA: Ошибка вызова [Handler]");
+    EXPECT_EQ(lua_gettop(LuaState()), 0);
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+// Scripts driving the screen: layers pushed by name, a layer's handler
+// reacting to a message, controllers started by type name; and handles
+// that scripts keep after their objects are gone.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/Controller.h"
+#include "engine/Layer.h"
+#include "engine/MessageManager.h"
+#include "engine/Screen.h"
+#include "engine/ScriptHandles.h"
+#include "engine/TypeRegistry.h"
+#include "tests/scripting/ScriptTestSupport.h"
+
+namespace {
+
+int spinsAlive = 0;
+
+// Turns by its "Speed" until killed.
+class TestSpin : public IController {
+public:
+    explicit TestSpin(VariableSet& parameters) : IController("TestSpin"), speed(parameters.getFloat("Speed"))
+    {
+        ++spinsAlive;
+    }
+    ~TestSpin() override { --spinsAlive; }
+    void Update(float dt) override { turned += speed * dt; }
+    bool IsFinished() override { return false; }
+    float speed;
+    float turned = 0;
+};
+
+class ScreenScriptTest : public ScriptTest {
+protected:
+    void SetUp() override
+    {
+        ScriptTest::SetUp();
+        controlFactory.Register<TestSpin>("TestSpin");
+        SetScriptLayerLookup([this](const std::string& name) -> Layer* {
+            auto it = layers.find(name);
+            return it == layers.end() ? nullptr : it->second.get();
+        });
+        AddLayer("Menu");
+        AddLayer("Game");
+    }
+
+    void TearDown() override
+    {
+        SetScriptCallHook([](const std::string&, const Message*) {});
+        screen.Clear();
+        SetScriptCallHook(nullptr);
+        messageManager.ClearAll();
+        kernel.FlushPending();
+        kernel.KillController("TestSpin");
+        kernel.Update(0);
+        SetScriptLayerLookup(nullptr);
+        layers.clear();
+        ScriptTest::TearDown();
+    }
+
+    Layer* AddLayer(const std::string& name)
+    {
+        auto layer = std::make_unique<Layer>(name);
+        layer->SetHandler(std::make_unique<ScriptHandler>(layer.get(), "On" + name));
+        Layer* raw = layer.get();
+        layers[name] = std::move(layer);
+        return raw;
+    }
+
+    std::map<std::string, std::unique_ptr<Layer>> layers;
+};
+
+TEST_F(ScreenScriptTest, AScriptPushesALayerReactsToItsMessageAndStartsAController)
+{
+    Run("function OnMenu(m) "
+        "  if m:is('Play', 'press') then "
+        "    Pressed = m "
+        "    Screen:pushLayer(GUI:getLayer('Game')) "
+        "    local p = VariableSet() p:setFloat('Speed', 2) "
+        "    kernel:addController(controlFactory:Create('TestSpin', p)) "
+        "  end "
+        "end");
+    Run("Screen:pushLayer(GUI:getLayer('Menu'))");
+    EXPECT_EQ(screen.getMainLayer(), layers["Menu"].get());
+
+    messageManager.putMessage(Message("Play", "press", 1));
+    screen.ProcessMessages();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(screen.getMainLayer(), layers["Game"].get());
+    EXPECT_TRUE(screen.isLayerOnScreen("Menu"));
+    EXPECT_EQ(Eval("Pressed:getData()"), "press");
+
+    // Started on the next flush, like every controller.
+    ASSERT_EQ(kernel.PendingControllers().size(), 1u);
+    kernel.FlushPending();
+    kernel.Update(0.5f);
+    auto* spin = dynamic_cast<TestSpin*>(kernel.ActiveControllers().at(0));
+    ASSERT_NE(spin, nullptr);
+    EXPECT_FLOAT_EQ(spin->turned, 1.0f);
+
+    Run("Screen:popLayer()");
+    EXPECT_EQ(screen.getMainLayer(), layers["Menu"].get());
+}
+
+TEST_F(ScreenScriptTest, ALayerHandleDiesWithItsLayer)
+{
+    Run("Kept = GUI:getLayer('Game') Kept:setUpdate(true)");
+    EXPECT_EQ(Eval("GUI:getLayer('Nowhere')"), "nil");
+
+    // Deleted, then a new layer under the same name: the old handle is dead.
+    layers.erase("Game");
+    RunScriptString("Screen:pushLayer(Kept)");
+    AddLayer("Game");
+    RunScriptString("Screen:setMainLayer(Kept)");
+    RunScriptString("Kept:setUpdate(false)");
+    // nil is no layer either.
+    RunScriptString("Screen:pushLayer(GUI:getLayer('Nowhere'))");
+    ASSERT_EQ(boxes.size(), 4u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(boxes[i].text.find("слой \"Game\" уже удалён"), std::string::npos) << boxes[i].text;
+    EXPECT_NE(boxes[3].text.find("No matching overload"), std::string::npos) << boxes[3].text;
+    EXPECT_EQ(screen.getMainLayer(), nullptr);
+
+    boxes.clear();
+    Run("Screen:pushLayer(GUI:getLayer('Game'))");
+    EXPECT_EQ(screen.getMainLayer(), layers["Game"].get());
+}
+
+TEST_F(ScreenScriptTest, AControllerHandleIsHandedOnce)
+{
+    EXPECT_EQ(Eval("controlFactory:Create('Button', VariableSet())"), "nil");
+
+    // Never handed: it goes with the script's handle.
+    Run("local p = VariableSet() p:setFloat('Speed', 1) Unclaimed = controlFactory:Create('TestSpin', p)");
+    EXPECT_EQ(spinsAlive, 1);
+    Run("Unclaimed = nil collectgarbage() collectgarbage()");
+    EXPECT_EQ(spinsAlive, 0);
+
+    // Handed: the manager owns it; a second hand-over is a script error,
+    // and the handle outlives the controller harmlessly.
+    Run("local p = VariableSet() p:setFloat('Speed', 1) C = controlFactory:Create('TestSpin', p) kernel:addController(C)");
+    RunScriptString("kernel:addController(C)");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("контроллер уже передан"), std::string::npos) << boxes[0].text;
+    EXPECT_EQ(kernel.PendingControllers().size(), 1u);
+    kernel.FlushPending();
+    kernel.KillController("TestSpin");
+    kernel.Update(0);
+    EXPECT_EQ(spinsAlive, 0);
+    Run("C = nil collectgarbage()");
+
+    // Missing parameters: the creator's exception is a script error.
+    boxes.clear();
+    RunScriptString("controlFactory:Create('TestSpin', VariableSet())");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("bad_get"), std::string::npos) << boxes[0].text;
+    EXPECT_EQ(spinsAlive, 0);
+}
+
+// A weak reference to an object that scripts may hold.
+struct Token : ScriptReferable {
+    int value = 5;
+};
+
+TEST(ScriptRef, GoesDeadWithItsObjectAndNotWithACopy)
+{
+    auto object = std::make_unique<Token>();
+    ScriptRef<Token> ref(object.get());
+    EXPECT_EQ(ref.Get().value, 5);
+    {
+        Token copy(*object);
+        ScriptRef<Token> copyRef(&copy);
+        EXPECT_TRUE(copyRef.IsAlive());
+    }
+    EXPECT_TRUE(ref.IsAlive());
+    object.reset();
+    EXPECT_FALSE(ref.IsAlive());
+    EXPECT_EQ(ref.Pointer(), nullptr);
+    EXPECT_THROW(ref.Get(), ScriptError);
+    EXPECT_FALSE(ScriptRef<Token>().IsAlive());
+}
+
+}  // namespace
