@@ -75,9 +75,19 @@ protected:
             std::fprintf(stderr, "kept %s for a look\n", root_.c_str());
     }
 
-    pid_t Start(bool withVideo = true)
+    // Starts the game in the game folder, or with a wrapper in front of it
+    // (the wrapper gets the game binary and the test's folder as arguments).
+    pid_t Start(bool withVideo = true, const std::vector<std::string>& wrapper = {})
     {
         const std::string out = (root_ / ("run" + std::to_string(running_.size()) + ".txt")).string();
+        std::vector<std::string> args = wrapper;
+        args.push_back(QV_GAME_BINARY);
+        if (!wrapper.empty())
+            args.push_back(root_.string());
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
         const pid_t pid = ::fork();
         if (pid == 0) {
             if (::chdir(game_.c_str()) != 0)
@@ -94,7 +104,7 @@ protected:
                 ::dup2(fd, 1);
                 ::dup2(fd, 2);
             }
-            ::execl(QV_GAME_BINARY, QV_GAME_BINARY, static_cast<char*>(nullptr));
+            ::execvp(argv[0], argv.data());
             ::_exit(127);
         }
         if (pid > 0)
@@ -259,6 +269,58 @@ TEST_F(GameRun, WithoutAWindowTheFailureIsLoggedAndTheGameEndsCleanly)
     const std::string log = ReadAll(log_);
     EXPECT_TRUE(Contains(log, "Не удалось создать окно")) << log;
     EXPECT_TRUE(Contains(log, "Application shutdown!")) << log;
+}
+
+}  // namespace
+
+namespace {
+
+// Runs in a private virtual screen of exactly 800 x 600, so that no other
+// test's window can cover the picture: waits until the centre of the screen
+// shows the cleared frame, then records the window and quits the game.
+const char kScreenScript[] = R"(#!/bin/sh
+"$1" &
+pid=$!
+pixel=none
+n=0
+while [ $n -lt 600 ]; do
+  pixel=$(import -window root -crop 1x1+400+300 -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-Fa-f]\{6\}' | head -n 1)
+  [ "$pixel" = "#3C3C3C" ] && break
+  n=$((n + 1))
+  sleep 0.1
+done
+echo "$pixel" > "$2/pixel.txt"
+xdotool search --name '^Quarvel$' getwindowgeometry > "$2/window.txt" 2>&1
+kill -TERM $pid
+wait $pid
+echo $? > "$2/exit.txt"
+)";
+
+bool OnPath(const char* program)
+{
+    return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+TEST_F(GameRun, OpensAn800By600WindowTitledQuarvelAndDrawsFrames)
+{
+    for (const char* tool : {"xvfb-run", "import", "xdotool"})
+        if (!OnPath(tool))
+            GTEST_SKIP() << tool << " is missing (scripts/setup.sh installs it)";
+    // Only the settings: no layers or scripts draw over the cleared frame.
+    for (const fs::directory_entry& entry : fs::directory_iterator(game_))
+        if (entry.path().filename() != "settings.ini")
+            fs::remove(entry.path());
+    const fs::path script = root_ / "screen.sh";
+    std::ofstream(script) << kScreenScript;
+    fs::permissions(script, fs::perms::owner_all);
+
+    const pid_t run = Start(true, {"xvfb-run", "-a", "-s", "-screen 0 800x600x24", script.string()});
+    EXPECT_EQ(WaitExit(run), 0) << Output(0);
+    EXPECT_EQ(ReadAll(root_ / "pixel.txt"), "#3C3C3C\n") << "the frame's clear colour at the centre";
+    const std::string window = ReadAll(root_ / "window.txt");
+    EXPECT_TRUE(Contains(window, "Geometry: 800x600")) << window;
+    EXPECT_EQ(ReadAll(root_ / "exit.txt"), "0\n") << Output(0);
+    EXPECT_TRUE(Contains(ReadAll(log_), "Application shutdown!"));
 }
 
 }  // namespace
