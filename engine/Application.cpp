@@ -6,6 +6,7 @@
 #include "engine/Controller.h"
 #include "engine/CursorSet.h"
 #include "engine/GUIManager.h"
+#include "engine/Input.h"
 #include "engine/KeyMap.h"
 #include "engine/Layer.h"
 #include "engine/LoadScreen.h"
@@ -14,6 +15,7 @@
 #include "engine/Screen.h"
 #include "engine/ScriptBindings.h"
 #include "engine/TypeRegistry.h"
+#include "engine/Widget.h"
 #include "foundation/ImageFile.h"
 #include "foundation/Log.h"
 #include "foundation/RenderDevice.h"
@@ -23,6 +25,7 @@
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/Random.h"
+#include "platform/SystemCursor.h"
 #include "platform/Window.h"
 #include "progress/GameInfo.h"
 
@@ -131,6 +134,7 @@ void Application::Init(bool fullScreenOption)
     cursorSet.Load();
     currentCursorSet = &cursorSet;
     window->ShowSystemCursor(true);
+    platform::SetSystemCursor(platform::SystemCursor::Arrow);
     systemCursorShown_ = true;
     UpdateCursorVisibility();
 
@@ -163,11 +167,10 @@ void Application::Init(bool fullScreenOption)
     // their fade screens.
     screen.Clear();
 
-    if (splashWidget) {
-        // The splash widget frees its pictures on "Release"; widgets that
-        // take messages come with the widget base.
-        gameLog.Write("Widgets: not built yet; the splash widget gets no Release", "Maroon");
-    }
+    // The splash widget frees its pictures.
+    if (splashLayer)
+        if (Widget* splash = splashLayer->getWidget("Splashes"))
+            splash->AcceptMessage(Message("Release"));
 
     if (running) {
         RunScriptFile("start.lua");
@@ -208,8 +211,8 @@ void Application::Run()
     if (!gameInfo.moreGamesEnabled) {
         // The more-games button is taken off the main menu when the
         // distribution turns the panel off.
-        if (GUI.getLayer("MainMenu"))
-            gameLog.Write("Widgets: not built yet; zMoreGamesButton stays on MainMenu", "Maroon");
+        if (Layer* mainMenu = GUI.getLayer("MainMenu"))
+            mainMenu->RemoveWidget("zMoreGamesButton");
     }
 
     timer.Reset();
@@ -309,12 +312,9 @@ void Application::HandleEvent(const platform::WindowEvent& event)
         if (!deviceReleased_ && window && window->IsCreated())
             DrawFrame(false);
         break;
-    case WindowEvent::KeyDown:
-        if (event.key >= 0 && event.key < static_cast<int>(keyMap.size()) && !keyMap[event.key].empty())
-            RunScriptString(keyMap[event.key]);
-        break;
     default:
-        // Mouse and typed characters reach the widgets with the widget base.
+        // Mouse, keys and typed characters.
+        HandleInputEvent(event, keyMap);
         break;
     }
 }
@@ -346,20 +346,36 @@ void Application::DrawFrame(bool withCursor)
 
 void Application::UpdateCursorVisibility()
 {
-    // The custom cursor needs its pictures; until they exist the system
-    // cursor is always the one shown.
-    customCursorShown = false;
-    if (window && !systemCursorShown_) {
-        window->ShowSystemCursor(true);
-        systemCursorShown_ = true;
+    // Full screen: the option alone. A window: only while the mouse is over
+    // the picture. Without its pictures the custom cursor would be
+    // invisible, so the system cursor stays.
+    const bool pictures = currentCursorSet && currentCursorSet->Loaded();
+    if (fullScreen)
+        customCursorShown = useCustomCursor && pictures;
+    else
+        customCursorShown = useCustomCursor && pictures && window && window->MouseInside();
+    const bool showSystem = !customCursorShown;
+    if (window && showSystem != systemCursorShown_) {
+        window->ShowSystemCursor(showSystem);
+        systemCursorShown_ = showSystem;
     }
 }
 
 void Application::DrawCursor()
 {
-    // The custom cursor's pictures come with textures; until then only the
-    // system cursor's visibility is kept right.
+    CursorSet* cursor = currentCursorSet;
+    if (cursor)
+        cursor->PressIfHovered(input.down);
+    renderDevice.SetAlphaBlend(true);
+    renderDevice.SetBlendMode(0);
     UpdateCursorVisibility();
+    if (!cursor)
+        return;
+    if (customCursorShown)
+        cursor->Draw(input.x, input.y);
+    else
+        platform::SetSystemCursor(cursor->WantsHand() ? platform::SystemCursor::Hand
+                                                      : platform::SystemCursor::Arrow);
 }
 
 void IgnoreExitTimeFile(const std::string& gamePath)

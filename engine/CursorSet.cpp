@@ -1,14 +1,23 @@
 #include "engine/CursorSet.h"
 
 #include "foundation/Log.h"
+#include "foundation/RenderDevice.h"
 
 CursorSet* currentCursorSet = nullptr;
 
 void CursorSet::Load()
 {
-    // The pictures need textures, which are not built yet: the system
-    // cursor stays in use.
-    gameLog.Write("Cursor set: not built yet; the system cursor is used", "Maroon");
+    static const char* const kFiles[3] = {"textures\\cur_normal.png", "textures\\cur_active.png",
+                                          "textures\\cur_press.png"};
+    loaded_ = true;
+    for (int i = 0; i < 3; ++i) {
+        textures[i].name = kFiles[i];
+        if (!textures[i].LoadImage(kFiles[i])) {
+            LogError(std::string("Не загружен курсор ") + kFiles[i]);
+            loaded_ = false;
+        }
+        textures[i].Upload(true);
+    }
     current = Normal;
 }
 
@@ -19,9 +28,31 @@ void CursorSet::SetActive()
     press = false;
 }
 
+void CursorSet::SetPressed()
+{
+    current = Pressed;
+    press = true;
+}
+
 void CursorSet::ResetState()
 {
     current = Normal;
     hover = false;
     press = false;
+}
+
+void CursorSet::PressIfHovered(bool buttonDown)
+{
+    if (buttonDown && hover) {
+        press = true;
+        current = Pressed;
+    }
+}
+
+void CursorSet::Draw(int mouseX, int mouseY)
+{
+    Texture& texture = CurrentTexture();
+    texture.Bind();
+    renderDevice.DrawRect(mouseX - 20, (600 - mouseY) + 18 - texture.image.height, texture.paddedWidth,
+                          texture.paddedHeight);
 }

@@ -1,7 +1,14 @@
 #include "engine/Layer.h"
 
+#include <set>
+#include <vector>
+
+#include "engine/ActiveWidgets.h"
 #include "engine/LuaBridge.h"
 #include "engine/MessageManager.h"
+#include "engine/Widget.h"
+#include "foundation/RenderDevice.h"
+#include "foundation/Texture.h"
 
 namespace {
 ScriptCallHook scriptCallHook;
@@ -30,11 +37,127 @@ void ScriptHandler::handle(const Message& message)
     CallScriptFunction(function_, &message);
 }
 
-Layer::~Layer() = default;
+Layer::~Layer()
+{
+    for (auto& entry : widgets)
+        delete entry.second;
+    widgets.clear();
+}
 
 void Layer::Draw()
 {
     drawn = true;
+    if (background) {
+        background->Bind();
+        renderDevice.DrawRect(0, 0, background->paddedWidth, background->paddedHeight);
+    }
+    for (auto& entry : widgets)
+        if (!entry.second->parent)
+            entry.second->DrawTree();
+}
+
+bool Layer::AddWidget(Widget* widget)
+{
+    if (!widget)
+        return false;
+    if (!widgets.emplace(widget->name, widget).second) {
+        // Nobody else holds it: keeping it would only leak it.
+        delete widget;
+        return false;
+    }
+    widget->layerName = name;
+    return true;
+}
+
+void Layer::RemoveWidget(const std::string& widgetName)
+{
+    for (auto& entry : widgets) {
+        std::vector<Widget*>& list = entry.second->children;
+        for (auto it = list.begin(); it != list.end();)
+            it = (*it)->name == widgetName ? list.erase(it) : it + 1;
+    }
+    auto found = widgets.find(widgetName);
+    if (found == widgets.end())
+        return;
+
+    // The widget and everything beneath it, each once.
+    std::vector<Widget*> doomed{found->second};
+    std::set<Widget*> seen{found->second};
+    for (size_t i = 0; i < doomed.size(); ++i)
+        for (Widget* child : doomed[i]->children)
+            if (seen.insert(child).second)
+                doomed.push_back(child);
+
+    for (Widget* w : doomed) {
+        auto it = widgets.find(w->name);
+        if (it != widgets.end() && it->second == w)
+            widgets.erase(it);
+        // Taken out of the active widgets whichever layer is on top, so that
+        // the next mouse event cannot reach it.
+        activeWidgets.Forget(w);
+    }
+    // Children first, so that no widget is deleted while its parent still
+    // lists it.
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
+        delete *it;
+}
+
+void Layer::LinkChildren()
+{
+    for (auto& entry : widgets) {
+        Widget* w = entry.second;
+        if (w->parentName.empty())
+            continue;
+        auto p = widgets.find(w->parentName);
+        if (p == widgets.end())
+            continue;
+        Widget* parent = p->second;
+        bool loop = false;
+        for (Widget* a = parent; a; a = a->parent)
+            if (a == w) {
+                loop = true;
+                break;
+            }
+        if (loop)
+            continue;
+        w->parent = parent;
+        w->relativePosition.y += parent->height - 600;
+        w->position = w->relativePosition;
+        w->rect = Rect(w->position.x, w->position.y, w->width, w->height);
+        parent->children.push_back(w);
+    }
+    for (auto& entry : widgets) {
+        Widget* w = entry.second;
+        if (!w->parent)
+            continue;
+        w->position = Point(w->relativePosition.x + w->parent->position.x,
+                            w->relativePosition.y + w->parent->position.y);
+        w->rect = Rect(w->position.x, w->position.y, w->width, w->height);
+    }
+}
+
+void Layer::RegisterWidgets()
+{
+    for (auto& entry : widgets)
+        activeWidgets.Add(entry.second);
+}
+
+void Layer::MouseDown(const Point& point)
+{
+    for (auto& entry : widgets)
+        entry.second->MouseDown(point);
+}
+
+void Layer::MouseUp(const Point& point)
+{
+    for (auto& entry : widgets)
+        entry.second->MouseUp(point);
+}
+
+void Layer::MouseMove(const Point& point)
+{
+    for (auto& entry : widgets)
+        entry.second->MouseMove(point);
 }
 
 void Layer::DispatchMessages()

@@ -52,10 +52,13 @@ void CallScriptFunction(const std::string& function, const Message* message = nu
 class Layer {
 public:
     explicit Layer(const std::string& name_ = std::string()) : name(name_) {}
+    // Deletes every widget of the layer.
     virtual ~Layer();
     Layer(const Layer&) = delete;
     Layer& operator=(const Layer&) = delete;
 
+    // The background at (0, 0), then every top-level widget with its
+    // children and effects, in name order.
     virtual void Draw();
 
     // Hands the main message queue, newest first, to the handler; the
@@ -75,8 +78,27 @@ public:
     // Scripts may call it; it does nothing.
     void setUpdate() {}
 
+    // The layer takes the widget. A name already taken keeps its widget and
+    // the new one is deleted at once (false): the caller must not use it then.
+    bool AddWidget(Widget* widget);
+    // Deletes the widget with its children (and theirs), takes its name out
+    // of every child list and out of the active widgets, whichever layer is
+    // on top. A name that matches nothing changes nothing.
+    void RemoveWidget(const std::string& widgetName);
+    // Makes each widget with a parent name the child of the widget of that
+    // name and places it relative to its parent. A widget that would become
+    // its own ancestor stays a top-level widget.
+    void LinkChildren();
+    // Every widget, in name order, into the active widgets.
+    void RegisterWidgets();
+    // The point to every widget in name order (routing input into a layer
+    // that is not on top).
+    void MouseDown(const Point& point);
+    void MouseUp(const Point& point);
+    void MouseMove(const Point& point);
+
     Texture* background = nullptr;
-    // Every widget of the layer by name, top-level ones and children.
+    // Every widget of the layer by name, top-level ones and children; owned.
     std::map<std::string, Widget*> widgets;
     bool drawn = false;
     std::unique_ptr<MessageHandler> handler;

@@ -1,5 +1,9 @@
 #include "engine/Screen.h"
 
+#include "engine/ActiveWidgets.h"
+#include "engine/Application.h"
+#include "engine/GUIManager.h"
+#include "engine/Input.h"
 #include "engine/Layer.h"
 #include "engine/MessageManager.h"
 #include "foundation/Log.h"
@@ -120,6 +124,28 @@ void DrawLayer(Layer& layer)
     renderDevice.PopMatrix();
 }
 
+// While the window is not the active one: the screen darkened, "PAUSED"
+// in the middle.
+void DrawPausedPicture()
+{
+    if (PausedText.empty())
+        PausedText = getGlobalString("PAUSED");
+    renderDevice.BindHandle(0);
+    renderDevice.SetColor(Color(0, 0, 0, 0xAF));
+    renderDevice.DrawRect(0, 0, 800, 600);
+    renderDevice.SetColor(Color(255, 255, 255, 255));
+    renderDevice.BindFont("Windsor72");
+    renderDevice.SetMatrixMode(RenderDevice::kWorldMatrix);
+    renderDevice.PushMatrix();
+    renderDevice.Translate(Vec3(400, 300, 0));
+    renderDevice.FillStringBuffer(PausedText);
+    renderDevice.Scale(1);
+    renderDevice.Translate(Vec3(float(-(renderDevice.TextWidth() / 2)), 0, 0));
+    renderDevice.DrawTextBuffer();
+    renderDevice.SetMatrixMode(RenderDevice::kWorldMatrix);
+    renderDevice.PopMatrix();
+}
+
 }  // namespace
 
 void ScreenImpl::RenderFrame()
@@ -129,10 +155,18 @@ void ScreenImpl::RenderFrame()
             DrawLayer(*layer);
     if (top_)
         DrawLayer(*top_);
+    const Application* app = GetApplication();
+    if (app && app->inactive && !app->splashRunning)
+        DrawPausedPicture();
 }
 
 void ScreenImpl::OnLayerChanged()
 {
+    activeWidgets.Clear();
+    if (top_)
+        top_->RegisterWidgets();
+    // Hover states follow the new screen at once.
+    activeWidgets.MouseMove(input.getMousePos());
     messageManager.ClearQueue();
 }
 

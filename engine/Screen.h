@@ -55,3 +55,6 @@ private:
 }  // namespace Core
 
 extern Core::ScreenImpl screen;
+// The text of the paused picture, fetched from the string table when first
+// needed.
+extern std::string PausedText;
