@@ -17,7 +17,7 @@ namespace {
 
 // Every save writes a self-consistent record: a file holding pieces of two
 // saves would break the relation.
-void SaveForever()
+void SaveForever(int tellFd)
 {
     GameInfo info;
     info.Load();
@@ -29,6 +29,9 @@ void SaveForever()
         info.ActivePlayer()->variables.setInt("Check", round * 7);
         info.ActivePlayer()->variables.setString("Padding", std::string(static_cast<size_t>(round % 4000), 'x'));
         info.Save();
+        const char done = 1;
+        if (write(tellFd, &done, 1) != 1)
+            _exit(4);
     }
 }
 
@@ -38,8 +41,6 @@ void ExpectConsistent(GameInfo& info, const std::string& what)
     ASSERT_TRUE(info.isPlayerExist("Anna")) << what;
     ASSERT_EQ(info.getName(), "Anna") << what;
     const int score = info.getScore();
-    if (score == 5400)
-        return;  // the seeded file: no save finished yet
     EXPECT_EQ(info.ActivePlayer()->variables.getInt("Check"), score * 7) << what;
     EXPECT_EQ(info.getLevel(), score % 80) << what;
     EXPECT_EQ(info.ActivePlayer()->variables.getString("Padding").size(), static_cast<size_t>(score % 4000)) << what;
@@ -52,16 +53,23 @@ TEST_F(ProgressTest, KilledWhileSavingThePlayerFileStillLoads)
     std::mt19937 random(20261214);
     std::uniform_int_distribution<int> delayMicroseconds(0, 40000);
 
-    int lastScore = 0;
     for (int round = 0; round < 50; ++round) {
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            SaveForever();
+            close(pipeFds[0]);
+            SaveForever(pipeFds[1]);
             _exit(0);
         }
+        close(pipeFds[1]);
+        // One save done, then the kill falls somewhere in the following ones.
+        char done = 0;
+        ASSERT_EQ(read(pipeFds[0], &done, 1), 1) << "the saver never finished a save";
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
         kill(child, SIGKILL);
+        close(pipeFds[0]);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saver stopped by itself: " << status;
@@ -79,10 +87,7 @@ TEST_F(ProgressTest, KilledWhileSavingThePlayerFileStillLoads)
         TiXmlDocument doc;
         const PlayerFileKind backup = ReadPlayerDocument(Backup().string(), doc);
         EXPECT_TRUE(backup == PlayerFileKind::Current || backup == PlayerFileKind::Missing) << "round " << round;
-        if (info.getScore() != 5400)
-            lastScore = info.getScore();
     }
-    EXPECT_GT(lastScore, 0) << "the saver never finished a save";
 }
 
 }  // namespace
