@@ -1,6 +1,8 @@
 #include "engine/bindings/BindingGroups.h"
 
 #include <cmath>
+#include <cstdint>
+#include <sstream>
 #include <string>
 
 #include <luabind/luabind.hpp>
@@ -9,7 +11,9 @@
 #include "engine/GUIManager.h"
 #include "foundation/RenderDevice.h"
 #include "foundation/ResourceManager.h"
+#include "foundation/Log.h"
 #include "foundation/Values.h"
+#include "platform/Clock.h"
 
 namespace {
 
@@ -70,6 +74,38 @@ void CloseApplication()
         app->Close();
 }
 
+void ReleaseResource(const std::string& id)
+{
+    resourceManager.ReleaseResource(id);
+}
+
+void ReleaseResourceGroup(const std::string& group)
+{
+    resourceManager.ReleaseGroup(group);
+}
+
+void UploadResource(const std::string& id)
+{
+    resourceManager.UploadResource(id);
+}
+
+void UploadResourceGroup(const std::string& group)
+{
+    resourceManager.UploadGroup(group);
+}
+
+// Reads a resource file and logs how long that took.
+void LoadResource(const std::string& file)
+{
+    const uint64_t start = platform::PerformanceCounter();
+    resourceManager.LoadResourceFile(file);
+    const uint64_t ticks = platform::PerformanceCounter() - start;
+    const float seconds = static_cast<float>(ticks) / static_cast<float>(platform::PerformanceFrequency());
+    std::ostringstream text;
+    text << seconds;
+    gameLog.Write("Loading " + file + " time = " + text.str(), "Black");
+}
+
 }  // namespace
 
 void BindEngineFunctions(lua_State* L)
@@ -84,6 +120,11 @@ void BindEngineFunctions(lua_State* L)
         def("lerp", &lerp),
         def("SetWindowedMode", &SetWindowedMode),
         def("SetFullscreenMode", &SetFullscreenMode),
-        def("CloseApplication", &CloseApplication)
+        def("CloseApplication", &CloseApplication),
+        def("ReleaseResource", &ReleaseResource),
+        def("ReleaseResourceGroup", &ReleaseResourceGroup),
+        def("UploadResource", &UploadResource),
+        def("UploadResourceGroup", &UploadResourceGroup),
+        def("LoadResource", &LoadResource)
     ];
 }

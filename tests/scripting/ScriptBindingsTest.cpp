@@ -2,9 +2,13 @@
 // variable sets, the message queue, the free functions and the globals.
 #include <luabind/luabind.hpp>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "engine/GUIManager.h"
+#include "foundation/Log.h"
+#include "platform/Clock.h"
 #include "engine/MessageManager.h"
 #include "foundation/Message.h"
 #include "tests/scripting/ScriptTestSupport.h"
@@ -139,8 +143,12 @@ TEST_F(ScriptBindingsTest, QueuedMessagesAreCopies)
 
 TEST_F(ScriptBindingsTest, TheGlobalsAreTheEngineObjects)
 {
-    // Script names of the globals and a method of each.
+    // Script names of the globals, a method of each, and the free functions.
     const char* calls[] = {
+        "getGlobalString",      "SetCustomCursor",      "ResetSplash",          "getPeriod",
+        "ease",                 "lerp",                 "SetWindowedMode",      "SetFullscreenMode",
+        "CloseApplication",     "ReleaseResource",      "ReleaseResourceGroup", "UploadResource",
+        "UploadResourceGroup",  "LoadResource",
         "GUI.getLayer",         "GUI.LoadLayers",       "Screen.pushLayer",     "Screen.isLayerOnScreen",
         "Sound.PlaySample",     "Sound.DelayPlayTrack", "controlFactory.Create", "kernel.addController",
         "gameInfo.getName",     "gameInfo.PartnerButtonClick", "messageManager.putMessage",
@@ -156,6 +164,24 @@ TEST_F(ScriptBindingsTest, TheGlobalsAreTheEngineObjects)
     boxes.clear();
     Run("gameInfo:setMusicVolume(40)");
     EXPECT_EQ(Eval("gameInfo:getMusicVolume()"), "40");
+}
+
+TEST_F(ScriptBindingsTest, LoadResourceLogsItsTime)
+{
+    const std::string log = std::string(getenv("XDG_DATA_HOME")) + "/scripting-log.htm";
+    gameLog.WriteLogHeader(log, true);
+    // 200 ticks at 400 a second, however often the loader reads the counter.
+    int reads = 0;
+    platform::SetCounterSource([&reads] { return reads++ == 0 ? uint64_t(100) : uint64_t(300); }, 400);
+    const std::string file = QV_TEST_DATA "/scripting/NoResources.xml";
+    Run("LoadResource('" + file + "')");
+    platform::SetCounterSource(nullptr, 0);
+    gameLog.WriteLogHeader("", false);
+
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("Loading " + file + " time = 0.5"), std::string::npos) << text.str();
 }
 
 }  // namespace
