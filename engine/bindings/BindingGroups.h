@@ -10,7 +10,7 @@ struct lua_State;
 void BindValues(lua_State* L);
 // Message, VariableSet.
 void BindMessages(lua_State* L);
-// ScreenImpl, GUIManager, Layer.
+// ScreenImpl, GUIManager, Layer, Widget.
 void BindScreen(lua_State* L);
 // ControllerManager, TControllerFactory, IController.
 void BindControllers(lua_State* L);

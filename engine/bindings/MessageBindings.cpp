@@ -1,12 +1,34 @@
 #include "engine/bindings/BindingGroups.h"
+#include "engine/bindings/ScriptWidget.h"
 
 #include <string>
 
 #include <luabind/dependency_policy.hpp>
 #include <luabind/luabind.hpp>
 
+#include "engine/ScriptHandles.h"
+#include "engine/Widget.h"
 #include "foundation/Message.h"
 #include "foundation/VariableSet.h"
+
+namespace {
+
+luabind::object GetWidget(VariableSet& set, lua_State* L, const std::string& name)
+{
+    return ScriptWidget(L, set.getWidget(name));
+}
+
+// nil stores no widget; a dead widget is a script error.
+void SetWidget(VariableSet& set, const std::string& name, const luabind::object& widget)
+{
+    if (!widget.is_valid() || luabind::type(widget) == LUA_TNIL) {
+        set.setWidget(name, nullptr);
+        return;
+    }
+    set.setWidget(name, &luabind::object_cast<ScriptRef<Widget>>(widget).Get());
+}
+
+}  // namespace
 
 void BindMessages(lua_State* L)
 {
@@ -37,11 +59,13 @@ void BindMessages(lua_State* L)
             .def("getString", &VariableSet::getString)
             .def("getColor", &VariableSet::getColor)
             .def("getPoint", &VariableSet::getPoint)
+            .def("getWidget", &GetWidget)
             .def("setBool", &VariableSet::setBool)
             .def("setInt", &VariableSet::setInt)
             .def("setFloat", &VariableSet::setFloat)
             .def("setString", &VariableSet::setString)
             .def("setColor", &VariableSet::setColor)
             .def("setPoint", &VariableSet::setPoint)
+            .def("setWidget", &SetWidget)
     ];
 }

@@ -1,4 +1,5 @@
 #include "engine/bindings/BindingGroups.h"
+#include "engine/bindings/ScriptWidget.h"
 
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "engine/Layer.h"
 #include "engine/Screen.h"
 #include "engine/ScriptHandles.h"
+#include "engine/Widget.h"
 
 namespace {
 
@@ -42,7 +44,43 @@ void SetLayerUpdate(const ScriptLayer& layer, bool)
     layer.Get().setUpdate();
 }
 
+luabind::object GetWidget(const ScriptLayer& layer, lua_State* L, const std::string& name)
+{
+    return ScriptWidget(L, layer.Get().getWidget(name));
+}
+
+// Widgets are reached through weak references: a widget deleted while a
+// script holds it makes each use a script error.
+using WidgetRef = ScriptRef<Widget>;
+
+void AcceptMessage(const WidgetRef& widget, const Message& message)
+{
+    widget.Get().AcceptMessage(message);
+}
+
+Message QueryState(const WidgetRef& widget, const Message& message)
+{
+    return widget.Get().QueryState(message);
+}
+
+void SetWidgetColor(const WidgetRef& widget, const Color& colour)
+{
+    widget.Get().setColor(colour);
+}
+
+void SetWidgetUpdate(const WidgetRef& widget, bool on)
+{
+    widget.Get().setUpdate(on);
+}
+
 }  // namespace
+
+luabind::object ScriptWidget(lua_State* L, Widget* widget)
+{
+    if (!widget)
+        return luabind::object();
+    return luabind::object(L, ScriptRef<Widget>(widget));
+}
 
 void BindScreen(lua_State* L)
 {
@@ -62,6 +100,12 @@ void BindScreen(lua_State* L)
             .def("getLayer", &GetLayer)
             .def("LoadLayers", &LoadLayers),
         class_<ScriptLayer>("Layer")
-            .def("setUpdate", &SetLayerUpdate)
+            .def("getWidget", &GetWidget)
+            .def("setUpdate", &SetLayerUpdate),
+        class_<WidgetRef>("Widget")
+            .def("AcceptMessage", &AcceptMessage)
+            .def("QueryState", &QueryState)
+            .def("setColor", &SetWidgetColor)
+            .def("setUpdate", &SetWidgetUpdate)
     ];
 }

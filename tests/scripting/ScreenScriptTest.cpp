@@ -11,6 +11,7 @@
 #include "engine/Screen.h"
 #include "engine/ScriptHandles.h"
 #include "engine/TypeRegistry.h"
+#include "engine/Widget.h"
 #include "tests/scripting/ScriptTestSupport.h"
 
 namespace {
@@ -31,6 +32,18 @@ public:
     float turned = 0;
 };
 
+// Keeps what it was told; answers a query with its name and what it was told last.
+class Probe : public Widget {
+public:
+    using Widget::Widget;
+    void AcceptMessage(const Message& message) override { accepted.push_back(message); }
+    Message QueryState(const Message& message) override
+    {
+        return Message(name, accepted.empty() ? std::string() : accepted.back().name, int(accepted.size()));
+    }
+    std::vector<Message> accepted;
+};
+
 class ScreenScriptTest : public ScriptTest {
 protected:
     void SetUp() override
@@ -41,9 +54,13 @@ protected:
             auto it = layers.find(name);
             return it == layers.end() ? nullptr : it->second.get();
         });
-        AddLayer("Menu");
+        Layer* menu = AddLayer("Menu");
+        menu->AddWidget(new Probe("Play"));
+        menu->AddWidget(new Probe("Title"));
         AddLayer("Game");
     }
+
+    Probe* MenuWidget(const std::string& name) { return static_cast<Probe*>(layers["Menu"]->getWidget(name)); }
 
     void TearDown() override
     {
@@ -76,6 +93,7 @@ TEST_F(ScreenScriptTest, AScriptPushesALayerReactsToItsMessageAndStartsAControll
     Run("function OnMenu(m) "
         "  if m:is('Play', 'press') then "
         "    Pressed = m "
+        "    GUI:getLayer('Menu'):getWidget('Title'):AcceptMessage(Message('Active', 0)) "
         "    Screen:pushLayer(GUI:getLayer('Game')) "
         "    local p = VariableSet() p:setFloat('Speed', 2) "
         "    kernel:addController(controlFactory:Create('TestSpin', p)) "
@@ -90,6 +108,10 @@ TEST_F(ScreenScriptTest, AScriptPushesALayerReactsToItsMessageAndStartsAControll
     EXPECT_EQ(screen.getMainLayer(), layers["Game"].get());
     EXPECT_TRUE(screen.isLayerOnScreen("Menu"));
     EXPECT_EQ(Eval("Pressed:getData()"), "press");
+    ASSERT_EQ(MenuWidget("Title")->accepted.size(), 1u);
+    EXPECT_TRUE(MenuWidget("Title")->accepted[0].is("Active"));
+    EXPECT_EQ(MenuWidget("Title")->accepted[0].intParam, 0);
+    EXPECT_TRUE(MenuWidget("Play")->accepted.empty());
 
     // Started on the next flush, like every controller.
     ASSERT_EQ(kernel.PendingControllers().size(), 1u);
@@ -125,6 +147,39 @@ TEST_F(ScreenScriptTest, ALayerHandleDiesWithItsLayer)
     boxes.clear();
     Run("Screen:pushLayer(GUI:getLayer('Game'))");
     EXPECT_EQ(screen.getMainLayer(), layers["Game"].get());
+}
+
+TEST_F(ScreenScriptTest, WidgetsAnswerScriptsWhileTheyLive)
+{
+    Run("W = GUI:getLayer('Menu'):getWidget('Title') W:AcceptMessage(Message('Hello')) "
+        "W:setColor(Color(1, 2, 3, 4)) W:setUpdate(true) "
+        "State = W:QueryState(Message('Ask')) "
+        "V = VariableSet() V:setWidget('w', W) V:setWidget('none', nil)");
+    EXPECT_EQ(Eval("GUI:getLayer('Menu'):getWidget('Nobody')"), "nil");
+    EXPECT_EQ(Eval("State:is('Title', 'Hello')"), "true");
+    EXPECT_EQ(Eval("State:getIntegerParam()"), "1");
+    EXPECT_EQ(Eval("V:getWidget('none')"), "nil");
+    Run("V:getWidget('w'):AcceptMessage(Message('Again'))");
+    Probe* title = MenuWidget("Title");
+    EXPECT_EQ(title->accepted.size(), 2u);
+    EXPECT_EQ(title->colour, Color(1, 2, 3, 4));
+    EXPECT_TRUE(title->updateFlag);
+
+    // Deleted by its layer: every use of a kept reference is a script error.
+    layers["Menu"]->RemoveWidget("Title");
+    const char* uses[] = {
+        "W:AcceptMessage(Message('Late'))",
+        "W:QueryState(Message('Ask'))",
+        "W:setColor(Color(0, 0, 0))",
+        "W:setUpdate(false)",
+        "VariableSet():setWidget('w', W)",
+    };
+    for (const char* use : uses) {
+        boxes.clear();
+        RunScriptString(use);
+        ASSERT_EQ(boxes.size(), 1u) << use;
+        EXPECT_NE(boxes[0].text.find("объект уже удалён"), std::string::npos) << boxes[0].text;
+    }
 }
 
 TEST_F(ScreenScriptTest, AControllerHandleIsHandedOnce)
