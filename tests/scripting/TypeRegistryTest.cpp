@@ -10,6 +10,7 @@
 
 #include "engine/Controller.h"
 #include "engine/TypeRegistry.h"
+#include "engine/Widget.h"
 #include "foundation/VariableSet.h"
 
 namespace {
@@ -87,6 +88,29 @@ TEST(ElementFactory, TheFirstRegistrationOfANameWins)
     EXPECT_TRUE(factory.Register<Square>("Shape"));
     EXPECT_FALSE(factory.Register<Circle>("Shape"));
     EXPECT_EQ(CreateFrom(factory, "<Shape name=\"x\"/>")->Kind(), "Square");
+}
+
+// A widget type as layer files create them: (name, element).
+class Badge : public Widget {
+public:
+    Badge(const std::string& name, const TiXmlElement* element) : Widget(name)
+    {
+        XmlReadString(element, "text", text);
+    }
+};
+
+TEST(WidgetFactory, LayerElementsBecomeWidgetsOfTheirType)
+{
+    widgetFactory.Register<Badge>("TestBadge");
+    TiXmlDocument doc;
+    doc.Parse("<Controls><TestBadge name=\"b\" text=\"Hi\"/><TestBadge/><Fader name=\"f\"/></Controls>");
+    const TiXmlElement* first = doc.RootElement()->FirstChildElement();
+    std::unique_ptr<Widget> badge(widgetFactory.Create(first));
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->name, "b");
+    EXPECT_EQ(badge->text, "Hi");
+    EXPECT_EQ(widgetFactory.Create(first->NextSiblingElement()), nullptr);
+    EXPECT_EQ(widgetFactory.Create(first->NextSiblingElement()->NextSiblingElement()), nullptr);
 }
 
 class Spin : public IController {
