@@ -8,6 +8,7 @@
 
 #include "engine/GUIManager.h"
 #include "foundation/Log.h"
+#include "foundation/RenderDevice.h"
 #include "platform/Clock.h"
 #include "engine/MessageManager.h"
 #include "foundation/Message.h"
@@ -164,6 +165,16 @@ TEST_F(ScriptBindingsTest, TheGlobalsAreTheEngineObjects)
     boxes.clear();
     Run("gameInfo:setMusicVolume(40)");
     EXPECT_EQ(Eval("gameInfo:getMusicVolume()"), "40");
+}
+
+TEST_F(ScriptBindingsTest, DisplayModeSwitchesBothWays)
+{
+    const bool before = renderDevice.IsWindowed();
+    Run("SetFullscreenMode()");
+    EXPECT_FALSE(renderDevice.IsWindowed());
+    Run("SetFullscreenMode() SetWindowedMode()");
+    EXPECT_TRUE(renderDevice.IsWindowed());
+    renderDevice.SetWindowed(before);
 }
 
 TEST_F(ScriptBindingsTest, LoadResourceLogsItsTime)
