@@ -1,0 +1,252 @@
+// A whole screen in a real window (Xvfb with Mesa in the test run), through
+// the application's own start-up, event handling and drawing: two layers
+// of textured widgets, one dragged by mouse events pushed into SDL's queue,
+// the custom cursor on top, and the paused picture while the window is
+// inactive. Colours are checked at known points.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+#include <SDL.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "GameFolder.h"
+#include "engine/Application.h"
+#include "engine/CursorSet.h"
+#include "engine/Input.h"
+#include "engine/Layer.h"
+#include "engine/Screen.h"
+#include "engine/Widget.h"
+#include "foundation/RenderDevice.h"
+#include "foundation/Texture.h"
+#include "platform/Window.h"
+
+namespace {
+
+using screen_test::GameFolder;
+
+// A widget that shows its picture stretched over its rectangle.
+class PictureWidget : public Widget {
+public:
+    PictureWidget(const std::string& name, const Rect& r, const std::string& path) : Widget(name, r)
+    {
+        texture_.LoadImage(path);
+        texture_.Upload(true);
+    }
+    void Draw() override
+    {
+        texture_.Bind();
+        renderDevice.SetColor(colour);
+        renderDevice.DrawRect(rect);
+    }
+
+private:
+    Texture texture_;
+};
+
+constexpr uint32_t kBackdrop = 0xFF2040A0;
+constexpr uint32_t kStill = 0xFF20C040;
+constexpr uint32_t kDragged = 0xFFE03020;
+
+class ScreenshotTest : public ::testing::Test {
+protected:
+    // One application for the whole program: its window stays open until
+    // the process ends, as the OpenGL driver's allocations at exit could
+    // not be told apart from ours.
+    static void SetUpTestSuite()
+    {
+        if (!std::getenv("DISPLAY"))
+            return;
+        folder = new GameFolder();
+        for (const auto& p : std::vector<std::pair<const char*, uint32_t>>{
+                 {"textures/backdrop.png", kBackdrop}, {"textures/still.png", kStill}, {"textures/dragged.png", kDragged}})
+            folder->WritePng(p.first, 8, 8, std::vector<uint32_t>(64, p.second));
+        app = new Application();
+        app->Init(false);
+        if (!app->window || !app->window->IsCreated())
+            return;
+        below = new Layer("Below");
+        below->AddWidget(new PictureWidget("backdrop", Rect(0, 0, 800, 600), "textures\\backdrop.png"));
+        below->getWidget("backdrop")->hoverCursor = false;
+        top = new Layer("Top");
+        top->AddWidget(new PictureWidget("still", Rect(100, 100, 100, 100), "textures\\still.png"));
+        top->AddWidget(new PictureWidget("dragged", Rect(300, 300, 80, 80), "textures\\dragged.png"));
+        top->getWidget("still")->fixed = true;
+    }
+
+    void SetUp() override
+    {
+        if (!app || !app->window || !app->window->IsCreated())
+            GTEST_SKIP() << "no display";
+        int w = 0, h = 0;
+        app->window->DrawableSize(w, h);
+        ASSERT_EQ(w, 800);
+        ASSERT_EQ(h, 600);
+        screen.Clear();
+        screen.pushLayer(below);
+        screen.pushLayer(top);
+        app->useCustomCursor = true;
+    }
+
+    // Mouse events as SDL delivers them, in window pixels (y down); the
+    // application takes them one by one as its loops do.
+    static void Push(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT)
+    {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.which = kScriptedMouse;
+            e.motion.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(app->window->NativeHandle()));
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(app->window->NativeHandle()));
+            e.button.which = kScriptedMouse;
+            e.button.button = button;
+            e.button.clicks = 1;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    }
+    static constexpr Uint32 kScriptedMouse = 77;
+    static int SDLCALL OnlyScripted(void*, SDL_Event* e)
+    {
+        if (e->type == SDL_MOUSEMOTION)
+            return e->motion.which == kScriptedMouse;
+        if (e->type == SDL_MOUSEBUTTONDOWN || e->type == SDL_MOUSEBUTTONUP)
+            return e->button.which == kScriptedMouse;
+        return 1;
+    }
+    static void Pump()
+    {
+        platform::WindowEvent event;
+        while (app->window->PollEvent(event)) {
+            currentCursorSet->ResetState();
+            app->HandleEvent(event);
+        }
+        // Focus comes and goes with the X server; these frames are meant active.
+        app->inactive = false;
+    }
+
+    // The frame of the main loop, read back before it is presented.
+    std::vector<uint32_t> Frame()
+    {
+        renderDevice.BeginFrame();
+        renderDevice.Begin2D();
+        screen.RenderFrame();
+        app->DrawCursor();
+        renderDevice.End2D();
+        std::vector<uint32_t> pixels(800 * 600);
+        glFinish();
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, 800, 600, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+        for (uint32_t& p : pixels)
+            p &= 0xFFFFFFu;
+        return pixels;
+    }
+    static uint32_t At(const std::vector<uint32_t>& s, int x, int y) { return s[size_t(y) * 800 + size_t(x)]; }
+    static int Distance(uint32_t a, uint32_t b)
+    {
+        int d = 0;
+        for (int shift = 0; shift < 24; shift += 8)
+            d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+        return d;
+    }
+    static void ExpectColour(const std::vector<uint32_t>& s, int x, int y, uint32_t colour, const char* what)
+    {
+        EXPECT_LE(Distance(At(s, x, y), colour & 0xFFFFFF), 2)
+            << what << " at " << x << "," << y << ": " << std::hex << At(s, x, y);
+    }
+
+    static GameFolder* folder;
+    static Application* app;
+    static Layer* below;
+    static Layer* top;
+};
+
+GameFolder* ScreenshotTest::folder = nullptr;
+Application* ScreenshotTest::app = nullptr;
+Layer* ScreenshotTest::below = nullptr;
+Layer* ScreenshotTest::top = nullptr;
+
+TEST_F(ScreenshotTest, TwoLayersADraggedWidgetAndTheCursor)
+{
+    // Other test programs open windows on the same X server, and the real
+    // pointer may cross ours: only the scripted mouse events count, and the
+    // custom cursor follows the option alone, as in full screen.
+    SDL_SetEventFilter(&OnlyScripted, nullptr);
+    Pump();
+    app->fullScreen = true;
+
+    struct Step {
+        const char* what;
+        std::vector<std::tuple<Uint32, int, int>> events;
+        Point dragged;      // the dragged widget's position afterwards
+        uint32_t cursor;    // the colour of the cursor picture's opaque half
+    };
+    const std::vector<Step> steps = {
+        {"hover over the red square", {{SDL_MOUSEMOTION, 340, 260}}, {300, 300}, screen_test::kActiveColor},
+        {"press and drag it up and right",
+         {{SDL_MOUSEBUTTONDOWN, 340, 260}, {SDL_MOUSEMOTION, 390, 210}, {SDL_MOUSEMOTION, 440, 160}},
+         {400, 400}, screen_test::kPressedColor},
+        {"release", {{SDL_MOUSEBUTTONUP, 440, 160}}, {400, 400}, screen_test::kActiveColor},
+        {"away over the backdrop", {{SDL_MOUSEMOTION, 700, 500}}, {400, 400}, screen_test::kNormalColor},
+    };
+    for (const Step& s : steps) {
+        for (const auto& e : s.events)
+            Push(std::get<0>(e), std::get<1>(e), std::get<2>(e));
+        Pump();
+        EXPECT_EQ(top->getWidget("dragged")->position, s.dragged) << s.what;
+        const std::vector<uint32_t> shot = Frame();
+        EXPECT_TRUE(app->customCursorShown) << s.what;
+
+        // The layers: the backdrop below, the still square, the red square
+        // where the drag left it (and the backdrop where it was).
+        ExpectColour(shot, 750, 50, kBackdrop, s.what);
+        ExpectColour(shot, 150, 150, kStill, s.what);
+        ExpectColour(shot, s.dragged.x + 70, s.dragged.y + 10, kDragged, s.what);
+        if (s.dragged.x != 300)
+            ExpectColour(shot, 310, 310, kBackdrop, s.what);
+
+        // The cursor: its left edge 20 left of the mouse, its top 18 above;
+        // the opaque left half shows, the transparent right half lets the
+        // picture beneath through.
+        const Point mouse = input.getMousePos();
+        const int left = mouse.x - 20, topEdge = mouse.y + 18;
+        ExpectColour(shot, left + 8, topEdge - 16, s.cursor, s.what);
+        const uint32_t beneath = At(shot, left + 40, topEdge - 16);
+        ExpectColour(shot, left + 24, topEdge - 16, beneath, s.what);
+    }
+    input.down = false;
+    SDL_SetEventFilter(nullptr, nullptr);
+    app->fullScreen = false;
+}
+
+TEST_F(ScreenshotTest, ThePausedPictureShowsWhileTheWindowIsInactive)
+{
+    struct Case {
+        bool inactive, splash;
+        bool darkened;
+    };
+    for (const Case& c : std::vector<Case>{{false, false, false}, {true, false, true}, {true, true, false}}) {
+        app->inactive = c.inactive;
+        app->splashRunning = c.splash;
+        const std::vector<uint32_t> shot = Frame();
+        // Black at alpha 0xAF over the picture leaves 80 / 255 of it.
+        const uint32_t expected = c.darkened ? ((((kBackdrop >> 16) & 0xFF) * 80 / 255) << 16) |
+                                                   ((((kBackdrop >> 8) & 0xFF) * 80 / 255) << 8) |
+                                                   ((kBackdrop & 0xFF) * 80 / 255)
+                                             : kBackdrop;
+        ExpectColour(shot, 750, 50, expected, c.darkened ? "darkened" : "plain");
+    }
+    app->inactive = false;
+    app->splashRunning = false;
+}
+
+}  // namespace
