@@ -4,6 +4,7 @@
 
 #include "engine/GUIManager.h"
 #include "engine/Layer.h"
+#include "engine/Widget.h"
 #include "foundation/Log.h"
 #include "foundation/ResourceManager.h"
 
@@ -41,15 +42,14 @@ bool QueryWidget(const std::string& layer, const std::string& widget, const Mess
     Widget* target = FindWidget(layer, widget);
     if (!target)
         return false;
-    NotBuilt("widget state query (" + query.name + ")");
-    return false;
+    answer = target->QueryState(query);
+    return true;
 }
 
 void DeliverToWidget(Widget* widget, const Message& message)
 {
-    if (!widget)
-        return;
-    NotBuilt("widget message delivery (" + message.name + ")");
+    if (widget)
+        widget->AcceptMessage(message);
 }
 
 bool IsLayerLoaded(const std::string& layer)

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/MessageManager.h"
+#include "engine/Widget.h"
 #include "platform/Process.h"
 #include "progress/GameInfo.h"
 
@@ -63,21 +64,34 @@ TEST_F(Services, HintDefinitionsLoadOnceAndAreReadInPlace)
     EXPECT_EQ(boxes_.size(), 2u) << "the loader reports the missing file";
 }
 
+// Writes down what it is told.
+class ListeningWidget : public Widget {
+public:
+    ListeningWidget(const std::string& widgetName, std::vector<std::string>& log) : Widget(widgetName), heard(log) {}
+    void AcceptMessage(const Message& message) override { heard.push_back(name + ":" + message.name); }
+    std::vector<std::string>& heard;
+};
+
 TEST_F(Services, HintEndMessagesWaitUntilTheHintWindowCloses)
 {
-    Widget* const someWidget = nullptr;
-    info_.AddHintEndMessage(someWidget, Message("FaerieDone"));
-    info_.AddHintEndMessage(someWidget, Message("Again"));
-    EXPECT_EQ(info_.PendingHintEndMessages(), 2u);
+    std::vector<std::string> heard;
+    ListeningWidget field("Field", heard), books("Books", heard);
+    info_.AddHintEndMessage(&field, Message("FaerieDone"));
+    info_.AddHintEndMessage(&books, Message("Again"));
+    info_.AddHintEndMessage(&field, Message("Last"));
+    EXPECT_TRUE(heard.empty()) << "nothing before the window closes";
     info_.SendHintEndMessages();
+    EXPECT_EQ(heard, (std::vector<std::string>{"Field:FaerieDone", "Books:Again", "Field:Last"}));
     EXPECT_EQ(info_.PendingHintEndMessages(), 0u);
 
-    info_.AddHintEndMessage(someWidget, Message("Dropped"));
+    heard.clear();
+    info_.AddHintEndMessage(&field, Message("Dropped"));
     info_.PushMenuInGame();
     EXPECT_TRUE(info_.MenuInGameOnScreen());
     info_.MenuInGameExit();
-    EXPECT_EQ(info_.PendingHintEndMessages(), 0u) << "leaving through the menu drops them";
     EXPECT_FALSE(info_.MenuInGameOnScreen());
+    info_.SendHintEndMessages();
+    EXPECT_TRUE(heard.empty()) << "leaving through the menu drops them undelivered";
 }
 
 TEST_F(Services, ContinuingPostsTheMessageOfWhereThePlayerLeftOff)
