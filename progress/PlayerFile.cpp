@@ -211,6 +211,7 @@ void GameInfo::Load()
 
     const std::string path = PlayerFilePath();
     const std::string backup = PlayerFileBackupPath();
+    RemoveStaleTemporaries(path);
     TiXmlDocument doc;
     PlayerFileKind kind = ReadPlayerDocument(path, doc);
     if (kind == PlayerFileKind::Missing) {
