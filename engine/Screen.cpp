@@ -8,6 +8,7 @@
 #include "engine/MessageManager.h"
 #include "foundation/Log.h"
 #include "foundation/RenderDevice.h"
+#include "foundation/ResourceManager.h"
 
 namespace Core {
 
@@ -93,12 +94,9 @@ Layer* ScreenImpl::getPreviousLayer() const
 
 void ScreenImpl::ReleaseStackedGroups()
 {
-    // Resource groups are not built yet: say so once instead of pretending.
-    static bool logged = false;
-    if (!logged) {
-        logged = true;
-        gameLog.Write("ResourceManager: groups not built yet; stacked layers keep their resources", "Maroon");
-    }
+    for (Layer* layer : stack_)
+        if (layer)
+            resourceManager.ReleaseGroup(layer->name);
 }
 
 void ScreenImpl::ProcessMessages()

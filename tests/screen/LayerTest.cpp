@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "GameFolder.h"
 #include "engine/ActiveWidgets.h"
 #include "engine/Input.h"
 #include "engine/Layer.h"
@@ -16,6 +17,7 @@
 #include "engine/Screen.h"
 #include "engine/Widget.h"
 #include "foundation/RenderDevice.h"
+#include "foundation/ResourceManager.h"
 #include "foundation/Texture.h"
 #include "platform/graphics/recording/RecordingDevice.h"
 
@@ -313,6 +315,34 @@ TEST_F(LayerFixture, TheTopLayerChangeRefillsTheActiveWidgets)
     screen.pushLayer(b.get());
     EXPECT_EQ(log, (Names{"move B:b1"}));
     EXPECT_TRUE(b->getWidget("b1")->mouseOver);
+}
+
+// The stacked layers' resource groups go (a cross-fade calls it); the top
+// keeps its own.
+TEST_F(LayerFixture, ReleaseStackedGroupsLeavesTheTopsGroup)
+{
+    screen_test::GameFolder folder(false);
+    folder.WritePng("textures/p.png", 4, 4, std::vector<uint32_t>(16, 0xFF808080u));
+    renderDevice.Create(nullptr, std::make_unique<platform::RecordingDevice>());
+    resourceManager.Clear();
+    for (const char* group : {"A", "B", "C"}) {
+        auto texture = std::make_unique<Texture>();
+        texture->ReadImageInfo("textures\\p.png");
+        resourceManager.AddEntry(group, std::move(texture), "textures\\p.png", group);
+        resourceManager.UploadGroup(group);
+    }
+    auto a = MakeLayer("A", {}), b = MakeLayer("B", {}), c = MakeLayer("C", {});
+    screen.pushLayer(a.get());
+    screen.pushLayer(b.get());
+    screen.pushLayer(c.get());
+    screen.ReleaseStackedGroups();
+    const auto& table = resourceManager.Textures2D();
+    EXPECT_FALSE(table.at("A").resource->IsUploaded());
+    EXPECT_FALSE(table.at("B").resource->IsUploaded());
+    EXPECT_TRUE(table.at("C").resource->IsUploaded());
+    resourceManager.ReleaseAll();
+    resourceManager.Clear();
+    renderDevice.Release();
 }
 
 }  // namespace
