@@ -1,13 +1,30 @@
 #pragma once
-// The engine's triangle container: render vertices drawn either from a
-// vertex buffer as a triangle list (RenderDevice::DrawMesh) or straight from
-// memory as a triangle strip (RenderDevice::DrawMeshStrip).
+// The engine's triangle container: the geometry of a model as it was read
+// (binary mesh files) and the render vertices made from it, drawn either
+// from a vertex buffer as a triangle list (RenderDevice::DrawMesh) or
+// straight from memory as a triangle strip (RenderDevice::DrawMeshStrip).
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "foundation/RenderDevice.h"
 #include "platform/graphics/GraphicsDevice.h"
 #include "platform/graphics/RenderVertex.h"
+
+struct MeshPosition {
+    float x = 0, y = 0, z = 0;
+};
+struct MeshTextureVertex {
+    float u = 0, v = 0, w = 0;
+};
+// Three indices of one face: into the positions, or into the texture vertices.
+struct MeshTriple {
+    uint32_t i[3] = {0, 0, 0};
+};
+// The normals of a face's three corners.
+struct MeshFaceNormals {
+    float n[9] = {};
+};
 
 class Mesh {
 public:
@@ -30,6 +47,12 @@ public:
     }
     // Copies the render vertices into the vertex buffer.
     void UploadVertices();
+    // Reads a binary mesh file (a game path) and makes three white render
+    // vertices per face in a fresh vertex buffer. A file that is missing or
+    // does not hold together is logged by name and leaves the mesh empty.
+    bool LoadBinary(const std::string& path);
+    // Empties every list and frees the vertex buffer.
+    void Clear();
     void SetColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
     {
         uint32_t word = (uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
@@ -38,9 +61,18 @@ public:
     }
 
     platform::VertexBufferHandle vertexBuffer = 0;
+    std::vector<MeshTriple> faces;
     // Number of render vertices (of positions while a file is read).
     int32_t vertexCount = 0;
     // Number of faces; also the number of triangles a strip draw draws.
     int32_t faceCount = 0;
+    std::vector<MeshPosition> positions;
+    std::vector<MeshFaceNormals> faceNormals;
+    std::vector<MeshTextureVertex> textureVertices;
+    std::vector<MeshTriple> textureFaces;
     std::vector<RenderVertex> renderVertices;
+    bool hasFaceNormals = false;
+    // Read from the file and kept; nothing uses it.
+    bool secondFlag = false;
+    int32_t textureVertexCount = 0;
 };

@@ -1,0 +1,62 @@
+#include "foundation/Mesh.h"
+
+#include "foundation/Log.h"
+#include "foundation/MeshFile.h"
+#include "platform/Files.h"
+
+void Mesh::Clear()
+{
+    if (vertexBuffer && RenderDevice::Alive())
+        renderDevice.DestroyVertexBuffer(vertexBuffer);
+    vertexBuffer = 0;
+    faces.clear();
+    positions.clear();
+    faceNormals.clear();
+    textureVertices.clear();
+    textureFaces.clear();
+    renderVertices.clear();
+    vertexCount = 0;
+    faceCount = 0;
+    hasFaceNormals = false;
+    secondFlag = false;
+    textureVertexCount = 0;
+}
+
+bool Mesh::LoadBinary(const std::string& path)
+{
+    Clear();
+    std::vector<uint8_t> bytes;
+    if (!platform::ReadBinaryFile(path, bytes)) {
+        LogError("Не найден файл модели " + path);
+        return false;
+    }
+    std::string error;
+    if (!meshfile::ParseBinaryMesh(bytes.data(), bytes.size(), *this, error)) {
+        LogError("Неверный файл модели " + path + ": " + error);
+        return false;
+    }
+
+    const size_t faceTotal = faces.size();
+    const bool textured = !textureVertices.empty();
+    SetVertexCount(int(faceTotal * 3));
+    for (size_t f = 0; f < faceTotal; ++f) {
+        for (int corner = 0; corner < 3; ++corner) {
+            RenderVertex& v = renderVertices[f * 3 + size_t(corner)];
+            const MeshPosition& p = positions[faces[f].i[corner]];
+            v.x = p.x;
+            v.y = p.y;
+            v.z = p.z;
+            v.color = 0xFFFFFFFF;
+            if (textured) {
+                const MeshTextureVertex& t = textureVertices[textureFaces[f].i[corner]];
+                v.u = t.u;
+                v.v = t.v;
+            } else {
+                v.u = 0.0f;
+                v.v = 0.0f;
+            }
+        }
+    }
+    UploadVertices();
+    return true;
+}
