@@ -8,6 +8,7 @@
 #include "foundation/RenderDevice.h"
 #include "foundation/ResourceManager.h"
 #include "foundation/SoundSystem.h"
+#include "engine/ActiveWidgets.h"
 #include "engine/Controller.h"
 #include "engine/CursorSet.h"
 #include "engine/GUIManager.h"
@@ -28,6 +29,7 @@ CursorSet cursorSet;
 Core::ControllerManager kernel;
 // 6  key states of the field editor
 // 7  active widgets
+ActiveWidgets activeWidgets;
 // 8  message manager
 Core::MessageManagerImpl messageManager;
 // 9  resource manager
@@ -58,6 +60,7 @@ GfxFileInfo gfxFileInfo;
 // 25 render device
 RenderDevice renderDevice;
 // 26 cached text of the paused picture
+std::string PausedText;
 // 27 sound system
 Sound::SoundSystemImpl soundSystem;
 // 28 data folder
