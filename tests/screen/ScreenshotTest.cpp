@@ -23,6 +23,7 @@
 #include "engine/Widget.h"
 #include "foundation/RenderDevice.h"
 #include "foundation/Texture.h"
+#include "platform/SdlEventTranslation.h"
 #include "platform/Window.h"
 
 namespace {
@@ -247,6 +248,49 @@ TEST_F(ScreenshotTest, ThePausedPictureShowsWhileTheWindowIsInactive)
     }
     app->inactive = false;
     app->splashRunning = false;
+}
+
+// Full screen is the desktop, the picture letterboxed in it: the mouse maps
+// back to the 800 x 600 screen, and back in the window every texture is
+// still there.
+TEST_F(ScreenshotTest, FullScreenAndBackKeepsTexturesAndMapsTheMouse)
+{
+    SDL_SetEventFilter(&OnlyScripted, nullptr);
+    SDL_Window* sdlWindow = static_cast<SDL_Window*>(app->window->NativeHandle());
+    renderDevice.SetWindowed(false);
+    for (int i = 0; i < 20; ++i) {
+        SDL_Delay(10);
+        Pump();
+    }
+    EXPECT_TRUE(app->window->IsFullScreen());
+    int w = 0, h = 0;
+    SDL_GetWindowSize(sdlWindow, &w, &h);
+    if (w != 800 || h != 600) {
+        // The centre of the desktop is the centre of the screen; the corner
+        // of the letterboxed area is the screen's top-left corner.
+        int ax = 0, atop = 0, aw = 0, ah = 0;
+        platform::LetterboxRect(w, h, ax, atop, aw, ah);
+        for (const auto& c : std::vector<std::pair<Point, Point>>{{{w / 2, h / 2}, {400, 300}}, {{ax, atop}, {0, 600}}}) {
+            Push(SDL_MOUSEMOTION, c.first.x, c.first.y);
+            Pump();
+            EXPECT_EQ(input.getMousePos(), c.second) << c.first.x << "," << c.first.y;
+        }
+    }
+    renderDevice.SetWindowed(true);
+    for (int i = 0; i < 20; ++i) {
+        SDL_Delay(10);
+        Pump();
+    }
+    EXPECT_FALSE(app->window->IsFullScreen());
+    app->window->DrawableSize(w, h);
+    ASSERT_EQ(w, 800);
+    ASSERT_EQ(h, 600);
+    Push(SDL_MOUSEMOTION, 700, 500);
+    Pump();
+    const std::vector<uint32_t> shot = Frame();
+    ExpectColour(shot, 750, 50, kBackdrop, "backdrop after the switch");
+    ExpectColour(shot, 150, 150, kStill, "still square after the switch");
+    SDL_SetEventFilter(nullptr, nullptr);
 }
 
 }  // namespace
