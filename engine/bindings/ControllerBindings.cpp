@@ -1,4 +1,5 @@
 #include "engine/bindings/BindingGroups.h"
+#include "engine/bindings/ScriptArguments.h"
 
 #include <string>
 
@@ -11,9 +12,12 @@
 
 namespace {
 
-void HandToManager(Core::ControllerManager& manager, ScriptController& controller)
+// nil (an unknown type's Create) is ignored, as the manager ignores null.
+void HandToManager(Core::ControllerManager& manager, const luabind::object& controller)
 {
-    manager.addController(controller.Hand());
+    boost::optional<ScriptController> handle = HandleOrNil<ScriptController>(controller, "IController");
+    if (handle)
+        manager.addController(handle->Hand());
 }
 
 luabind::object CreateController(const ControllerFactory& factory, lua_State* L, const std::string& type,

@@ -1,4 +1,5 @@
 #include "engine/bindings/BindingGroups.h"
+#include "engine/bindings/ScriptArguments.h"
 #include "engine/bindings/ScriptWidget.h"
 
 #include <string>
@@ -21,11 +22,8 @@ luabind::object GetWidget(VariableSet& set, lua_State* L, const std::string& nam
 // nil stores no widget; a dead widget is a script error.
 void SetWidget(VariableSet& set, const std::string& name, const luabind::object& widget)
 {
-    if (!widget.is_valid() || luabind::type(widget) == LUA_TNIL) {
-        set.setWidget(name, nullptr);
-        return;
-    }
-    set.setWidget(name, &luabind::object_cast<ScriptRef<Widget>>(widget).Get());
+    boost::optional<ScriptRef<Widget>> handle = HandleOrNil<ScriptRef<Widget>>(widget, "Widget");
+    set.setWidget(name, handle ? &handle->Get() : nullptr);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "engine/bindings/BindingGroups.h"
+#include "engine/bindings/ScriptArguments.h"
 #include "engine/bindings/ScriptWidget.h"
 
 #include <string>
@@ -13,16 +14,23 @@
 
 namespace {
 
-// Layers reach the screen only through checked handles: a nil or dead one
-// is a script error instead of a null or dangling layer on the screen.
-void PushLayer(Core::ScreenImpl& screen, const ScriptLayer& layer)
+// Layers reach the screen only through checked handles: a dead one is a
+// script error instead of a dangling layer on the screen. nil stays a null
+// layer, which the screen skips.
+Layer* LayerArgument(const luabind::object& layer)
 {
-    screen.pushLayer(&layer.Get());
+    boost::optional<ScriptLayer> handle = HandleOrNil<ScriptLayer>(layer, "Layer");
+    return handle ? &handle->Get() : nullptr;
 }
 
-void SetMainLayer(Core::ScreenImpl& screen, const ScriptLayer& layer)
+void PushLayer(Core::ScreenImpl& screen, const luabind::object& layer)
 {
-    screen.setMainLayer(&layer.Get());
+    screen.pushLayer(LayerArgument(layer));
+}
+
+void SetMainLayer(Core::ScreenImpl& screen, const luabind::object& layer)
+{
+    screen.setMainLayer(LayerArgument(layer));
 }
 
 luabind::object GetLayer(Core::GUIManager&, lua_State* L, const std::string& name)

@@ -136,16 +136,22 @@ TEST_F(ScreenScriptTest, ALayerHandleDiesWithItsLayer)
     AddLayer("Game");
     RunScriptString("Screen:setMainLayer(Kept)");
     RunScriptString("Kept:setUpdate(false)");
-    // nil is no layer either.
-    RunScriptString("Screen:pushLayer(GUI:getLayer('Nowhere'))");
+    // Something that is no layer at all.
+    RunScriptString("Screen:pushLayer(Message('Game'))");
     ASSERT_EQ(boxes.size(), 4u);
     for (int i = 0; i < 3; ++i)
         EXPECT_NE(boxes[i].text.find("слой \"Game\" уже удалён"), std::string::npos) << boxes[i].text;
-    EXPECT_NE(boxes[3].text.find("No matching overload"), std::string::npos) << boxes[3].text;
+    EXPECT_NE(boxes[3].text.find("ожидается Layer или nil"), std::string::npos) << boxes[3].text;
     EXPECT_EQ(screen.getMainLayer(), nullptr);
+    EXPECT_TRUE(screen.getStack().empty());
 
     boxes.clear();
     Run("Screen:pushLayer(GUI:getLayer('Game'))");
+    EXPECT_EQ(screen.getMainLayer(), layers["Game"].get());
+    // nil is a null layer, as the screen has always taken it.
+    Run("Screen:pushLayer(GUI:getLayer('Nowhere'))");
+    EXPECT_EQ(screen.getMainLayer(), nullptr);
+    Run("Screen:popLayer()");
     EXPECT_EQ(screen.getMainLayer(), layers["Game"].get());
 }
 
@@ -185,6 +191,13 @@ TEST_F(ScreenScriptTest, WidgetsAnswerScriptsWhileTheyLive)
 TEST_F(ScreenScriptTest, AControllerHandleIsHandedOnce)
 {
     EXPECT_EQ(Eval("controlFactory:Create('Button', VariableSet())"), "nil");
+    // nil is ignored, as the manager ignores null; anything else is an error.
+    Run("kernel:addController(controlFactory:Create('Button', VariableSet()))");
+    EXPECT_TRUE(kernel.PendingControllers().empty());
+    RunScriptString("kernel:addController(Message('TestSpin'))");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("ожидается IController или nil"), std::string::npos) << boxes[0].text;
+    boxes.clear();
 
     // Never handed: it goes with the script's handle.
     Run("local p = VariableSet() p:setFloat('Speed', 1) Unclaimed = controlFactory:Create('TestSpin', p)");
