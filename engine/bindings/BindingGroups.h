@@ -3,7 +3,11 @@
 // so that a change to one class rebuilds one group. RegisterScriptBindings
 // calls them in this order; a later group may use the classes of an earlier
 // one. Each function is one luabind module registration in the global
-// namespace.
+// namespace. A subsystem that brings script functions or classes of its own
+// (the fairy's functions, the particle effects, the cut-scenes) adds its
+// group function in a file of its own and one call at its place in
+// RegisterScriptBindings. Objects that scripts hold but do not own go out
+// as checked handles (engine/ScriptHandles.h, ScriptWidget.h).
 struct lua_State;
 
 // Spline, Point, Color.
