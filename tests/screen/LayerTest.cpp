@@ -178,13 +178,13 @@ TEST_F(LayerFixture, AddWidgetKeepsTheFirstOfAName)
 
 TEST_F(LayerFixture, LinkChildrenPlacesChildrenByTheirParents)
 {
-    struct Spec {
+    struct Placed {
         std::string name, parent;
         Rect rect;  // relative position and size
     };
     struct Case {
         const char* what;
-        std::vector<Spec> widgets;
+        std::vector<Placed> widgets;
         std::map<std::string, Point> positions;
         std::map<std::string, std::string> parents;  // "" for top level
     };
@@ -206,7 +206,7 @@ TEST_F(LayerFixture, LinkChildrenPlacesChildrenByTheirParents)
     };
     for (const Case& c : cases) {
         Layer layer("L");
-        for (const Spec& s : c.widgets) {
+        for (const Placed& s : c.widgets) {
             Widget* w = new Widget(s.name, s.rect);
             w->relativePosition = Point(s.rect.x, s.rect.y);
             w->parentName = s.parent;
