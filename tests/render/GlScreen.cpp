@@ -3,6 +3,9 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -14,6 +17,10 @@ void GlScreenTest::SetUpTestSuite()
 {
     if (window || !std::getenv("DISPLAY"))
         return;
+    // Mesa's software rasteriser without its LLVM code generator: the leak
+    // checker at exit can trip over LLVM's thread-local storage.
+    setenv("GALLIUM_DRIVER", "softpipe", 0);
+    setenv("DRAW_USE_LLVM", "0", 0);
     window = new platform::Window();
     if (!window->Create("Quarvel render test", false)) {
         delete window;
@@ -21,10 +28,28 @@ void GlScreenTest::SetUpTestSuite()
     }
 }
 
+namespace {
+
+// Keeps the loaded DRI driver in memory after the window closes. Its
+// allocations that live until exit are then reported under its own name
+// (and suppressed as the driver's) instead of an unknown module.
+int PinDriver(dl_phdr_info* info, size_t, void*)
+{
+    const char* name = info->dlpi_name;
+    if (name && std::strstr(name, "_dri.so"))
+        dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+
+}  // namespace
+
 void GlScreenTest::TearDownTestSuite()
 {
-    // The window stays open until the process ends: closing it unloads the
-    // OpenGL driver, whose allocations at exit could then not be told apart.
+    // The window is closed before the process ends, so that no driver thread
+    // is still running while the leak checker stops the world.
+    dl_iterate_phdr(PinDriver, nullptr);
+    delete window;
+    window = nullptr;
 }
 
 void GlScreenTest::SetUp()
