@@ -13,6 +13,7 @@
 #include "engine/CursorSet.h"
 #include "engine/GUIManager.h"
 #include "engine/MessageManager.h"
+#include "engine/ParticleLibrary.h"
 #include "engine/Screen.h"
 #include "engine/StartupFlags.h"
 #include "engine/TypeRegistry.h"
@@ -56,7 +57,10 @@ Message EmptyMessage;
 // 22 image-information cache
 GfxFileInfo gfxFileInfo;
 // 23 particle mesh
-// 24 particle library
+Mesh particleMesh;
+// 24 particle library and the particle texture cache
+ParticleLibrary particleLibrary;
+ParticleTextureCache particleTextures;
 // 25 render device
 RenderDevice renderDevice;
 // 26 cached text of the paused picture
