@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -17,10 +18,12 @@
 #include "GameFolder.h"
 #include "engine/Application.h"
 #include "engine/CursorSet.h"
+#include "engine/GUIManager.h"
 #include "engine/Input.h"
 #include "engine/Layer.h"
 #include "engine/Screen.h"
 #include "engine/Widget.h"
+#include "foundation/BitmapFont.h"
 #include "foundation/RenderDevice.h"
 #include "foundation/Texture.h"
 #include "platform/SdlEventTranslation.h"
@@ -77,6 +80,15 @@ protected:
         top->AddWidget(new PictureWidget("still", Rect(100, 100, 100, 100), "textures\\still.png"));
         top->AddWidget(new PictureWidget("dragged", Rect(300, 300, 80, 80), "textures\\dragged.png"));
         top->getWidget("still")->fixed = true;
+
+        // The paused picture's font and text.
+        std::filesystem::create_directories("font");
+        for (const char* ext : {".txt", ".tga"})
+            std::filesystem::copy_file(std::string(QV_TEST_DATA "/fonts/font/Sans12") + ext,
+                                       std::string("font/Windsor72") + ext);
+        BitmapFont font("Windsor72", false, 1.0f);
+        renderDevice.AddFont(font);
+        GUI.strings["PAUSED"] = "PAUSED";
     }
 
     void SetUp() override
@@ -245,6 +257,25 @@ TEST_F(ScreenshotTest, ThePausedPictureShowsWhileTheWindowIsInactive)
                                                    ((kBackdrop & 0xFF) * 80 / 255)
                                              : kBackdrop;
         ExpectColour(shot, 750, 50, expected, c.darkened ? "darkened" : "plain");
+
+        // "PAUSED" in white, centred on the middle of the screen, just above it.
+        int left = 800, right = -1, bottom = 600, topRow = -1;
+        for (int y = 250; y < 400; ++y)
+            for (int x = 200; x < 600; ++x)
+                if (((At(shot, x, y) >> 8) & 0xFF) > 0xC0) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    bottom = std::min(bottom, y);
+                    topRow = std::max(topRow, y);
+                }
+        if (!c.darkened) {
+            EXPECT_EQ(right, -1);
+            continue;
+        }
+        ASSERT_GE(right, 0) << "no text";
+        EXPECT_NEAR((left + right) / 2.0, 400.0, 4.0);
+        EXPECT_GE(bottom, 295);
+        EXPECT_LE(topRow, 300 + 30);
     }
     app->inactive = false;
     app->splashRunning = false;
