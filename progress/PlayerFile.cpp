@@ -77,6 +77,15 @@ bool WritePlayerDocument(const std::string& nativePath, const std::string& backu
         std::string previous;
         if (!platform::ReadTextFile(nativePath, previous) || !platform::WriteFileAtomic(backupPath, previous))
             LogError("Could not keep the previous player file as " + backupPath);
+    } else if (kind != PlayerFileKind::Missing) {
+        // Something else was put in its place since it was read: kept, not replaced.
+        const std::string kept =
+            SetPlayerFileAside(nativePath, kind == PlayerFileKind::Foreign ? "unknown-version" : "damaged");
+        if (kept.empty()) {
+            LogError("The file in place of the player file " + nativePath + " cannot be moved aside; not written");
+            return false;
+        }
+        LogError("The file in place of the player file was kept as " + kept);
     }
     if (!platform::WriteFileAtomic(nativePath, text)) {
         LogError("Could not write the player file " + nativePath + "; the previous one is kept");

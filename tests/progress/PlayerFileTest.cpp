@@ -124,6 +124,24 @@ TEST_F(ProgressTest, DamagedFileAtLoadFallsBackOnTheBackupAndIsNeverSavedOver)
     EXPECT_TRUE(again.isPlayerExist("Anna"));
 }
 
+TEST_F(ProgressTest, FileReplacedSinceTheLoadIsKeptBeforeTheSave)
+{
+    InstallGameData();
+    WriteAll(PlayerFile(), Fixture("current.xml"));
+    GameInfo info;
+    info.Load();
+    for (const char* replacement : {"<root", "<root version=\"Quarvel 01.03.2011\"/>"}) {
+        WriteAll(PlayerFile(), replacement);
+        ASSERT_TRUE(info.Save());
+        GameInfo again;
+        again.Load();
+        EXPECT_TRUE(again.isPlayerExist("Anna")) << replacement;
+    }
+    ASSERT_EQ(DataFiles("GameInfo.xml.damaged-").size(), 1u);
+    EXPECT_EQ(ReadAll(data_ / DataFiles("GameInfo.xml.damaged-")[0]), "<root");
+    ASSERT_EQ(DataFiles("GameInfo.xml.unknown-version-").size(), 1u);
+}
+
 TEST_F(ProgressTest, ProgressOptionsAndHighScoresPersistAcrossARestart)
 {
     InstallGameData();
