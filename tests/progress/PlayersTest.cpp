@@ -4,6 +4,7 @@
 #include <tinyxml.h>
 
 #include "engine/GUIManager.h"
+#include "foundation/SoundSystem.h"
 #include "progress/GameInfo.h"
 #include "progress/SavedVariables.h"
 
@@ -194,8 +195,15 @@ TEST_F(Players, ResetsAndCommandsChangeOnlyWhatTheySay)
 TEST_F(Players, SettingsAndTheirCopies)
 {
     EXPECT_EQ(info_.getMusicVolume(), 75);  // the installation's copy
-    info_.setSoundVolume(40);
-    EXPECT_EQ(info_.getSoundVolume(), 40);
+    info_.setSoundVolume(41);
+    EXPECT_EQ(info_.getSoundVolume(), 41);
+    // Cut-scenes play their music at three quarters of the sound volume.
+    const int musicBefore = static_cast<int>(soundSystem.MusicVolume());
+    info_.DoCommand("SetMultSound");
+    EXPECT_EQ(soundSystem.MusicVolume(), 30u);
+    info_.DoCommand("ResetMultSound");
+    EXPECT_EQ(soundSystem.MusicVolume(), 75u);
+    soundSystem.SetMusicVolume(musicBefore);
     EXPECT_EQ(info_.getChipCost(), 10);
     EXPECT_EQ(info_.GetLongChainTextThreshold(1), 9);
     EXPECT_EQ(info_.GetLongChainTextThreshold(2), 0);
