@@ -8,7 +8,11 @@
 #include <GL/gl.h>
 #include <SDL.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -58,13 +62,15 @@ constexpr uint32_t kDragged = 0xFFE03020;
 
 class ScreenshotTest : public ::testing::Test {
 protected:
-    // One application for the whole program: its window stays open until
-    // the process ends, as the OpenGL driver's allocations at exit could
-    // not be told apart from ours.
+    // One application for the whole program.
     static void SetUpTestSuite()
     {
         if (!std::getenv("DISPLAY"))
             return;
+        // Mesa's software rasteriser without its LLVM code generator: the
+        // leak checker at exit can trip over LLVM's thread-local storage.
+        setenv("GALLIUM_DRIVER", "softpipe", 0);
+        setenv("DRAW_USE_LLVM", "0", 0);
         folder = new GameFolder();
         for (const auto& p : std::vector<std::pair<const char*, uint32_t>>{
                  {"textures/backdrop.png", kBackdrop}, {"textures/still.png", kStill}, {"textures/dragged.png", kDragged}})
@@ -89,6 +95,40 @@ protected:
         BitmapFont font("Windsor72", false, 1.0f);
         renderDevice.AddFont(font);
         GUI.strings["PAUSED"] = "PAUSED";
+    }
+
+    // Everything goes before the process ends, the window last, so that no
+    // driver thread still runs while the leak checker stops the world.
+    static void TearDownTestSuite()
+    {
+        screen.Clear();
+        delete below;
+        delete top;
+        below = top = nullptr;
+        if (app) {
+            for (Texture& t : cursorSet.textures)
+                t.Release();
+            renderDevice.ReleaseFonts();
+            dl_iterate_phdr(PinDriver, nullptr);
+            app->Close();
+            app->Shutdown();
+            if (app->window)
+                app->window->Destroy();
+            delete app;
+            app = nullptr;
+        }
+        delete folder;
+        folder = nullptr;
+    }
+    // Keeps the loaded DRI driver in memory after the window closes, so
+    // that its allocations living until exit are reported under its own
+    // name (and suppressed as the driver's).
+    static int PinDriver(dl_phdr_info* info, size_t, void*)
+    {
+        const char* name = info->dlpi_name;
+        if (name && std::strstr(name, "_dri.so"))
+            dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
     }
 
     void SetUp() override
