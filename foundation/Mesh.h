@@ -34,25 +34,9 @@ public:
         if (vertexBuffer && RenderDevice::Alive())
             renderDevice.DestroyVertexBuffer(vertexBuffer);
     }
-    // The buffer belongs to one mesh; moving hands it over.
+    // The buffer belongs to one mesh.
     Mesh(const Mesh&) = delete;
     Mesh& operator=(const Mesh&) = delete;
-    Mesh(Mesh&& other) noexcept { *this = std::move(other); }
-    Mesh& operator=(Mesh&& other) noexcept
-    {
-        if (this != &other) {
-            if (vertexBuffer && RenderDevice::Alive())
-                renderDevice.DestroyVertexBuffer(vertexBuffer);
-            vertexBuffer = other.vertexBuffer;
-            vertexCount = other.vertexCount;
-            faceCount = other.faceCount;
-            renderVertices = std::move(other.renderVertices);
-            other.vertexBuffer = 0;
-            other.vertexCount = 0;
-            other.faceCount = 0;
-        }
-        return *this;
-    }
 
     // Vertex count := n, room for n render vertices and a buffer of n.
     void SetVertexCount(int n)

@@ -462,16 +462,6 @@ TEST_F(GlobalDeviceTest, MeshBufferAndStrip)
     }
     // The mesh took its buffer with it.
     EXPECT_EQ(rec->buffers.count(handle), 0u);
-
-    // A moved mesh hands its buffer over; only the last owner frees it.
-    std::vector<Mesh> meshes(1);
-    meshes[0].SetVertexCount(3);
-    handle = meshes[0].vertexBuffer;
-    meshes.resize(4);  // moves the first mesh
-    EXPECT_EQ(meshes[0].vertexBuffer, handle);
-    EXPECT_EQ(rec->buffers.count(handle), 1u);
-    meshes.clear();
-    EXPECT_EQ(rec->buffers.count(handle), 0u);
 }
 
 // A texture whose pixels are its own: 2 x 1, BGRA.
