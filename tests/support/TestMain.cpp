@@ -19,6 +19,9 @@ int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     setenv("QUARVEL_HEADLESS", "1", 1);
+    // Mesa's llvmpipe can crash inside LeakSanitizer's exit-time check on
+    // its thread-local storage; softpipe draws the same pixels without threads.
+    setenv("GALLIUM_DRIVER", "softpipe", 0);
     if (!getenv("SDL_AUDIODRIVER"))
         setenv("SDL_AUDIODRIVER", "dummy", 1);
 
