@@ -9,6 +9,7 @@
 
 #include "engine/Application.h"
 #include "engine/GUIManager.h"
+#include "engine/ParticleLibrary.h"
 #include "foundation/RenderDevice.h"
 #include "foundation/ResourceManager.h"
 #include "foundation/Log.h"
@@ -66,6 +67,16 @@ void SetFullscreenMode()
     SetDisplayMode(false);
 }
 
+void LoadEffects(const std::string& file)
+{
+    particleLibrary.LoadEffects(file);
+}
+
+void LoadParticles(const std::string& file)
+{
+    particleLibrary.LoadParticles(file);
+}
+
 // The same as closing the window: both loops end after this pass and the
 // window goes when the main loop is left.
 void CloseApplication()
@@ -120,6 +131,8 @@ void BindEngineFunctions(lua_State* L)
         def("lerp", &lerp),
         def("SetWindowedMode", &SetWindowedMode),
         def("SetFullscreenMode", &SetFullscreenMode),
+        def("LoadEffects", &LoadEffects),
+        def("LoadParticles", &LoadParticles),
         def("CloseApplication", &CloseApplication),
         def("ReleaseResource", &ReleaseResource),
         def("ReleaseResourceGroup", &ReleaseResourceGroup),

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/GUIManager.h"
+#include "engine/ParticleLibrary.h"
 #include "foundation/Log.h"
 #include "foundation/RenderDevice.h"
 #include "platform/Clock.h"
@@ -149,7 +150,7 @@ TEST_F(ScriptBindingsTest, TheGlobalsAreTheEngineObjects)
         "getGlobalString",      "SetCustomCursor",      "ResetSplash",          "getPeriod",
         "ease",                 "lerp",                 "SetWindowedMode",      "SetFullscreenMode",
         "CloseApplication",     "ReleaseResource",      "ReleaseResourceGroup", "UploadResource",
-        "UploadResourceGroup",  "LoadResource",
+        "UploadResourceGroup",  "LoadResource",         "LoadEffects",          "LoadParticles",
         "GUI.getLayer",         "GUI.LoadLayers",       "Screen.pushLayer",     "Screen.isLayerOnScreen",
         "Sound.PlaySample",     "Sound.DelayPlayTrack", "controlFactory.Create", "kernel.addController",
         "gameInfo.getName",     "gameInfo.PartnerButtonClick", "messageManager.putMessage",
@@ -175,6 +176,17 @@ TEST_F(ScriptBindingsTest, DisplayModeSwitchesBothWays)
     Run("SetFullscreenMode() SetWindowedMode()");
     EXPECT_TRUE(renderDevice.IsWindowed());
     renderDevice.SetWindowed(before);
+}
+
+TEST_F(ScriptBindingsTest, ScriptsFillTheParticleLibrary)
+{
+    const std::string folder = QV_TEST_DATA "/particles/";
+    particleLibrary.Clear();
+    RunScriptString("LoadParticles('" + folder + "particles.xml')");
+    EXPECT_FALSE(particleLibrary.systems.empty());
+    RunScriptString("LoadEffects('" + folder + "effects.xml')");
+    EXPECT_FALSE(particleLibrary.effects.empty());
+    particleLibrary.Clear();
 }
 
 TEST_F(ScriptBindingsTest, LoadResourceLogsItsTime)
