@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <memory>
 #include <vector>
 
@@ -16,6 +18,18 @@
 #include "foundation/RenderDevice.h"
 #include "platform/Random.h"
 #include "platform/graphics/recording/RecordingDevice.h"
+
+// Counts allocations, to check that updating and drawing make none.
+static long allocations = 0;
+void* operator new(std::size_t size)
+{
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -102,11 +116,21 @@ int main()
         }
         best = std::min(best, total / kFrames);
     }
+    // Without a device only the particle code runs: it must not allocate.
+    renderDevice.Release();
+    const long before = allocations;
+    for (int f = 0; f < 20; ++f) {
+        for (ParticleEffect* e : effects)
+            e->Update(kStep);
+        for (ParticleEffect* e : effects)
+            e->Draw();
+    }
+    if (allocations != before)
+        std::fprintf(stderr, "particles: %ld allocations while updating and drawing\n", allocations - before);
     for (ParticleEffect* e : effects)
         delete e;
     if (live != 10000)
         std::fprintf(stderr, "particles: %d live particles instead of 10000\n", live);
     std::printf("particles: %.1f ms/frame\n", best * 1000.0);
-    renderDevice.Release();
     return 0;
 }
