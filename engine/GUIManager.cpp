@@ -1,36 +1,125 @@
 #include "engine/GUIManager.h"
 
+#include <vector>
+
 #include <tinyxml.h>
 
+#include "engine/Layer.h"
+#include "engine/LoadScreen.h"
+#include "engine/LuaBridge.h"
+#include "engine/Widget.h"
 #include "engine/XmlFile.h"
+#include "foundation/BitmapFont.h"
 #include "foundation/Log.h"
 
 namespace Core {
 
+GUIManager::GUIManager()
+{
+    TextVariables = &textVariables;
+}
+
+GUIManager::~GUIManager()
+{
+    if (TextVariables == &textVariables)
+        TextVariables = nullptr;
+}
+
+void GUIManager::Clear()
+{
+    layers.clear();
+    strings.clear();
+    formattedTexts.clear();
+    textVariables.clear();
+}
+
 void GUIManager::LoadLayers(const std::string& fileName)
 {
-    // The file is still read, so that a missing or broken one is reported;
-    // layers and widgets are not built yet.
     TiXmlDocument doc;
     if (!LoadXmlFile(doc, fileName))
         return;
-    static bool logged = false;
-    if (!logged) {
-        logged = true;
-        gameLog.Write("GUI manager: not built yet; layer files load no layers (" + fileName + ")", "Maroon");
+    const TiXmlElement* root = doc.RootElement();
+    if (!root)
+        return;
+
+    // Every include runs before any layer of the file is built: the
+    // layers' scripts may call what the includes define.
+    for (const TiXmlElement* include = root->FirstChildElement("include"); include;
+         include = include->NextSiblingElement("include")) {
+        const char* script = include->GetText();
+        if (script && *script)
+            RunScriptFile(script);
+        else
+            LogError("Файл " + fileName + ": include без имени файла");
+    }
+
+    for (const TiXmlElement* element = root->FirstChildElement("Layer"); element;
+         element = element->NextSiblingElement("Layer")) {
+        auto layer = std::make_unique<Layer>();
+        layer->Load(element);
+        const std::string name = layer->getName();
+        if (layers.count(name))
+            ShowError("Слой " + name + " уже загружен!");
+        else
+            layers.emplace(name, std::move(layer));
+        DrawLoadProgress();
     }
 }
 
-Layer* GUIManager::getLayer(const std::string& name)
+void GUIManager::LoadText(const std::string& fileName)
 {
-    return nullptr;
+    TiXmlDocument doc;
+    if (!LoadXmlFile(doc, fileName))
+        return;
+    const TiXmlElement* root = doc.FirstChildElement("TextResources");
+    if (!root)
+        return;
+
+    for (const TiXmlElement* e = root->FirstChildElement("string"); e; e = e->NextSiblingElement("string")) {
+        const char* id = e->Attribute("id");
+        if (!id)
+            continue;
+        const char* text = e->GetText();
+        strings.emplace(id, text ? text : "");
+    }
+    for (const TiXmlElement* e = root->FirstChildElement("text"); e; e = e->NextSiblingElement("text")) {
+        const char* id = e->Attribute("id");
+        if (!id || formattedTexts.count(id))
+            continue;
+        formattedTexts[id].Load(e);
+    }
 }
 
-void GUIManager::Update(float) {}
+Layer* GUIManager::getLayer(const std::string& name) const
+{
+    auto it = layers.find(name);
+    return it == layers.end() ? nullptr : it->second.get();
+}
+
+void GUIManager::Update(float dt)
+{
+    for (auto& entry : layers) {
+        Layer& layer = *entry.second;
+        if (!layer.drawn)
+            continue;
+        // A widget may remove widgets while it updates: each is looked up
+        // again by name, so none is reached after it is gone.
+        std::vector<std::string> names;
+        names.reserve(layer.widgets.size());
+        for (const auto& w : layer.widgets)
+            names.push_back(w.first);
+        for (const std::string& name : names)
+            if (Widget* widget = layer.getWidget(name))
+                widget->Update(dt);
+        layer.drawn = false;
+    }
+}
 
 void GUIManager::setText(const std::string& name, const std::string& value)
 {
     textVariables[name] = value;
+    for (auto& entry : formattedTexts)
+        entry.second.Layout(false);
 }
 
 }  // namespace Core
@@ -39,4 +128,10 @@ std::string getGlobalString(const std::string& id)
 {
     auto it = GUI.strings.find(id);
     return it == GUI.strings.end() ? std::string() : it->second;
+}
+
+FormattedText* GetGlobalFormattedText(const std::string& id)
+{
+    auto it = GUI.formattedTexts.find(id);
+    return it == GUI.formattedTexts.end() ? nullptr : &it->second;
 }

@@ -1,9 +1,12 @@
 #pragma once
 // The owner of every layer and of the game's texts: layers are read from
 // layer files, texts from text-resource files, and text variables feed the
-// formatted texts. This first cut holds the interface start-up uses.
+// formatted texts.
 #include <map>
+#include <memory>
 #include <string>
+
+#include "foundation/FormattedText.h"
 
 class Layer;
 
@@ -11,10 +14,20 @@ namespace Core {
 
 class GUIManager {
 public:
-    // Reads a layer file: its includes run, its layers are stored by name.
+    // Points the fonts' text variables at this manager's table.
+    GUIManager();
+    ~GUIManager();
+    GUIManager(const GUIManager&) = delete;
+    GUIManager& operator=(const GUIManager&) = delete;
+
+    // Reads a layer file: every include runs first, then each layer is
+    // stored by name. A name already loaded is an error; the first stays.
     void LoadLayers(const std::string& fileName);
+    // Reads a text-resource file into the string and formatted-text tables;
+    // an id already present keeps its first text, across files too.
+    void LoadText(const std::string& fileName);
     // The layer of that name, or null; nothing is added.
-    Layer* getLayer(const std::string& name);
+    Layer* getLayer(const std::string& name) const;
     // Updates the widgets of every layer drawn since the last update.
     void Update(float dt);
 
@@ -23,7 +36,12 @@ public:
     // The text variable itself (made empty when missing), without a new layout.
     std::string& TextVariable(const std::string& name) { return textVariables[name]; }
 
+    // Deletes every layer and text (tests; the game keeps them for the run).
+    void Clear();
+
+    std::map<std::string, std::unique_ptr<Layer>> layers;
     std::map<std::string, std::string> strings;        // the string table
+    std::map<std::string, FormattedText> formattedTexts;
     std::map<std::string, std::string> textVariables;  // #name# values of formatted texts
 };
 
@@ -33,3 +51,5 @@ extern Core::GUIManager GUI;
 
 // The string-table text of that id, or "" when there is none.
 std::string getGlobalString(const std::string& id);
+// The formatted text of that id, or null when there is none.
+FormattedText* GetGlobalFormattedText(const std::string& id);

@@ -3,11 +3,17 @@
 #include <set>
 #include <vector>
 
+#include <tinyxml.h>
+
 #include "engine/ActiveWidgets.h"
+#include "engine/LoadScreen.h"
 #include "engine/LuaBridge.h"
 #include "engine/MessageManager.h"
+#include "engine/TypeRegistry.h"
 #include "engine/Widget.h"
+#include "foundation/Log.h"
 #include "foundation/RenderDevice.h"
+#include "foundation/ResourceManager.h"
 #include "foundation/Texture.h"
 
 namespace {
@@ -37,6 +43,8 @@ void ScriptHandler::handle(const Message& message)
     CallScriptFunction(function_, &message);
 }
 
+Layer::Layer(const std::string& name_) : name(name_) {}
+
 Layer::~Layer()
 {
     for (auto& entry : widgets)
@@ -54,6 +62,79 @@ void Layer::Draw()
     for (auto& entry : widgets)
         if (!entry.second->parent)
             entry.second->DrawTree();
+}
+
+namespace {
+
+// The element's text, or "" when it has none.
+std::string ElementText(const TiXmlElement* element)
+{
+    const char* text = element->GetText();
+    return text ? text : "";
+}
+
+}  // namespace
+
+void Layer::Load(const TiXmlElement* element)
+{
+    if (!element)
+        return;
+    const char* layerName = element->Attribute("name");
+    name = layerName ? layerName : "";
+    for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
+        const std::string kind = child->Value();
+        if (kind == "Background") {
+            const TiXmlElement* texture = child->FirstChildElement("texture");
+            const char* textureName = texture ? texture->Attribute("name") : nullptr;
+            background = nullptr;
+            ownedBackground.reset();
+            if (!textureName) {
+                LogError("Слой " + name + ": фон без текстуры");
+                continue;
+            }
+            background = resourceManager.GetTexture(textureName);
+            if (background && textureName[0] != '#')
+                ownedBackground.reset(background);
+        } else if (kind == "Controls") {
+            LoadControls(child, std::string());
+        } else if (kind == "Handler") {
+            if (!ElementText(child).empty())
+                SetHandler(std::make_unique<PlainHandler>(this));
+        } else if (kind == "Script") {
+            const std::string function = ElementText(child);
+            if (!function.empty())
+                SetHandler(std::make_unique<ScriptHandler>(this, function));
+        }
+    }
+    LinkChildren();
+}
+
+void Layer::LoadControls(const TiXmlElement* element, const std::string& parentName)
+{
+    for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
+        const std::string type = child->Value();
+        Widget* widget = widgetFactory.Create(child);
+        if (!widget) {
+            // The element and everything beneath it are left out; the log
+            // says which, so that a layer missing a widget can be traced.
+            const char* widgetName = child->Attribute("name");
+            if (widgetFactory.IsRegistered(type))
+                LogError("Слой " + name + ": виджет типа " + type + " без имени не создан");
+            else
+                LogError("Слой " + name + ": неизвестный тип виджета " + type +
+                         (widgetName ? std::string(" (") + widgetName + ")" : std::string()));
+            DrawLoadProgress();
+            continue;
+        }
+        const std::string widgetName = widget->name;
+        widget->parentName = parentName;
+        // A second widget of a taken name is dropped; its children still
+        // go to the widget that holds the name.
+        AddWidget(widget);
+        if (const TiXmlElement* controls = child->FirstChildElement("Controls"))
+            LoadControls(controls, widgetName);
+        DrawLoadProgress();
+    }
 }
 
 bool Layer::AddWidget(Widget* widget)

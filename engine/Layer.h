@@ -11,6 +11,7 @@
 
 class Layer;
 class Texture;
+class TiXmlElement;
 class Widget;
 
 // Receives the messages of the main queue while its layer is on top.
@@ -51,11 +52,19 @@ void CallScriptFunction(const std::string& function, const Message* message = nu
 
 class Layer {
 public:
-    explicit Layer(const std::string& name_ = std::string()) : name(name_) {}
+    explicit Layer(const std::string& name_ = std::string());
     // Deletes every widget of the layer.
     virtual ~Layer();
     Layer(const Layer&) = delete;
     Layer& operator=(const Layer&) = delete;
+
+    // Reads a `Layer` element of a layer file: its name, background,
+    // controls and handler; then links the children to their parents.
+    void Load(const TiXmlElement* element);
+    // Creates a widget for every child element by its registered type name,
+    // with the given parent name; a widget's own `Controls` element holds its
+    // children. An unknown type is logged and skipped with all beneath it.
+    void LoadControls(const TiXmlElement* element, const std::string& parentName);
 
     // The background at (0, 0), then every top-level widget with its
     // children and effects, in name order.
@@ -98,6 +107,9 @@ public:
     void MouseMove(const Point& point);
 
     Texture* background = nullptr;
+    // A background read from a picture file belongs to the layer; one of
+    // the resource tables ("#id") does not.
+    std::unique_ptr<Texture> ownedBackground;
     // Every widget of the layer by name, top-level ones and children; owned.
     std::map<std::string, Widget*> widgets;
     bool drawn = false;
