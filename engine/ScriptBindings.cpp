@@ -26,6 +26,7 @@ void RegisterScriptBindings()
         BindValues(L);
         BindMessages(L);
         BindScreen(L);
+        BindEffects(L);
         BindControllers(L);
         BindEngineFunctions(L);
         BindSound(L);

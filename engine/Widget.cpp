@@ -2,6 +2,7 @@
 
 #include "engine/ActiveWidgets.h"
 #include "engine/CursorSet.h"
+#include "engine/EffectList.h"
 #include "foundation/Image.h"
 #include "foundation/RenderDevice.h"
 
@@ -34,6 +35,20 @@ void Widget::SetRect(const Rect& r)
 void Widget::AddChild(Widget* child)
 {
     children.push_back(child);
+}
+
+ParticleEffect* Widget::AddEffect(const std::string& effectName)
+{
+    EffectList* list = dynamic_cast<EffectList*>(effects.get());
+    if (!list) {
+        // First effect (or a list of another kind): the widget's own list.
+        if (effects)
+            effects->DetachAll();
+        auto made = std::make_unique<EffectList>();
+        list = made.get();
+        effects = std::move(made);
+    }
+    return list->AddEffect(effectName);
 }
 
 int Widget::MaskSample(int dx, int dy) const

@@ -12,12 +12,13 @@
 #include "foundation/Message.h"
 #include "foundation/Values.h"
 
+class ParticleEffect;
 struct Image;
 
 // What a widget knows of the effects attached to it: drawn over the widget
 // and its children, and let go when the widget goes, so that nothing is
-// ever drawn into a list that no longer exists. The particle effects fill
-// it in; a widget starts with an empty list.
+// ever drawn into a list that no longer exists. AddEffect fills it with an
+// EffectList (engine/EffectList.h); a widget starts with none.
 class WidgetEffects {
 public:
     virtual ~WidgetEffects() = default;
@@ -64,6 +65,11 @@ public:
     void setColor(const Color& c) { colour = c; }
     void setUpdate(bool on) { updateFlag = on; }
     const std::string& getName() const { return name; }
+
+    // Attaches a started copy of the named library effect, placed relative
+    // to the widget's position (script name `AddEffect`). The effect
+    // observer owns it: the caller may move or finish it, never delete it.
+    ParticleEffect* AddEffect(const std::string& effectName);
 
     // The effects list (empty until something attaches an effect).
     void SetEffects(std::unique_ptr<WidgetEffects> list) { effects = std::move(list); }

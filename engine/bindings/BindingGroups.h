@@ -16,6 +16,8 @@ void BindValues(lua_State* L);
 void BindMessages(lua_State* L);
 // ScreenImpl, GUIManager, Layer, Widget.
 void BindScreen(lua_State* L);
+// Effect, and AddEffect of Widget (after BindScreen).
+void BindEffects(lua_State* L);
 // ControllerManager, TControllerFactory, IController.
 void BindControllers(lua_State* L);
 // The engine's free functions.
