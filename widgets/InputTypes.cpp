@@ -8,10 +8,13 @@
 #include "foundation/ResourceManager.h"
 #include "foundation/Texture.h"
 #include "widgets/Slider.h"
+#include "widgets/Text.h"
 
 void RegisterInputTypes()
 {
     widgetFactory.Register<Slider>("Slider");
+    widgetFactory.Register<Text>("Text");
+    widgetFactory.Register<EditBox>("EditBox");
 }
 
 namespace inputs {
