@@ -35,6 +35,12 @@ Texture* LoadWidgetTexture(const Widget& widget, const std::string& attribute, c
     return texture;
 }
 
+void CheckWidgetFont(const Widget& widget, const std::string& attribute, const std::string& font)
+{
+    if (!renderDevice.GetFont(font).loaded)
+        LogError("Виджет " + widget.name + ": шрифт " + attribute + "=\"" + font + "\" не найден");
+}
+
 void ShowNormalCursor()
 {
     if (currentCursorSet)
@@ -140,6 +146,12 @@ void ButtonBase::ReadElement(const TiXmlElement* element)
     }
     if (!normalTexture && !element->FirstChildElement("rectangle"))
         LogError("Виджет " + name + ": нет текстуры state/normal");
+    if (!text.empty()) {
+        CheckWidgetFont(*this, "font/normal", normalFont);
+        CheckWidgetFont(*this, "font/active", activeFont);
+        CheckWidgetFont(*this, "font/pressed", pressedFont);
+        CheckWidgetFont(*this, "font/deactive", disabledFont);
+    }
 }
 
 void ButtonBase::AcceptActive(const Message& message)

@@ -27,6 +27,10 @@ void SetWidgetText(Widget& widget, const std::string& text);
 Texture* LoadWidgetTexture(const Widget& widget, const std::string& attribute, const std::string& value,
                            std::vector<std::unique_ptr<Texture>>& owned);
 
+// A font that no resource file loaded is logged with the widget and the
+// attribute that named it; text in it is then not drawn.
+void CheckWidgetFont(const Widget& widget, const std::string& attribute, const std::string& font);
+
 // The cursor shows its plain picture.
 void ShowNormalCursor();
 

@@ -1,8 +1,10 @@
 #include "engine/TypeRegistry.h"
 #include "widgets/Button.h"
+#include "widgets/CheckBox.h"
 
 void RegisterButtonTypes()
 {
     widgetFactory.Register<Button>("Button");
     widgetFactory.Register<OldButton>("OldButton");
+    widgetFactory.Register<CheckBox>("CheckBox");
 }

@@ -255,6 +255,7 @@ TEST_F(ButtonTest, MissingPicturesAreLoggedAndTheButtonStillWorks)
     const std::string log = ReadLog();
     EXPECT_NE(log.find("Broken"), std::string::npos);
     EXPECT_NE(log.find("state/normal"), std::string::npos);
+    EXPECT_NE(log.find("font/normal"), std::string::npos) << "no font was loaded";
     EXPECT_EQ(b->normalTexture, nullptr);
     // Drawn without the picture; nothing there to press.
     rec->draws.clear();
