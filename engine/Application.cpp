@@ -5,6 +5,7 @@
 
 #include "engine/Controller.h"
 #include "engine/CursorSet.h"
+#include "engine/EffectObserver.h"
 #include "engine/GUIManager.h"
 #include "engine/Input.h"
 #include "engine/KeyMap.h"
@@ -12,6 +13,7 @@
 #include "engine/LoadScreen.h"
 #include "engine/LuaBridge.h"
 #include "engine/MessageManager.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Screen.h"
 #include "engine/ScriptBindings.h"
 #include "engine/TypeRegistry.h"
@@ -125,6 +127,8 @@ void Application::Init(bool fullScreenOption)
     }
     fullScreen = window->IsFullScreen();
     soundSystem.Init();
+    // The particles' shared vertex buffer is made as soon as the device exists.
+    renderDevice.afterCreate = &CreateParticleVertexBuffer;
     renderDevice.Create(window.get());
     renderDevice.LogDriverInfo();
 
@@ -217,7 +221,7 @@ void Application::Run()
 
     timer.Reset();
     kernel.FlushPending();
-    gameLog.Write("Effect observer: not built yet; widget effects do not run", "Maroon");
+    kernel.addController(&effectObserver);
 
     while (running) {
         if (PumpOneEvent())
