@@ -7,14 +7,19 @@
 #include "foundation/Log.h"
 #include "foundation/ResourceManager.h"
 #include "foundation/Texture.h"
+#include "widgets/Panel.h"
 #include "widgets/Slider.h"
 #include "widgets/Text.h"
+#include "widgets/Water.h"
 
 void RegisterInputTypes()
 {
     widgetFactory.Register<Slider>("Slider");
     widgetFactory.Register<Text>("Text");
     widgetFactory.Register<EditBox>("EditBox");
+    widgetFactory.Register<Panel>("Panel");
+    widgetFactory.Register<SolidRect>("SolidRect");
+    widgetFactory.Register<Water>("Water");
 }
 
 namespace inputs {
