@@ -3,6 +3,8 @@
 
 #include <sstream>
 
+#include "engine/GUIManager.h"
+#include "engine/Layer.h"
 #include "engine/MessageManager.h"
 #include "engine/Widget.h"
 #include "platform/Process.h"
@@ -120,6 +122,102 @@ TEST_F(Services, ContinuingPostsTheMessageOfWhereThePlayerLeftOff)
     EXPECT_TRUE(info_.isSavedStateInLevel() && info_.PlayerInGame() && !info_.NoSavedStates());
     info_.myDebug1();
     EXPECT_TRUE(info_.PlayerInBooks());
+}
+
+// The screens the game information talks to, each a layer with one listening widget.
+class WithScreens : public Services {
+protected:
+    void SetUp() override
+    {
+        Services::SetUp();
+        for (const char* name : {"GameLayer", "BonusLevel", "Hint", "ISpyLevel", "Mult"}) {
+            auto layer = std::make_unique<Layer>(name);
+            const std::string widget = std::string(name) == "GameLayer" ? "GameField" : name;
+            layer->AddWidget(new SceneWidget(widget, heard_, scene_));
+            GUI.layers[name] = std::move(layer);
+        }
+    }
+    void TearDown() override
+    {
+        for (const char* name : {"GameLayer", "BonusLevel", "Hint", "ISpyLevel", "Mult"})
+            GUI.layers.erase(name);
+        Services::TearDown();
+    }
+
+    class SceneWidget : public ListeningWidget {
+    public:
+        SceneWidget(const std::string& name, std::vector<std::string>& log, int& scene)
+            : ListeningWidget(name, log), scene_(scene) {}
+        Message QueryState(const Message& query) override
+        {
+            return query.is("GetCurrentScene") ? Message("SceneNumber", scene_) : Message();
+        }
+
+    private:
+        int& scene_;
+    };
+
+    std::vector<std::string> heard_;
+    int scene_ = 0;
+};
+
+TEST_F(WithScreens, SavingAsksTheLevelOnScreenToWriteItsState)
+{
+    struct Case {
+        int savedInfo;
+        bool gameLayerDrawn, bonusDrawn, gameLayerLoaded;
+        const char* heard;
+    } cases[] = {
+        {1, true, false, true, "GameField:SaveState"},
+        {1, false, true, true, ""},  // the books screen is shown over a loaded field
+        {3, true, true, true, "BonusLevel:SaveState"},
+        {3, true, false, true, ""},
+        {0, true, true, true, ""},
+        {2, true, true, true, ""},
+        {3, false, true, false, ""},  // without the field's layer nothing is saved
+    };
+    for (const Case& c : cases) {
+        heard_.clear();
+        GUI.layers["GameLayer"]->drawn = c.gameLayerDrawn;
+        GUI.layers["BonusLevel"]->drawn = c.bonusDrawn;
+        std::unique_ptr<Layer> parked;
+        if (!c.gameLayerLoaded)
+            parked = std::move(GUI.layers["GameLayer"]), GUI.layers.erase("GameLayer");
+        info_.setSavedInfo(c.savedInfo);
+        info_.SaveState();
+        EXPECT_EQ(heard_.empty() ? "" : heard_.at(0), std::string(c.heard)) << c.savedInfo;
+        EXPECT_LE(heard_.size(), 1u);
+        if (parked)
+            GUI.layers["GameLayer"] = std::move(parked);
+    }
+}
+
+TEST_F(WithScreens, TheInGameMenuPausesAndResumesTheScreens)
+{
+    info_.setSavedInfo(0);
+    info_.PushMenuInGame();
+    EXPECT_EQ(heard_, (std::vector<std::string>{"Hint:Pause", "BonusLevel:Pause", "ISpyLevel:Pause"}));
+    heard_.clear();
+    info_.PopMenuInGame();
+    EXPECT_EQ(heard_, (std::vector<std::string>{"Hint:Continue", "BonusLevel:Continue", "ISpyLevel:Continue"}));
+    heard_.clear();
+    info_.PushMenuInGame();
+    heard_.clear();
+    info_.MenuInGameExit();
+    EXPECT_EQ(heard_, (std::vector<std::string>{"Hint:Reset", "BonusLevel:ResetByMenuInGameExit", "ISpyLevel:SaveState",
+                                                "ISpyLevel:Reset", "Hint:Continue", "BonusLevel:Continue",
+                                                "ISpyLevel:Continue"}));
+    EXPECT_FALSE(info_.MenuInGameOnScreen());
+}
+
+TEST_F(WithScreens, CutSceneProgressIsStoredOnce)
+{
+    scene_ = 3;
+    info_.DoCommand("SaveMultLog");
+    EXPECT_EQ(info_.ActivePlayer()->variables.getInt("ViewedMultScenes"), 3);
+    scene_ = 5;
+    info_.DoCommand("SaveMultLog");
+    EXPECT_EQ(info_.ActivePlayer()->variables.getInt("ViewedMultScenes"), 3);
 }
 
 TEST_F(Services, SavedStateFileIsThePlayersOwnAndWrittenWhole)
