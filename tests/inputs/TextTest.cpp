@@ -127,6 +127,20 @@ TEST_F(TextTest, TextDrawsInItsColourAlignedAndReportsAMissingFont)
     EXPECT_FLOAT_EQ(draw.state.world.m[3][1], 200.0f);
     EXPECT_EQ(renderDevice.GetColor(), 0xFFFFFFFFu);
 
+    // A formatted text is drawn instead, every line in the widget colour.
+    TiXmlDocument definition;
+    definition.Parse("<t><formatedText font='Tiny' formateWidth='100' text='A'/></t>");
+    GUI.formattedTexts["rules"].Load(definition.RootElement());
+    auto formatted = Make<Text>("<Text name='f'><position x='100' y='400'/><text>@rules</text></Text>");
+    formatted->setColor(Color(0, 255, 0, 255));
+    rec->ClearLog();
+    formatted->Draw();
+    ASSERT_EQ(rec->draws.size(), 1u);
+    EXPECT_EQ(rec->draws[0].vertices[0].color, 0xFF00FF00u);
+    EXPECT_LT(rec->draws[0].state.world.m[3][0], 100.0f) << "centred on x";
+    EXPECT_LT(rec->draws[0].state.world.m[3][1], 200.0f) << "below y";
+    EXPECT_EQ(renderDevice.GetColor(), 0xFFFFFFFFu);
+
     auto missing = Make<Text>("<Text name='lost'><text>A</text><font name='NoFont'/></Text>");
     missing->Draw();
     missing->Draw();
