@@ -180,6 +180,36 @@ TEST_F(RoundButtonTest, TheBallTurnsAboveOneDegreeAndTheSecondCoreFills)
     }
 }
 
+TEST_F(RoundButtonTest, AHoveredCaptionGlowsAdditively)
+{
+    auto b = MakeRound();
+    const Texture* text = resourceManager.GetTexture("#text");
+    const Texture* up = resourceManager.GetTexture("#up");
+    b->MouseMove(kCentre);
+    b->Update(0.2f);
+    ASSERT_FLOAT_EQ(b->glow, 1.0f);
+    renderDevice.SetBlendMode(0);  // as a frame starts
+    rec->draws.clear();
+    b->Draw();
+    std::vector<const platform::RecordingDevice::DrawCall*> texts;
+    for (const auto& d : rec->draws)
+        if (d.state.texture0 == text->deviceTexture)
+            texts.push_back(&d);
+    ASSERT_EQ(texts.size(), 2u) << "the caption, then its glow";
+    EXPECT_EQ(texts[0]->state.blendDestination, platform::BlendFactor::InvSrcAlpha);
+    EXPECT_EQ(texts[0]->vertices[0].color, 0xFFFFFFFFu);
+    EXPECT_EQ(texts[1]->state.blendDestination, platform::BlendFactor::One);
+    const int glowAlpha = int((0.3f * std::sin(b->glowPhase) + 0.7f) * 255);
+    EXPECT_NEAR(int(texts[1]->vertices[0].color >> 24), glowAlpha, 1);
+    // The caption swells by a tenth plus its breath about its own centre.
+    EXPECT_NEAR(texts[0]->state.world.m[0][0], 1.1f + 0.02f * std::sin(b->glowPhase), 1e-4);
+    // Not pressed: the normal overlay is opaque, blending back to normal.
+    const auto& last = rec->draws.back();
+    EXPECT_EQ(last.state.texture0, up->deviceTexture);
+    EXPECT_EQ(last.vertices[0].color >> 24, 255u);
+    EXPECT_EQ(last.state.blendDestination, platform::BlendFactor::InvSrcAlpha);
+}
+
 TEST_F(RoundButtonTest, MissingPicturesAreLoggedAndLeftOut)
 {
     auto b = MakeRound(
