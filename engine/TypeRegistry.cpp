@@ -1,8 +1,12 @@
 #include "engine/TypeRegistry.h"
 
+#include "widgets/ButtonTypes.h"
+#include "widgets/InputTypes.h"
+
 void RegisterGameTypes()
 {
     // Each subsystem's Register<Subsystem>Types() is called here, controller
-    // types first; the engine's transitions and widget types, the toolkit and
-    // the game screens add their line when they arrive.
+    // types first, then widget types.
+    RegisterButtonTypes();
+    RegisterInputTypes();
 }

@@ -1,3 +1,4 @@
+#include "widgets/ButtonTypes.h"
 #include "engine/TypeRegistry.h"
 #include "widgets/Button.h"
 #include "widgets/CheckBox.h"

@@ -41,6 +41,11 @@ luabind::object GetLayer(Core::GUIManager&, lua_State* L, const std::string& nam
     return luabind::object(L, ScriptLayer(name, layer));
 }
 
+void LoadText(Core::GUIManager& gui, const std::string& file)
+{
+    gui.LoadText(file);
+}
+
 void LoadLayers(Core::GUIManager& gui, const std::string& file)
 {
     gui.LoadLayers(file);
@@ -106,7 +111,8 @@ void BindScreen(lua_State* L)
             .def("isLayerOnScreen", &ScreenImpl::isLayerOnScreen),
         class_<Core::GUIManager>("GUIManager")
             .def("getLayer", &GetLayer)
-            .def("LoadLayers", &LoadLayers),
+            .def("LoadLayers", &LoadLayers)
+            .def("LoadText", &LoadText),
         class_<ScriptLayer>("Layer")
             .def("getWidget", &GetWidget)
             .def("setUpdate", &SetLayerUpdate),

@@ -3,6 +3,7 @@
 // textures in the resource manager (one with a transparent left quarter),
 // the queue of posted messages, the samples asked for (unknown samples
 // reach the message-box hook) and the log.
+#include "widgets/ButtonTypes.h"
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -25,7 +26,6 @@
 #include "platform/MessageBox.h"
 #include "platform/graphics/recording/RecordingDevice.h"
 
-void RegisterButtonTypes();
 
 class ButtonFixture : public ::testing::Test {
 protected:

@@ -205,7 +205,7 @@ TEST_F(GUIManagerTest, TextsLoadByIdAndFollowTheirVariables)
 {
     AddWideFont("Wide", 12);
     GUI.setText("PlayerName", "anna");
-    GUI.LoadText("Texts.xml");
+    RunScriptString("GUI:LoadText('Texts.xml')");  // scripts load texts too
     GUI.LoadText("MoreTexts.xml");
     GUI.LoadText("NotTexts.xml");
 

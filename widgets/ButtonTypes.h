@@ -1,0 +1,4 @@
+#pragma once
+// Registers the button widgets (Button, OldButton, CheckBox, RoundButton)
+// under their element names.
+void RegisterButtonTypes();
