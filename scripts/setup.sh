@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   xvfb xauth xdotool imagemagick
   fonts-dejavu-core libfreetype-dev
+  p7zip-full
 )
 
 missing=()
