@@ -53,6 +53,14 @@ TEST_F(PanelButtonTest, DrawPlacesTheFaceAndTheScreenRectangle)
     c.Draw(Point(0, 0), 1.5f);
     EXPECT_EQ(c.screenRect, Rect(-30, -15, 61, 31));
 
+    // Without pictures the button has no area and takes no press.
+    PanelButton bare("bare", nullptr, 50, 40, nullptr, nullptr, nullptr);
+    rec->draws.clear();
+    bare.Draw(kOrigin, 1.0f);
+    bare.MouseMove(Point(150, 240));
+    EXPECT_TRUE(rec->draws.empty());
+    EXPECT_FALSE(bare.MouseDown(Point(150, 240)));
+
     b->visible = false;
     rec->draws.clear();
     b->Draw(kOrigin, 2.0f);
