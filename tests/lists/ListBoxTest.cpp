@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/TypeRegistry.h"
+#include "widgets/Button.h"
+#include "widgets/ButtonTypes.h"
 #include "widgets/ListTypes.h"
 
 namespace {
@@ -309,4 +311,44 @@ TEST_F(ListTest, ListBoxReportsBadElementsAndDrawsWithoutThem)
     rec->ClearLog();
     list->Draw();
     EXPECT_TRUE(rec->draws.empty()) << "no line selected: the missing normal font draws nothing";
+}
+
+TEST_F(ListTest, ListBoxFromALayerFileSwitchesTheScrollButtonsOfItsLayer)
+{
+    RegisterButtonTypes();
+    RegisterListTypes();
+    GUI.LoadLayers(QV_TEST_DATA "/lists/Players.xml");
+    Layer* layer = GUI.getLayer("Players");
+    ASSERT_NE(layer, nullptr);
+    auto* list = dynamic_cast<ListBox*>(layer->getWidget("names"));
+    auto* more = dynamic_cast<ButtonBase*>(layer->getWidget("more"));
+    auto* back = dynamic_cast<ButtonBase*>(layer->getWidget("back"));
+    ASSERT_TRUE(list && more && back);
+
+    struct Step {
+        const char* message;
+        const char* data;
+        int frames;  // of the controller manager afterwards
+        int first;
+        bool moreEnabled, backEnabled;
+        const char* current;
+    };
+    // The selection stays on its item through a scroll.
+    const Step steps[] = {
+        {"UpdateButtons", "", 0, 0, true, false, "Ann"},
+        {"Set", "Eve", 0, 2, false, true, "Eve"},
+        {"ScrollUp", "", 4, 1, true, true, "Eve"},
+        {"ScrollUp", "", 4, 0, true, false, "Eve"},
+        {"Delete", "Ann", 0, 0, true, false, "Bob"},
+        {"Delete", "Bob", 0, 0, false, false, "Cid"},
+    };
+    for (const Step& s : steps) {
+        list->AcceptMessage(Message(s.message, s.data));
+        for (int i = 0; i < s.frames; ++i)
+            RunFrame(i == 0 ? 0.0f : 0.1f);
+        EXPECT_EQ(list->first, s.first) << s.message << " " << s.data;
+        EXPECT_EQ(more->enabled, s.moreEnabled) << s.message << " " << s.data;
+        EXPECT_EQ(back->enabled, s.backEnabled) << s.message << " " << s.data;
+        EXPECT_EQ(list->QueryState(Message("CurrentItem")).data, s.current) << s.message << " " << s.data;
+    }
 }
