@@ -2,6 +2,7 @@
 
 #include "widgets/ButtonTypes.h"
 #include "widgets/InputTypes.h"
+#include "widgets/ListTypes.h"
 
 void RegisterGameTypes()
 {
@@ -9,4 +10,5 @@ void RegisterGameTypes()
     // types first, then widget types.
     RegisterButtonTypes();
     RegisterInputTypes();
+    RegisterListTypes();
 }
