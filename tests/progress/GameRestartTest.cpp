@@ -3,35 +3,24 @@
 // changes nothing of it.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include <tinyxml.h>
 
+#include "tests/support/GameProcess.h"
+
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 namespace {
 
-constexpr auto kPatience = 120s;  // a guard against a hang, not a speed goal
-
-std::string ReadAll(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test_support::ReadAll;
 
 class GameRestart : public ::testing::Test {
 protected:
@@ -60,51 +49,27 @@ protected:
     // Starts the game, waits for its window, closes it; answers the exit code.
     int RunOnce(int run)
     {
-        const std::string out = (root_ / ("run" + std::to_string(run) + ".txt")).string();
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            if (::chdir(game_.c_str()) != 0)
-                ::_exit(126);
-            ::setenv("XDG_DATA_HOME", home_.c_str(), 1);
-            ::setenv("QUARVEL_HEADLESS", "1", 1);
-            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-            if (!std::getenv("LSAN_OPTIONS"))
-                ::setenv("LSAN_OPTIONS", "suppressions=" QV_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0", 1);
-            const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (fd >= 0) {
-                ::dup2(fd, 1);
-                ::dup2(fd, 2);
-            }
-            ::execl(QV_GAME_BINARY, QV_GAME_BINARY, static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
+        test_support::GameLaunch launch;
+        launch.argv = {QV_GAME_BINARY};
+        launch.folder = game_;
+        launch.home = home_;
+        launch.output = root_ / ("run" + std::to_string(run) + ".txt");
+        const pid_t pid = test_support::StartGame(launch);
         if (pid < 0)
             return -1;
-        // The window exists once SDL has taken over SIGTERM (its quit event).
-        const auto deadline = std::chrono::steady_clock::now() + kPatience;
-        const std::string statusFile = "/proc/" + std::to_string(pid) + "/status";
-        bool windowUp = false;
-        int status = 0;
-        while (!windowUp && std::chrono::steady_clock::now() < deadline) {
-            if (::waitpid(pid, &status, WNOHANG) == pid)
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            std::istringstream lines(ReadAll(statusFile));
-            for (std::string line; std::getline(lines, line);) {
-                if (line.rfind("SigCgt:", 0) == 0 &&
-                    (std::stoull(line.substr(7), nullptr, 16) & (1ull << (SIGTERM - 1))))
-                    windowUp = true;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
+        bool ended = false;
+        int code = -1;
+        const bool windowUp = test_support::WaitForGameWindow(pid, &ended, &code);
+        if (ended)
+            return code;
         ::kill(pid, windowUp ? SIGTERM : SIGKILL);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (::waitpid(pid, &status, WNOHANG) == pid)
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            std::this_thread::sleep_for(20ms);
+        code = test_support::WaitGameExit(pid);
+        if (test_support::GameAlive(pid)) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            return -1;
         }
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-        return -1;
+        return code;
     }
 
     fs::path root_, game_, home_, data_;

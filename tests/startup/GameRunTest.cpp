@@ -20,20 +20,15 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/GameProcess.h"
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
 
-constexpr auto kPatience = 120s;  // a guard against a hang, not a speed goal
-
-std::string ReadAll(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+constexpr auto kPatience = std::chrono::seconds(test_support::kGamePatienceSeconds);
+using test_support::ReadAll;
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -79,34 +74,16 @@ protected:
     // (the wrapper gets the game binary and the test's folder as arguments).
     pid_t Start(bool withVideo = true, const std::vector<std::string>& wrapper = {})
     {
-        const std::string out = (root_ / ("run" + std::to_string(running_.size()) + ".txt")).string();
-        std::vector<std::string> args = wrapper;
-        args.push_back(QV_GAME_BINARY);
+        test_support::GameLaunch launch;
+        launch.argv = wrapper;
+        launch.argv.push_back(QV_GAME_BINARY);
         if (!wrapper.empty())
-            args.push_back(root_.string());
-        std::vector<char*> argv;
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            if (::chdir(game_.c_str()) != 0)
-                ::_exit(126);
-            ::setenv("XDG_DATA_HOME", home_.c_str(), 1);
-            if (!withVideo)
-                ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
-            ::setenv("QUARVEL_HEADLESS", "1", 1);
-            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-            if (!std::getenv("LSAN_OPTIONS"))
-                ::setenv("LSAN_OPTIONS", "suppressions=" QV_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0", 1);
-            const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (fd >= 0) {
-                ::dup2(fd, 1);
-                ::dup2(fd, 2);
-            }
-            ::execvp(argv[0], argv.data());
-            ::_exit(127);
-        }
+            launch.argv.push_back(root_.string());
+        launch.folder = game_;
+        launch.home = home_;
+        launch.output = root_ / ("run" + std::to_string(running_.size()) + ".txt");
+        launch.withVideo = withVideo;
+        const pid_t pid = test_support::StartGame(launch);
         if (pid > 0)
             running_.push_back(pid);
         return pid;
@@ -115,44 +92,15 @@ protected:
     // Waits for the exit; answers the exit code, or -1 for a signal or a hang.
     int WaitExit(pid_t pid)
     {
-        const auto deadline = std::chrono::steady_clock::now() + kPatience;
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            const pid_t done = ::waitpid(pid, &status, WNOHANG);
-            if (done == pid) {
-                running_.erase(std::remove(running_.begin(), running_.end(), pid), running_.end());
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        return -1;
+        const int code = test_support::WaitGameExit(pid);
+        if (!test_support::GameAlive(pid))
+            running_.erase(std::remove(running_.begin(), running_.end(), pid), running_.end());
+        return code;
     }
 
-    bool Alive(pid_t pid)
-    {
-        int status = 0;
-        return ::waitpid(pid, &status, WNOHANG) == 0;
-    }
+    bool Alive(pid_t pid) { return test_support::GameAlive(pid); }
 
-    // The window exists once SDL has taken over SIGTERM (its quit event).
-    bool WaitForWindow(pid_t pid)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + kPatience;
-        const std::string statusFile = "/proc/" + std::to_string(pid) + "/status";
-        while (std::chrono::steady_clock::now() < deadline && Alive(pid)) {
-            std::istringstream status(ReadAll(statusFile));
-            std::string line;
-            while (std::getline(status, line)) {
-                if (line.rfind("SigCgt:", 0) != 0)
-                    continue;
-                const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
-                if (caught & (1ull << (SIGTERM - 1)))
-                    return true;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        return false;
-    }
+    bool WaitForWindow(pid_t pid) { return test_support::WaitForGameWindow(pid); }
 
     bool WaitForLog(const std::string& text, pid_t pid)
     {

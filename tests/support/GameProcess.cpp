@@ -1,0 +1,116 @@
+#include "GameProcess.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace test_support {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+Clock::time_point Deadline() { return Clock::now() + std::chrono::seconds(kGamePatienceSeconds); }
+
+void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
+
+int CodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
+bool CatchesSigterm(pid_t pid)
+{
+    std::istringstream lines(ReadAll("/proc/" + std::to_string(pid) + "/status"));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("SigCgt:", 0) == 0 &&
+            (std::stoull(line.substr(7), nullptr, 16) & (1ull << (SIGTERM - 1))))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string ReadAll(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+pid_t StartGame(const GameLaunch& launch)
+{
+    std::vector<std::string> args = launch.argv;
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const std::string out = launch.output.string();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(launch.folder.c_str()) != 0)
+            ::_exit(126);
+        ::setenv("XDG_DATA_HOME", launch.home.c_str(), 1);
+        if (!launch.withVideo)
+            ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+        ::setenv("QUARVEL_HEADLESS", "1", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (!std::getenv("LSAN_OPTIONS"))
+            ::setenv("LSAN_OPTIONS", "suppressions=" QV_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0", 1);
+        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd >= 0) {
+            ::dup2(fd, 1);
+            ::dup2(fd, 2);
+        }
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+bool WaitForGameWindow(pid_t pid, bool* ended, int* exitCode)
+{
+    if (ended)
+        *ended = false;
+    const auto deadline = Deadline();
+    while (Clock::now() < deadline) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            if (ended)
+                *ended = true;
+            if (exitCode)
+                *exitCode = CodeOf(status);
+            return false;
+        }
+        if (CatchesSigterm(pid))
+            return true;
+        Pause();
+    }
+    return false;
+}
+
+int WaitGameExit(pid_t pid)
+{
+    const auto deadline = Deadline();
+    while (Clock::now() < deadline) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid)
+            return CodeOf(status);
+        Pause();
+    }
+    return -1;
+}
+
+bool GameAlive(pid_t pid)
+{
+    int status = 0;
+    return ::waitpid(pid, &status, WNOHANG) == 0;
+}
+
+}  // namespace test_support

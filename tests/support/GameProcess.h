@@ -1,0 +1,42 @@
+#pragma once
+// The real game binary run by a test: started in a game folder of the test's
+// own with a private per-user folder, its output caught in a file, watched
+// until its window is up and until it ends.
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+// A guard against a hang, not a speed goal.
+constexpr int kGamePatienceSeconds = 120;
+
+// The whole file, or "" when it cannot be read.
+std::string ReadAll(const std::filesystem::path& file);
+
+struct GameLaunch {
+    std::vector<std::string> argv;   // the program first
+    std::filesystem::path folder;    // working folder (the game folder)
+    std::filesystem::path home;      // XDG_DATA_HOME
+    std::filesystem::path output;    // stdout and stderr go here
+    bool withVideo = true;           // false: SDL finds no video driver
+};
+
+// Forks and starts the program; answers its process id, or -1.
+pid_t StartGame(const GameLaunch& launch);
+
+// Waits until the game has its window (SDL has taken over SIGTERM, which it
+// turns into a quit event). Answers false when it ended first (then
+// *exitCode, if given, holds its exit code, -1 for a signal) or took too long.
+bool WaitForGameWindow(pid_t pid, bool* ended = nullptr, int* exitCode = nullptr);
+
+// Waits for the end; answers the exit code, or -1 for a signal or a hang
+// (a hung process is left running).
+int WaitGameExit(pid_t pid);
+
+// Whether the process still runs (an ended one is reaped).
+bool GameAlive(pid_t pid);
+
+}  // namespace test_support
