@@ -7,9 +7,6 @@
 #include <GL/gl.h>
 #include <png.h>
 
-#include <dlfcn.h>
-#include <link.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +26,7 @@
 #include "platform/Random.h"
 #include "platform/Window.h"
 #include "platform/graphics/opengl/OpenGLDevice.h"
+#include "tests/support/GlTestWindow.h"
 
 namespace {
 
@@ -87,39 +85,14 @@ bool ReadPng(const std::string& path, std::vector<uint8_t>& rgb)
     return ok;
 }
 
-// Keeps the DRI driver loaded after the window closes, so that its
-// allocations that live until exit are reported (and suppressed) under its
-// own name.
-int PinDriver(dl_phdr_info* info, size_t, void*)
-{
-    const char* name = info->dlpi_name;
-    if (name && std::strstr(name, "_dri.so"))
-        dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-    return 0;
-}
-
 class EffectScreenshotTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (window || !std::getenv("DISPLAY"))
-            return;
-        // The same rasteriser everywhere, without LLVM (whose thread-local
-        // storage trips the leak checker at exit).
-        setenv("GALLIUM_DRIVER", "softpipe", 0);
-        setenv("DRAW_USE_LLVM", "0", 0);
-        window = new platform::Window();
-        if (!window->Create("Quarvel effects test", false)) {
-            delete window;
-            window = nullptr;
-        }
+        if (!window)
+            window = test_support::OpenTestWindow("Quarvel effects test");
     }
-    static void TearDownTestSuite()
-    {
-        dl_iterate_phdr(PinDriver, nullptr);
-        delete window;
-        window = nullptr;
-    }
+    static void TearDownTestSuite() { test_support::CloseTestWindow(window); }
     void SetUp() override
     {
         if (!window)

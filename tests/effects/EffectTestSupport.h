@@ -22,24 +22,13 @@
 #include "platform/MessageBox.h"
 #include "platform/Random.h"
 #include "platform/graphics/recording/RecordingDevice.h"
+#include "tests/support/RecordingFixture.h"
 
-class EffectTest : public ::testing::Test {
+class EffectTest : public test_support::RecordingFixture {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/quarvel-effects-XXXXXX";
-        const char* made = mkdtemp(tmpl);
-        ASSERT_NE(made, nullptr);
-        temp_ = made;
-        oldCwd_ = std::filesystem::current_path();
-        std::filesystem::current_path(QV_TEST_DATA "/effects");
-        gameLog.WriteLogHeader(temp_ + "/log.htm", true);
-        platform::SetMessageBoxHook(
-            [this](const std::string& caption, const std::string& text) { boxes.push_back(caption + "|" + text); });
-        auto device = std::make_unique<platform::RecordingDevice>();
-        rec = device.get();
-        renderDevice.afterCreate = &CreateParticleVertexBuffer;
-        renderDevice.Create(nullptr, std::move(device));
+        ASSERT_NO_FATAL_FAILURE(StartRecording("effects", &CreateParticleVertexBuffer));
         platform::SeedRandom(20261214);
         particleLibrary.LoadParticles("particles.xml");
         particleLibrary.LoadEffects("effects.xml");
@@ -53,20 +42,7 @@ protected:
         EXPECT_EQ(effectObserver.Count(), 0u) << "effects left attached";
         particleLibrary.Clear();
         particleTextures.Clear();
-        renderDevice.Release();
-        platform::SetMessageBoxHook(nullptr);
-        gameLog.WriteLogHeader("", false);
-        std::filesystem::current_path(oldCwd_);
-        std::error_code ec;
-        std::filesystem::remove_all(temp_, ec);
-    }
-
-    std::string LogText() const
-    {
-        std::ifstream in(temp_ + "/log.htm", std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
+        StopRecording();
     }
 
     // The draws that came from the particle mesh.
@@ -78,11 +54,4 @@ protected:
                 out.push_back(d);
         return out;
     }
-
-    platform::RecordingDevice* rec = nullptr;
-    std::vector<std::string> boxes;
-    std::string temp_;
-
-private:
-    std::filesystem::path oldCwd_;
 };

@@ -2,9 +2,6 @@
 // poses and compared with tests/fixtures/fairy/figure.png.
 // QV_UPDATE_REFERENCE=1 writes the reference instead (look at it first).
 #include <gtest/gtest.h>
-#include <png.h>
-
-#include <GL/gl.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,66 +17,19 @@
 #include "platform/Random.h"
 #include "platform/Window.h"
 #include "platform/graphics/opengl/OpenGLDevice.h"
+#include "tests/support/GlTestWindow.h"
+#include "tests/support/PictureCompare.h"
 
 namespace {
 
 const char* const kReference = QV_TEST_DATA "/fairy/figure.png";
 
-// Screens are ARGB words (alpha cleared), row 0 at the bottom.
-bool WritePng(const std::string& path, const std::vector<uint32_t>& screen)
-{
-    std::vector<uint32_t> rows(screen.size());
-    for (int y = 0; y < 600; ++y)
-        for (int x = 0; x < 800; ++x)
-            rows[size_t(599 - y) * 800 + size_t(x)] = screen[size_t(y) * 800 + size_t(x)] | 0xFF000000u;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = 800;
-    image.height = 600;
-    image.format = PNG_FORMAT_BGRA;
-    return png_image_write_to_file(&image, path.c_str(), 0, rows.data(), 0, nullptr) != 0;
-}
-
-bool ReadPng(const std::string& path, std::vector<uint32_t>& screen)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return false;
-    if (image.width != 800 || image.height != 600) {
-        png_image_free(&image);
-        return false;
-    }
-    image.format = PNG_FORMAT_BGRA;
-    std::vector<uint32_t> rows(800 * 600);
-    if (!png_image_finish_read(&image, nullptr, rows.data(), 0, nullptr))
-        return false;
-    screen.assign(800 * 600, 0);
-    for (int y = 0; y < 600; ++y)
-        for (int x = 0; x < 800; ++x)
-            screen[size_t(y) * 800 + size_t(x)] = rows[size_t(599 - y) * 800 + size_t(x)] & 0xFFFFFFu;
-    return true;
-}
-
-int ChannelDistance(uint32_t a, uint32_t b)
-{
-    int d = 0;
-    for (int shift = 0; shift < 24; shift += 8)
-        d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
-    return d;
-}
-
 class FigureScreenshot : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (window || !std::getenv("DISPLAY"))
-            return;
-        window = new platform::Window();
-        if (!window->Create("Quarvel fairy test", false)) {
-            delete window;
-            window = nullptr;
-        }
+        if (!window)
+            window = test_support::OpenTestWindow("Quarvel fairy test");
     }
 
     void SetUp() override
@@ -102,17 +52,7 @@ protected:
         renderDevice.Release();
     }
 
-    std::vector<uint32_t> ReadScreen()
-    {
-        gl->Flush();
-        std::vector<uint32_t> pixels(800 * 600);
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, 800, 600, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
-        for (uint32_t& p : pixels)
-            p &= 0xFFFFFFu;
-        return pixels;
-    }
+    std::vector<uint32_t> ReadScreen() { return test_support::ReadBackBuffer(*gl); }
 
     platform::OpenGLDevice* gl = nullptr;
     std::filesystem::path previous;
@@ -157,19 +97,16 @@ TEST_F(FigureScreenshot, PosedFiguresMatchTheReference)
     std::vector<uint32_t> screen = ReadScreen();
     renderDevice.End2D();
 
-    const char* update = std::getenv("QV_UPDATE_REFERENCE");
-    if (update && std::string(update) == "1") {
-        ASSERT_TRUE(WritePng(kReference, screen));
+    if (test_support::UpdatingReference()) {
+        ASSERT_TRUE(test_support::WriteScreenPng(kReference, screen));
         GTEST_SKIP() << "reference written: " << kReference;
     }
     std::vector<uint32_t> reference;
-    ASSERT_TRUE(ReadPng(kReference, reference)) << "no reference picture " << kReference;
-    int differing = 0;
-    for (size_t i = 0; i < screen.size(); ++i)
-        differing += ChannelDistance(screen[i], reference[i]) > 6;
+    ASSERT_TRUE(test_support::ReadScreenPng(kReference, reference)) << "no reference picture " << kReference;
+    const int differing = test_support::CountDiffering(screen, reference, 6);
     if (differing > 800 * 600 / 500) {
         const std::string actual = std::string(QV_BINARY_DIR) + "/fairy-actual.png";
-        WritePng(actual, screen);
+        test_support::WriteScreenPng(actual, screen);
         ADD_FAILURE() << differing << " pixels differ from the reference; this screen is in " << actual;
     }
 }

@@ -19,43 +19,20 @@
 #include "foundation/RenderDevice.h"
 #include "platform/MessageBox.h"
 #include "platform/graphics/recording/RecordingDevice.h"
+#include "tests/support/RecordingFixture.h"
 
-class InputTest : public ::testing::Test {
+class InputTest : public test_support::RecordingFixture {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/quarvel-inputs-XXXXXX";
-        const char* made = mkdtemp(tmpl);
-        ASSERT_NE(made, nullptr);
-        temp_ = made;
-        oldCwd_ = std::filesystem::current_path();
-        std::filesystem::current_path(QV_TEST_DATA "/inputs");
-        gameLog.WriteLogHeader(temp_ + "/log.htm", true);
-        platform::SetMessageBoxHook(
-            [this](const std::string& caption, const std::string& text) { boxes.push_back(caption + "|" + text); });
-        auto device = std::make_unique<platform::RecordingDevice>();
-        rec = device.get();
-        renderDevice.Create(nullptr, std::move(device));
+        ASSERT_NO_FATAL_FAILURE(StartRecording("inputs"));
         messageManager.ClearAll();
         rec->ClearLog();
     }
     void TearDown() override
     {
         messageManager.ClearAll();
-        renderDevice.Release();
-        platform::SetMessageBoxHook(nullptr);
-        gameLog.WriteLogHeader("", false);
-        std::filesystem::current_path(oldCwd_);
-        std::error_code ec;
-        std::filesystem::remove_all(temp_, ec);
-    }
-
-    std::string LogText() const
-    {
-        std::ifstream in(temp_ + "/log.htm", std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
+        StopRecording();
     }
 
     // Builds a widget of type T from one XML element.
@@ -81,11 +58,6 @@ protected:
         return out;
     }
 
-    platform::RecordingDevice* rec = nullptr;
-    std::vector<std::string> boxes;
-
 private:
-    std::string temp_;
-    std::filesystem::path oldCwd_;
     std::unique_ptr<TiXmlDocument> doc_;
 };

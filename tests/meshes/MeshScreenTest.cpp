@@ -3,11 +3,6 @@
 // corners lit at load reach the screen.
 #include <gtest/gtest.h>
 
-#include <GL/gl.h>
-
-#include <dlfcn.h>
-#include <link.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -22,38 +17,18 @@
 #include "foundation/Texture.h"
 #include "platform/Window.h"
 #include "platform/graphics/opengl/OpenGLDevice.h"
+#include "tests/support/GlTestWindow.h"
 
 namespace {
-
-// Keeps the DRI driver loaded after the window closes, so that its
-// allocations that live until exit are reported (and suppressed) under its
-// own name.
-int PinDriver(dl_phdr_info* info, size_t, void*)
-{
-    const char* name = info->dlpi_name;
-    if (name && std::strstr(name, "_dri.so"))
-        dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-    return 0;
-}
 
 class MeshScreenTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (window || !std::getenv("DISPLAY"))
-            return;
-        window = new platform::Window();
-        if (!window->Create("Quarvel mesh test", false)) {
-            delete window;
-            window = nullptr;
-        }
+        if (!window)
+            window = test_support::OpenTestWindow("Quarvel mesh test");
     }
-    static void TearDownTestSuite()
-    {
-        dl_iterate_phdr(PinDriver, nullptr);
-        delete window;
-        window = nullptr;
-    }
+    static void TearDownTestSuite() { test_support::CloseTestWindow(window); }
     void SetUp() override
     {
         if (!window)
@@ -75,17 +50,7 @@ protected:
     }
 
     // RGB of every pixel, row 0 at the bottom.
-    std::vector<uint32_t> ReadScreen()
-    {
-        gl->Flush();
-        std::vector<uint32_t> pixels(800 * 600);
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, 800, 600, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
-        for (uint32_t& p : pixels)
-            p &= 0xFFFFFFu;
-        return pixels;
-    }
+    std::vector<uint32_t> ReadScreen() { return test_support::ReadBackBuffer(*gl); }
 
     // A texture of two texels across: red, then blue; point filtered, wrapped.
     std::unique_ptr<TextureBase> RedBlue()

@@ -1,16 +1,10 @@
 // Particles in a real window (Xvfb with Mesa in the test run): two emitters
 // drawn through the one shared buffer in the same frame both reach the
 // screen, each where its quads are and nowhere else.
-#include <GL/gl.h>
-
-#include <dlfcn.h>
-#include <link.h>
-
-#include <cstring>
-
 #include "ParticleTestSupport.h"
 #include "platform/Window.h"
 #include "platform/graphics/opengl/OpenGLDevice.h"
+#include "tests/support/GlTestWindow.h"
 
 namespace {
 
@@ -18,31 +12,10 @@ class ParticleWindowTest : public ParticleTest {
 protected:
     static void SetUpTestSuite()
     {
-        if (window || !std::getenv("DISPLAY"))
-            return;
-        // Mesa's software rasteriser without LLVM (see the render tests).
-        setenv("GALLIUM_DRIVER", "softpipe", 0);
-        setenv("DRAW_USE_LLVM", "0", 0);
-        window = new platform::Window();
-        if (!window->Create("Quarvel particle test", false)) {
-            delete window;
-            window = nullptr;
-        }
+        if (!window)
+            window = test_support::OpenTestWindow("Quarvel particle test");
     }
-    static void TearDownTestSuite()
-    {
-        // Keep the DRI driver loaded so its leftovers are reported (and
-        // suppressed) under its own name.
-        dl_iterate_phdr(
-            [](dl_phdr_info* info, size_t, void*) {
-                if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
-                    dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-                return 0;
-            },
-            nullptr);
-        delete window;
-        window = nullptr;
-    }
+    static void TearDownTestSuite() { test_support::CloseTestWindow(window); }
     void SetUp() override
     {
         ParticleTest::SetUp();
@@ -57,17 +30,7 @@ protected:
         ASSERT_NE(particleMesh.vertexBuffer, 0u);
     }
 
-    std::vector<uint32_t> ReadScreen()
-    {
-        gl->Flush();
-        std::vector<uint32_t> pixels(800 * 600);
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, 800, 600, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
-        for (uint32_t& p : pixels)
-            p &= 0xFFFFFFu;
-        return pixels;
-    }
+    std::vector<uint32_t> ReadScreen() { return test_support::ReadBackBuffer(*gl); }
 
     platform::OpenGLDevice* gl = nullptr;
     static platform::Window* window;

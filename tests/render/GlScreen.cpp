@@ -1,13 +1,8 @@
 #include "GlScreen.h"
 
-#include <GL/gl.h>
-#include <GL/glext.h>
-
-#include <dlfcn.h>
-#include <link.h>
-
-#include <cstdlib>
 #include <cstring>
+
+#include "tests/support/GlTestWindow.h"
 
 namespace render_test {
 
@@ -15,41 +10,13 @@ platform::Window* GlScreenTest::window = nullptr;
 
 void GlScreenTest::SetUpTestSuite()
 {
-    if (window || !std::getenv("DISPLAY"))
-        return;
-    // Mesa's software rasteriser without its LLVM code generator: the leak
-    // checker at exit can trip over LLVM's thread-local storage.
-    setenv("GALLIUM_DRIVER", "softpipe", 0);
-    setenv("DRAW_USE_LLVM", "0", 0);
-    window = new platform::Window();
-    if (!window->Create("Quarvel render test", false)) {
-        delete window;
-        window = nullptr;
-    }
+    if (!window)
+        window = test_support::OpenTestWindow("Quarvel render test");
 }
-
-namespace {
-
-// Keeps the loaded DRI driver in memory after the window closes. Its
-// allocations that live until exit are then reported under its own name
-// (and suppressed as the driver's) instead of an unknown module.
-int PinDriver(dl_phdr_info* info, size_t, void*)
-{
-    const char* name = info->dlpi_name;
-    if (name && std::strstr(name, "_dri.so"))
-        dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-    return 0;
-}
-
-}  // namespace
 
 void GlScreenTest::TearDownTestSuite()
 {
-    // The window is closed before the process ends, so that no driver thread
-    // is still running while the leak checker stops the world.
-    dl_iterate_phdr(PinDriver, nullptr);
-    delete window;
-    window = nullptr;
+    test_support::CloseTestWindow(window);
 }
 
 void GlScreenTest::SetUp()
@@ -93,15 +60,7 @@ void GlScreenTest::Start(uint32_t argb)
 
 std::vector<uint32_t> GlScreenTest::ReadScreen()
 {
-    gl->Flush();
-    std::vector<uint32_t> pixels(800 * 600);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadBuffer(GL_BACK);
-    // B, G, R, A bytes are the ARGB word on this little-endian machine.
-    glReadPixels(0, 0, 800, 600, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
-    for (uint32_t& p : pixels)
-        p &= 0xFFFFFFu;
-    return pixels;
+    return test_support::ReadBackBuffer(*gl);
 }
 
 std::unique_ptr<TextureBase> MakeTexture(int w, int h, const std::vector<uint32_t>& argb, bool hasAlpha)
@@ -116,16 +75,6 @@ std::unique_ptr<TextureBase> MakeTexture(int w, int h, const std::vector<uint32_
     t->image.hasAlpha = hasAlpha;
     t->Upload(true);
     return t;
-}
-
-int ChannelDistance(uint32_t a, uint32_t b)
-{
-    int d = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-        int ca = int((a >> shift) & 0xFF), cb = int((b >> shift) & 0xFF);
-        d = std::max(d, std::abs(ca - cb));
-    }
-    return d;
 }
 
 }  // namespace render_test

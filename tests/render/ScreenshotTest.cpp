@@ -3,7 +3,6 @@
 // QV_UPDATE_REFERENCE=1 writes the reference instead (look at it first).
 #include "GlScreen.h"
 
-#include <png.h>
 #include <tinyxml.h>
 
 #include <cmath>
@@ -21,42 +20,6 @@ namespace {
 using ScreenshotTest = GlScreenTest;
 
 const char* const kReference = QV_TEST_DATA "/render/screen.png";
-
-// The screen as a PNG, top row first; ARGB words are B, G, R, A bytes.
-bool WritePng(const std::string& path, const std::vector<uint32_t>& screen)
-{
-    std::vector<uint32_t> rows(screen.size());
-    for (int y = 0; y < 600; ++y)
-        for (int x = 0; x < 800; ++x)
-            rows[size_t(599 - y) * 800 + size_t(x)] = At(screen, x, y) | 0xFF000000u;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = 800;
-    image.height = 600;
-    image.format = PNG_FORMAT_BGRA;
-    return png_image_write_to_file(&image, path.c_str(), 0, rows.data(), 0, nullptr) != 0;
-}
-
-bool ReadPng(const std::string& path, std::vector<uint32_t>& screen)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return false;
-    if (image.width != 800 || image.height != 600) {
-        png_image_free(&image);
-        return false;
-    }
-    image.format = PNG_FORMAT_BGRA;
-    std::vector<uint32_t> rows(800 * 600);
-    if (!png_image_finish_read(&image, nullptr, rows.data(), 0, nullptr))
-        return false;
-    screen.assign(800 * 600, 0);
-    for (int y = 0; y < 600; ++y)
-        for (int x = 0; x < 800; ++x)
-            screen[size_t(y) * 800 + size_t(x)] = rows[size_t(599 - y) * 800 + size_t(x)] & 0xFFFFFFu;
-    return true;
-}
 
 // A 64 x 64 picture: a colour checker with a soft transparent ring.
 std::unique_ptr<TextureBase> CheckerTexture()
@@ -202,20 +165,17 @@ TEST_F(ScreenshotTest, ScreenMatchesTheReference)
     renderDevice.End2D();
     renderDevice.ReleaseFonts();
 
-    const char* update = std::getenv("QV_UPDATE_REFERENCE");
-    if (update && std::string(update) == "1") {
-        ASSERT_TRUE(WritePng(kReference, screen));
+    if (test_support::UpdatingReference()) {
+        ASSERT_TRUE(test_support::WriteScreenPng(kReference, screen));
         GTEST_SKIP() << "reference written: " << kReference;
     }
     std::vector<uint32_t> reference;
-    ASSERT_TRUE(ReadPng(kReference, reference)) << "no reference picture " << kReference;
+    ASSERT_TRUE(test_support::ReadScreenPng(kReference, reference)) << "no reference picture " << kReference;
     // Mesa may round a colour or an edge differently from one version to the next.
-    int differing = 0;
-    for (size_t i = 0; i < screen.size(); ++i)
-        differing += ChannelDistance(screen[i], reference[i]) > 6;
+    const int differing = test_support::CountDiffering(screen, reference, 6);
     if (differing > 800 * 600 / 500) {
         std::string actual = std::string(QV_BINARY_DIR) + "/screen-actual.png";
-        WritePng(actual, screen);
+        test_support::WriteScreenPng(actual, screen);
         ADD_FAILURE() << differing << " pixels differ from the reference; this screen is in " << actual;
     }
 }

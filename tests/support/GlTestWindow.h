@@ -1,0 +1,33 @@
+#pragma once
+// The real 800 x 600 window that pixel tests draw into (Xvfb with Mesa in
+// the test run), and its back buffer read back.
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+class OpenGLDevice;
+class Window;
+}  // namespace platform
+
+namespace test_support {
+
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 600;
+
+// A new window titled `title`, or nullptr without a display or when it
+// cannot be made. Chooses Mesa's software rasteriser without LLVM unless the
+// environment says otherwise: LLVM's thread-local storage trips the leak
+// checker at exit.
+platform::Window* OpenTestWindow(const char* title);
+
+// Closes the window (and sets the pointer to nullptr) before the process
+// ends, so that no driver thread still runs while the leak checker stops the
+// world. The DRI driver stays loaded: its allocations that live until exit
+// are then reported (and suppressed) under its own name, not an unknown one.
+void CloseTestWindow(platform::Window*& window);
+
+// What has been drawn so far as ARGB words, row 0 at the bottom; RGB only
+// (the alpha of the window varies).
+std::vector<uint32_t> ReadBackBuffer(platform::OpenGLDevice& gl);
+
+}  // namespace test_support

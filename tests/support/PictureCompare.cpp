@@ -1,0 +1,80 @@
+#include "PictureCompare.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "GlTestWindow.h"
+
+namespace test_support {
+
+namespace {
+
+constexpr int kW = kScreenWidth;
+constexpr int kH = kScreenHeight;
+
+}  // namespace
+
+bool WriteScreenPng(const std::string& path, const std::vector<uint32_t>& screen)
+{
+    if (screen.size() != size_t(kW) * kH)
+        return false;
+    // ARGB words are B, G, R, A bytes.
+    std::vector<uint32_t> rows(screen.size());
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            rows[size_t(kH - 1 - y) * kW + size_t(x)] = screen[size_t(y) * kW + size_t(x)] | 0xFF000000u;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = kW;
+    image.height = kH;
+    image.format = PNG_FORMAT_BGRA;
+    return png_image_write_to_file(&image, path.c_str(), 0, rows.data(), 0, nullptr) != 0;
+}
+
+bool ReadScreenPng(const std::string& path, std::vector<uint32_t>& screen)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return false;
+    if (image.width != unsigned(kW) || image.height != unsigned(kH)) {
+        png_image_free(&image);
+        return false;
+    }
+    image.format = PNG_FORMAT_BGRA;
+    std::vector<uint32_t> rows(size_t(kW) * kH);
+    if (!png_image_finish_read(&image, nullptr, rows.data(), 0, nullptr))
+        return false;
+    screen.assign(size_t(kW) * kH, 0);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            screen[size_t(y) * kW + size_t(x)] = rows[size_t(kH - 1 - y) * kW + size_t(x)] & 0xFFFFFFu;
+    return true;
+}
+
+int ChannelDistance(uint32_t a, uint32_t b)
+{
+    int d = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+    return d;
+}
+
+int CountDiffering(const std::vector<uint32_t>& screen, const std::vector<uint32_t>& reference, int tolerance)
+{
+    int differing = 0;
+    const size_t n = std::min(screen.size(), reference.size());
+    for (size_t i = 0; i < n; ++i)
+        differing += ChannelDistance(screen[i], reference[i]) > tolerance;
+    return differing + int(std::max(screen.size(), reference.size()) - n);
+}
+
+bool UpdatingReference()
+{
+    const char* update = std::getenv("QV_UPDATE_REFERENCE");
+    return update && std::string(update) == "1";
+}
+
+}  // namespace test_support

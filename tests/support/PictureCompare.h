@@ -1,0 +1,23 @@
+#pragma once
+// Screens read back from a test window (800 x 600 ARGB words, row 0 at the
+// bottom) against reference pictures stored as PNG (top row first).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+bool WriteScreenPng(const std::string& path, const std::vector<uint32_t>& screen);
+// False when the file is missing, unreadable or not 800 x 600.
+bool ReadScreenPng(const std::string& path, std::vector<uint32_t>& screen);
+
+// Channel distance of two RGB words: the largest of the three.
+int ChannelDistance(uint32_t a, uint32_t b);
+
+// Pixels whose channel distance is above `tolerance`.
+int CountDiffering(const std::vector<uint32_t>& screen, const std::vector<uint32_t>& reference, int tolerance);
+
+// Whether QV_UPDATE_REFERENCE=1 asks for the reference to be written anew.
+bool UpdatingReference();
+
+}  // namespace test_support
