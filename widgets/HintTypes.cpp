@@ -1,0 +1,8 @@
+#include "widgets/HintTypes.h"
+#include "engine/TypeRegistry.h"
+#include "widgets/HintWidget.h"
+
+void RegisterHintTypes()
+{
+    widgetFactory.Register<HintWidget>("HintWidget");
+}

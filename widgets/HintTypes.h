@@ -1,0 +1,3 @@
+#pragma once
+// Registers the fairy's hint window under its element name.
+void RegisterHintTypes();
