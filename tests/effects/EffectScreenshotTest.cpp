@@ -144,18 +144,9 @@ protected:
     // Green fading into magenta across two texels, filtered and wrapped.
     std::unique_ptr<TextureBase> Band()
     {
-        static const uint32_t texels[2] = {0xFF20E040u, 0xFFE020C0u};
-        auto t = std::make_unique<TextureBase>();
-        t->image.pixels = new uint8_t[8];
-        std::memcpy(t->image.pixels, texels, 8);
-        t->image.ownsPixels = true;
-        t->image.width = 2;
-        t->image.height = 1;
-        t->image.bytesPerPixel = 4;
-        t->image.hasAlpha = true;
+        auto t = test_support::MakeTestTexture(2, 1, {0xFF20E040u, 0xFFE020C0u});
         t->clamp = 0;
         t->linearFilter = true;
-        t->Upload(true);
         return t;
     }
 

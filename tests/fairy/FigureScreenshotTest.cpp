@@ -101,14 +101,7 @@ TEST_F(FigureScreenshot, PosedFiguresMatchTheReference)
         ASSERT_TRUE(test_support::WriteScreenPng(kReference, screen));
         GTEST_SKIP() << "reference written: " << kReference;
     }
-    std::vector<uint32_t> reference;
-    ASSERT_TRUE(test_support::ReadScreenPng(kReference, reference)) << "no reference picture " << kReference;
-    const int differing = test_support::CountDiffering(screen, reference, 6);
-    if (differing > 800 * 600 / 500) {
-        const std::string actual = std::string(QV_BINARY_DIR) + "/fairy-actual.png";
-        test_support::WriteScreenPng(actual, screen);
-        ADD_FAILURE() << differing << " pixels differ from the reference; this screen is in " << actual;
-    }
+    EXPECT_TRUE(test_support::MatchesReference(screen, kReference, std::string(QV_BINARY_DIR) + "/fairy-actual.png"));
 }
 
 }  // namespace

@@ -55,18 +55,9 @@ protected:
     // A texture of two texels across: red, then blue; point filtered, wrapped.
     std::unique_ptr<TextureBase> RedBlue()
     {
-        static const uint32_t texels[2] = {0xFFFF0000u, 0xFF0000FFu};
-        auto t = std::make_unique<TextureBase>();
-        t->image.pixels = new uint8_t[8];
-        std::memcpy(t->image.pixels, texels, 8);
-        t->image.ownsPixels = true;
-        t->image.width = 2;
-        t->image.height = 1;
-        t->image.bytesPerPixel = 4;
-        t->image.hasAlpha = true;
+        auto t = test_support::MakeTestTexture(2, 1, {0xFFFF0000u, 0xFF0000FFu});
         t->clamp = 0;
         t->linearFilter = false;
-        t->Upload(true);
         return t;
     }
 

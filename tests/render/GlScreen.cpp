@@ -1,7 +1,5 @@
 #include "GlScreen.h"
 
-#include <cstring>
-
 #include "tests/support/GlTestWindow.h"
 
 namespace render_test {
@@ -61,20 +59,6 @@ void GlScreenTest::Start(uint32_t argb)
 std::vector<uint32_t> GlScreenTest::ReadScreen()
 {
     return test_support::ReadBackBuffer(*gl);
-}
-
-std::unique_ptr<TextureBase> MakeTexture(int w, int h, const std::vector<uint32_t>& argb, bool hasAlpha)
-{
-    auto t = std::make_unique<TextureBase>();
-    t->image.pixels = new uint8_t[argb.size() * 4];
-    std::memcpy(t->image.pixels, argb.data(), argb.size() * 4);
-    t->image.ownsPixels = true;
-    t->image.width = w;
-    t->image.height = h;
-    t->image.bytesPerPixel = 4;
-    t->image.hasAlpha = hasAlpha;
-    t->Upload(true);
-    return t;
 }
 
 }  // namespace render_test

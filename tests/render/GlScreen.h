@@ -12,6 +12,7 @@
 #include "foundation/Texture.h"
 #include "platform/Window.h"
 #include "platform/graphics/opengl/OpenGLDevice.h"
+#include "tests/support/GlTestWindow.h"
 #include "tests/support/PictureCompare.h"
 
 namespace render_test {
@@ -39,7 +40,10 @@ inline uint32_t At(const std::vector<uint32_t>& screen, int x, int y)
 }
 
 // A texture of w x h ARGB pixels (row 0 at the bottom), uploaded.
-std::unique_ptr<TextureBase> MakeTexture(int w, int h, const std::vector<uint32_t>& argb, bool hasAlpha = true);
+inline std::unique_ptr<TextureBase> MakeTexture(int w, int h, const std::vector<uint32_t>& argb, bool hasAlpha = true)
+{
+    return test_support::MakeTestTexture(w, h, argb, hasAlpha);
+}
 
 using test_support::ChannelDistance;
 

@@ -169,15 +169,7 @@ TEST_F(ScreenshotTest, ScreenMatchesTheReference)
         ASSERT_TRUE(test_support::WriteScreenPng(kReference, screen));
         GTEST_SKIP() << "reference written: " << kReference;
     }
-    std::vector<uint32_t> reference;
-    ASSERT_TRUE(test_support::ReadScreenPng(kReference, reference)) << "no reference picture " << kReference;
-    // Mesa may round a colour or an edge differently from one version to the next.
-    const int differing = test_support::CountDiffering(screen, reference, 6);
-    if (differing > 800 * 600 / 500) {
-        std::string actual = std::string(QV_BINARY_DIR) + "/screen-actual.png";
-        test_support::WriteScreenPng(actual, screen);
-        ADD_FAILURE() << differing << " pixels differ from the reference; this screen is in " << actual;
-    }
+    EXPECT_TRUE(test_support::MatchesReference(screen, kReference, std::string(QV_BINARY_DIR) + "/screen-actual.png"));
 }
 
 }  // namespace

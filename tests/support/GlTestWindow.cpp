@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "foundation/Texture.h"
 #include "platform/Window.h"
 #include "platform/graphics/opengl/OpenGLDevice.h"
 
@@ -58,6 +59,20 @@ std::vector<uint32_t> ReadBackBuffer(platform::OpenGLDevice& gl)
     for (uint32_t& p : pixels)
         p &= 0xFFFFFFu;
     return pixels;
+}
+
+std::unique_ptr<TextureBase> MakeTestTexture(int w, int h, const std::vector<uint32_t>& argb, bool hasAlpha)
+{
+    auto t = std::make_unique<TextureBase>();
+    t->image.pixels = new uint8_t[argb.size() * 4];
+    std::memcpy(t->image.pixels, argb.data(), argb.size() * 4);
+    t->image.ownsPixels = true;
+    t->image.width = w;
+    t->image.height = h;
+    t->image.bytesPerPixel = 4;
+    t->image.hasAlpha = hasAlpha;
+    t->Upload(true);
+    return t;
 }
 
 }  // namespace test_support

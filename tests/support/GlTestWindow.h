@@ -2,7 +2,10 @@
 // The real 800 x 600 window that pixel tests draw into (Xvfb with Mesa in
 // the test run), and its back buffer read back.
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+class TextureBase;
 
 namespace platform {
 class OpenGLDevice;
@@ -29,5 +32,9 @@ void CloseTestWindow(platform::Window*& window);
 // What has been drawn so far as ARGB words, row 0 at the bottom; RGB only
 // (the alpha of the window varies).
 std::vector<uint32_t> ReadBackBuffer(platform::OpenGLDevice& gl);
+
+// A texture of w x h ARGB pixels (row 0 at the bottom), uploaded through
+// the render device.
+std::unique_ptr<TextureBase> MakeTestTexture(int w, int h, const std::vector<uint32_t>& argb, bool hasAlpha = true);
 
 }  // namespace test_support

@@ -71,6 +71,21 @@ int CountDiffering(const std::vector<uint32_t>& screen, const std::vector<uint32
     return differing + int(std::max(screen.size(), reference.size()) - n);
 }
 
+::testing::AssertionResult MatchesReference(const std::vector<uint32_t>& screen, const std::string& referencePath,
+                                            const std::string& actualPath)
+{
+    std::vector<uint32_t> reference;
+    if (!ReadScreenPng(referencePath, reference))
+        return ::testing::AssertionFailure() << "no reference picture " << referencePath;
+    const int differing = CountDiffering(screen, reference, 6);
+    if (differing > kW * kH / 500) {
+        WriteScreenPng(actualPath, screen);
+        return ::testing::AssertionFailure()
+               << differing << " pixels differ from the reference; this screen is in " << actualPath;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 bool UpdatingReference()
 {
     const char* update = std::getenv("QV_UPDATE_REFERENCE");

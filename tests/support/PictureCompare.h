@@ -1,6 +1,8 @@
 #pragma once
 // Screens read back from a test window (800 x 600 ARGB words, row 0 at the
 // bottom) against reference pictures stored as PNG (top row first).
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,5 +21,12 @@ int CountDiffering(const std::vector<uint32_t>& screen, const std::vector<uint32
 
 // Whether QV_UPDATE_REFERENCE=1 asks for the reference to be written anew.
 bool UpdatingReference();
+
+// Whether the screen matches the reference picture: no more than one pixel
+// in 500 further than 6 from it in any channel (Mesa may round a colour or
+// an edge differently from one version to the next). On a mismatch the
+// screen is written to `actualPath` for a look.
+::testing::AssertionResult MatchesReference(const std::vector<uint32_t>& screen, const std::string& referencePath,
+                                            const std::string& actualPath);
 
 }  // namespace test_support
