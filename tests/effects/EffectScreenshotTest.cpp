@@ -104,11 +104,9 @@ protected:
         oldCwd_ = std::filesystem::current_path();
         std::filesystem::current_path(QV_TEST_DATA "/effects");
         gameLog.WriteLogHeader(temp_ + "/log.htm", true);
-        auto device = std::make_unique<platform::OpenGLDevice>();
-        gl = device.get();
         renderDevice.afterCreate = &CreateParticleVertexBuffer;
-        renderDevice.Create(window, std::move(device));
-        ASSERT_TRUE(renderDevice.IsCreated());
+        gl = test_support::CreateWindowDevice(window);
+        ASSERT_NE(gl, nullptr);
         renderDevice.Begin2D();
         renderDevice.ResetColor();
         particleLibrary.LoadParticles("particles.xml");

@@ -36,10 +36,8 @@ protected:
     {
         if (!window)
             GTEST_SKIP() << "no display";
-        auto device = std::make_unique<platform::OpenGLDevice>();
-        gl = device.get();
-        renderDevice.Create(window, std::move(device));
-        ASSERT_TRUE(renderDevice.IsCreated());
+        gl = test_support::CreateWindowDevice(window);
+        ASSERT_NE(gl, nullptr);
         previous = std::filesystem::current_path();
         std::filesystem::current_path(QV_SOURCE_DIR "/data");
     }

@@ -33,10 +33,8 @@ protected:
     {
         if (!window)
             GTEST_SKIP() << "no display";
-        auto device = std::make_unique<platform::OpenGLDevice>();
-        gl = device.get();
-        renderDevice.Create(window, std::move(device));
-        ASSERT_TRUE(renderDevice.IsCreated());
+        gl = test_support::CreateWindowDevice(window);
+        ASSERT_NE(gl, nullptr);
         gl->Clear(0xFF000000, 1.0f);
         renderDevice.Begin2D();
         renderDevice.ResetColor();

@@ -23,10 +23,8 @@ protected:
             GTEST_SKIP() << "no display";
         // The textures and the mesh buffer go to the window's device.
         particleTextures.Clear();
-        auto device = std::make_unique<platform::OpenGLDevice>();
-        gl = device.get();
-        renderDevice.Create(window, std::move(device));
-        ASSERT_TRUE(renderDevice.IsCreated());
+        gl = test_support::CreateWindowDevice(window);
+        ASSERT_NE(gl, nullptr);
         ASSERT_NE(particleMesh.vertexBuffer, 0u);
     }
 

@@ -25,10 +25,8 @@ void GlScreenTest::SetUp()
     window->DrawableSize(w, h);
     ASSERT_EQ(w, 800);
     ASSERT_EQ(h, 600);
-    auto device = std::make_unique<platform::OpenGLDevice>();
-    gl = device.get();
-    renderDevice.Create(window, std::move(device));
-    ASSERT_TRUE(renderDevice.IsCreated());
+    gl = test_support::CreateWindowDevice(window);
+    ASSERT_NE(gl, nullptr);
 }
 
 void GlScreenTest::TearDown()

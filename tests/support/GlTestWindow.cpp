@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "foundation/RenderDevice.h"
 #include "foundation/Texture.h"
 #include "platform/Window.h"
 #include "platform/graphics/opengl/OpenGLDevice.h"
@@ -46,6 +47,14 @@ void CloseTestWindow(platform::Window*& window)
     dl_iterate_phdr(PinDriver, nullptr);
     delete window;
     window = nullptr;
+}
+
+platform::OpenGLDevice* CreateWindowDevice(platform::Window* window)
+{
+    auto device = std::make_unique<platform::OpenGLDevice>();
+    platform::OpenGLDevice* gl = device.get();
+    renderDevice.Create(window, std::move(device));
+    return renderDevice.IsCreated() ? gl : nullptr;
 }
 
 std::vector<uint32_t> ReadBackBuffer(platform::OpenGLDevice& gl)

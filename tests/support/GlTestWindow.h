@@ -29,6 +29,10 @@ platform::Window* OpenTestWindow(const char* title);
 // are then reported (and suppressed) under its own name, not an unknown one.
 void CloseTestWindow(platform::Window*& window);
 
+// Creates the global render device on an OpenGL device in the window;
+// answers that device, or nullptr when the render device was not created.
+platform::OpenGLDevice* CreateWindowDevice(platform::Window* window);
+
 // What has been drawn so far as ARGB words, row 0 at the bottom; RGB only
 // (the alpha of the window varies).
 std::vector<uint32_t> ReadBackBuffer(platform::OpenGLDevice& gl);
