@@ -1,3 +1,4 @@
 #pragma once
-// Registers the fairy's hint window under its element name.
+// Registers the hint window and the continue-saved-game panel under their
+// element names.
 void RegisterHintTypes();
