@@ -111,7 +111,10 @@ void ContinueGameConfirm::Draw()
         caption->SetColor(colour);
         renderDevice.DrawFormattedText(Point(0, h / 2 - 45), *caption);
     }
-    if (renderDevice.BindFont(kLineFont)) {
+    // Only a font that no resource file loaded keeps the lines away; an atlas
+    // not uploaded yet only leaves the glyphs blank.
+    if (renderDevice.GetFont(kLineFont).loaded) {
+        renderDevice.BindFont(kLineFont);
         const int y0 = threeLines ? 38 : 27;
         DrawGlowingLine(nameLine, 0, y0, a);
         DrawGlowingLine(kindLine, 0, y0 - 22, a);

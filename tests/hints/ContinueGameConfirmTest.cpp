@@ -4,6 +4,8 @@
 #include "../dialogs/DialogFixture.h"
 
 #include "engine/GUIManager.h"
+#include "foundation/BitmapFont.h"
+#include "foundation/RenderDevice.h"
 #include "widgets/ContinueGameConfirm.h"
 
 namespace {
@@ -87,8 +89,71 @@ TEST_F(ContinueGameConfirmTest, PanelIsCentredAndButtonsAnswerInItsSpace)
     EXPECT_FALSE(panel.MouseDown(Point(0, 0)));
 }
 
+// Capitals 8 wide in a 20 high font under the name the panel's lines use.
+void AddLineFont()
+{
+    if (renderDevice.GetFont("Windsor_Elongated_25_0").loaded)
+        return;
+    BitmapFont font;
+    font.name = "Windsor_Elongated_25_0";
+    font.height = 20;
+    font.atlasWidth = 16;
+    font.atlasHeight = 8;
+    font.spaceSize = 10;
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        FontGlyph g;
+        g.charCode = c;
+        g.b = 8, g.cellWidth = 8;
+        font.glyphs.push_back(g);
+    }
+    font.texture = std::make_shared<TextureBase>();
+    Image& image = font.texture->image;
+    image.width = 16;
+    image.height = 8;
+    image.bytesPerPixel = 4;
+    image.pixels = new uint8_t[16 * 8 * 4]();
+    image.ownsPixels = true;
+    renderDevice.AddFont(font);
+}
+
+TEST_F(ContinueGameConfirmTest, LinesGlowOnlyAfterTheirFirstSecond)
+{
+    AddLineFont();
+    GUI.strings["ISpyLevelName"] = "HIDDEN";
+    GUI.strings["BookName0"] = "THE FIRST BOOK";
+    ContinueGameConfirm settled("Settled");
+    ContinueGameConfirm panel("Confirm");
+    settled.AcceptMessage(Message("UpdateView"));  // no player: level 0, the first book
+    auto count = [this](ContinueGameConfirm& p, uint32_t rgb) {
+        rec->draws.clear();
+        p.Draw();
+        int n = 0;
+        for (const auto& d : rec->draws)
+            for (const RenderVertex& v : d.vertices)
+                n += (v.color & 0xFFFFFF) == rgb && (v.color >> 24) > 0;
+        return n;
+    };
+    const uint32_t kGlow = 0xFF8040, kLine = 0xFFFFC0;
+    // Both run until the settled one glows; the other is told to update then,
+    // so its lines stand without glowing for a second.
+    int steps = 0;
+    for (; steps < 60 && count(settled, kGlow) == 0; ++steps)
+        settled.Update(0.5f), panel.Update(0.5f);
+    ASSERT_LT(steps, 60) << "some character glows within 30 seconds";
+    panel.AcceptMessage(Message("UpdateView"));
+    EXPECT_EQ(count(panel, kGlow), 0);
+    EXPECT_GT(count(panel, kLine), 0);
+    panel.Update(0.5f);
+    EXPECT_EQ(count(panel, kGlow), 0);
+    int later = 0;
+    for (int step = 0; step < 50; ++step, panel.Update(0.5f))
+        later += count(panel, kGlow);
+    EXPECT_GT(later, 0);
+}
+
 TEST_F(ContinueGameConfirmTest, MissingPicturesTextAndFontAreLoggedAndSkipped)
 {
+    renderDevice.ReleaseFonts();
     ContinueGameConfirm panel("Confirm");
     panel.AcceptMessage(Message("Unknown"));
     EXPECT_EQ(panel.fade, 1.0f);
