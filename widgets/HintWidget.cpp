@@ -246,13 +246,15 @@ void HintWidget::Update(float dt)
         phase = 0;
         hintText = nullptr;
         showing = false;
-        if (!pending.empty()) {
+        // A queued id without a definition shows nothing; the next one
+        // follows, and with none left the layer still goes.
+        while (!pending.empty() && phase == 0) {
             const std::string id = pending.front();
             pending.pop_front();
             AcceptMessage(Message("Show", id));
-        } else {
-            messageManager.putMessage(Message("PopLayer"));
         }
+        if (phase == 0)
+            messageManager.putMessage(Message("PopLayer"));
     }
 }
 

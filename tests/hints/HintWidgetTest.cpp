@@ -286,6 +286,14 @@ TEST_F(HintWidgetTest, RequestsNamingNothingAreIgnored)
     Fade();
     EXPECT_TRUE(Posted("PopLayer"));
     hint->Draw();
+
+    // An unknown id queued behind a hint does not keep the layer up.
+    Send("Show", "Tip");
+    Fade();
+    Send("Show", "NoSuchHint");
+    Fade();
+    EXPECT_TRUE(Posted("PopLayer"));
+    EXPECT_FALSE(hint->showing);
 }
 
 }  // namespace
