@@ -27,6 +27,7 @@
 #include "engine/Screen.h"
 #include "engine/StartupFlags.h"
 #include "engine/TypeRegistry.h"
+#include "fairy/Faerie.h"
 #include "progress/GameInfo.h"
 
 SingletonTrace singletonTrace = {};
@@ -113,6 +114,8 @@ static SingletonSlot slot13(13);
 WidgetFactory widgetFactory;
 static SingletonSlot slot14(14);
 // 15 the fairy's lists, maps, default texts and numbers, and the fairy
+Faerie faerie;
+static SingletonSlot slot15(15);
 // 16 the field's mesh
 // 17 font name of the level-complete text and the field
 std::string LevelCompleteFontName = "Windsor72";

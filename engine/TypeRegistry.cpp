@@ -1,6 +1,7 @@
 #include "engine/TypeRegistry.h"
 
 #include "widgets/ButtonTypes.h"
+#include "widgets/HintTypes.h"
 #include "widgets/InputTypes.h"
 #include "widgets/ListTypes.h"
 
@@ -11,4 +12,5 @@ void RegisterGameTypes()
     RegisterButtonTypes();
     RegisterInputTypes();
     RegisterListTypes();
+    RegisterHintTypes();
 }

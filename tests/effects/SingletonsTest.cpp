@@ -26,7 +26,7 @@ namespace {
 // The fixed order; the fairy (15), the field's mesh (16) and the field
 // editor's sliders (18) belong to screens that are not part of the engine.
 const std::vector<int> kSlots = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
-                                 14, 17, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28};
+                                 14, 15, 17, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28};
 
 int ThreadCount()
 {

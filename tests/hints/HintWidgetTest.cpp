@@ -10,10 +10,6 @@
 #include "progress/GameInfo.h"
 #include "widgets/HintWidget.h"
 
-// The engine's singleton list defines the fairy in the game; this stands in
-// for it until then and gives way to it afterwards.
-__attribute__((weak)) Faerie faerie;
-
 namespace {
 
 // Records what reaches it.
