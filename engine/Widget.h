@@ -52,8 +52,9 @@ public:
     virtual Message QueryState(const Message& message);
 
     // By the mask's samples when there is a mask, else by the rectangle
-    // shrunk by the margin; edges count as inside.
-    bool HitTest(const Point& point) const;
+    // shrunk by the margin; edges count as inside. Widgets with a finer
+    // mouse area (transparent pixels) narrow it.
+    virtual bool HitTest(const Point& point) const;
     // Draw, the children's trees, then the effects.
     void DrawTree();
     // Size, position and hit rectangle from one rectangle; the position

@@ -4,7 +4,6 @@
 
 #include <tinyxml.h>
 
-#include "engine/CursorSet.h"
 #include "foundation/Image.h"
 #include "foundation/RenderDevice.h"
 #include "foundation/ResourceManager.h"
@@ -105,82 +104,16 @@ void Panel::ReadInputMask(const TiXmlElement* element)
     hitMask = std::move(mask);
 }
 
-bool Panel::Inside(const Point& point) const
+bool Panel::HitTest(const Point& point) const
 {
-    if (!HitTest(point))
+    if (!Widget::HitTest(point))
         return false;
     return !texture || !texture->IsTransparentAt(point.x - rect.x, point.y - rect.y);
-}
-
-bool Panel::MouseDown(const Point& point)
-{
-    bool childHandled = false;
-    for (Widget* child : children)
-        if (child->MouseDown(point))
-            childHandled = true;
-    if (!Inside(point))
-        return childHandled;
-    if (childHandled)
-        return true;
-    if (disabled)
-        return false;
-    dragging = true;
-    dragStartPoint = point;
-    dragStartPosition = position;
-    if (currentCursorSet)
-        currentCursorSet->SetPressed();
-    return true;
 }
 
 void Panel::MouseDoubleClick(const Point&) {}
 void Panel::Update(float) {}
 void Panel::AcceptMessage(const Message&) {}
-
-void Panel::MouseMove(const Point& point)
-{
-    if (dragging && !fixed) {
-        Point moved(dragStartPosition.x + (point.x - dragStartPoint.x),
-                    dragStartPosition.y + (point.y - dragStartPoint.y));
-        relativePosition = moved;
-        // Kept on the screen; an edge restarts the drag where the mouse is.
-        bool clamped = false;
-        if (moved.x > kScreenWidth - width) {
-            moved.x = kScreenWidth - width;
-            clamped = true;
-        }
-        if (moved.y > kScreenHeight - height) {
-            moved.y = kScreenHeight - height;
-            clamped = true;
-        }
-        if (moved.x < 0) {
-            moved.x = 0;
-            clamped = true;
-        }
-        if (moved.y < 0) {
-            moved.y = 0;
-            clamped = true;
-        }
-        position = moved;
-        if (clamped) {
-            dragStartPoint = point;
-            dragStartPosition = moved;
-        }
-        rect = Rect(position.x, position.y, width, height);
-    }
-    if (Inside(point)) {
-        if (currentCursorSet && ((!disabled && hoverCursor) || (!hoverCursor && dragging)))
-            currentCursorSet->SetActive();
-        mouseOver = true;
-    } else {
-        mouseOver = false;
-    }
-    if (parent) {
-        position = Point(parent->position.x + relativePosition.x, parent->position.y + relativePosition.y);
-        rect = Rect(position.x, position.y, width, height);
-    }
-    for (Widget* child : children)
-        child->MouseMove(point);
-}
 
 void Panel::Draw()
 {

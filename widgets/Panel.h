@@ -16,15 +16,13 @@ public:
     Panel(const std::string& name, const TiXmlElement* element);
     ~Panel() override;
 
-    bool MouseDown(const Point& point) override;
     void MouseDoubleClick(const Point& point) override;
-    void MouseMove(const Point& point) override;
     void Draw() override;
     void Update(float dt) override;
     void AcceptMessage(const Message& message) override;
 
-    // The hit test, and the texture not transparent at the point.
-    bool Inside(const Point& point) const;
+    // The widget's hit test, and the texture not transparent at the point.
+    bool HitTest(const Point& point) const override;
 
     Texture* texture = nullptr;
 
