@@ -114,7 +114,8 @@ bool Window::Translate(const void* sdlEvent, WindowEvent& event)
     return true;
 }
 
-bool Window::PollEvent(WindowEvent& event)
+// One SDL event can become several game events: the rest wait in pending_.
+bool Window::NextEvent(WindowEvent& event, bool wait)
 {
     if (!pending_.empty()) {
         event = pending_.front();
@@ -124,26 +125,20 @@ bool Window::PollEvent(WindowEvent& event)
     if (!window_)
         return false;
     SDL_Event e;
-    while (SDL_PollEvent(&e))
+    while (wait ? SDL_WaitEvent(&e) : SDL_PollEvent(&e))
         if (Translate(&e, event))
             return true;
     return false;
 }
 
+bool Window::PollEvent(WindowEvent& event)
+{
+    return NextEvent(event, false);
+}
+
 bool Window::WaitEvent(WindowEvent& event)
 {
-    if (!pending_.empty()) {
-        event = pending_.front();
-        pending_.pop_front();
-        return true;
-    }
-    if (!window_)
-        return false;
-    SDL_Event e;
-    while (SDL_WaitEvent(&e))
-        if (Translate(&e, event))
-            return true;
-    return false;
+    return NextEvent(event, true);
 }
 
 void Window::SwapBuffers()

@@ -68,6 +68,7 @@ public:
 
 private:
     bool Translate(const void* sdlEvent, WindowEvent& event);
+    bool NextEvent(WindowEvent& event, bool wait);
     void* window_ = nullptr;
     void* glContext_ = nullptr;
     bool fullScreen_ = false;

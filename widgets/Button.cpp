@@ -11,6 +11,7 @@
 #include "foundation/ResourceManager.h"
 #include "foundation/SoundSystem.h"
 #include "foundation/Texture.h"
+#include "widgets/InputTypes.h"
 
 void SetWidgetText(Widget& widget, const std::string& text)
 {
@@ -73,13 +74,7 @@ void ButtonBase::ReadElement(const TiXmlElement* element)
     for (const TiXmlElement* e = element->FirstChildElement(); e; e = e->NextSiblingElement()) {
         const std::string tag = e->Value() ? e->Value() : "";
         if (tag == "position") {
-            int x = 0, y = 0;
-            XmlReadInt(e, "x", x);
-            XmlReadInt(e, "y", y);
-            position = Point(x, kScreenHeight - y);
-            relativePosition = position;
-            rect.x = position.x;
-            rect.y = position.y;
+            inputs::ReadPosition(*this, e);
         } else if (tag == "font") {
             double scale = fontScale;
             if (e->Attribute("scale", &scale))

@@ -9,6 +9,7 @@
 #include "foundation/RenderDevice.h"
 #include "foundation/Texture.h"
 #include "widgets/Button.h"
+#include "widgets/InputTypes.h"
 
 CheckBox::CheckBox(const std::string& name_, const TiXmlElement* element) : Widget(name_)
 {
@@ -20,13 +21,7 @@ CheckBox::CheckBox(const std::string& name_, const TiXmlElement* element) : Widg
     for (const TiXmlElement* e = element->FirstChildElement(); e; e = e->NextSiblingElement()) {
         const std::string tag = e->Value() ? e->Value() : "";
         if (tag == "position") {
-            int x = 0, y = 0;
-            XmlReadInt(e, "x", x);
-            XmlReadInt(e, "y", y);
-            position = Point(x, kScreenHeight - y);
-            relativePosition = position;
-            rect.x = position.x;
-            rect.y = position.y;
+            inputs::ReadPosition(*this, e);
         } else if (tag == "font") {
             double scale = textScale;
             if (e->Attribute("scale", &scale))
