@@ -220,34 +220,35 @@ Texture* ResourceManager::GetTexture(const std::string& name, bool smooth)
     return texture;
 }
 
-FrameAnimation* ResourceManager::GetAnimation(const std::string& id)
+namespace {
+
+// A loaded resource of a table by id; a missing one is reported by name.
+template <typename T, typename Table>
+T* FindLoaded(Table& table, const std::string& id)
 {
-    auto it = animations_.find(id);
-    if (it == animations_.end() || !it->second.resource) {
+    auto it = table.find(id);
+    if (it == table.end() || !it->second.resource) {
         ReportMissing(id);
         return nullptr;
     }
     return it->second.resource.get();
+}
+
+}  // namespace
+
+FrameAnimation* ResourceManager::GetAnimation(const std::string& id)
+{
+    return FindLoaded<FrameAnimation>(animations_, id);
 }
 
 TextureSequence* ResourceManager::GetTextureSequence(const std::string& id)
 {
-    auto it = sequences_.find(id);
-    if (it == sequences_.end() || !it->second.resource) {
-        ReportMissing(id);
-        return nullptr;
-    }
-    return it->second.resource.get();
+    return FindLoaded<TextureSequence>(sequences_, id);
 }
 
 BigTexture* ResourceManager::GetBigTexture(const std::string& id)
 {
-    auto it = bigTextures_.find(id);
-    if (it == bigTextures_.end() || !it->second.resource) {
-        ReportMissing(id);
-        return nullptr;
-    }
-    return it->second.resource.get();
+    return FindLoaded<BigTexture>(bigTextures_, id);
 }
 
 // ---------------------------------------------------------------- upload and release
