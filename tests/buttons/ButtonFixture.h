@@ -1,123 +1,13 @@
 #pragma once
-// What the button tests share: a recording render device, made-up
-// textures in the resource manager (one with a transparent left quarter),
-// the queue of posted messages, the samples asked for (unknown samples
-// reach the message-box hook) and the log.
+// The button tests: the shared widget fixture with the button types registered.
+#include "tests/support/WidgetFixture.h"
 #include "widgets/ButtonTypes.h"
-#include <gtest/gtest.h>
 
-#include <fstream>
-#include <memory>
-#include <sstream>
-#include <string>
-#include <vector>
-
-#include <tinyxml.h>
-
-#include "engine/GUIManager.h"
-#include "engine/Input.h"
-#include "engine/MessageManager.h"
-#include "engine/TypeRegistry.h"
-#include "engine/Widget.h"
-#include "foundation/Log.h"
-#include "foundation/RenderDevice.h"
-#include "foundation/ResourceManager.h"
-#include "foundation/Texture.h"
-#include "platform/MessageBox.h"
-#include "platform/graphics/recording/RecordingDevice.h"
-
-
-class ButtonFixture : public ::testing::Test {
+class ButtonFixture : public WidgetFixture {
 protected:
     void SetUp() override
     {
         RegisterButtonTypes();
-        auto device = std::make_unique<platform::RecordingDevice>();
-        rec = device.get();
-        renderDevice.Create(nullptr, std::move(device));
-        resourceManager.Clear();
-        messageManager.ClearAll();
-        input = Input();
-        platform::SetMessageBoxHook([this](const std::string&, const std::string& text) {
-            // "Сэмпл 'name' не найден!": the name between the quotes.
-            const size_t a = text.find('\''), b = text.rfind('\'');
-            if (a != std::string::npos && b > a)
-                sounds.push_back(text.substr(a + 1, b - a - 1));
-        });
-        logPath = std::string(getenv("XDG_DATA_HOME")) + "/buttons-log.htm";
-        gameLog.WriteLogHeader(logPath, true);
+        WidgetFixture::SetUp();
     }
-    void TearDown() override
-    {
-        platform::SetMessageBoxHook(nullptr);
-        messageManager.ClearAll();
-        input = Input();
-        resourceManager.Clear();
-        renderDevice.Release();
-    }
-
-    // A picture of w x h in a padded texture, entered as "#id"; with
-    // transparentColumns the leftmost columns are transparent and hit-tested.
-    Texture* AddTexture(const std::string& id, int w, int h, int transparentColumns = 0)
-    {
-        auto t = std::make_unique<Texture>();
-        t->pictureWidth = w;
-        t->pictureHeight = h;
-        t->paddedWidth = PowerOfTwo(w);
-        t->paddedHeight = PowerOfTwo(h);
-        pixels.emplace_back(size_t(t->paddedWidth) * t->paddedHeight * 4, 0);
-        std::vector<uint8_t>& px = pixels.back();
-        for (int y = 0; y < h; ++y)
-            for (int x = transparentColumns; x < w; ++x)
-                px[(size_t(y) * t->paddedWidth + x) * 4 + 3] = 255;
-        t->image.pixels = px.data();
-        t->image.width = t->paddedWidth;
-        t->image.height = t->paddedHeight;
-        t->image.bytesPerPixel = 4;
-        t->image.hasAlpha = true;
-        if (transparentColumns > 0) {
-            t->biteMask = true;
-            t->BuildHitMask();
-        }
-        Texture* raw = t.get();
-        resourceManager.AddEntry(id, std::move(t), "made\\" + id + ".png", "Common");
-        return raw;
-    }
-
-    template <class T>
-    std::unique_ptr<T> Make(const std::string& xml)
-    {
-        TiXmlDocument doc;
-        doc.Parse(xml.c_str());
-        EXPECT_FALSE(doc.Error()) << xml;
-        Widget* w = widgetFactory.Create(doc.RootElement());
-        T* typed = dynamic_cast<T*>(w);
-        EXPECT_NE(typed, nullptr) << xml;
-        if (!typed)
-            delete w;
-        return std::unique_ptr<T>(typed);
-    }
-
-    // The posted messages as "name:data", oldest first; the queue is emptied.
-    std::vector<std::string> TakeMessages()
-    {
-        std::vector<std::string> out;
-        for (const Message& m : messageManager.MainQueue())
-            out.push_back(m.name + ":" + m.data);
-        messageManager.ClearAll();
-        return out;
-    }
-
-    std::string ReadLog() const
-    {
-        std::ifstream in(logPath, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-    platform::RecordingDevice* rec = nullptr;
-    std::vector<std::vector<uint8_t>> pixels;
-    std::vector<std::string> sounds;
-    std::string logPath;
 };
