@@ -35,6 +35,7 @@
 #include "foundation/Texture.h"
 #include "platform/Paths.h"
 #include "platform/Window.h"
+#include "tests/support/ScriptedMouse.h"
 
 namespace {
 
@@ -169,35 +170,9 @@ protected:
     // Mouse events as SDL delivers them, in window pixels (y down).
     static void Push(Uint32 type, int x, int y)
     {
-        SDL_Event e{};
-        e.type = type;
-        const Uint32 id = SDL_GetWindowID(static_cast<SDL_Window*>(app->window->NativeHandle()));
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.which = kScriptedMouse;
-            e.motion.windowID = id;
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.which = kScriptedMouse;
-            e.button.windowID = id;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.clicks = 1;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        SDL_PushEvent(&e);
+        PushScriptedMouse(*app->window, type, x, y);
     }
-    static constexpr Uint32 kScriptedMouse = 77;
-    // Other programs' windows on the same X server may move the real
-    // pointer over ours: only the scripted mouse counts.
-    static int SDLCALL OnlyScripted(void*, SDL_Event* e)
-    {
-        if (e->type == SDL_MOUSEMOTION)
-            return e->motion.which == kScriptedMouse;
-        if (e->type == SDL_MOUSEBUTTONDOWN || e->type == SDL_MOUSEBUTTONUP)
-            return e->button.which == kScriptedMouse;
-        return 1;
-    }
+
     static void Pump()
     {
         platform::WindowEvent event;
@@ -256,7 +231,7 @@ TEST_F(MenuScreenTest, APressOnTheMenuButtonReachesTheScriptAndShows)
         ASSERT_NE(menu->getWidget(name), nullptr) << name << " not made from the layer file";
     screen.Clear();
     screen.pushLayer(menu);
-    SDL_SetEventFilter(&OnlyScripted, nullptr);
+    OnlyScriptedMouse(true);
     Pump();
 
     // The middle of the button in window pixels (widget rectangles count
@@ -270,7 +245,7 @@ TEST_F(MenuScreenTest, APressOnTheMenuButtonReachesTheScriptAndShows)
     // Away from every widget, so that the picture shows no hover.
     Push(SDL_MOUSEMOTION, 780, 20);
     Pump();
-    SDL_SetEventFilter(nullptr, nullptr);
+    OnlyScriptedMouse(false);
     input.down = false;
 
     EXPECT_EQ(Global("Received"), "Play:press;Play:down;");

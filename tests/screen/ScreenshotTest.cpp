@@ -32,6 +32,7 @@
 #include "foundation/Texture.h"
 #include "platform/SdlEventTranslation.h"
 #include "platform/Window.h"
+#include "tests/support/ScriptedMouse.h"
 
 namespace {
 
@@ -149,32 +150,9 @@ protected:
     // application takes them one by one as its loops do.
     static void Push(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT)
     {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.which = kScriptedMouse;
-            e.motion.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(app->window->NativeHandle()));
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(app->window->NativeHandle()));
-            e.button.which = kScriptedMouse;
-            e.button.button = button;
-            e.button.clicks = 1;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        SDL_PushEvent(&e);
+        PushScriptedMouse(*app->window, type, x, y, button);
     }
-    static constexpr Uint32 kScriptedMouse = 77;
-    static int SDLCALL OnlyScripted(void*, SDL_Event* e)
-    {
-        if (e->type == SDL_MOUSEMOTION)
-            return e->motion.which == kScriptedMouse;
-        if (e->type == SDL_MOUSEBUTTONDOWN || e->type == SDL_MOUSEBUTTONUP)
-            return e->button.which == kScriptedMouse;
-        return 1;
-    }
+
     static void Pump()
     {
         platform::WindowEvent event;
@@ -233,7 +211,7 @@ TEST_F(ScreenshotTest, TwoLayersADraggedWidgetAndTheCursor)
     // Other test programs open windows on the same X server, and the real
     // pointer may cross ours: only the scripted mouse events count, and the
     // custom cursor follows the option alone, as in full screen.
-    SDL_SetEventFilter(&OnlyScripted, nullptr);
+    OnlyScriptedMouse(true);
     Pump();
     app->fullScreen = true;
 
@@ -277,7 +255,7 @@ TEST_F(ScreenshotTest, TwoLayersADraggedWidgetAndTheCursor)
         ExpectColour(shot, left + 24, topEdge - 16, beneath, s.what);
     }
     input.down = false;
-    SDL_SetEventFilter(nullptr, nullptr);
+    OnlyScriptedMouse(false);
     app->fullScreen = false;
 }
 
@@ -326,7 +304,7 @@ TEST_F(ScreenshotTest, ThePausedPictureShowsWhileTheWindowIsInactive)
 // still there.
 TEST_F(ScreenshotTest, FullScreenAndBackKeepsTexturesAndMapsTheMouse)
 {
-    SDL_SetEventFilter(&OnlyScripted, nullptr);
+    OnlyScriptedMouse(true);
     SDL_Window* sdlWindow = static_cast<SDL_Window*>(app->window->NativeHandle());
     renderDevice.SetWindowed(false);
     for (int i = 0; i < 20; ++i) {
@@ -361,7 +339,7 @@ TEST_F(ScreenshotTest, FullScreenAndBackKeepsTexturesAndMapsTheMouse)
     const std::vector<uint32_t> shot = Frame();
     ExpectColour(shot, 750, 50, kBackdrop, "backdrop after the switch");
     ExpectColour(shot, 150, 150, kStill, "still square after the switch");
-    SDL_SetEventFilter(nullptr, nullptr);
+    OnlyScriptedMouse(false);
 }
 
 }  // namespace
