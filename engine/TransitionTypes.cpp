@@ -1,0 +1,10 @@
+#include "engine/TransitionTypes.h"
+#include "engine/CrossFade.h"
+#include "engine/Fader.h"
+#include "engine/TypeRegistry.h"
+
+void RegisterTransitionTypes()
+{
+    controlFactory.Register<Fader>("Fader");
+    controlFactory.Register<CrossFade>("CrossFade");
+}
