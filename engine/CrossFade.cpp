@@ -5,6 +5,7 @@
 #include "engine/Screen.h"
 #include "engine/TransitionSupport.h"
 #include "engine/Widget.h"
+#include "fairy/Faerie.h"
 #include "foundation/Log.h"
 #include "foundation/ResourceManager.h"
 #include "foundation/SoundSystem.h"
@@ -61,6 +62,7 @@ void CrossFade::Bring(Layer* layer)
 
 void CrossFade::Cross()
 {
+    faerie.ReleaseShowEffect();
     crossed = true;
     if (needReleaseResources)
         screen.ReleaseStackedGroups();
