@@ -1,6 +1,7 @@
 #include "engine/TypeRegistry.h"
 
 #include "engine/TransitionTypes.h"
+#include "fairy/FaerieEditor.h"
 #include "widgets/ButtonTypes.h"
 #include "widgets/HintTypes.h"
 #include "widgets/InputTypes.h"
@@ -15,4 +16,5 @@ void RegisterGameTypes()
     RegisterInputTypes();
     RegisterListTypes();
     RegisterHintTypes();
+    RegisterFaerieTypes();
 }
