@@ -193,6 +193,7 @@ private:
     void ShowHint();
     void DeliverMessage();
     void FinishShowEffect();
+    void StartShowEffect(const std::string& sample);
     void StopWingSound(float seconds);
     void BlendInto(const FaerieAnimation& animation, bool looped);
     void PlaceEffect(EffectRecord* record) const;
