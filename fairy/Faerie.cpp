@@ -279,10 +279,12 @@ void Faerie::QueueJobPreset(const std::string& name)
     idleDelay = NewIdleDelay();
     const std::vector<FaerieJob>* preset = presets.Find(name);
     if (!preset) {
-        // Reported every time: each call is a screen waiting on jobs that
-        // will not come.
-        platform::ShowErrorMessageBox("", "JobPreset not found: " + name);
-        ShowError("Не найден JobPreset: " + name);
+        // Once per name: a screen may ask for it on every tip, and each box
+        // stops the game.
+        if (missingPresets_.insert(name).second) {
+            platform::ShowErrorMessageBox("", "JobPreset not found: " + name);
+            ShowError("Не найден JobPreset: " + name);
+        }
         return;
     }
     jobs.insert(jobs.end(), preset->begin(), preset->end());

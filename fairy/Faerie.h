@@ -15,6 +15,7 @@
 // after a frame in which some screen drew her (Faerie::Draw): a screen that
 // does not draw her freezes her jobs.
 #include <deque>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,7 @@ private:
     void EndPlayPass();
 
     FaerieController* controller_ = nullptr;
+    std::set<std::string> missingPresets_;  // reported already
 };
 
 extern Faerie faerie;

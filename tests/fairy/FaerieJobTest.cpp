@@ -287,7 +287,10 @@ TEST_F(FaerieJobTest, PresetFilesQueueTheirJobsByName)
     faerie.QueuePlayJob("Joy", 1);
     faerie.QueueJobPreset("Nowhere");
     EXPECT_EQ(faerie.jobs.size(), 1u);
+    faerie.QueueJobPreset("Nowhere");  // reported once
+    EXPECT_EQ(faerie.jobs.size(), 1u);
     EXPECT_EQ(boxes, (std::vector<std::string>{"JobPreset not found: Nowhere", "Не найден JobPreset: Nowhere"}));
+    faerie.presets = FaerieJobPresets();
     std::remove(path.c_str());
 }
 

@@ -88,6 +88,8 @@ TEST_F(GameData, PointingAnimationsEndWithTheWandTowardsTheirSide)
 // plays only animations and effects that are there too.
 TEST_F(GameData, HerStartUpLoadsEveryPresetTheScreensQueue)
 {
+    faerie.animations = FaerieAnimationMap();
+    faerie.presets = FaerieJobPresets();
     CreateLuaState();
     RegisterScriptBindings();
     RunScriptFile("gui.lua");
@@ -121,6 +123,8 @@ TEST_F(GameData, HerStartUpLoadsEveryPresetTheScreensQueue)
             for (const FaerieTimedEffect& effect : job.effects)
                 EXPECT_TRUE(particleLibrary.HasEffect(effect.name)) << preset.first << ": " << effect.name;
         }
+    soundSystem.ReleaseAndInit();
+    particleLibrary.Clear();
 }
 
 }  // namespace
