@@ -181,7 +181,9 @@ TEST_F(FaerieJobTest, MovesFollowOneAnotherAndFaceTheirDirection)
         faerie.jobs.push_back(Move(400, 300, 400 + c.dx, 300 + c.dy, 1.0f));
         Start();
         RunUntil([] { return faerie.jobPhase > 0.5f; }, 2.0f);
-        EXPECT_NEAR(faerie.flightPhase, c.phase, 1e-3f) << c.dx << "," << c.dy;
+        // The wheel closes on itself: straight up is 0 or 1.
+        const float off = std::fabs(faerie.flightPhase - c.phase);
+        EXPECT_LT(std::min(off, 1.0f - off), 1e-3f) << c.dx << "," << c.dy << ": " << faerie.flightPhase;
     }
     // Standing still has no direction: the last one is kept.
     faerie.jobs.push_back(Move(400, 300, 400, 300, 1.0f));
@@ -225,6 +227,42 @@ TEST_F(FaerieJobTest, AMissingIdleIsReportedOnceAndSheGoesOnHovering)
     EXPECT_EQ(faerie.mode, Faerie::kHover);
     EXPECT_TRUE(std::isfinite(faerie.hoverPhase) && std::isfinite(faerie.phaseRate));
     faerie.animations.Set("IdleFoot", kept);
+}
+
+TEST_F(FaerieJobTest, EffectsFireOncePerPassAndAHandEffectLastsUntilTheNextJob)
+{
+    FaerieJob job = Play("Hand", 2);
+    job.effects.push_back(FaerieTimedEffect{"Sparkle", 0.5f, false});
+    job.handEffects.push_back(FaerieTimedEffect{"Glow", 0.25f, false});
+    faerie.jobs.push_back(job);
+    faerie.QueuePlayJob("Joy", -1);
+    Start();
+    const size_t effects = faerie.fairyEffects.Size();
+    RunUntil([] { return faerie.jobPhase >= 0.6f; }, 3.0f);
+    EXPECT_EQ(faerie.fairyEffects.Size(), effects + 1);
+    EXPECT_FALSE(faerie.wandEffectStandard);
+    RunUntil([] { return faerie.loopsLeft == 0 || faerie.currentJob.animationName == "Joy"; }, 3.0f);
+    RunUntil([] { return faerie.currentJob.animationName == "Joy"; }, 3.0f);
+    EXPECT_EQ(faerie.fairyEffects.Size(), effects + 2);  // one per pass
+    EXPECT_TRUE(faerie.wandEffectStandard);              // "Wand" again
+}
+
+TEST_F(FaerieJobTest, PointQueriesLeaveHerPoseAloneAndTheHandLandsWhereAsked)
+{
+    Frame(0.3f);
+    const Vec3 head = faerie.skeleton.GetBonePoint("Head", 0, 0);
+    const Vec3 wand = faerie.GetWandPointInAnimation("HintRight_js", 1.0f);
+    EXPECT_GT(wand.x, 25.0f);
+    const Vec3 headThere = faerie.GetHeadPointInAnimation("HintLeft_js", 0.5f);
+    EXPECT_NE(headThere.x, head.x);
+    const Vec3 after = faerie.skeleton.GetBonePoint("Head", 0, 0);
+    EXPECT_EQ(after.x, head.x);
+    EXPECT_EQ(after.y, head.y);
+
+    faerie.SetHandPosition(123.0f, 456.0f);
+    const Vec3 hand = faerie.GetHandPosition();
+    EXPECT_NEAR(hand.x, 123.0f, 1e-3f);
+    EXPECT_NEAR(hand.y, 456.0f, 1e-3f);
 }
 
 // Job-preset files: what a job reads, duplicates, and missing names.
@@ -285,7 +323,10 @@ TEST_F(FaerieJobTest, PresetFilesQueueTheirJobsByName)
     faerie.QueuePlayJob("Joy", 1);
     faerie.QueueJobPreset("Nowhere");
     EXPECT_EQ(faerie.jobs.size(), 1u);
+    faerie.QueueJobPreset("Nowhere");  // reported once
+    EXPECT_EQ(faerie.jobs.size(), 1u);
     EXPECT_EQ(boxes, (std::vector<std::string>{"JobPreset not found: Nowhere", "Не найден JobPreset: Nowhere"}));
+    faerie.presets = FaerieJobPresets();
     std::remove(path.c_str());
 }
 
