@@ -1,5 +1,6 @@
 #include "engine/TypeRegistry.h"
 
+#include "engine/LoadScreenTypes.h"
 #include "widgets/ButtonTypes.h"
 #include "widgets/HintTypes.h"
 #include "widgets/InputTypes.h"
@@ -13,4 +14,5 @@ void RegisterGameTypes()
     RegisterInputTypes();
     RegisterListTypes();
     RegisterHintTypes();
+    RegisterLoadScreenTypes();
 }
