@@ -3,13 +3,10 @@
 // device.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,31 +19,23 @@
 #include "engine/LuaBridge.h"
 #include "engine/ScriptBindings.h"
 #include "engine/TypeRegistry.h"
+#include "fairy/Faerie.h"
 #include "foundation/Log.h"
 #include "foundation/RenderDevice.h"
 #include "foundation/ResourceManager.h"
 #include "foundation/Texture.h"
-#include "platform/MessageBox.h"
 #include "platform/graphics/recording/RecordingDevice.h"
+#include "tests/support/RecordingFixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class CutsceneTest : public ::testing::Test {
+class CutsceneTest : public test_support::RecordingFixture {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/quarvel-cutscene-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        temp_ = tmpl;
-        oldCwd_ = fs::current_path();
-        fs::current_path(fs::path(QV_TEST_DATA) / "cutscene" / "scene");
-        gameLog.WriteLogHeader((temp_ / "log.htm").string(), true);
-        platform::SetMessageBoxHook([this](const std::string& c, const std::string& t) { boxes.push_back(c + "|" + t); });
-        auto device = std::make_unique<platform::RecordingDevice>();
-        rec = device.get();
-        renderDevice.Create(nullptr, std::move(device));
+        StartRecording("cutscene");
         resourceManager.Clear();
         resourceManager.LoadResourceFile("Resources.xml");  // the frame picture
         RegisterGameTypes();
@@ -62,12 +51,7 @@ protected:
         GUI.Clear();
         CloseLuaState();
         resourceManager.Clear();
-        renderDevice.Release();
-        platform::SetMessageBoxHook(nullptr);
-        gameLog.WriteLogHeader("", false);
-        fs::current_path(oldCwd_);
-        std::error_code ec;
-        fs::remove_all(temp_, ec);
+        StopRecording();
     }
 
     void Make()
@@ -98,14 +82,6 @@ protected:
         return l ? l->getObject(object) : nullptr;
     }
 
-    std::string LogText() const
-    {
-        std::ifstream in(temp_ / "log.htm", std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
     size_t PlayersInKernel() const
     {
         auto all = kernel.ActiveControllers();
@@ -113,11 +89,7 @@ protected:
                                     [](IController* c) { return c->name == "LayeredAnimationPlayer"; }));
     }
 
-    platform::RecordingDevice* rec = nullptr;
     std::unique_ptr<LayeredAnimation> widget;
-    std::vector<std::string> boxes;
-    fs::path temp_;
-    fs::path oldCwd_;
 };
 
 TEST_F(CutsceneTest, LoadsTheSceneOnceAndPublishesItsObjectsByName)
@@ -282,7 +254,7 @@ TEST_F(CutsceneTest, TheSceneNumberChoosesTheTitleInTheScriptsAlpha)
 
 TEST_F(CutsceneTest, WithoutItsFilesTheSceneIsLoggedAndStandsEmpty)
 {
-    fs::current_path(temp_);
+    fs::current_path(temp_);  // neither mults.xml nor mult.lua
     Upload();
     widget->AcceptMessage(Message("Play"));
     kernel.Update(0.1f);
@@ -292,6 +264,62 @@ TEST_F(CutsceneTest, WithoutItsFilesTheSceneIsLoggedAndStandsEmpty)
     EXPECT_NE(log.find("mult.lua"), std::string::npos) << log;
     EXPECT_EQ(log.find("LUA Error calling"), std::string::npos) << "nothing is called without the script";
     EXPECT_TRUE(widget->set.layers.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CutsceneTest, TheFairySitsWhereTheSceneDrawsHerAndRaisesHerHand)
+{
+    faerie.jobs.clear();
+    faerie.position = FaeriePlace{300.0f, 200.0f};
+    Upload();
+    widget->Draw();  // the layer with her comes up
+    // The scene's placement alone puts her in place.
+    EXPECT_FLOAT_EQ(faerie.position.x, 0.0f);
+    EXPECT_FLOAT_EQ(faerie.position.y, 0.0f);
+    ASSERT_EQ(faerie.jobs.size(), 1u);
+    EXPECT_EQ(faerie.jobs.back().type, int(FaerieJob::kPlay));
+    EXPECT_EQ(faerie.jobs.back().animationName, "001 Siting  02");
+
+    RunScriptString("Test.Front.Faerie:Do('HandUp')");
+    ASSERT_EQ(faerie.jobs.size(), 2u);
+    EXPECT_EQ(faerie.jobs[0].animationName, "001 Siting   add   01  1");
+    EXPECT_EQ(faerie.jobs[0].loops, 1);
+    EXPECT_EQ(faerie.jobs[1].animationName, "001 Siting  02");
+    EXPECT_EQ(faerie.jobs[1].loops, -1) << "she goes on sitting";
+    faerie.ClearJobs();
+}
+
+}  // namespace
+
+namespace {
+
+// The sample game's own scene plays its frames without a script error.
+TEST_F(CutsceneTest, TheSampleScenePlaysCleanly)
+{
+    fs::current_path(fs::path(QV_SOURCE_DIR) / "data");
+    resourceManager.Clear();
+    resourceManager.LoadResourceFile("MultResource.xml");
+    faerie.jobs.clear();
+    Upload();
+    widget->AcceptMessage(Message("Play"));
+    for (int frame = 0; frame < 100; ++frame) {
+        kernel.Update(0.1f);
+        widget->Draw();
+    }
+    const std::string log = LogText();
+    EXPECT_EQ(log.find("LUA"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Мультфильм"), std::string::npos) << log;
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    // Ten seconds in: the veil is gone, the title shown, the fairy's hand up.
+    EXPECT_EQ(Object("Clouds", "Veil")->color.a, 0);
+    EXPECT_EQ(Cutscene().sceneNumber, 1);
+    EXPECT_EQ(Cutscene().titleAlpha, 255);
+    ASSERT_FALSE(faerie.jobs.empty());
+    EXPECT_EQ(faerie.jobs.back().loops, -1);
+    faerie.ClearJobs();
 }
 
 }  // namespace
