@@ -1,5 +1,6 @@
 #include "engine/TypeRegistry.h"
 
+#include "engine/LoadScreenTypes.h"
 #include "engine/TransitionTypes.h"
 #include "fairy/FaerieEditor.h"
 #include "widgets/ButtonTypes.h"
@@ -16,5 +17,6 @@ void RegisterGameTypes()
     RegisterInputTypes();
     RegisterListTypes();
     RegisterHintTypes();
+    RegisterLoadScreenTypes();
     RegisterFaerieTypes();
 }

@@ -1,0 +1,48 @@
+// The fairy as an object of the cut-scenes: she sits where the scene places
+// her and plays her sitting animations.
+#include <tinyxml.h>
+
+#include "engine/LayeredAnimation.h"
+#include "fairy/Faerie.h"
+#include "foundation/Log.h"
+#include "foundation/RenderDevice.h"
+
+namespace {
+
+const char* const kSitting = "001 Siting  02";
+const char* const kHandUp = "001 Siting   add   01  1";
+
+}  // namespace
+
+FaerieObject::FaerieObject(const std::string& name_, const TiXmlElement& element) : LayerObject(name_)
+{
+    int px = 0, py = 0;
+    if (element.QueryIntAttribute("x", &px) != TIXML_SUCCESS || element.QueryIntAttribute("y", &py) != TIXML_SUCCESS)
+        LogError("Мультфильм: у феи " + name + " нет места (x, y), она сидит в углу");
+    x = float(px);
+    y = float(py);
+}
+
+void FaerieObject::Draw()
+{
+    renderDevice.SetColor(color);
+    BeginPlacement();
+    faerie.Draw();
+    EndPlacement();
+}
+
+void FaerieObject::Upload()
+{
+    // The scene's placement alone puts her in place.
+    faerie.position = FaeriePlace{0.0f, 0.0f};
+    faerie.QueuePlayJob(kSitting, 1);
+}
+
+void FaerieObject::Do(const std::string& command)
+{
+    if (command != "HandUp")
+        return;
+    faerie.ClearJobs();
+    faerie.QueuePlayJob(kHandUp, 1);
+    faerie.QueuePlayJob(kSitting, -1);
+}
