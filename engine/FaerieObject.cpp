@@ -11,6 +11,14 @@ namespace {
 
 const char* const kSitting = "001 Siting  02";
 const char* const kHandUp = "001 Siting   add   01  1";
+// Her sitting animations run faster in the cut-scenes than on the screens.
+const float kSceneTimeScale = 2.5f;
+
+void QueueScenePlay(const char* animation, int loops)
+{
+    faerie.QueuePlayJob(animation, loops);
+    faerie.jobs.back().timeScale = kSceneTimeScale;
+}
 
 }  // namespace
 
@@ -35,7 +43,7 @@ void FaerieObject::Upload()
 {
     // The scene's placement alone puts her in place.
     faerie.position = FaeriePlace{0.0f, 0.0f};
-    faerie.QueuePlayJob(kSitting, 1);
+    QueueScenePlay(kSitting, 1);
 }
 
 void FaerieObject::Do(const std::string& command)
@@ -43,6 +51,6 @@ void FaerieObject::Do(const std::string& command)
     if (command != "HandUp")
         return;
     faerie.ClearJobs();
-    faerie.QueuePlayJob(kHandUp, 1);
-    faerie.QueuePlayJob(kSitting, -1);
+    QueueScenePlay(kHandUp, 1);
+    QueueScenePlay(kSitting, -1);
 }

@@ -451,7 +451,7 @@ void Faerie::StartNextJob()
         return;
     }
     jobPhase = 0.0f;
-    phaseRate = 1.0f / animation.length;
+    phaseRate = (job.timeScale > 0.0f ? job.timeScale : 1.0f) / animation.length;
     BlendInto(animation, job.looped);
 }
 

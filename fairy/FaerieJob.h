@@ -77,6 +77,7 @@ public:
     bool looped = true;
     float time = 1.0f;  // seconds of a move
     int loops = 1;      // passes of a play job; -1 endless
+    float timeScale = 1.0f;  // play: how many times faster than its length
     Message message;
     float messageTime = 0.0f;
     bool messageDelivered = true;

@@ -282,6 +282,7 @@ TEST_F(CutsceneTest, TheFairySitsWhereTheSceneDrawsHerAndRaisesHerHand)
     ASSERT_EQ(faerie.jobs.size(), 1u);
     EXPECT_EQ(faerie.jobs.back().type, int(FaerieJob::kPlay));
     EXPECT_EQ(faerie.jobs.back().animationName, "001 Siting  02");
+    EXPECT_FLOAT_EQ(faerie.jobs.back().timeScale, 2.5f);
 
     RunScriptString("Test.Front.Faerie:Do('HandUp')");
     ASSERT_EQ(faerie.jobs.size(), 2u);
@@ -289,6 +290,7 @@ TEST_F(CutsceneTest, TheFairySitsWhereTheSceneDrawsHerAndRaisesHerHand)
     EXPECT_EQ(faerie.jobs[0].loops, 1);
     EXPECT_EQ(faerie.jobs[1].animationName, "001 Siting  02");
     EXPECT_EQ(faerie.jobs[1].loops, -1) << "she goes on sitting";
+    EXPECT_FLOAT_EQ(faerie.jobs[1].timeScale, 2.5f);
     faerie.ClearJobs();
 }
 

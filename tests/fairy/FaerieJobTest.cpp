@@ -37,6 +37,12 @@ protected:
     void Start() { faerie.StartNextJob(); }
 };
 
+FaerieJob Faster(FaerieJob job, float scale)
+{
+    job.timeScale = scale;
+    return job;
+}
+
 // Seconds from the job's start to its message, and to its end (the next
 // job, a marker play job, starting). Every change of animation first blends
 // for 0.25 s, during which the job's phase stands still.
@@ -56,6 +62,7 @@ TEST_F(FaerieJobTest, MessagesAndEndsFallDueOnTheJobsOwnClock)
         {"one pass of Hand", Play("Hand", 1), 0.5f, 0.85f, 1.45f},
         {"loops 0 also ends after one pass", Play("Hand", 0), 1.0f, 1.45f, 1.45f},
         {"two passes of Wave", Play("Wave", 2), 0.25f, 0.65f, 3.45f},
+        {"Hand at twice its speed", Faster(Play("Hand", 1), 2.0f), 0.5f, 0.55f, 0.85f},
         {"a move of no time ends at once", Move(100, 100, 300, 300, 0.0f), 0.5f, 0.01f, 0.01f},
         {"a move without keys ends at once", FaerieJob(), 0.5f, 0.01f, 0.01f},
         {"a missing animation ends at once", Play("NoSuchDance", -1), 0.9f, 0.01f, 0.01f},
