@@ -11,6 +11,7 @@
 #include <tinyxml.h>
 
 #include "engine/GUIManager.h"
+#include "engine/KeyMap.h"
 #include "engine/ParticleLibrary.h"
 #include "engine/Shell.h"
 #include "engine/SpawnPoints.h"
@@ -31,6 +32,7 @@
 #include "foundation/ResourceManager.h"
 #include "foundation/Texture.h"
 #include "platform/MessageBox.h"
+#include "platform/audio/SoundFile.h"
 #include "platform/graphics/recording/RecordingDevice.h"
 #include "progress/GameInfo.h"
 #include "progress/Hints.h"
@@ -284,6 +286,35 @@ void FeedMesh(const uint8_t* data, size_t size)
     }
 }
 
+void FeedKeyMap(const uint8_t* data, size_t size)
+{
+    std::vector<std::string> keyMap;
+    LoadKeyMap(keyMap, Put("input_KeyMap.xml", data, size));
+    if (keyMap.size() != size_t(kKeyMapSize))
+        std::abort();
+}
+
+// ---- platform: sound files ------------------------------------------------
+
+void FeedSound(const uint8_t* data, size_t size)
+{
+    const std::string path = Put("sound.wav", data, size);
+    platform::DecodedSound sound;
+    std::string error;
+    if (platform::DecodeSoundFile(path, sound, error) && sound.stereo.size() != sound.frames * 2)
+        std::abort();
+    // A stream reads the same file piece by piece, and again after a rewind.
+    platform::SoundFileReader stream;
+    if (!stream.Open(path, error))
+        return;
+    float buffer[2 * 256];
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < 64 && stream.Read(buffer, 256) > 0; ++i) {
+        }
+        stream.Rewind();
+    }
+}
+
 // ---- engine: particles ----------------------------------------------------
 
 void RunEffect(ParticleEffect& prototype, const SpawnPointSet* points)
@@ -492,6 +523,7 @@ const std::vector<Reader>& Readers()
 {
     static const std::vector<Reader> readers = {
         {"settings", FeedSettings},
+        {"key_map", FeedKeyMap},
         {"xml", FeedXml},
         {"layers", FeedLayers},
         {"texts", FeedTexts},
@@ -507,6 +539,7 @@ const std::vector<Reader>& Readers()
         {"ase", FeedAse},
         {"ase_cache", FeedAseCache},
         {"mesh", FeedMesh},
+        {"sound", FeedSound},
         {"particles", FeedParticles},
         {"effects", FeedEffects},
         {"spawn_points", FeedSpawnPoints},

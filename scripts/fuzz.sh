@@ -6,7 +6,7 @@
 #
 #   scripts/fuzz.sh [seconds per target] [target...]
 #
-# QV_FUZZ_PARALLEL targets run at once (default 4); QV_FUZZ_JOBS compile
+# QV_FUZZ_PARALLEL targets run at once (default 4, fewer on fewer cores); QV_FUZZ_JOBS compile
 # jobs (default: all cores). What a run learns stays in build/fuzz/corpus;
 # crashing inputs land in build/fuzz/crashes/<target>/: keep them in
 # tests/fixtures/fuzz/<target>/ once the reader is fixed.
@@ -15,7 +15,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 shift || true
 build="$root/build/fuzz"
-parallel="${QV_FUZZ_PARALLEL:-4}"
+cores=$(nproc)
+parallel="${QV_FUZZ_PARALLEL:-$(( cores < 4 ? cores : 4 ))}"
 
 "$root/scripts/setup.sh"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \

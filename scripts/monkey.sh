@@ -141,8 +141,11 @@ while [ "$(date +%s)" -lt "$end" ]; do
   last=$(( beat > focused_since ? beat : focused_since ))
   [ $((now - last)) -le "$hang" ] || fail "no frame presented for $((now - last)) s"
 
-  act 2>/dev/null || true
-  actions=$((actions + 1))
+  # A few actions between two looks at the game.
+  for _ in 1 2 3 4 5; do
+    act 2>/dev/null || true
+    actions=$((actions + 1))
+  done
   sleep 0.0$((RANDOM % 10))
 done
 
