@@ -212,37 +212,38 @@ void FeedGfxFileInfo(const uint8_t* data, size_t size)
     gfxFileInfo.Clear();
 }
 
-void FeedAnimation(const uint8_t* data, size_t size)
+// Every top-level element of the input (as a resource section holds them)
+// goes to the element reader; what it made is used.
+template <typename Make, typename Use>
+void ForEachElement(const uint8_t* data, size_t size, Make make, Use use)
 {
     TiXmlDocument doc;
-    if (!ParseXml(data, size, doc) || !doc.RootElement())
+    if (!ParseXml(data, size, doc))
         return;
-    for (const TiXmlElement* e = doc.RootElement(); e; e = e->NextSiblingElement()) {
-        std::unique_ptr<FrameAnimation> animation = ReadFrameAnimation(e);
-        if (!animation)
-            continue;
+    for (const TiXmlElement* e = doc.RootElement(); e; e = e->NextSiblingElement())
+        if (auto made = make(e))
+            use(*made);
+}
+
+void FeedAnimation(const uint8_t* data, size_t size)
+{
+    ForEachElement(data, size, ReadFrameAnimation, [](FrameAnimation& animation) {
         for (int i = 0; i < 4; ++i)
-            animation->Update(0.3f);
-        animation->SetFrame(animation->last + 1);
-        animation->SetFrame(animation->first - 1);
-        animation->Bind();
-        animation->Draw(Point(10, 10));
-    }
+            animation.Update(0.3f);
+        animation.SetFrame(animation.last + 1);
+        animation.SetFrame(animation.first - 1);
+        animation.Bind();
+        animation.Draw(Point(10, 10));
+    });
 }
 
 void FeedBigTexture(const uint8_t* data, size_t size)
 {
-    TiXmlDocument doc;
-    if (!ParseXml(data, size, doc) || !doc.RootElement())
-        return;
-    for (const TiXmlElement* e = doc.RootElement(); e; e = e->NextSiblingElement()) {
-        std::unique_ptr<BigTexture> texture = ReadBigTexture(e);
-        if (!texture)
-            continue;
-        texture->Upload();
-        texture->Draw(Point(0, 0));
-        texture->Release();
-    }
+    ForEachElement(data, size, ReadBigTexture, [](BigTexture& texture) {
+        texture.Upload();
+        texture.Draw(Point(0, 0));
+        texture.Release();
+    });
 }
 
 void DrawAse(AseMesh& mesh)
