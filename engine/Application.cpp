@@ -3,6 +3,8 @@
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
 
+#include <cstdlib>
+
 #include "engine/Controller.h"
 #include "engine/CursorSet.h"
 #include "engine/EffectObserver.h"
@@ -26,6 +28,7 @@
 #include "foundation/SoundSystem.h"
 #include "foundation/Values.h"
 #include "platform/Clock.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Random.h"
 #include "platform/SystemCursor.h"
@@ -54,6 +57,15 @@ void LogSystemInformation()
         gameLog.WriteRaw("Memory: " + std::to_string(info.totalram * unit / 1024) + "K total, " +
                          std::to_string(info.freeram * unit / 1024) + "K free");
     }
+}
+
+// QUARVEL_HEARTBEAT=<file>: every presented frame renews the file's time, so
+// that a watcher (scripts/monkey.sh) can tell a hung game from a still picture.
+void Heartbeat()
+{
+    static const char* const path = std::getenv("QUARVEL_HEARTBEAT");
+    if (path && *path)
+        platform::TouchFile(path);
 }
 
 }  // namespace
@@ -347,6 +359,7 @@ void Application::DrawFrame(bool withCursor)
         DrawCursor();
     renderDevice.End2D();
     renderDevice.EndFrame();
+    Heartbeat();
 }
 
 void Application::UpdateCursorVisibility()

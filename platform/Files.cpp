@@ -156,4 +156,13 @@ bool WriteFileAtomic(const std::string& nativePath, const std::string& text)
     return WriteFileAtomic(nativePath, text.data(), text.size());
 }
 
+bool TouchFile(const std::string& nativePath)
+{
+    const int fd = ::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return false;
+    const bool renewed = ::futimens(fd, nullptr) == 0;
+    return ::close(fd) == 0 && renewed;
+}
+
 }  // namespace platform

@@ -22,4 +22,7 @@ bool ReadBinaryFile(const std::string& gamePath, std::vector<uint8_t>& out);
 bool WriteFileAtomic(const std::string& nativePath, const void* data, size_t size);
 bool WriteFileAtomic(const std::string& nativePath, const std::string& text);
 
+// Creates the file (private to this user) or renews its modification time.
+bool TouchFile(const std::string& nativePath);
+
 }  // namespace platform

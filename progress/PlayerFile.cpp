@@ -74,8 +74,11 @@ bool WritePlayerDocument(const std::string& nativePath, const std::string& backu
     TiXmlDocument current;
     const PlayerFileKind kind = ReadPlayerDocument(nativePath, current);
     if (kind == PlayerFileKind::Current || kind == PlayerFileKind::Old) {
-        std::string previous;
-        if (!platform::ReadTextFile(nativePath, previous) || !platform::WriteFileAtomic(backupPath, previous))
+        // Byte for byte: a text read would drop the carriage returns of a
+        // file edited on Windows.
+        std::vector<uint8_t> previous;
+        if (!platform::ReadBinaryFile(nativePath, previous) ||
+            !platform::WriteFileAtomic(backupPath, previous.data(), previous.size()))
             LogError("Could not keep the previous player file as " + backupPath);
     } else if (kind != PlayerFileKind::Missing) {
         // Something else was put in its place since it was read: kept, not replaced.

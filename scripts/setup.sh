@@ -12,6 +12,7 @@ PACKAGES=(
   xvfb xauth xdotool imagemagick
   fonts-dejavu-core libfreetype-dev
   p7zip-full
+  clang libclang-rt-14-dev
 )
 
 missing=()

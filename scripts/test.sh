@@ -17,4 +17,9 @@ set +e
 xvfb-run -a -s "-screen 0 1024x768x24" ctest --output-on-failure -j "$jobs" --timeout 600
 rc=$?
 set -e
+# Every file reader gets a few seconds of fuzzing on its seeds, and the game
+# a minute of random input; the long runs are for people (scripts/fuzz.sh,
+# scripts/monkey.sh).
+"$root/scripts/fuzz.sh" "${QV_CI_FUZZ_SECONDS:-5}" || rc=1
+"$root/scripts/monkey.sh" 1 || rc=1
 exit $rc

@@ -1,0 +1,612 @@
+#include "fuzz/ReaderEntries.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+
+#include <tinyxml.h>
+
+#include "engine/GUIManager.h"
+#include "engine/KeyMap.h"
+#include "engine/ParticleLibrary.h"
+#include "engine/Shell.h"
+#include "engine/SpawnPoints.h"
+#include "engine/StartupFlags.h"
+#include "engine/TypeRegistry.h"
+#include "engine/XmlFile.h"
+#include "fairy/FaerieAnimation.h"
+#include "fairy/FaerieSkeleton.h"
+#include "foundation/Animation.h"
+#include "foundation/AseMesh.h"
+#include "foundation/BigTexture.h"
+#include "foundation/BitmapFont.h"
+#include "foundation/Image.h"
+#include "foundation/ImageFile.h"
+#include "foundation/Log.h"
+#include "foundation/Mesh.h"
+#include "foundation/RenderDevice.h"
+#include "foundation/ResourceManager.h"
+#include "foundation/Texture.h"
+#include "platform/MessageBox.h"
+#include "platform/audio/SoundFile.h"
+#include "platform/graphics/recording/RecordingDevice.h"
+#include "progress/GameInfo.h"
+#include "progress/Hints.h"
+#include "progress/PlayerFile.h"
+#include "progress/ProgressRules.h"
+
+namespace fs = std::filesystem;
+
+namespace fuzz {
+namespace {
+
+std::string& Scratch()
+{
+    static std::string folder;
+    return folder;
+}
+
+platform::RecordingDevice*& Recording()
+{
+    static platform::RecordingDevice* device = nullptr;
+    return device;
+}
+
+void RemoveScratch()
+{
+    std::error_code ec;
+    if (!Scratch().empty())
+        fs::remove_all(Scratch(), ec);
+}
+
+// Puts the bytes into a new file of the scratch folder; answers its path.
+std::string Put(const std::string& name, const uint8_t* data, size_t size)
+{
+    const std::string path = Scratch() + "/" + name;
+    std::error_code ec;
+    fs::remove(path, ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    return path;
+}
+
+// The input as an XML document, the way the resource files reach the
+// element readers.
+bool ParseXml(const uint8_t* data, size_t size, TiXmlDocument& doc)
+{
+    return LoadXmlFile(doc, Put("input.xml", data, size));
+}
+
+// Some readers change the working directory or the start-up flags; every
+// feed starts from the same place.
+class Restore {
+public:
+    Restore() = default;
+    ~Restore()
+    {
+        if (::chdir(Scratch().c_str()) != 0)
+            std::abort();
+        UsePerUserFolder = false;
+        DataFolder.clear();
+    }
+};
+
+// ---- engine ---------------------------------------------------------------
+
+void FeedSettings(const uint8_t* data, size_t size)
+{
+    Restore restore;
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    std::string name, value;
+    ParseIniLine(text, name, value);
+    ReadSettings(Put("input_settings.ini", data, size));
+}
+
+void FeedXml(const uint8_t* data, size_t size)
+{
+    TiXmlDocument doc;
+    ParseXml(data, size, doc);
+}
+
+void FeedLayers(const uint8_t* data, size_t size)
+{
+    GUI.LoadLayers(Put("input_layers.xml", data, size));
+    GUI.Update(0.05f);
+    GUI.Clear();
+}
+
+void FeedTexts(const uint8_t* data, size_t size)
+{
+    GUI.LoadText(Put("input_texts.xml", data, size));
+    for (auto& entry : GUI.formattedTexts)
+        (void)getGlobalString(entry.first);
+    GUI.setText("name", "value");
+    GUI.Clear();
+}
+
+// ---- foundation -----------------------------------------------------------
+
+void FeedResources(const uint8_t* data, size_t size)
+{
+    resourceManager.LoadResourceFile(Put("input_resources.xml", data, size));
+    std::set<std::string> groups;
+    for (const auto& e : resourceManager.Textures())
+        groups.insert(e.second.group);
+    for (const auto& e : resourceManager.Textures2D())
+        groups.insert(e.second.group);
+    for (const auto& e : resourceManager.TextureSequences())
+        groups.insert(e.second.group);
+    for (const auto& e : resourceManager.BigTextures())
+        groups.insert(e.second.group);
+    for (const std::string& group : groups) {
+        resourceManager.UploadGroup(group);
+        resourceManager.ReleaseGroup(group);
+    }
+    for (const auto& e : resourceManager.Animations())
+        if (FrameAnimation* animation = resourceManager.GetAnimation(e.first)) {
+            animation->Update(0.1f);
+            animation->Update(0.1f);
+        }
+    resourceManager.ReleaseAll();
+    resourceManager.Clear();
+    renderDevice.ReleaseFonts();
+}
+
+void FeedFont(const uint8_t* data, size_t size)
+{
+    Put("font/Fuzz.txt", data, size);
+    BitmapFont font;
+    font.Load("Fuzz", true, 1.0f);
+    renderDevice.AddFont(font);
+    renderDevice.BindFont("Fuzz");
+    const std::string text = "Quarvel \xC0\xE1\xE2 #name# \xFF\x01";
+    renderDevice.DrawText(10, 10, text);
+    renderDevice.GetTextWidth(text, "Fuzz");
+    std::vector<RenderDevice::CharacterSpan> spans;
+    renderDevice.GetCharacterSpans(text, "Fuzz", spans);
+    renderDevice.ReleaseFonts();
+}
+
+void LoadPicture(const std::string& path)
+{
+    Image image;
+    if (Image::Load(image, path))
+        Image::PadToPowerOfTwo(image);
+    image.FreePixels();
+    Image info;
+    Image::ReadInfo(info, path);
+}
+
+void FeedPng(const uint8_t* data, size_t size) { LoadPicture(Put("picture.png", data, size)); }
+void FeedJpeg(const uint8_t* data, size_t size) { LoadPicture(Put("picture.jpg", data, size)); }
+void FeedTga(const uint8_t* data, size_t size) { LoadPicture(Put("picture.tga", data, size)); }
+
+// A colour and alpha JPEG pair: the input is split in two halves at the
+// first byte's share.
+void FeedJpegPair(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return;
+    const size_t split = 1 + (size - 1) * data[0] / 256;
+    Put("pair_pb.jpg", data + 1, split - 1);
+    Put("pair_pa.jpg", data + split, size - split);
+    Restore restore;
+    JpegPairMode = true;
+    LoadPicture(Scratch() + "/pair.png");
+    JpegPairMode = false;
+}
+
+void FeedGfxFileInfo(const uint8_t* data, size_t size)
+{
+    // The cache answers the sizes of pictures that are then read for real.
+    gfxFileInfo.Load(Put("input_GfxFileInfo.xml", data, size));
+    for (const char* name : {"pics\\a.png", "pics\\b.tga", "pics\\c.jpg", "pics\\none.png"}) {
+        std::unique_ptr<Texture> texture(resourceManager.GetTexture(name));
+        Image info;
+        Image::ReadInfo(info, name);
+    }
+    gfxFileInfo.Clear();
+}
+
+// Every top-level element of the input (as a resource section holds them)
+// goes to the element reader; what it made is used.
+template <typename Make, typename Use>
+void ForEachElement(const uint8_t* data, size_t size, Make make, Use use)
+{
+    TiXmlDocument doc;
+    if (!ParseXml(data, size, doc))
+        return;
+    for (const TiXmlElement* e = doc.RootElement(); e; e = e->NextSiblingElement())
+        if (auto made = make(e))
+            use(*made);
+}
+
+void FeedAnimation(const uint8_t* data, size_t size)
+{
+    ForEachElement(data, size, ReadFrameAnimation, [](FrameAnimation& animation) {
+        for (int i = 0; i < 4; ++i)
+            animation.Update(0.3f);
+        animation.SetFrame(animation.last + 1);
+        animation.SetFrame(animation.first - 1);
+        animation.Bind();
+        animation.Draw(Point(10, 10));
+    });
+}
+
+void FeedBigTexture(const uint8_t* data, size_t size)
+{
+    ForEachElement(data, size, ReadBigTexture, [](BigTexture& texture) {
+        texture.Upload();
+        texture.Draw(Point(0, 0));
+        texture.Release();
+    });
+}
+
+void DrawAse(AseMesh& mesh)
+{
+    mesh.Draw(0.0f);
+    mesh.Draw(0.5f);
+    mesh.Draw(1.0f);
+}
+
+void FeedAse(const uint8_t* data, size_t size)
+{
+    const std::string text = Put("mesh.ase", data, size);
+    std::error_code ec;
+    fs::remove(AseMesh::CachePath(text), ec);
+    AseMesh mesh;
+    mesh.Load(text);
+    DrawAse(mesh);
+    // The cache it wrote must give the same mesh back.
+    AseMesh cached;
+    cached.Load(text);
+    DrawAse(cached);
+}
+
+void FeedAseCache(const uint8_t* data, size_t size)
+{
+    const std::string text = Scratch() + "/cached.ase";
+    std::error_code ec;
+    fs::remove(text, ec);
+    Put("cached.bin", data, size);
+    AseMesh mesh;
+    mesh.Load(text);
+    DrawAse(mesh);
+}
+
+void FeedMesh(const uint8_t* data, size_t size)
+{
+    Mesh mesh;
+    if (mesh.LoadBinary(Put("model.bin", data, size))) {
+        mesh.SetColor(1, 2, 3, 4);
+        mesh.UploadVertices();
+    }
+}
+
+void FeedKeyMap(const uint8_t* data, size_t size)
+{
+    std::vector<std::string> keyMap;
+    LoadKeyMap(keyMap, Put("input_KeyMap.xml", data, size));
+    if (keyMap.size() != size_t(kKeyMapSize))
+        std::abort();
+}
+
+// ---- platform: sound files ------------------------------------------------
+
+void FeedSound(const uint8_t* data, size_t size)
+{
+    const std::string path = Put("sound.wav", data, size);
+    platform::DecodedSound sound;
+    std::string error;
+    if (platform::DecodeSoundFile(path, sound, error) && sound.stereo.size() != sound.frames * 2)
+        std::abort();
+    // A stream reads the same file piece by piece, and again after a rewind.
+    platform::SoundFileReader stream;
+    if (!stream.Open(path, error))
+        return;
+    float buffer[2 * 256];
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < 64 && stream.Read(buffer, 256) > 0; ++i) {
+        }
+        stream.Rewind();
+    }
+}
+
+// ---- engine: particles ----------------------------------------------------
+
+void RunEffect(ParticleEffect& prototype, const SpawnPointSet* points)
+{
+    ParticleEffect effect(prototype);
+    if (points)
+        effect.SetSpawnPoints(*points);
+    effect.SetPosition(400, 300);
+    effect.Start();
+    for (int i = 0; i < 5; ++i) {
+        effect.Update(0.1f);
+        effect.Draw();
+    }
+    effect.Finish();
+    effect.Update(0.1f);
+}
+
+void FeedParticles(const uint8_t* data, size_t size)
+{
+    particleLibrary.LoadParticles(Put("input_particles.xml", data, size));
+    for (auto& entry : particleLibrary.systems) {
+        ParticleEffect effect;
+        effect.emitters.push_back(entry.second);
+        RunEffect(effect, nullptr);
+    }
+    particleLibrary.Clear();
+}
+
+void FeedEffects(const uint8_t* data, size_t size)
+{
+    // References name the systems of the test fixtures.
+    particleLibrary.LoadParticles(std::string(QV_SOURCE_DIR) + "/tests/fixtures/particles/particles.xml");
+    particleLibrary.LoadEffects(Put("input_effects.xml", data, size));
+    for (auto& entry : particleLibrary.effects)
+        RunEffect(entry.second, nullptr);
+    particleLibrary.Clear();
+}
+
+void FeedSpawnPoints(const uint8_t* data, size_t size)
+{
+    SpawnPointSet points;
+    if (!points.Load(Put("points.bin", data, size)))
+        return;
+    particleLibrary.LoadParticles(std::string(QV_SOURCE_DIR) + "/tests/fixtures/particles/particles.xml");
+    for (auto& entry : particleLibrary.systems) {
+        ParticleEffect effect;
+        effect.emitters.push_back(entry.second);
+        RunEffect(effect, &points);
+    }
+    particleLibrary.Clear();
+}
+
+// ---- progress -------------------------------------------------------------
+
+bool HoldsBytes(const fs::path& folder, const std::string& bytes)
+{
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (text == bytes)
+            return true;
+    }
+    return false;
+}
+
+// The player file is read as at start-up (migration, then the game's load)
+// from a private data folder. Whatever happens, the player's bytes must
+// still be somewhere in that folder: in place, as the backup or set aside.
+void FeedPlayerFile(const uint8_t* data, size_t size)
+{
+    Restore restore;
+    const fs::path folder = Scratch() + "/player";
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    fs::create_directories(folder, ec);
+    UsePerUserFolder = true;
+    DataFolder = folder.string();
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    Put("player/GameInfo.xml", data, size);
+
+    MigratePlayerFile();
+    {
+        GameInfo info;
+        info.Load();
+    }
+    if (size > 0 && !HoldsBytes(folder, bytes)) {
+        LogError("The player's file is gone");
+        std::abort();
+    }
+    // A file the game wrote itself must load as a current file.
+    TiXmlDocument doc;
+    const PlayerFileKind kind = ReadPlayerDocument(GameInfo::PlayerFilePath(), doc);
+    if (kind == PlayerFileKind::Current) {
+        GameInfo info;
+        info.Load();
+        if (!info.IsPlayerFileLoaded())
+            std::abort();
+    }
+}
+
+void FeedLevelMap(const uint8_t* data, size_t size)
+{
+    LevelMap map;
+    map.Load(Put("input_LevelMap.xml", data, size));
+    for (int n = -1; n <= kMatchLevelCount; ++n) {
+        map.Name(n);
+        map.HintTime(n);
+        for (int b = -1; b <= kBonusCount; ++b)
+            map.BonusFactor(n, b);
+    }
+}
+
+void FeedDifficulty(const uint8_t* data, size_t size)
+{
+    DifficultySettings settings;
+    settings.Load(Put("input_DifficultySettings.xml", data, size));
+    for (int book = -1; book <= kBookCount; ++book)
+        settings.Adapt(1.5f, 0.7f, book);
+    settings.Factor(3.5f);
+    settings.Factor(-2.0f);
+}
+
+void FeedMusicMap(const uint8_t* data, size_t size)
+{
+    MusicMap map;
+    map.Load(Put("input_MusicMap.xml", data, size));
+    for (int g = -1; g <= kLevelGroupCount; ++g)
+        map.Track(g);
+}
+
+void FeedHints(const uint8_t* data, size_t size)
+{
+    HintBook book;
+    book.Load(Put("input_Hints.xml", data, size));
+}
+
+// ---- fairy ----------------------------------------------------------------
+
+// The fairy's flight, read once: it poses whatever skeleton the input makes.
+const FaerieAnimation& FlightAnimation()
+{
+    static FaerieAnimation animation;
+    static bool read = animation.ReadFile(std::string(QV_SOURCE_DIR) + "/data/FreeFlyPose.xml");
+    (void)read;
+    return animation;
+}
+
+void FeedSkeleton(const uint8_t* data, size_t size)
+{
+    const std::string path = Put("input_Skeleton.xml", data, size);
+    FaerieSkeleton skeleton;
+    skeleton.LoadFiles(path, path, path);
+    skeleton.SetAnimation(FlightAnimation(), true);
+    skeleton.SetPhase(0.25f);
+    skeleton.SetPhase(0.75f);
+    skeleton.DrawBones();
+}
+
+// The game's skeleton, read once: the input's animations pose copies of it.
+const FaerieSkeleton& GameSkeleton()
+{
+    static FaerieSkeleton skeleton;
+    static bool read = [] {
+        const std::string data = std::string(QV_SOURCE_DIR) + "/data/";
+        return skeleton.LoadFiles(data + "Skeleton34.xml", data + "Skeleton34.xml", data + "Skeleton34_Wrap.xml");
+    }();
+    (void)read;
+    return skeleton;
+}
+
+void FeedFairyAnimations(const uint8_t* data, size_t size)
+{
+    const std::string path = Put("input_animations.xml", data, size);
+    FaerieAnimationMap map;
+    map.Load(path);
+    FaerieAnimation wheel;
+    wheel.ReadFile(path);
+
+    FaerieSkeleton skeleton = GameSkeleton();
+    for (const auto& entry : map.Entries()) {
+        skeleton.SetAnimation(entry.second, true);
+        skeleton.SetPhase(0.5f);
+    }
+    skeleton.SetAnimation(wheel, false);
+    skeleton.SetPhase(1.0f);
+    // What the editor would write must read back.
+    const std::string text = map.ToXml();
+    FaerieAnimationMap again;
+    again.Load(Put("input_animations2.xml", reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+void CopyFixture(const std::string& from, const std::string& to)
+{
+    std::error_code ec;
+    fs::create_directories(fs::path(Scratch() + "/" + to).parent_path(), ec);
+    fs::copy_file(std::string(QV_SOURCE_DIR) + "/" + from, Scratch() + "/" + to,
+                  fs::copy_options::overwrite_existing, ec);
+}
+
+}  // namespace
+
+const std::vector<Reader>& Readers()
+{
+    static const std::vector<Reader> readers = {
+        {"settings", FeedSettings},
+        {"key_map", FeedKeyMap},
+        {"xml", FeedXml},
+        {"layers", FeedLayers},
+        {"texts", FeedTexts},
+        {"resources", FeedResources},
+        {"font", FeedFont},
+        {"png", FeedPng},
+        {"jpeg", FeedJpeg},
+        {"tga", FeedTga},
+        {"jpeg_pair", FeedJpegPair},
+        {"gfx_info", FeedGfxFileInfo},
+        {"animation", FeedAnimation},
+        {"big_texture", FeedBigTexture},
+        {"ase", FeedAse},
+        {"ase_cache", FeedAseCache},
+        {"mesh", FeedMesh},
+        {"sound", FeedSound},
+        {"particles", FeedParticles},
+        {"effects", FeedEffects},
+        {"spawn_points", FeedSpawnPoints},
+        {"player_file", FeedPlayerFile},
+        {"level_map", FeedLevelMap},
+        {"difficulty", FeedDifficulty},
+        {"music_map", FeedMusicMap},
+        {"hints", FeedHints},
+        {"skeleton", FeedSkeleton},
+        {"fairy_animations", FeedFairyAnimations},
+    };
+    return readers;
+}
+
+Feed FindReader(const std::string& name)
+{
+    for (const Reader& reader : Readers())
+        if (name == reader.name)
+            return reader.feed;
+    return nullptr;
+}
+
+const std::string& ScratchFolder() { return Scratch(); }
+
+void Run(Feed feed, const uint8_t* data, size_t size)
+{
+    feed(data, size);
+    // The recording would otherwise grow with every input.
+    if (Recording())
+        Recording()->ClearLog();
+}
+
+void PrepareReaders(const std::string& logPath)
+{
+    if (!Scratch().empty())
+        return;
+    // Every input becomes a file: memory is faster than a disk.
+    std::error_code ec;
+    std::string tmpl = fs::is_directory("/dev/shm", ec) ? "/dev/shm/quarvel-fuzz-XXXXXX" : "/tmp/quarvel-fuzz-XXXXXX";
+    const char* made = mkdtemp(tmpl.data());
+    if (!made)
+        std::abort();
+    Scratch() = made;
+    std::atexit(RemoveScratch);
+    if (::chdir(made) != 0)
+        std::abort();
+    // Pictures and a font atlas for the files that name them.
+    CopyFixture("tests/fixtures/fonts/font/Tiny.png", "font/Fuzz.png");
+    CopyFixture("tests/fixtures/fonts/font/Tiny.png", "pics/a.png");
+    CopyFixture("tests/fixtures/particles/textures/Particles/spark.tga", "pics/b.tga");
+    CopyFixture("tests/fixtures/particles/textures/Particles/spark.tga", "textures/Particles/spark.tga");
+    CopyFixture("tests/fixtures/inputs/textures/Map/water.jpg", "pics/c.jpg");
+    // The game's level tables, read beside the player file, and the fairy's pictures.
+    for (const char* table : {"LevelMap.xml", "DifficultySettings.xml", "MusicMap.xml"})
+        CopyFixture(std::string("data/") + table, table);
+    fs::create_directories(Scratch() + "/textures", ec);
+    fs::create_directory_symlink(std::string(QV_SOURCE_DIR) + "/data/textures/Faerie", Scratch() + "/textures/Faerie", ec);
+
+    gameLog.WriteLogHeader(logPath, !logPath.empty());
+    platform::SetMessageBoxHook([](const std::string&, const std::string&) {});
+    setenv("QUARVEL_HEADLESS", "1", 1);
+    auto device = std::make_unique<platform::RecordingDevice>();
+    Recording() = device.get();
+    renderDevice.Create(nullptr, std::move(device));
+    AllocateScratchImages();
+    RegisterGameTypes();
+}
+
+}  // namespace fuzz
