@@ -1,0 +1,239 @@
+// The sample game from the start to the players' and options screens, in a
+// real window with real input: a new player is typed and created, the music
+// volume is set with the mouse, the window is closed, and a second run finds
+// both again. Screenshots of every screen stay in the test's output folder
+// (build/tests/e2e-screens/<test>/).
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "DesktopSession.h"
+#include "tests/support/GameProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Start-up under the sanitizers with a software renderer takes seconds.
+constexpr int kScreenPatience = 120;
+
+int Red(uint32_t c) { return int((c >> 16) & 0xFF); }
+int Green(uint32_t c) { return int((c >> 8) & 0xFF); }
+int Blue(uint32_t c) { return int(c & 0xFF); }
+
+// The backgrounds tell the screens apart: the players' screen is blue, the
+// options green. (60, 300) lies on the background beside the panel.
+bool ShowsProfiles(const e2e::Screenshot& s)
+{
+    const uint32_t c = s.At(60, 300);
+    return Blue(c) > Red(c) + 60 && Blue(c) > Green(c) + 30;
+}
+
+bool ShowsOptions(const e2e::Screenshot& s)
+{
+    const uint32_t c = s.At(60, 300);
+    return Green(c) > Red(c) + 40 && Green(c) > Blue(c) + 30;
+}
+
+// Bright text pixels on the first line of the players' list.
+int TextPixelsOnFirstPlayerLine(const e2e::Screenshot& s)
+{
+    int bright = 0;
+    for (int y = 165; y < 197; ++y)
+        for (int x = 300; x < 500; ++x) {
+            const uint32_t c = s.At(x, y);
+            bright += Red(c) > 200 && Green(c) > 200 && Blue(c) > 200;
+        }
+    return bright;
+}
+
+// The music slider's track runs from x 330 to 590 on row 190: orange where
+// it is filled, grey beyond the knob.
+bool FilledAt(const e2e::Screenshot& s, int x)
+{
+    const uint32_t c = s.At(x, 190);
+    return Red(c) > 180 && Green(c) > 100 && Blue(c) < 120;
+}
+
+bool EmptyTrackAt(const e2e::Screenshot& s, int x)
+{
+    const uint32_t c = s.At(x, 190);
+    return Red(c) < 130 && Green(c) < 130 && Blue(c) < 130 && Red(c) > 50;
+}
+
+// A value of the player file, or -1.
+int StoredInt(const std::string& file, const std::string& name)
+{
+    std::smatch found;
+    const std::regex pattern("name=\"" + name + "\" type=\"int\" value=\"(-?[0-9]+)\"");
+    return std::regex_search(file, found, pattern) ? std::stoi(found[1]) : -1;
+}
+
+class FirstScreens : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(display_.Start()) << "Xvfb could not be started";
+        char tmpl[] = "/tmp/quarvel-e2e-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        root_ = tmpl;
+        game_ = root_ / "game";
+        home_ = root_ / "home";
+        data_ = home_ / "Ostrane Entertainment" / "Quarvel";
+        fs::create_directories(game_);
+        fs::create_directories(home_);
+        // The installation is the sample data itself; the game writes only
+        // into the per-user folder.
+        for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(QV_SOURCE_DIR) / "data"))
+            fs::create_symlink(entry.path(), game_ / entry.path().filename());
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        screens_ = fs::path(QV_BINARY_DIR) / "tests" / "e2e-screens" / info->name();
+        fs::remove_all(screens_);
+        fs::create_directories(screens_);
+    }
+
+    void TearDown() override
+    {
+        if (game_pid_ > 0 && test_support::GameAlive(game_pid_)) {
+            ::kill(game_pid_, SIGKILL);
+            ::waitpid(game_pid_, nullptr, 0);
+        }
+        if (!HasFailure())
+            fs::remove_all(root_);
+        else
+            std::fprintf(stderr, "kept %s; screens in %s\n", root_.c_str(), screens_.c_str());
+    }
+
+    void StartGame()
+    {
+        test_support::GameLaunch launch;
+        launch.argv = {QV_GAME_BINARY};
+        launch.folder = game_;
+        launch.home = home_;
+        launch.output = root_ / ("run" + std::to_string(++runs_) + ".txt");
+        game_pid_ = test_support::StartGame(launch);
+        ASSERT_GT(game_pid_, 0);
+        ASSERT_TRUE(window_.Find(kScreenPatience)) << Output();
+    }
+
+    // Closes the window as its close button does; the game must end by itself.
+    void CloseWindow()
+    {
+        ASSERT_TRUE(window_.Close());
+        EXPECT_EQ(test_support::WaitGameExit(game_pid_), 0) << Output();
+        game_pid_ = -1;
+    }
+
+    // The players' screen, reached from whatever comes first.
+    void ReachProfiles(const std::string& shot)
+    {
+        ASSERT_TRUE(window_.WaitFor(ShowsProfiles, screens_ / shot, kScreenPatience))
+            << "no players' screen; see " << (screens_ / shot) << "\n" << Output();
+    }
+
+    std::string Output() const { return test_support::ReadAll(root_ / ("run" + std::to_string(runs_) + ".txt")); }
+    std::string Log() const { return test_support::ReadAll(data_ / "Log" / "log.htm"); }
+    std::string PlayerFile() const { return test_support::ReadAll(data_ / "GameInfo.xml"); }
+
+    e2e::VirtualDisplay display_;
+    e2e::GameWindow window_;
+    fs::path root_, game_, home_, data_, screens_;
+    pid_t game_pid_ = -1;
+    int runs_ = 0;
+};
+
+// Window pixels of the controls (y from the top).
+constexpr int kNameEntryX = 400, kNameEntryY = 380;
+constexpr int kCreateX = 220, kCreateY = 438;
+constexpr int kOptionsX = 310, kOptionsY = 488;
+constexpr int kBackX = 400, kBackY = 458;
+// A click a quarter along the music track (65 of its 238 pixels).
+constexpr int kMusicClickX = 395, kMusicClickY = 190;
+
+TEST_F(FirstScreens, NewPlayerAndMusicVolumeAreKeptAcrossARestart)
+{
+    StartGame();
+    ReachProfiles("1-profiles.png");
+    const e2e::Screenshot empty = window_.Take(screens_ / "1-profiles.png");
+    EXPECT_LT(TextPixelsOnFirstPlayerLine(empty), 20) << "a player listed before any was made";
+
+    window_.Click(kNameEntryX, kNameEntryY);
+    window_.Type("Ann");
+    window_.Click(kCreateX, kCreateY);
+    EXPECT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return TextPixelsOnFirstPlayerLine(s) > 60; },
+                                screens_ / "2-player-created.png", kScreenPatience))
+        << "the new player does not show in the list";
+
+    window_.Click(kOptionsX, kOptionsY);
+    ASSERT_TRUE(window_.WaitFor(ShowsOptions, screens_ / "3-options.png", kScreenPatience)) << Output();
+    // The stored volume, 75, fills three quarters of the track.
+    EXPECT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return FilledAt(s, 480); },
+                                screens_ / "3-options.png", 10));
+
+    window_.Click(kMusicClickX, kMusicClickY);
+    EXPECT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return FilledAt(s, 360) && EmptyTrackAt(s, 480); },
+                                screens_ / "4-music-volume-set.png", kScreenPatience))
+        << "the music slider did not move";
+
+    CloseWindow();
+    const std::string saved = PlayerFile();
+    EXPECT_NE(saved.find("<Player name=\"Ann\""), std::string::npos) << saved;
+    const int volume = StoredInt(saved, "MusicVolume");
+    EXPECT_GE(volume, 20);
+    EXPECT_LE(volume, 35);
+
+    // The second run shows the same player and the same volume.
+    StartGame();
+    ReachProfiles("5-profiles-again.png");
+    EXPECT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return TextPixelsOnFirstPlayerLine(s) > 60; },
+                                screens_ / "5-profiles-again.png", kScreenPatience))
+        << "the player is gone after the restart";
+    window_.Click(kOptionsX, kOptionsY);
+    ASSERT_TRUE(window_.WaitFor(ShowsOptions, screens_ / "6-options-again.png", kScreenPatience));
+    EXPECT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return FilledAt(s, 360) && EmptyTrackAt(s, 480); },
+                                screens_ / "6-options-again.png", kScreenPatience))
+        << "the music volume was not kept";
+    window_.Click(kBackX, kBackY);
+    ReachProfiles("7-back-to-profiles.png");
+    CloseWindow();
+    EXPECT_EQ(StoredInt(PlayerFile(), "MusicVolume"), volume);
+}
+
+TEST_F(FirstScreens, DamagedPlayerFileIsSetAsideAndTheGameStarts)
+{
+    fs::create_directories(data_);
+    fs::permissions(data_, fs::perms::owner_all, fs::perm_options::replace);
+    const std::string damaged = "<root version=\"Quarvel 30.09.2008\"><GameInfo><DataElem name=";
+    std::ofstream(data_ / "GameInfo.xml") << damaged;
+
+    StartGame();
+    ReachProfiles("1-profiles.png");
+    const std::string log = Log();
+    EXPECT_NE(log.find("The player file was damaged; it is kept as"), std::string::npos) << log;
+
+    // The damaged file lies beside the new one, unchanged.
+    int kept = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(data_)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("GameInfo.xml", 0) == 0 && name != "GameInfo.xml" && name != "GameInfo.xml.bak") {
+            ++kept;
+            EXPECT_EQ(test_support::ReadAll(entry.path()), damaged) << name;
+        }
+    }
+    EXPECT_EQ(kept, 1);
+
+    CloseWindow();
+    // The new player file is a whole one again.
+    EXPECT_NE(PlayerFile().find("</root>"), std::string::npos) << PlayerFile();
+}
+
+}  // namespace
