@@ -8,3 +8,14 @@ FadeScreens = {}
 function ResetFadeScreens()
   FadeScreens = {}
 end
+
+-- The fairy: her sounds and effects, her animations and job presets, then
+-- her skeleton, wings and per-frame controller ("Idle" must be loaded first).
+function InitFaerie()
+  StartInitFaerie()
+  LoadFaerieAnimations("animations.xml")
+  LoadFaerieJobPresets("JobPresets.xml")
+  EndInitFaerie()
+end
+
+InitFaerie()

@@ -29,6 +29,7 @@ void RegisterScriptBindings()
         BindEffects(L);
         BindControllers(L);
         BindEngineFunctions(L);
+        BindFaerieFunctions(L);
         BindSound(L);
         BindMessageQueue(L);
         BindGameInfo(L);

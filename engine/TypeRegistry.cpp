@@ -1,5 +1,6 @@
 #include "engine/TypeRegistry.h"
 
+#include "engine/TransitionTypes.h"
 #include "widgets/ButtonTypes.h"
 #include "widgets/HintTypes.h"
 #include "widgets/InputTypes.h"
@@ -9,6 +10,7 @@ void RegisterGameTypes()
 {
     // Each subsystem's Register<Subsystem>Types() is called here, controller
     // types first, then widget types.
+    RegisterTransitionTypes();
     RegisterButtonTypes();
     RegisterInputTypes();
     RegisterListTypes();

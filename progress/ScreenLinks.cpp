@@ -1,24 +1,15 @@
 #include "progress/ScreenLinks.h"
 
-#include <set>
-
 #include "engine/GUIManager.h"
 #include "engine/Layer.h"
 #include "engine/Widget.h"
+#include "fairy/Faerie.h"
 #include "foundation/Log.h"
 #include "foundation/ResourceManager.h"
 
 namespace links {
 
 namespace {
-
-// One line per missing service, not one per call.
-void NotBuilt(const std::string& what)
-{
-    static std::set<std::string> told;
-    if (told.insert(what).second)
-        gameLog.Write("Game information: " + what + " is not built yet; skipped", "Maroon");
-}
 
 Widget* FindWidget(const std::string& layerName, const std::string& widgetName)
 {
@@ -65,12 +56,12 @@ bool WasLayerDrawn(const std::string& layer)
 
 void FairyHide(bool atOnce, bool quiet)
 {
-    NotBuilt(std::string("the fairy (hide") + (atOnce ? ", at once" : "") + (quiet ? ", quietly" : "") + ")");
+    faerie.Hide(atOnce, quiet);
 }
 
 void FairyClearJobs()
 {
-    NotBuilt("the fairy (clear jobs)");
+    faerie.ClearJobs();
 }
 
 void UploadResourceGroup(const std::string& group)

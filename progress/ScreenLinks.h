@@ -1,8 +1,7 @@
 #pragma once
 // How the game information reaches the screens, the fairy and the resource
 // groups: by layer and widget name, each call quiet when its target is not
-// on hand. Parts of the game that are not in this build yet are skipped
-// with one log line each.
+// on hand.
 #include <string>
 
 #include "foundation/Message.h"

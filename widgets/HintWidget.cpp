@@ -181,7 +181,7 @@ void HintWidget::Show(const Message& message)
     phaseProgress = 0;
 
     const Point head = faerie.GetHeadPoint();
-    const float px = head.x + faerie.x, py = head.y + faerie.y;
+    const float px = head.x + faerie.position.x, py = head.y + faerie.position.y;
     if (in.Contains("LeftToRightOrient"))
         leftToRight = in.getBool("LeftToRightOrient");
     window.SetOrientation(leftToRight);

@@ -22,6 +22,8 @@ void BindEffects(lua_State* L);
 void BindControllers(lua_State* L);
 // The engine's free functions.
 void BindEngineFunctions(lua_State* L);
+// The fairy's start-up functions (after the engine's free functions).
+void BindFaerieFunctions(lua_State* L);
 // SoundSystem.
 void BindSound(lua_State* L);
 // MessageManager.

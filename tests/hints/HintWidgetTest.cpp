@@ -36,7 +36,7 @@ protected:
         gameInfo.LoadHintMessages(std::string(QV_TEST_DATA) + "/hints/Hints.xml");
         gameInfo.HintWindowShown = gameInfo.HintWindowOpening = gameInfo.ShownHintLeftToRight = false;
         gameInfo.ShownHintId.clear();
-        faerie.x = 300, faerie.y = 200;
+        faerie.position = FaeriePlace{300, 200};
 
         auto below = std::make_unique<Layer>("Game");
         game = new Recorder("Field");

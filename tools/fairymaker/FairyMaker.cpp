@@ -231,6 +231,15 @@ Canvas Glow()
     return c;
 }
 
+// The particles of her effects: a small soft star.
+Canvas Spark()
+{
+    Canvas c(32, 32);
+    c.Glow(16, 16, 15, Colour(255, 240, 200, 150));
+    c.Fill(Star(16, 16, 13, 3, 4, 45), Colour(255, 255, 235, 230));
+    return c;
+}
+
 // ------------------------------------------------------------------ bones
 
 struct BoneDef {
@@ -552,6 +561,180 @@ std::vector<Animation> Animations()
     return list;
 }
 
+// ------------------------------------------------------------------ job presets
+
+// One job of a preset: a play of an animation (loops 0: no `loops`, so it
+// plays until the next job or its hint ends it) with optional sparkles.
+struct PresetJob {
+    std::string animation;
+    int loops;
+    float sparkleAt;  // phase of a wand sparkle, or below 0 for none
+};
+
+std::string PresetsFile()
+{
+    // Pointing presets have the animation's own name: she points once and
+    // then hovers, so a hint attached to the last job opens once she has
+    // pointed, and waits with her.
+    const PresetJob idle{"Idle", 0, -1.0f};
+    std::vector<std::pair<std::string, std::vector<PresetJob>>> presets = {
+        {"Idle", {idle}},
+    };
+    for (const char* side : {"HintRight_js", "HintRightDown_js", "HintRightUp_js", "HintLeft_js", "HintLeftDown_js",
+                             "HintLeftUp_js", "HintLeft1"})
+        presets.push_back({side, {{side, 1, 0.8f}, idle}});
+    const std::vector<std::pair<const char*, const char*>> pointing = {
+        {"ISpyLeftRegionHint", "HintLeft_js"}, {"ISpyRightRegionHint", "HintRight_js"},
+        {"ISpyLeftHint", "HintLeft_js"},       {"ISpyRightHint", "HintRight_js"},
+        {"BonusHintLeft", "HintLeft_js"},      {"BonusHintRight", "HintRight_js"},
+        {"BonusBombLeft", "HintLeft_js"},      {"BonusBombRight", "HintRight_js"},
+        {"BonusLopataLeft", "HintLeft_js"},    {"BonusLopataRight", "HintRight_js"},
+    };
+    for (const auto& p : pointing)
+        presets.push_back({p.first, {{p.second, 1, 0.8f}, idle}});
+    presets.push_back({"BonusStart", {{"Wave", 1, -1.0f}, idle}});
+    presets.push_back({"BonusHintTip", {{"Hand", 1, -1.0f}, idle}});
+    presets.push_back({"BonusLightsTip", {{"Cast", 1, 0.6f}, idle}});
+    presets.push_back({"ISpyKeyFound", {{"KeyFoundHelp", 1, 0.5f}, idle}});
+    presets.push_back({"DoReshuffleBonus", {{"Cast", 1, 0.6f}}});
+    presets.push_back({"DoSwapBonus", {{"Cast", 1, 0.6f}}});
+    presets.push_back({"ShowEnergyMoving", {{"Hand", 1, -1.0f}}});
+    presets.push_back({"ShowEnergyMovingEnd", {{"Wave", 1, -1.0f}}});
+    presets.push_back({"ShowEnergyAndReceiver", {{"HintRightDown_js", 1, 0.8f}, idle}});
+    presets.push_back({"StartStat", {{"Joy", 1, 0.5f}}});
+    presets.push_back({"LoseLife", {{"Sad", 1, -1.0f}}});
+
+    std::ostringstream s;
+    s << "<?xml version=\"1.0\" ?>\n<JobPresets>\n";
+    for (const auto& preset : presets) {
+        s << "    <JobPreset name=\"" << preset.first << "\">\n";
+        for (const PresetJob& job : preset.second) {
+            s << "        <Job type=\"Play\" name=\"" << job.animation << "\"";
+            if (job.loops > 0)
+                s << " loops=\"" << job.loops << "\"";
+            if (job.sparkleAt < 0.0f) {
+                s << "/>\n";
+                continue;
+            }
+            s << ">\n            <Effect name=\"FaerieSparkle\" time=\"" << Num(job.sparkleAt) << "\"/>\n"
+              << "        </Job>\n";
+        }
+        s << "    </JobPreset>\n";
+    }
+    s << "</JobPresets>\n";
+    return s.str();
+}
+
+// ------------------------------------------------------------------ effects
+
+// One emitter of spark particles, complete (the file has a version).
+std::string Emitter(const std::string& name, int count, float life, float startTime, float speed, float size,
+                    int green, int blue, bool selfEnding, float deadCountTime)
+{
+    std::ostringstream s;
+    s << "        <ParticleSystem name=\"" << name << "\" texture=\"textures\\Faerie\\spark.png\" lifeInitial=\""
+      << Num(life) << "\" lifeVariation=\"" << Num(life * 0.3f) << "\" startTime=\"" << Num(startTime)
+      << "\" emitterAngle=\"0\" emitterRange=\"360\" emitterOrientation=\"0\" isVelocity=\"true\""
+      << " additive=\"true\" numOfParticles=\"" << count << "\"";
+    if (selfEnding)
+        s << " needStartDeadCounter=\"1\" deadCountTime=\"" << Num(deadCountTime) << "\"";
+    s << ">\n"
+      << "            <Param name=\"v\" initial=\"" << Num(speed) << "\" variation=\"" << Num(speed * 0.5f) << "\"/>\n"
+      << "            <Param name=\"size\" initial=\"" << Num(size) << "\" variation=\"" << Num(size * 0.3f) << "\"/>\n"
+      << "            <Param name=\"red\" initial=\"255\"/>\n"
+      << "            <Param name=\"green\" initial=\"" << green << "\"/>\n"
+      << "            <Param name=\"blue\" initial=\"" << blue << "\"/>\n"
+      << "            <Param name=\"alpha\"><spline><key initial=\"0\"/><key initial=\"230\"/><key initial=\"0\"/>"
+      << "</spline></Param>\n"
+      << "        </ParticleSystem>\n";
+    return s.str();
+}
+
+// "Wand" and "Faerie" run until they are finished; "FaerieShow" is finished
+// by the fairy once she has appeared; "FaerieSparkle" ends by itself.
+std::string EffectsFile()
+{
+    std::ostringstream s;
+    s << "<?xml version=\"1.0\" ?>\n<Effects version=\"2\">\n"
+      << "    <Effect name=\"Wand\">\n" << Emitter("WandSparks", 14, 0.6f, 0.6f, 14, 5, 235, 150, false, 0)
+      << "    </Effect>\n"
+      << "    <Effect name=\"Faerie\">\n" << Emitter("FaerieDust", 10, 1.2f, 1.2f, 8, 4, 210, 240, false, 0)
+      << "    </Effect>\n"
+      << "    <Effect name=\"FaerieShow\">\n" << Emitter("ShowBurst", 60, 0.7f, 0.4f, 70, 7, 220, 250, false, 0)
+      << "    </Effect>\n"
+      << "    <Effect name=\"FaerieSparkle\">\n"
+      << Emitter("Sparkle", 24, 0.6f, 0.15f, 45, 6, 245, 160, true, 0.15f) << "    </Effect>\n"
+      << "</Effects>\n";
+    return s.str();
+}
+
+// ------------------------------------------------------------------ sounds
+
+// 16-bit mono PCM at 22050 Hz.
+bool WriteWav(const std::string& path, const std::vector<float>& samples)
+{
+    const uint32_t rate = 22050, bytes = uint32_t(samples.size() * 2);
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + bytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(bytes);
+    for (float v : samples) {
+        const float c = v < -1.0f ? -1.0f : v > 1.0f ? 1.0f : v;
+        u16(uint16_t(int16_t(c * 32000.0f)));
+    }
+    return bool(out);
+}
+
+// A glissando of soft bell tones, rising to appear and falling to vanish.
+std::vector<float> Chime(bool rising)
+{
+    const int rate = 22050, n = rate * 7 / 10;
+    std::vector<float> out(size_t(n), 0.0f);
+    const float notes[] = {1318.5f, 1568.0f, 1760.0f, 2093.0f, 2637.0f};
+    for (int k = 0; k < 5; ++k) {
+        const float f = notes[rising ? k : 4 - k];
+        const int start = k * rate / 12;
+        for (int i = start; i < n; ++i) {
+            const float t = float(i - start) / rate;
+            out[size_t(i)] += 0.22f * std::exp(-t * 7.0f) * std::sin(6.2831853f * f * t);
+        }
+    }
+    return out;
+}
+
+// The wings' soft buzz: a whole number of beats so that it loops cleanly.
+std::vector<float> Buzz()
+{
+    const int rate = 22050, n = rate;  // one second: 42 wing beats, 180 Hz hum
+    std::vector<float> out(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const float t = float(i) / rate;
+        const float beat = 0.5f + 0.5f * std::sin(6.2831853f * 42.0f * t);
+        out[size_t(i)] = 0.12f * beat * (std::sin(6.2831853f * 180.0f * t) + 0.4f * std::sin(6.2831853f * 360.0f * t));
+    }
+    return out;
+}
+
+std::string ResourceFile()
+{
+    return "<?xml version=\"1.0\" ?>\n<Resources>\n    <Sounds>\n"
+           "        <sample id=\"FaerieShow\" path=\"FaerieShow.wav\"/>\n"
+           "        <sample id=\"FaerieHide\" path=\"FaerieHide.wav\"/>\n"
+           "        <track id=\"FaerieWing\" path=\"FaerieWing.wav\" useSoundVolume=\"true\"/>\n"
+           "    </Sounds>\n</Resources>\n";
+}
+
 // Phase 0 flying up, 0.25 right, 0.5 down, 0.75 left.
 Animation FlightWheel()
 {
@@ -625,6 +808,7 @@ int main(int argc, char** argv)
         {"wingblur2", Wing(64, 57, 13, 140, 52, 22, 1)},
         {"wing2_nomove", Wing(64, 57, 13, 140, 50, 22, 2)},
         {"shadow", Glow()},
+        {"spark", Spark()},
     };
     bool ok = true;
     for (const auto& entry : canvases) {
@@ -651,5 +835,22 @@ int main(int argc, char** argv)
                    << PosesXml(a, "        ") << "    </Animation>\n";
     animations << "</Animations>\n";
     WriteText(root + "/animations.xml", animations.str());
+
+    WriteText(root + "/JobPresets.xml", PresetsFile());
+    WriteText(root + "/FaerieEffects.xml", EffectsFile());
+    WriteText(root + "/FaerieResource.xml", ResourceFile());
+    const std::string sounds = root + "/sound";
+    if (!MakeFolder(sounds)) {
+        std::fprintf(stderr, "fairymaker: cannot make %s\n", sounds.c_str());
+        return 1;
+    }
+    for (const auto& sound : {std::make_pair("FaerieShow", Chime(true)), std::make_pair("FaerieHide", Chime(false)),
+                              std::make_pair("FaerieWing", Buzz())}) {
+        const std::string path = sounds + "/" + sound.first + ".wav";
+        if (!WriteWav(path, sound.second)) {
+            std::fprintf(stderr, "fairymaker: cannot write %s\n", path.c_str());
+            ok = false;
+        }
+    }
     return ok ? 0 : 1;
 }
