@@ -164,6 +164,16 @@ void Faerie::StopWingSound(float seconds)
     soundSystem.FadeOutTrack("FaerieWing", seconds);
 }
 
+// Appearing and vanishing share the effect; the sample differs.
+void Faerie::StartShowEffect(const std::string& sample)
+{
+    EffectRecord* record = fairyEffects.Attach("FaerieShow");
+    if (record && record->effect)
+        record->effect->SetPosition(position.x, position.y);
+    showEffect = ScriptRef<EffectRecord>(record);
+    soundSystem.PlaySample(sample);
+}
+
 void Faerie::Show(bool atOnce, bool quiet)
 {
     if (showState == kShown)
@@ -174,13 +184,8 @@ void Faerie::Show(bool atOnce, bool quiet)
         showProgress = 1.0f;
         showState = kShown;
     } else {
-        if (!quiet) {
-            EffectRecord* record = fairyEffects.Attach("FaerieShow");
-            if (record && record->effect)
-                record->effect->SetPosition(position.x, position.y);
-            showEffect = ScriptRef<EffectRecord>(record);
-            soundSystem.PlaySample("FaerieShow");
-        }
+        if (!quiet)
+            StartShowEffect("FaerieShow");
         showState = kShowing;
     }
     if (wingsFlapping && !wingSoundPlaying) {
@@ -202,13 +207,8 @@ void Faerie::Hide(bool atOnce, bool quiet)
         return;
     }
     showState = kHiding;
-    if (!quiet) {
-        EffectRecord* record = fairyEffects.Attach("FaerieShow");
-        if (record && record->effect)
-            record->effect->SetPosition(position.x, position.y);
-        showEffect = ScriptRef<EffectRecord>(record);
-        soundSystem.PlaySample("FaerieHide");
-    }
+    if (!quiet)
+        StartShowEffect("FaerieHide");
     jobs.clear();
     hintShown = true;
     messageDelivered = true;
@@ -279,10 +279,12 @@ void Faerie::QueueJobPreset(const std::string& name)
     idleDelay = NewIdleDelay();
     const std::vector<FaerieJob>* preset = presets.Find(name);
     if (!preset) {
-        // Reported every time: each call is a screen waiting on jobs that
-        // will not come.
-        platform::ShowErrorMessageBox("", "JobPreset not found: " + name);
-        ShowError("Не найден JobPreset: " + name);
+        // Once per name: a screen may ask for it on every tip, and each box
+        // stops the game.
+        if (missingPresets_.insert(name).second) {
+            platform::ShowErrorMessageBox("", "JobPreset not found: " + name);
+            ShowError("Не найден JobPreset: " + name);
+        }
         return;
     }
     jobs.insert(jobs.end(), preset->begin(), preset->end());

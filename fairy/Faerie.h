@@ -15,6 +15,7 @@
 // after a frame in which some screen drew her (Faerie::Draw): a screen that
 // does not draw her freezes her jobs.
 #include <deque>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,7 @@ private:
     void ShowHint();
     void DeliverMessage();
     void FinishShowEffect();
+    void StartShowEffect(const std::string& sample);
     void StopWingSound(float seconds);
     void BlendInto(const FaerieAnimation& animation, bool looped);
     void PlaceEffect(EffectRecord* record) const;
@@ -202,6 +204,7 @@ private:
     void EndPlayPass();
 
     FaerieController* controller_ = nullptr;
+    std::set<std::string> missingPresets_;  // reported already
 };
 
 extern Faerie faerie;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "FairyTestSupport.h"
+#include "fairy/Faerie.h"
 #include "fairy/FaerieAnimation.h"
 #include "fairy/FaerieFigure.h"
 #include "fairy/FaerieSkeleton.h"
@@ -117,6 +118,45 @@ TEST_F(BadInput, BrokenAnimationFilesAreReportedByNameAndAddNothing)
             skeleton.SetPhase(0.3f);
         }
     }
+}
+
+// A fairy whose files are all missing or broken: every one is named in the
+// log, she draws no figure, and her jobs still run and end.
+TEST_F(BadInput, AFairyWithoutHerFilesStillRunsHerJobs)
+{
+    std::filesystem::current_path(scratch);
+    Write("JobPresets.xml", "<JobPresets><JobPreset name='Wave'><Job type='Play'");
+    Write("animations.xml", "<Animations><Animation name='Idle' length='0'/></Animations>");
+    faerie.jobs.clear();
+    faerie.animations = FaerieAnimationMap();
+    faerie.presets = FaerieJobPresets();
+    faerie.LoadAnimations("animations.xml");
+    faerie.LoadJobPresets("JobPresets.xml");
+    faerie.Reset();
+    faerie.Init();
+    const std::string log = LogText();
+    for (const char* file : {"JobPresets.xml", "Skeleton34.xml", "FreeFlyPose.xml", "shadow.png"})
+        EXPECT_NE(log.find(file), std::string::npos) << file;
+
+    faerie.Show(true, true);
+    faerie.QueueJobPreset("Wave");
+    EXPECT_TRUE(faerie.jobs.empty());
+    faerie.QueueMoveJob(100, 50, 0.5f);
+    faerie.QueuePlayJob("Idle", -1);  // no poses and no length: it ends at once
+    faerie.QueuePlayJob("Hand", 1);   // missing
+    rec->ClearLog();
+    for (int i = 0; i < 100; ++i) {
+        faerie.Draw();
+        faerie.Update(0.01f);
+    }
+    EXPECT_TRUE(rec->draws.empty());
+    EXPECT_TRUE(faerie.jobs.empty());
+    EXPECT_EQ(faerie.mode, Faerie::kHover);
+    EXPECT_NEAR(faerie.position.x, 100.0f, 0.01f);
+    EXPECT_NEAR(faerie.position.y, 50.0f, 0.01f);
+    faerie.animations = FaerieAnimationMap();
+    faerie.presets = FaerieJobPresets();
+    faerie.Reset();
 }
 
 }  // namespace

@@ -32,11 +32,8 @@ protected:
         platform::SetMessageBoxHook([this](const std::string&, const std::string& text) { boxes.push_back(text); });
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(QV_SOURCE_DIR "/data");
-        static bool loaded = false;
-        if (!loaded) {
-            loaded = true;
+        if (!faerie.animations.Find("Hand"))
             faerie.LoadAnimations("animations.xml");
-        }
         // Her pictures belong to this test's device.
         faerie.Reset();
         faerie.Init();

@@ -181,7 +181,9 @@ TEST_F(FaerieJobTest, MovesFollowOneAnotherAndFaceTheirDirection)
         faerie.jobs.push_back(Move(400, 300, 400 + c.dx, 300 + c.dy, 1.0f));
         Start();
         RunUntil([] { return faerie.jobPhase > 0.5f; }, 2.0f);
-        EXPECT_NEAR(faerie.flightPhase, c.phase, 1e-3f) << c.dx << "," << c.dy;
+        // The wheel closes on itself: straight up is 0 or 1.
+        const float off = std::fabs(faerie.flightPhase - c.phase);
+        EXPECT_LT(std::min(off, 1.0f - off), 1e-3f) << c.dx << "," << c.dy << ": " << faerie.flightPhase;
     }
     // Standing still has no direction: the last one is kept.
     faerie.jobs.push_back(Move(400, 300, 400, 300, 1.0f));
@@ -285,7 +287,10 @@ TEST_F(FaerieJobTest, PresetFilesQueueTheirJobsByName)
     faerie.QueuePlayJob("Joy", 1);
     faerie.QueueJobPreset("Nowhere");
     EXPECT_EQ(faerie.jobs.size(), 1u);
+    faerie.QueueJobPreset("Nowhere");  // reported once
+    EXPECT_EQ(faerie.jobs.size(), 1u);
     EXPECT_EQ(boxes, (std::vector<std::string>{"JobPreset not found: Nowhere", "Не найден JobPreset: Nowhere"}));
+    faerie.presets = FaerieJobPresets();
     std::remove(path.c_str());
 }
 

@@ -2,12 +2,19 @@
 // effect, the samples and the looping wing track.
 #include "FaerieFixture.h"
 
+#include "foundation/SoundSystem.h"
+
 namespace {
 
 using fairy_test::FaerieFixture;
 
 class FaerieShowTest : public FaerieFixture {
 protected:
+    void SetUp() override
+    {
+        FaerieFixture::SetUp();
+        soundSystem.ReleaseAndInit();
+    }
     // The sounds asked for, in order: none of them is loaded, so each one
     // reaches a box naming it.
     std::string Sounds() const

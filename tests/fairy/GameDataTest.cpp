@@ -6,7 +6,12 @@
 #include <string>
 
 #include "FairyTestSupport.h"
+#include "engine/LuaBridge.h"
+#include "engine/ParticleLibrary.h"
+#include "engine/ScriptBindings.h"
+#include "fairy/Faerie.h"
 #include "fairy/FaerieAnimation.h"
+#include "foundation/SoundSystem.h"
 #include "fairy/FaerieSkeleton.h"
 
 namespace fairy_test {
@@ -76,6 +81,50 @@ TEST_F(GameData, PointingAnimationsEndWithTheWandTowardsTheirSide)
         if (c.dy == 0)
             EXPECT_TRUE(wand.y > 0.0f && wand.y < head.y + 20) << c.name << " " << wand.y;
     }
+}
+
+// Her start-up function of gui.lua reads her sounds, effects, animations and
+// presets without a complaint; every preset the screens queue is there, and
+// plays only animations and effects that are there too.
+TEST_F(GameData, HerStartUpLoadsEveryPresetTheScreensQueue)
+{
+    faerie.animations = FaerieAnimationMap();
+    faerie.presets = FaerieJobPresets();
+    CreateLuaState();
+    RegisterScriptBindings();
+    RunScriptFile("gui.lua");
+    CloseLuaState();
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+
+    EXPECT_NE(soundSystem.FindSample("FaerieShow"), nullptr);
+    EXPECT_NE(soundSystem.FindSample("FaerieHide"), nullptr);
+    EXPECT_NE(soundSystem.FindTrack("FaerieWing"), nullptr);
+    for (const char* effect : {"Wand", "Faerie", "FaerieShow"})
+        EXPECT_TRUE(particleLibrary.HasEffect(effect)) << effect;
+    EXPECT_EQ(faerie.mode, Faerie::kHover);
+    EXPECT_EQ(faerie.showState, Faerie::kHidden);
+    EXPECT_FALSE(faerie.skeleton.bones.empty());
+    EXPECT_FALSE(faerie.idle.poses.empty());
+
+    for (const char* name :
+         {"Idle", "HintLeft_js", "HintRight_js", "HintLeftDown_js", "HintRightDown_js", "HintLeftUp_js",
+          "HintRightUp_js", "HintLeft1", "BonusBombLeft", "BonusBombRight", "BonusLopataLeft", "BonusLopataRight",
+          "DoReshuffleBonus", "DoSwapBonus", "ShowEnergyMoving", "ShowEnergyMovingEnd", "ShowEnergyAndReceiver",
+          "StartStat", "LoseLife", "BonusStart", "BonusHintLeft", "BonusHintRight", "BonusHintTip", "BonusLightsTip",
+          "ISpyLeftRegionHint", "ISpyRightRegionHint", "ISpyLeftHint", "ISpyRightHint", "ISpyKeyFound"}) {
+        const std::vector<FaerieJob>* jobs = faerie.presets.Find(name);
+        ASSERT_NE(jobs, nullptr) << name;
+        EXPECT_FALSE(jobs->empty()) << name;
+    }
+    for (const auto& preset : faerie.presets.Entries())
+        for (const FaerieJob& job : preset.second) {
+            if (job.type == FaerieJob::kPlay)
+                EXPECT_NE(faerie.animations.Find(job.animationName), nullptr) << preset.first;
+            for (const FaerieTimedEffect& effect : job.effects)
+                EXPECT_TRUE(particleLibrary.HasEffect(effect.name)) << preset.first << ": " << effect.name;
+        }
+    soundSystem.ReleaseAndInit();
+    particleLibrary.Clear();
 }
 
 }  // namespace
