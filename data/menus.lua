@@ -11,14 +11,7 @@ function ChangeScreen(layerName, onShown)
     if onShown then
         parameters:setString('EndHandler', onShown)
     end
-    local fade = controlFactory:Create('CrossFade', parameters)
-    if fade then
-        kernel:addController(fade)
-        return
-    end
-    -- Without the transition the screen changes at once.
-    Screen:pushLayer(GUI:getLayer(layerName))
-    if onShown then _G[onShown]() end
+    kernel:addController(controlFactory:Create('CrossFade', parameters))
 end
 
 -- A widget of the profiles screen.
@@ -138,8 +131,7 @@ function ShowOptions()
     parameters:setPoint('FaerieHandPoint', Point(400, 560))
     parameters:setWidget('HideFaerie', ProfilesWidget('Caption'))
     parameters:setWidget('ShowFaerie', OptionsWidget('Caption'))
-    local slide = controlFactory:Create('FadePushSlider', parameters)
-    if slide then kernel:addController(slide) else Screen:pushLayer(GUI:getLayer('Options')) end
+    kernel:addController(controlFactory:Create('FadePushSlider', parameters))
 end
 
 function CloseOptions()
@@ -148,8 +140,7 @@ function CloseOptions()
     parameters:setPoint('SourceHandPoint', Point(690, 140))
     parameters:setWidget('HideFaerie', OptionsWidget('Caption'))
     parameters:setWidget('ShowFaerie', ProfilesWidget('Caption'))
-    local slide = controlFactory:Create('FadePopSlider', parameters)
-    if slide then kernel:addController(slide) else Screen:popLayer() end
+    kernel:addController(controlFactory:Create('FadePopSlider', parameters))
 end
 
 -- The controls show the options as they are stored.

@@ -167,7 +167,7 @@ bool GameWindow::WaitFor(const std::function<bool(const Screenshot&)>& shows, co
         const Screenshot shot = Take(file);
         if (!shot.Empty() && shows(shot))
             return true;
-        Sleep(400);
+        Sleep(150);
     }
     return false;
 }

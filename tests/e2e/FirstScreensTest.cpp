@@ -236,4 +236,56 @@ TEST_F(FirstScreens, DamagedPlayerFileIsSetAsideAndTheGameStarts)
     EXPECT_NE(PlayerFile().find("</root>"), std::string::npos) << PlayerFile();
 }
 
+// Closing the window while the screen changes under the black veil of a
+// cross-fade: the player file written at the swap and again at exit keeps
+// the player and the options whole.
+TEST_F(FirstScreens, ClosingDuringACrossFadeLosesNothing)
+{
+    fs::create_directories(data_);
+    fs::permissions(data_, fs::perms::owner_all, fs::perm_options::replace);
+    std::string seeded = test_support::ReadAll(game_ / "GameInfo.xml");
+    const std::string bob =
+        "<Players>\n"
+        "        <Player name=\"Bob\" ignoreShowedHints=\"false\" highScoresId=\"10\">\n"
+        "            <DataElem name=\"Level\" type=\"int\" value=\"3\" />\n"
+        "            <DataElem name=\"SavedInfo\" type=\"int\" value=\"0\" />\n"
+        "        </Player>\n"
+        "    </Players>\n"
+        "    <ActivePlayer name=\"Bob\" />";
+    seeded = std::regex_replace(seeded, std::regex("<Players />\\s*<ActivePlayer name=\"\" />"), bob);
+    const std::string volume = "name=\"MusicVolume\" type=\"int\" value=\"";
+    seeded.replace(seeded.find(volume + "75"), volume.size() + 2, volume + "40");
+    ASSERT_NE(seeded.find("Bob"), std::string::npos);
+    std::ofstream(data_ / "GameInfo.xml") << seeded;
+
+    StartGame();
+    // The first screen comes in with a cross-fade from the empty screen:
+    // close as soon as the veil darkens the clear grey.
+    ASSERT_TRUE(window_.WaitFor(
+        [](const e2e::Screenshot& s) {
+            // Darker than the clear grey or the blue background, but not the
+            // black of a window that has drawn nothing yet.
+            const uint32_t c = s.At(60, 300);
+            return Red(c) + Green(c) + Blue(c) > 6 && Red(c) < 50 && Green(c) < 50 && Blue(c) < 100;
+        },
+        screens_ / "1-during-the-fade.png", kScreenPatience))
+        << "no cross-fade seen";
+    CloseWindow();
+
+    const std::string saved = PlayerFile();
+    EXPECT_NE(saved.find("<Player name=\"Bob\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<ActivePlayer name=\"Bob\" />"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("name=\"Level\" type=\"int\" value=\"3\""), std::string::npos) << saved;
+    EXPECT_EQ(StoredInt(saved, "MusicVolume"), 40);
+    for (const fs::directory_entry& entry : fs::directory_iterator(data_))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+
+    // And the next run starts on it.
+    StartGame();
+    ReachProfiles("2-next-run.png");
+    EXPECT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return TextPixelsOnFirstPlayerLine(s) > 60; },
+                                screens_ / "2-next-run.png", kScreenPatience));
+    CloseWindow();
+}
+
 }  // namespace

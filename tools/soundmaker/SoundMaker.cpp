@@ -4,7 +4,7 @@
 //   soundmaker <output folder>
 //
 // Everything is made from sines, a little noise and simple envelopes, so
-// each sound is recognisable (a click, a chime, a whoosh, a hum) and the
+// each sound is recognisable (a click, a tick, a chime, a tune) and the
 // files stay small. The output is the same on every run.
 #include <sndfile.h>
 
@@ -86,32 +86,15 @@ Mono Chime(std::vector<int> notes, double gap, double volume)
     return out;
 }
 
-// Filtered noise rising or falling in pitch: the fairy appearing or leaving.
-Mono Whoosh(bool rising)
+// The rattle of a locked book: bursts of noise, looping without a seam.
+Mono Rattle()
 {
-    Mono out = Silence(0.5);
+    Mono out = Silence(0.8);
     Noise noise;
-    double low = 0;
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = double(i) / kRate;
-        const double shape = std::sin(kPi * t / 0.5);
-        const double cutoff = rising ? 0.02 + 0.25 * t : 0.15 - 0.25 * t;
-        low += cutoff * (noise.Next() - low);
-        const double sweep = rising ? 600 + 1600 * t : 2200 - 1600 * t;
-        out[i] = float(shape * (0.5 * low + 0.15 * std::sin(2 * kPi * sweep * t)));
-    }
-    return out;
-}
-
-// The wings: a soft hum at the wing-beat rate, looping without a seam
-// (whole periods of every component).
-Mono WingHum()
-{
-    Mono out = Silence(1.0);
-    for (size_t i = 0; i < out.size(); ++i) {
-        const double t = double(i) / kRate;
-        const double beat = 0.5 + 0.5 * std::sin(2 * kPi * 12 * t);
-        out[i] = float(0.2 * beat * (std::sin(2 * kPi * 180 * t) + 0.4 * std::sin(2 * kPi * 360 * t)));
+        const double burst = std::pow(std::fabs(std::sin(kPi * t / 0.1)), 6.0);
+        out[i] = float(0.4 * burst * noise.Next());
     }
     return out;
 }
@@ -194,9 +177,7 @@ int main(int argc, char** argv)
         {"dialog.wav", [] { return Chime({76, 83}, 0.08, 0.4); }, wav},
         {"create.wav", [] { return Chime({72, 76, 79, 84}, 0.09, 0.4); }, wav},
         {"delete.wav", [] { return Chime({76, 72, 67}, 0.1, 0.4); }, wav},
-        {"fairy_show.wav", [] { return Whoosh(true); }, wav},
-        {"fairy_hide.wav", [] { return Whoosh(false); }, wav},
-        {"wings.wav", WingHum, wav},
+        {"locked_book.wav", Rattle, wav},
         // Two loops: a calm one for the menus, a livelier one for the game.
         {"menu_theme.ogg",
          [] {
