@@ -3,11 +3,15 @@
 
 -- Screens -------------------------------------------------------------------
 
--- Changes the whole screen to a layer behind a cross-fade; onShown (the
--- name of a global function) runs once the picture is clear again.
-function ChangeScreen(layerName, onShown)
+-- Changes the whole screen to a layer (and one over it) behind a
+-- cross-fade; onShown (the name of a global function) runs once the picture
+-- is clear again.
+function ChangeScreen(layerName, onShown, overLayerName)
     local parameters = VariableSet()
     parameters:setString('Layer1', layerName)
+    if overLayerName then
+        parameters:setString('Layer2', overLayerName)
+    end
     if onShown then
         parameters:setString('EndHandler', onShown)
     end
@@ -83,7 +87,7 @@ function DeleteSelectedPlayer()
     FillPlayerList()
 end
 
--- The selected player plays from now on.
+-- The selected player plays from now on; the story's first scene begins.
 function ChooseSelectedPlayer()
     local name = SelectedPlayer()
     if name == '' then
@@ -91,6 +95,7 @@ function ChooseSelectedPlayer()
     end
     gameInfo:setActivePlayer(name)
     GreetPlayer()
+    ShowCutScene()
 end
 
 -- The greeting above the list names the active player.
@@ -118,6 +123,36 @@ function OnProfiles(m)
         ShowOptions()
     elseif m:is('Quit', 'press') or m:is('Escape') then
         CloseApplication()
+    end
+end
+
+-- The cut-scene -------------------------------------------------------------
+
+function CutScene()
+    return GUI:getLayer('Mult'):getWidget('Mult')
+end
+
+-- The scene plays under a button that leads back to the players.
+function ShowCutScene()
+    CutScene():AcceptMessage(Message('Upload'))
+    CutScene():AcceptMessage(Message('Reset'))
+    gameInfo:DoCommand('SetMultSound')
+    ChangeScreen('Mult', 'OnCutSceneShown', 'CutSceneControls')
+end
+
+function OnCutSceneShown()
+    CutScene():AcceptMessage(Message('Play'))
+end
+
+function LeaveCutScene()
+    CutScene():AcceptMessage(Message('Stop'))
+    gameInfo:DoCommand('ResetMultSound')
+    ShowProfiles()
+end
+
+function OnCutSceneControls(m)
+    if m:is('Continue', 'press') or m:is('Escape') then
+        LeaveCutScene()
     end
 end
 

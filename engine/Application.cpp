@@ -16,6 +16,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Screen.h"
 #include "engine/ScriptBindings.h"
+#include "engine/SplashesWidget.h"
 #include "engine/TypeRegistry.h"
 #include "engine/Widget.h"
 #include "foundation/ImageFile.h"
@@ -142,9 +143,9 @@ void Application::Init(bool fullScreenOption)
     systemCursorShown_ = true;
     UpdateCursorVisibility();
 
-    loadProgress = false;
+    SetLoadProgress(false);
     GUI.LoadLayers("Splashes.xml");
-    loadProgress = true;
+    SetLoadProgress(true);
 
     Layer* splashLayer = GUI.getLayer("Splashes");
     screen.pushLayer(splashLayer);
@@ -157,12 +158,12 @@ void Application::Init(bool fullScreenOption)
 
     // Only the splash widget ends the splash loop: without it the loop would
     // spin on a grey screen for ever, so start-up goes straight on.
-    const bool splashWidget = splashLayer && splashLayer->widgets.count("Splashes") != 0;
+    const bool splashWidget = splashLayer && dynamic_cast<SplashesWidget*>(splashLayer->getWidget("Splashes"));
     if (splashWidget) {
         RunSplashLoop();
     } else {
         splashRunning = false;
-        gameLog.Write(splashLayer ? "Splash screens skipped: the layer Splashes has no widget Splashes"
+        gameLog.Write(splashLayer ? "Splash screens skipped: the layer Splashes has no splash widget Splashes"
                                   : "Splash screens skipped: no layer Splashes",
                       "Maroon");
     }

@@ -64,8 +64,6 @@ public:
     bool useCustomCursor = false;
     bool inactive = false;
     bool splashRunning = false;
-    // Load steps draw the load screen (off while the splash layers load).
-    bool loadProgress = false;
     FrameTimer timer;
     uint64_t frequency = 0;
     float secondsPerTick = 0;

@@ -115,6 +115,22 @@ void CallGlobal(const std::string& name, const Message* message)
     lua_settop(L, top);
 }
 
+void CallGlobalLogged(const std::string& name, const std::string& label, const double* number)
+{
+    const std::string title = "LUA Error calling [" + label + "]";
+    if (StateMissing(title))
+        return;
+    lua_State* L = state;
+    const int top = lua_gettop(L);
+    lua_pushcfunction(L, &CallGlobalByName);
+    lua_pushlstring(L, name.data(), name.size());
+    if (number)
+        lua_pushnumber(L, *number);
+    if (lua_pcall(L, number ? 2 : 1, 0, 0) != LUA_OK)
+        gameLog.Error(title, PopError(L));
+    lua_settop(L, top);
+}
+
 }  // namespace
 
 void CreateLuaState()
@@ -187,4 +203,14 @@ void CallLuaFunction(const std::string& name)
 void CallLuaFunction(const std::string& name, const Message& message)
 {
     CallGlobal(name, &message);
+}
+
+void CallLuaFunctionLogged(const std::string& name, const std::string& label)
+{
+    CallGlobalLogged(name, label, nullptr);
+}
+
+void CallLuaFunctionLogged(const std::string& name, const std::string& label, double number)
+{
+    CallGlobalLogged(name, label, &number);
 }

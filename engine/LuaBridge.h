@@ -25,3 +25,9 @@ void RunScriptString(const std::string& text);
 // of the message that the script owns and may keep.
 void CallLuaFunction(const std::string& name);
 void CallLuaFunction(const std::string& name, const Message& message);
+// Calls the global function of that name with no argument or one number.
+// An error only goes to the log, as "LUA Error calling [label]" with Lua's
+// message: the cut-scenes call every frame, and a box a frame would stop
+// the game.
+void CallLuaFunctionLogged(const std::string& name, const std::string& label);
+void CallLuaFunctionLogged(const std::string& name, const std::string& label, double number);

@@ -34,6 +34,7 @@ void RegisterScriptBindings()
         BindMessageQueue(L);
         BindGameInfo(L);
         // The cut-scene classes follow the groups, before the globals.
+        RegisterAnimationBindings(L);
 
         // The engine's single objects: references, never owned by Lua.
         luabind::object globals = luabind::globals(L);

@@ -1,5 +1,6 @@
 #include "engine/TypeRegistry.h"
 
+#include "engine/LoadScreenTypes.h"
 #include "engine/TransitionTypes.h"
 #include "widgets/ButtonTypes.h"
 #include "widgets/HintTypes.h"
@@ -15,4 +16,5 @@ void RegisterGameTypes()
     RegisterInputTypes();
     RegisterListTypes();
     RegisterHintTypes();
+    RegisterLoadScreenTypes();
 }

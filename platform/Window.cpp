@@ -6,7 +6,13 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 namespace platform {
 
@@ -17,6 +23,24 @@ Window* mainWindow = nullptr;
 SDL_Window* Sdl(void* window)
 {
     return static_cast<SDL_Window*>(window);
+}
+
+// LeakSanitizer reports at exit, after closing the display has unloaded the
+// GL driver: what the driver keeps for the whole process then shows up as
+// leaks of no known library, past the suppressions that name the driver.
+// Sanitizer builds keep the driver loaded to the end.
+void KeepGlDriverLoaded()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium")))
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
 }
 
 }  // namespace
@@ -70,6 +94,7 @@ bool Window::Create(const std::string& title, bool fullScreen)
         return false;
     }
     glContext_ = context;
+    KeepGlDriverLoaded();
     SDL_GL_MakeCurrent(window, context);
     SDL_GL_SetSwapInterval(1);  // vsync where the driver offers it; no error otherwise
     fullScreen_ = fullScreen;

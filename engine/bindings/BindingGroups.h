@@ -30,3 +30,5 @@ void BindSound(lua_State* L);
 void BindMessageQueue(lua_State* L);
 // GameInfo.
 void BindGameInfo(lua_State* L);
+// LayerSet, AnimLayer, LayerObject and the cut-scene functions (after the groups).
+void RegisterAnimationBindings(lua_State* L);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -29,6 +30,14 @@ constexpr int kScreenPatience = 120;
 int Red(uint32_t c) { return int((c >> 16) & 0xFF); }
 int Green(uint32_t c) { return int((c >> 8) & 0xFF); }
 int Blue(uint32_t c) { return int(c & 0xFF); }
+
+// The load and title pictures: deep blue at (60, 300). A click on the load
+// picture does nothing; on the title it leads on.
+bool ShowsTitle(const e2e::Screenshot& s)
+{
+    const uint32_t c = s.At(60, 300);
+    return std::abs(Red(c) - 40) <= 8 && std::abs(Green(c) - 37) <= 8 && std::abs(Blue(c) - 95) <= 8;
+}
 
 // The backgrounds tell the screens apart: the players' screen is blue, the
 // options green. (60, 300) lies on the background beside the panel.
@@ -77,6 +86,16 @@ int StoredInt(const std::string& file, const std::string& name)
     const std::regex pattern("name=\"" + name + "\" type=\"int\" value=\"(-?[0-9]+)\"");
     return std::regex_search(file, found, pattern) ? std::stoi(found[1]) : -1;
 }
+
+// Window pixels of the controls (y from the top).
+constexpr int kTitleClickX = 400, kTitleClickY = 560;
+constexpr int kPlayX = 580, kPlayY = 438;
+constexpr int kNameEntryX = 400, kNameEntryY = 380;
+constexpr int kCreateX = 220, kCreateY = 438;
+constexpr int kOptionsX = 310, kOptionsY = 488;
+constexpr int kBackX = 400, kBackY = 458;
+// A click a quarter along the music track (65 of its 238 pixels).
+constexpr int kMusicClickX = 395, kMusicClickY = 190;
 
 class FirstScreens : public ::testing::Test {
 protected:
@@ -133,11 +152,28 @@ protected:
         game_pid_ = -1;
     }
 
-    // The players' screen, reached from whatever comes first.
+    // The players' screen, reached as a player reaches it: after the splash
+    // pictures, a click on the title. The title's picture is kept.
     void ReachProfiles(const std::string& shot)
     {
-        ASSERT_TRUE(window_.WaitFor(ShowsProfiles, screens_ / shot, kScreenPatience))
-            << "no players' screen; see " << (screens_ / shot) << "\n" << Output();
+        bool titleSeen = false;
+        const bool reached = window_.WaitFor(
+            [&](const e2e::Screenshot& s) {
+                if (ShowsProfiles(s))
+                    return true;
+                if (!titleSeen && ShowsTitle(s)) {
+                    titleSeen = true;
+                    fs::copy_file(screens_ / shot, screens_ / ("title-before-" + shot),
+                                  fs::copy_options::overwrite_existing);
+                }
+                // The splash pictures go by themselves; the title waits.
+                if (titleSeen)
+                    window_.Click(kTitleClickX, kTitleClickY);
+                return false;
+            },
+            screens_ / shot, kScreenPatience);
+        ASSERT_TRUE(reached) << "no players' screen; see " << (screens_ / shot) << "\n" << Output();
+        EXPECT_TRUE(titleSeen) << "the title picture never showed";
     }
 
     std::string Output() const { return test_support::ReadAll(root_ / ("run" + std::to_string(runs_) + ".txt")); }
@@ -150,14 +186,6 @@ protected:
     pid_t game_pid_ = -1;
     int runs_ = 0;
 };
-
-// Window pixels of the controls (y from the top).
-constexpr int kNameEntryX = 400, kNameEntryY = 380;
-constexpr int kCreateX = 220, kCreateY = 438;
-constexpr int kOptionsX = 310, kOptionsY = 488;
-constexpr int kBackX = 400, kBackY = 458;
-// A click a quarter along the music track (65 of its 238 pixels).
-constexpr int kMusicClickX = 395, kMusicClickY = 190;
 
 TEST_F(FirstScreens, NewPlayerAndMusicVolumeAreKeptAcrossARestart)
 {
@@ -259,16 +287,16 @@ TEST_F(FirstScreens, ClosingDuringACrossFadeLosesNothing)
     std::ofstream(data_ / "GameInfo.xml") << seeded;
 
     StartGame();
-    // The first screen comes in with a cross-fade from the empty screen:
-    // close as soon as the veil darkens the clear grey.
+    ReachProfiles("1-profiles.png");
+    // Play leads to the cut-scene through a cross-fade: close as soon as the
+    // veil darkens the players' screen.
+    window_.Click(kPlayX, kPlayY);
     ASSERT_TRUE(window_.WaitFor(
         [](const e2e::Screenshot& s) {
-            // Darker than the clear grey or the blue background, but not the
-            // black of a window that has drawn nothing yet.
             const uint32_t c = s.At(60, 300);
-            return Red(c) + Green(c) + Blue(c) > 6 && Red(c) < 50 && Green(c) < 50 && Blue(c) < 100;
+            return Blue(c) > 8 && Blue(c) < 115 && Blue(c) > Red(c) + 15;
         },
-        screens_ / "1-during-the-fade.png", kScreenPatience))
+        screens_ / "2-during-the-fade.png", kScreenPatience))
         << "no cross-fade seen";
     CloseWindow();
 
@@ -282,9 +310,9 @@ TEST_F(FirstScreens, ClosingDuringACrossFadeLosesNothing)
 
     // And the next run starts on it.
     StartGame();
-    ReachProfiles("2-next-run.png");
+    ReachProfiles("3-next-run.png");
     EXPECT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return TextPixelsOnFirstPlayerLine(s) > 60; },
-                                screens_ / "2-next-run.png", kScreenPatience));
+                                screens_ / "3-next-run.png", kScreenPatience));
     CloseWindow();
 }
 

@@ -229,6 +229,42 @@ TEST_F(FaerieJobTest, AMissingIdleIsReportedOnceAndSheGoesOnHovering)
     faerie.animations.Set("IdleFoot", kept);
 }
 
+TEST_F(FaerieJobTest, EffectsFireOncePerPassAndAHandEffectLastsUntilTheNextJob)
+{
+    FaerieJob job = Play("Hand", 2);
+    job.effects.push_back(FaerieTimedEffect{"Sparkle", 0.5f, false});
+    job.handEffects.push_back(FaerieTimedEffect{"Glow", 0.25f, false});
+    faerie.jobs.push_back(job);
+    faerie.QueuePlayJob("Joy", -1);
+    Start();
+    const size_t effects = faerie.fairyEffects.Size();
+    RunUntil([] { return faerie.jobPhase >= 0.6f; }, 3.0f);
+    EXPECT_EQ(faerie.fairyEffects.Size(), effects + 1);
+    EXPECT_FALSE(faerie.wandEffectStandard);
+    RunUntil([] { return faerie.loopsLeft == 0 || faerie.currentJob.animationName == "Joy"; }, 3.0f);
+    RunUntil([] { return faerie.currentJob.animationName == "Joy"; }, 3.0f);
+    EXPECT_EQ(faerie.fairyEffects.Size(), effects + 2);  // one per pass
+    EXPECT_TRUE(faerie.wandEffectStandard);              // "Wand" again
+}
+
+TEST_F(FaerieJobTest, PointQueriesLeaveHerPoseAloneAndTheHandLandsWhereAsked)
+{
+    Frame(0.3f);
+    const Vec3 head = faerie.skeleton.GetBonePoint("Head", 0, 0);
+    const Vec3 wand = faerie.GetWandPointInAnimation("HintRight_js", 1.0f);
+    EXPECT_GT(wand.x, 25.0f);
+    const Vec3 headThere = faerie.GetHeadPointInAnimation("HintLeft_js", 0.5f);
+    EXPECT_NE(headThere.x, head.x);
+    const Vec3 after = faerie.skeleton.GetBonePoint("Head", 0, 0);
+    EXPECT_EQ(after.x, head.x);
+    EXPECT_EQ(after.y, head.y);
+
+    faerie.SetHandPosition(123.0f, 456.0f);
+    const Vec3 hand = faerie.GetHandPosition();
+    EXPECT_NEAR(hand.x, 123.0f, 1e-3f);
+    EXPECT_NEAR(hand.y, 456.0f, 1e-3f);
+}
+
 // Job-preset files: what a job reads, duplicates, and missing names.
 TEST_F(FaerieJobTest, PresetFilesQueueTheirJobsByName)
 {

@@ -1,10 +1,13 @@
 // fairymaker: makes the fairy guide's data in the game folder:
-//   textures/Faerie/*.png     her body parts, wings, wing blurs and glow
+//   textures/Faerie/*.png     her body parts, wings, wing blurs, glow and spark
 //   Skeleton34.xml            bones turned to the right, angle sliders, draw order 0
 //   Skeleton.xml              the same bones seen from the front
 //   Skeleton34_Wrap.xml       turned to the left (pictures mirrored), draw order 1
 //   FreeFlyPose.xml           the flight-direction wheel (up, right, down, left)
 //   animations.xml            every animation the game's screens and idles name
+//   JobPresets.xml            the job presets the screens queue by name
+//   FaerieEffects.xml         her effects "Wand", "Faerie", "FaerieShow", "FaerieSparkle"
+//   FaerieResource.xml        her sounds, in sound/FaerieShow.wav, FaerieHide.wav, FaerieWing.wav
 //
 //   fairymaker <game data folder>
 //
