@@ -1,24 +1,35 @@
--- Builds the first screen once the splash screens are over. The menus come
--- with their layer files; until then the screen stays empty.
-FirstScreen = "MainMenu"
-
--- The load screen stays up while the game's layers and resources load (each
+-- Builds the first screen once the splash screens are over. The load screen
+-- stays up while the menus' resources, texts, effects and layers load (each
 -- load step draws it); then it fills its bar, turns into the title picture
--- and waits for a click, which posts "Start".
-GUI:LoadLayers("LoadScreen.xml")
-local loadScreen = GUI:getLayer("LoadScreen")
+-- and waits for a click, which posts "Start": the players' screen comes in
+-- with its music.
+
+GUI:LoadLayers('LoadScreen.xml')
+local loadScreen = GUI:getLayer('LoadScreen')
 if loadScreen then
   Screen:pushLayer(loadScreen)
-  loadScreen:getWidget("LoadScreen"):AcceptMessage(Message("SetMode", "0"))
+end
+
+LoadResource('Resources.xml')
+LoadResource('MultResource.xml')
+GUI:LoadText('Texts.xml')
+LoadParticles('Particles.xml')
+LoadEffects('Effects.xml')
+gameInfo:LoadHintMessages('Hints.xml')
+GUI:LoadLayers('Menus.xml')
+GUI:LoadLayers('Mult.xml')
+
+ApplyOptions()
+Sound:FadeInTrack('MenuTheme', 1.0, true)
+
+if loadScreen then
+  loadScreen:getWidget('LoadScreen'):AcceptMessage(Message('SetMode', '0'))
+else
+  ShowProfiles()
 end
 
 function LoadScreenMessage(message)
-  if message:is("Start") then
-    local first = GUI:getLayer(FirstScreen)
-    if first then
-      Screen:setMainLayer(first)
-    else
-      Screen:Clear()
-    end
+  if message:is('Start') then
+    ShowProfiles()
   end
 end

@@ -1,6 +1,10 @@
 #include "foundation/RenderDevice.h"
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "foundation/Image.h"
 #include "foundation/ImageFile.h"
@@ -16,6 +20,23 @@ using platform::Primitive;
 using platform::TransformKind;
 
 namespace {
+
+// With QUARVEL_REPORT_FIRST_FRAME=1 (the start-up benchmark) the moment the
+// first frame was presented goes to standard error once, in nanoseconds of
+// the steady clock, which the benchmark reads before it starts the game.
+void ReportFirstFrame()
+{
+    static bool reported = false;
+    if (reported)
+        return;
+    reported = true;
+    const char* wanted = std::getenv("QUARVEL_REPORT_FIRST_FRAME");
+    if (!wanted || std::strcmp(wanted, "1") != 0)
+        return;
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    std::fprintf(stderr, "first frame presented: %lld\n",
+                 static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+}
 
 bool deviceAlive = false;
 
@@ -137,8 +158,10 @@ void RenderDevice::BeginFrame()
 
 void RenderDevice::EndFrame()
 {
-    if (device_)
-        device_->Present();
+    if (!device_)
+        return;
+    device_->Present();
+    ReportFirstFrame();
 }
 
 void RenderDevice::Release()

@@ -60,8 +60,9 @@ sleep 1 && xdotool mousemove 400 300 click 1 &&
 # The title picture: the lit window of the castle on the hill.
 wait_for title 128 430 200 255 170 255 60 170 &&
 xdotool mousemove 400 300 click 1 &&
-# The click leads on: the title is gone, the first screen shows.
-wait_for first 400 300 60 60 60 60 60 60
+# The click leads on: the title is gone, the first screen (the players'
+# screen, blue beside its panel) shows.
+wait_for first 60 300 20 55 45 80 110 150
 kill -TERM $pid
 wait $pid
 echo $? > "$OUT/exit.txt"

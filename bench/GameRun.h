@@ -1,0 +1,154 @@
+#pragma once
+// The real game binary run by the start-up and memory benchmarks: started on
+// the sample data with a throw-away per-user folder, its standard error
+// caught in a file, ended by SIGTERM (SDL's quit).
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace bench {
+
+inline std::string ReadAll(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs a program without a shell; answers its standard output.
+inline std::string Output(std::vector<std::string> args)
+{
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return "";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
+    posix_spawn_file_actions_addclose(&actions, ends[0]);
+    pid_t pid = -1;
+    const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(ends[1]);
+    std::string text;
+    char buffer[1024];
+    for (ssize_t n; !failed && (n = ::read(ends[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, size_t(n));
+    ::close(ends[0]);
+    if (!failed)
+        ::waitpid(pid, nullptr, 0);
+    return text;
+}
+
+class GameRun {
+public:
+    GameRun()
+    {
+        char tmpl[] = "/tmp/quarvel-bench-XXXXXX";
+        if (::mkdtemp(tmpl))
+            root_ = tmpl;
+    }
+    ~GameRun()
+    {
+        Stop();
+        if (!root_.empty())
+            std::filesystem::remove_all(root_);
+    }
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    // Starts the game in the sample data folder; `extra` are NAME=value
+    // settings of its environment.
+    bool Start(const std::vector<std::string>& extra = {})
+    {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+            env.emplace_back(*e);
+        env.push_back("XDG_DATA_HOME=" + root_.string());
+        env.push_back("SDL_AUDIODRIVER=dummy");
+        for (const std::string& e : extra)
+            env.push_back(e);
+        std::vector<char*> envp;
+        for (std::string& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string game = QV_GAME_BINARY;
+        char* argv[] = {game.data(), nullptr};
+        const std::string out = (root_ / "output.txt").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        // The game folder is its working directory.
+        const std::filesystem::path here = std::filesystem::current_path();
+        std::filesystem::current_path(QV_SOURCE_DIR "/data");
+        const int failed = posix_spawn(&pid_, argv[0], &actions, nullptr, argv, envp.data());
+        std::filesystem::current_path(here);
+        posix_spawn_file_actions_destroy(&actions);
+        if (failed)
+            pid_ = -1;
+        return pid_ > 0;
+    }
+
+    // Standard error so far.
+    std::string ErrorOutput() const { return ReadAll(root_ / "output.txt"); }
+
+    // A line of /proc/<pid>/status in kB (VmHWM, VmRSS), or -1.
+    long StatusKb(const std::string& field) const
+    {
+        std::istringstream lines(ReadAll("/proc/" + std::to_string(pid_) + "/status"));
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind(field + ":", 0) == 0)
+                return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
+        return -1;
+    }
+
+    bool Alive() const
+    {
+        int status = 0;
+        return pid_ > 0 && ::waitpid(pid_, &status, WNOHANG) == 0;
+    }
+
+    void Stop()
+    {
+        if (pid_ <= 0)
+            return;
+        ::kill(pid_, SIGTERM);
+        for (int i = 0; i < 200; ++i) {
+            if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                pid_ = -1;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+    pid_t Pid() const { return pid_; }
+
+private:
+    std::filesystem::path root_;
+    pid_t pid_ = -1;
+};
+
+}  // namespace bench

@@ -1,0 +1,232 @@
+-- The first screens: who plays (create a player by typing a name, choose
+-- one, delete one) and the options (volumes, screen mode, cursor).
+
+-- Screens -------------------------------------------------------------------
+
+-- Changes the whole screen to a layer (and one over it) behind a
+-- cross-fade; onShown (the name of a global function) runs once the picture
+-- is clear again.
+function ChangeScreen(layerName, onShown, overLayerName)
+    local parameters = VariableSet()
+    parameters:setString('Layer1', layerName)
+    if overLayerName then
+        parameters:setString('Layer2', overLayerName)
+    end
+    if onShown then
+        parameters:setString('EndHandler', onShown)
+    end
+    kernel:addController(controlFactory:Create('CrossFade', parameters))
+end
+
+-- A widget of the profiles screen.
+function ProfilesWidget(name)
+    return GUI:getLayer('Profiles'):getWidget(name)
+end
+
+-- A widget of the options screen.
+function OptionsWidget(name)
+    return GUI:getLayer('Options'):getWidget(name)
+end
+
+-- Profiles ------------------------------------------------------------------
+
+function ShowProfiles()
+    FillPlayerList()
+    ChangeScreen('Profiles', 'OnProfilesShown')
+end
+
+function OnProfilesShown()
+    GreetPlayer()
+end
+
+-- The players' names, the active one selected.
+function FillPlayerList()
+    local list = ProfilesWidget('Players')
+    list:AcceptMessage(Message('Clear'))
+    for i = 0, gameInfo:getNumberOfPlayers() - 1 do
+        list:AcceptMessage(Message('Add', gameInfo:getPlayerName(i)))
+    end
+    if gameInfo:isPlayerExist(gameInfo:getName()) then
+        list:AcceptMessage(Message('Set', gameInfo:getName()))
+    else
+        list:AcceptMessage(Message('Set', gameInfo:getPlayerName(0)))
+    end
+end
+
+function SelectedPlayer()
+    return ProfilesWidget('Players'):QueryState(Message('CurrentItem')):getData()
+end
+
+function EnteredName()
+    return ProfilesWidget('NewName'):QueryState(Message('Text')):getData()
+end
+
+-- A new player of the typed name becomes the active one.
+function CreatePlayer()
+    local name = EnteredName()
+    if name == '' or not gameInfo:AddNewPlayer(name) then
+        Sound:PlaySample('DialogWindow')
+        return
+    end
+    Sound:PlaySample('PlayerCreated')
+    ProfilesWidget('NewName'):AcceptMessage(Message('Clear'))
+    FillPlayerList()
+    GreetPlayer()
+end
+
+function DeleteSelectedPlayer()
+    local name = SelectedPlayer()
+    if name == '' then
+        return
+    end
+    gameInfo:DeletePlayer(name)
+    Sound:PlaySample('PlayerDeleted')
+    if name == gameInfo:getName() and not gameInfo:NoPlayers() then
+        gameInfo:setActivePlayer(gameInfo:getPlayerName(0))
+    end
+    FillPlayerList()
+end
+
+-- The selected player plays from now on; the story's first scene begins.
+function ChooseSelectedPlayer()
+    local name = SelectedPlayer()
+    if name == '' then
+        return
+    end
+    gameInfo:setActivePlayer(name)
+    GreetPlayer()
+    ShowCutScene()
+end
+
+-- The greeting above the list names the active player.
+function GreetPlayer()
+    local welcome = ProfilesWidget('Welcome')
+    if gameInfo:isPlayerExist(gameInfo:getName()) then
+        welcome:setColor(Color(255, 255, 255, 255))
+    else
+        welcome:setColor(Color(255, 255, 255, 0))
+    end
+end
+
+function OnProfiles(m)
+    if m:is('Create', 'press') or m:is('Ok', 'press') then
+        CreatePlayer()
+    elseif m:is('Delete', 'press') then
+        DeleteSelectedPlayer()
+    elseif m:is('Play', 'press') or m:is('Players', 'DoubleClick') then
+        ChooseSelectedPlayer()
+    elseif m:is('ScrollUp', 'press') then
+        ProfilesWidget('Players'):AcceptMessage(Message('ScrollUp'))
+    elseif m:is('ScrollDown', 'press') then
+        ProfilesWidget('Players'):AcceptMessage(Message('ScrollDown'))
+    elseif m:is('Options', 'press') then
+        ShowOptions()
+    elseif m:is('Quit', 'press') or m:is('Escape') then
+        CloseApplication()
+    end
+end
+
+-- The cut-scene -------------------------------------------------------------
+
+function CutScene()
+    return GUI:getLayer('Mult'):getWidget('Mult')
+end
+
+-- The scene plays under a button that leads back to the players.
+function ShowCutScene()
+    CutScene():AcceptMessage(Message('Upload'))
+    CutScene():AcceptMessage(Message('Reset'))
+    gameInfo:DoCommand('SetMultSound')
+    ChangeScreen('Mult', 'OnCutSceneShown', 'CutSceneControls')
+end
+
+function OnCutSceneShown()
+    CutScene():AcceptMessage(Message('Play'))
+end
+
+function LeaveCutScene()
+    CutScene():AcceptMessage(Message('Stop'))
+    gameInfo:DoCommand('ResetMultSound')
+    ShowProfiles()
+end
+
+function OnCutSceneControls(m)
+    if m:is('Continue', 'press') or m:is('Escape') then
+        LeaveCutScene()
+    end
+end
+
+-- Options -------------------------------------------------------------------
+
+-- The options slide in over the profiles, the fairy pulling them up.
+function ShowOptions()
+    ShowCurrentOptions()
+    local parameters = VariableSet()
+    parameters:setString('Layer', 'Options')
+    parameters:setPoint('FaerieHandPoint', Point(400, 560))
+    parameters:setWidget('HideFaerie', ProfilesWidget('Caption'))
+    parameters:setWidget('ShowFaerie', OptionsWidget('Caption'))
+    kernel:addController(controlFactory:Create('FadePushSlider', parameters))
+end
+
+function CloseOptions()
+    local parameters = VariableSet()
+    parameters:setPoint('FaerieHandPoint', Point(400, 560))
+    parameters:setPoint('SourceHandPoint', Point(690, 140))
+    parameters:setWidget('HideFaerie', OptionsWidget('Caption'))
+    parameters:setWidget('ShowFaerie', ProfilesWidget('Caption'))
+    kernel:addController(controlFactory:Create('FadePopSlider', parameters))
+end
+
+-- The controls show the options as they are stored.
+function ShowCurrentOptions()
+    OptionsWidget('MusicVolume'):AcceptMessage(Message('SetPos', tostring(gameInfo:getMusicVolume())))
+    OptionsWidget('SoundVolume'):AcceptMessage(Message('SetPos', tostring(gameInfo:getSoundVolume())))
+    OptionsWidget('FullScreen'):AcceptMessage(Message('SetState', gameInfo:isFullScreen() and '1' or '0'))
+    OptionsWidget('CustomCursor'):AcceptMessage(Message('SetState', gameInfo:isCustomCursor() and '1' or '0'))
+end
+
+-- Volumes, cursor and screen mode as the options say (at start and after
+-- every change).
+function ApplyOptions()
+    Sound:SetMusicVolume(gameInfo:getMusicVolume())
+    Sound:SetSoundVolume(gameInfo:getSoundVolume())
+    SetCustomCursor(gameInfo:isCustomCursor())
+end
+
+function IsChecked(name)
+    return OptionsWidget(name):QueryState(Message('GetState')):getData() == '1'
+end
+
+function SetFullScreen(on)
+    gameInfo:setFullScreen(on)
+    if on then
+        SetFullscreenMode()
+    else
+        SetWindowedMode()
+    end
+end
+
+function OnOptions(m)
+    if m:is('MusicVolume') then
+        gameInfo:setMusicVolume(m:getIntegerParam())
+        ApplyOptions()
+    elseif m:is('SoundVolume') then
+        gameInfo:setSoundVolume(m:getIntegerParam())
+        ApplyOptions()
+        if m:getData() == 'up' then
+            Sound:PlaySample('ButtonClick')
+        end
+    elseif m:is('FullScreen', 'Change') then
+        SetFullScreen(IsChecked('FullScreen'))
+    elseif m:is('CustomCursor', 'Change') then
+        gameInfo:setCustomCursor(IsChecked('CustomCursor'))
+        ApplyOptions()
+    elseif m:is('Back', 'press') or m:is('Escape') then
+        CloseOptions()
+    end
+end
+
+-- The hint window answers through its layer; nothing to do here yet.
+function OnHint(m)
+end

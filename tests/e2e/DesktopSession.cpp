@@ -1,0 +1,194 @@
+#include "DesktopSession.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "tests/support/PictureCompare.h"
+
+// Last: Xlib defines macros (None, Bool, Status) that other headers trip over.
+#include <X11/Xlib.h>
+
+extern char** environ;
+
+namespace e2e {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void Sleep(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+std::vector<char*> Pointers(std::vector<std::string>& args)
+{
+    std::vector<char*> pointers;
+    for (std::string& arg : args)
+        pointers.push_back(arg.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+}  // namespace
+
+int RunProgram(const std::vector<std::string>& argv, std::string* output)
+{
+    std::vector<std::string> args = argv;
+    std::vector<char*> pointers = Pointers(args);
+    int pipeEnds[2] = {-1, -1};
+    if (::pipe(pipeEnds) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    pid_t pid = -1;
+    const int failed = posix_spawnp(&pid, pointers[0], &actions, nullptr, pointers.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeEnds[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; !failed && (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, size_t(n));
+    ::close(pipeEnds[0]);
+    if (failed)
+        return -1;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (output)
+        *output = text;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// ---------------------------------------------------------------------------
+
+VirtualDisplay::~VirtualDisplay()
+{
+    if (pid_ > 0) {
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+}
+
+bool VirtualDisplay::Start()
+{
+    // Xvfb picks a free display number and writes it to the pipe once it
+    // takes clients.
+    int pipeEnds[2] = {-1, -1};
+    if (::pipe(pipeEnds) != 0)
+        return false;
+    std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(pipeEnds[1]), "-screen", "0",
+                                     "1024x768x24", "-nolisten", "tcp"};
+    std::vector<char*> pointers = Pointers(args);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const int failed = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, pointers.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeEnds[1]);
+    if (failed) {
+        pid_ = -1;
+        ::close(pipeEnds[0]);
+        return false;
+    }
+    std::string number;
+    char c = 0;
+    while (::read(pipeEnds[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    ::close(pipeEnds[0]);
+    if (number.empty())
+        return false;
+    name_ = ":" + number;
+    ::setenv("DISPLAY", name_.c_str(), 1);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+
+uint32_t Screenshot::At(int x, int y) const
+{
+    if (x < 0 || x >= 800 || y < 0 || y >= 600 || pixels.size() != 800u * 600u)
+        return 0;
+    return pixels[size_t(599 - y) * 800 + size_t(x)];
+}
+
+bool GameWindow::Find(int patienceSeconds)
+{
+    const auto deadline = Clock::now() + std::chrono::seconds(patienceSeconds);
+    while (Clock::now() < deadline) {
+        std::string found;
+        if (RunProgram({"xdotool", "search", "--onlyvisible", "--name", "^Quarvel$"}, &found) == 0 &&
+            !found.empty()) {
+            id_ = found.substr(0, found.find('\n'));
+            return true;
+        }
+        Sleep(200);
+    }
+    return false;
+}
+
+void GameWindow::Click(int x, int y)
+{
+    // The move and the press come apart, as a hand makes them: the widget
+    // under the pointer learns of it before the press.
+    RunProgram({"xdotool", "mousemove", "--window", id_, std::to_string(x), std::to_string(y)});
+    Sleep(300);
+    RunProgram({"xdotool", "mousedown", "1"});
+    Sleep(150);
+    RunProgram({"xdotool", "mouseup", "1"});
+    Sleep(150);
+}
+
+void GameWindow::Type(const std::string& text)
+{
+    RunProgram({"xdotool", "windowfocus", "--sync", id_});
+    RunProgram({"xdotool", "type", "--delay", "120", text});
+}
+
+Screenshot GameWindow::Take(const std::filesystem::path& file)
+{
+    Screenshot shot;
+    if (RunProgram({"import", "-window", id_, file.string()}) == 0)
+        test_support::ReadScreenPng(file.string(), shot.pixels);
+    return shot;
+}
+
+bool GameWindow::WaitFor(const std::function<bool(const Screenshot&)>& shows, const std::filesystem::path& file,
+                         int patienceSeconds)
+{
+    const auto deadline = Clock::now() + std::chrono::seconds(patienceSeconds);
+    while (Clock::now() < deadline) {
+        const Screenshot shot = Take(file);
+        if (!shot.Empty() && shows(shot))
+            return true;
+        Sleep(150);
+    }
+    return false;
+}
+
+bool GameWindow::Close()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    const Window window = std::strtoul(id_.c_str(), nullptr, 10);
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(display, window, False, NoEventMask, &event) != 0;
+    XFlush(display);
+    XCloseDisplay(display);
+    return sent;
+}
+
+}  // namespace e2e

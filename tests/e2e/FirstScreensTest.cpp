@@ -1,0 +1,319 @@
+// The sample game from the start to the players' and options screens, in a
+// real window with real input: a new player is typed and created, the music
+// volume is set with the mouse, the window is closed, and a second run finds
+// both again. Screenshots of every screen stay in the test's output folder
+// (build/tests/e2e-screens/<test>/).
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "DesktopSession.h"
+#include "tests/support/GameProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Start-up under the sanitizers with a software renderer takes seconds.
+constexpr int kScreenPatience = 120;
+
+int Red(uint32_t c) { return int((c >> 16) & 0xFF); }
+int Green(uint32_t c) { return int((c >> 8) & 0xFF); }
+int Blue(uint32_t c) { return int(c & 0xFF); }
+
+// The load and title pictures: deep blue at (60, 300). A click on the load
+// picture does nothing; on the title it leads on.
+bool ShowsTitle(const e2e::Screenshot& s)
+{
+    const uint32_t c = s.At(60, 300);
+    return std::abs(Red(c) - 40) <= 8 && std::abs(Green(c) - 37) <= 8 && std::abs(Blue(c) - 95) <= 8;
+}
+
+// The backgrounds tell the screens apart: the players' screen is blue, the
+// options green. (60, 300) lies on the background beside the panel.
+bool ShowsProfiles(const e2e::Screenshot& s)
+{
+    const uint32_t c = s.At(60, 300);
+    return Blue(c) > Red(c) + 60 && Blue(c) > Green(c) + 30;
+}
+
+bool ShowsOptions(const e2e::Screenshot& s)
+{
+    const uint32_t c = s.At(60, 300);
+    return Green(c) > Red(c) + 40 && Green(c) > Blue(c) + 30;
+}
+
+// Bright text pixels on the first line of the players' list.
+int TextPixelsOnFirstPlayerLine(const e2e::Screenshot& s)
+{
+    int bright = 0;
+    for (int y = 165; y < 197; ++y)
+        for (int x = 300; x < 500; ++x) {
+            const uint32_t c = s.At(x, y);
+            bright += Red(c) > 200 && Green(c) > 200 && Blue(c) > 200;
+        }
+    return bright;
+}
+
+// The music slider's track runs from x 330 to 590 on row 190: orange where
+// it is filled, grey beyond the knob.
+bool FilledAt(const e2e::Screenshot& s, int x)
+{
+    const uint32_t c = s.At(x, 190);
+    return Red(c) > 180 && Green(c) > 100 && Blue(c) < 120;
+}
+
+bool EmptyTrackAt(const e2e::Screenshot& s, int x)
+{
+    const uint32_t c = s.At(x, 190);
+    return Red(c) < 130 && Green(c) < 130 && Blue(c) < 130 && Red(c) > 50;
+}
+
+// A value of the player file, or -1.
+int StoredInt(const std::string& file, const std::string& name)
+{
+    std::smatch found;
+    const std::regex pattern("name=\"" + name + "\" type=\"int\" value=\"(-?[0-9]+)\"");
+    return std::regex_search(file, found, pattern) ? std::stoi(found[1]) : -1;
+}
+
+// Window pixels of the controls (y from the top).
+constexpr int kTitleClickX = 400, kTitleClickY = 560;
+constexpr int kPlayX = 580, kPlayY = 438;
+constexpr int kNameEntryX = 400, kNameEntryY = 380;
+constexpr int kCreateX = 220, kCreateY = 438;
+constexpr int kOptionsX = 310, kOptionsY = 488;
+constexpr int kBackX = 400, kBackY = 458;
+// A click a quarter along the music track (65 of its 238 pixels).
+constexpr int kMusicClickX = 395, kMusicClickY = 190;
+
+class FirstScreens : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(display_.Start()) << "Xvfb could not be started";
+        char tmpl[] = "/tmp/quarvel-e2e-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        root_ = tmpl;
+        game_ = root_ / "game";
+        home_ = root_ / "home";
+        data_ = home_ / "Ostrane Entertainment" / "Quarvel";
+        fs::create_directories(game_);
+        fs::create_directories(home_);
+        // The installation is the sample data itself; the game writes only
+        // into the per-user folder.
+        for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(QV_SOURCE_DIR) / "data"))
+            fs::create_symlink(entry.path(), game_ / entry.path().filename());
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        screens_ = fs::path(QV_BINARY_DIR) / "tests" / "e2e-screens" / info->name();
+        fs::remove_all(screens_);
+        fs::create_directories(screens_);
+    }
+
+    void TearDown() override
+    {
+        if (game_pid_ > 0 && test_support::GameAlive(game_pid_)) {
+            ::kill(game_pid_, SIGKILL);
+            ::waitpid(game_pid_, nullptr, 0);
+        }
+        if (!HasFailure())
+            fs::remove_all(root_);
+        else
+            std::fprintf(stderr, "kept %s; screens in %s\n", root_.c_str(), screens_.c_str());
+    }
+
+    void StartGame()
+    {
+        test_support::GameLaunch launch;
+        launch.argv = {QV_GAME_BINARY};
+        launch.folder = game_;
+        launch.home = home_;
+        launch.output = root_ / ("run" + std::to_string(++runs_) + ".txt");
+        game_pid_ = test_support::StartGame(launch);
+        ASSERT_GT(game_pid_, 0);
+        ASSERT_TRUE(window_.Find(kScreenPatience)) << Output();
+    }
+
+    // Closes the window as its close button does; the game must end by itself.
+    void CloseWindow()
+    {
+        ASSERT_TRUE(window_.Close());
+        EXPECT_EQ(test_support::WaitGameExit(game_pid_), 0) << Output();
+        game_pid_ = -1;
+    }
+
+    // The players' screen, reached as a player reaches it: after the splash
+    // pictures, a click on the title. The title's picture is kept.
+    void ReachProfiles(const std::string& shot)
+    {
+        bool titleSeen = false;
+        const bool reached = window_.WaitFor(
+            [&](const e2e::Screenshot& s) {
+                if (ShowsProfiles(s))
+                    return true;
+                if (!titleSeen && ShowsTitle(s)) {
+                    titleSeen = true;
+                    fs::copy_file(screens_ / shot, screens_ / ("title-before-" + shot),
+                                  fs::copy_options::overwrite_existing);
+                }
+                // The splash pictures go by themselves; the title waits.
+                if (titleSeen)
+                    window_.Click(kTitleClickX, kTitleClickY);
+                return false;
+            },
+            screens_ / shot, kScreenPatience);
+        ASSERT_TRUE(reached) << "no players' screen; see " << (screens_ / shot) << "\n" << Output();
+        EXPECT_TRUE(titleSeen) << "the title picture never showed";
+    }
+
+    std::string Output() const { return test_support::ReadAll(root_ / ("run" + std::to_string(runs_) + ".txt")); }
+    std::string Log() const { return test_support::ReadAll(data_ / "Log" / "log.htm"); }
+    std::string PlayerFile() const { return test_support::ReadAll(data_ / "GameInfo.xml"); }
+
+    e2e::VirtualDisplay display_;
+    e2e::GameWindow window_;
+    fs::path root_, game_, home_, data_, screens_;
+    pid_t game_pid_ = -1;
+    int runs_ = 0;
+};
+
+TEST_F(FirstScreens, NewPlayerAndMusicVolumeAreKeptAcrossARestart)
+{
+    StartGame();
+    ReachProfiles("1-profiles.png");
+    const e2e::Screenshot empty = window_.Take(screens_ / "1-profiles.png");
+    EXPECT_LT(TextPixelsOnFirstPlayerLine(empty), 20) << "a player listed before any was made";
+
+    window_.Click(kNameEntryX, kNameEntryY);
+    window_.Type("Ann");
+    window_.Click(kCreateX, kCreateY);
+    EXPECT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return TextPixelsOnFirstPlayerLine(s) > 60; },
+                                screens_ / "2-player-created.png", kScreenPatience))
+        << "the new player does not show in the list";
+
+    window_.Click(kOptionsX, kOptionsY);
+    ASSERT_TRUE(window_.WaitFor(ShowsOptions, screens_ / "3-options.png", kScreenPatience)) << Output();
+    // The stored volume, 75, fills three quarters of the track.
+    EXPECT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return FilledAt(s, 480); },
+                                screens_ / "3-options.png", 10));
+
+    window_.Click(kMusicClickX, kMusicClickY);
+    EXPECT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return FilledAt(s, 360) && EmptyTrackAt(s, 480); },
+                                screens_ / "4-music-volume-set.png", kScreenPatience))
+        << "the music slider did not move";
+
+    CloseWindow();
+    const std::string saved = PlayerFile();
+    EXPECT_NE(saved.find("<Player name=\"Ann\""), std::string::npos) << saved;
+    const int volume = StoredInt(saved, "MusicVolume");
+    EXPECT_GE(volume, 20);
+    EXPECT_LE(volume, 35);
+
+    // The second run shows the same player and the same volume.
+    StartGame();
+    ReachProfiles("5-profiles-again.png");
+    EXPECT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return TextPixelsOnFirstPlayerLine(s) > 60; },
+                                screens_ / "5-profiles-again.png", kScreenPatience))
+        << "the player is gone after the restart";
+    window_.Click(kOptionsX, kOptionsY);
+    ASSERT_TRUE(window_.WaitFor(ShowsOptions, screens_ / "6-options-again.png", kScreenPatience));
+    EXPECT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return FilledAt(s, 360) && EmptyTrackAt(s, 480); },
+                                screens_ / "6-options-again.png", kScreenPatience))
+        << "the music volume was not kept";
+    window_.Click(kBackX, kBackY);
+    ReachProfiles("7-back-to-profiles.png");
+    CloseWindow();
+    EXPECT_EQ(StoredInt(PlayerFile(), "MusicVolume"), volume);
+}
+
+TEST_F(FirstScreens, DamagedPlayerFileIsSetAsideAndTheGameStarts)
+{
+    fs::create_directories(data_);
+    fs::permissions(data_, fs::perms::owner_all, fs::perm_options::replace);
+    const std::string damaged = "<root version=\"Quarvel 30.09.2008\"><GameInfo><DataElem name=";
+    std::ofstream(data_ / "GameInfo.xml") << damaged;
+
+    StartGame();
+    ReachProfiles("1-profiles.png");
+    const std::string log = Log();
+    EXPECT_NE(log.find("The player file was damaged; it is kept as"), std::string::npos) << log;
+
+    // The damaged file lies beside the new one, unchanged.
+    int kept = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(data_)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("GameInfo.xml", 0) == 0 && name != "GameInfo.xml" && name != "GameInfo.xml.bak") {
+            ++kept;
+            EXPECT_EQ(test_support::ReadAll(entry.path()), damaged) << name;
+        }
+    }
+    EXPECT_EQ(kept, 1);
+
+    CloseWindow();
+    // The new player file is a whole one again.
+    EXPECT_NE(PlayerFile().find("</root>"), std::string::npos) << PlayerFile();
+}
+
+// Closing the window while the screen changes under the black veil of a
+// cross-fade: the player file written at the swap and again at exit keeps
+// the player and the options whole.
+TEST_F(FirstScreens, ClosingDuringACrossFadeLosesNothing)
+{
+    fs::create_directories(data_);
+    fs::permissions(data_, fs::perms::owner_all, fs::perm_options::replace);
+    std::string seeded = test_support::ReadAll(game_ / "GameInfo.xml");
+    const std::string bob =
+        "<Players>\n"
+        "        <Player name=\"Bob\" ignoreShowedHints=\"false\" highScoresId=\"10\">\n"
+        "            <DataElem name=\"Level\" type=\"int\" value=\"3\" />\n"
+        "            <DataElem name=\"SavedInfo\" type=\"int\" value=\"0\" />\n"
+        "        </Player>\n"
+        "    </Players>\n"
+        "    <ActivePlayer name=\"Bob\" />";
+    seeded = std::regex_replace(seeded, std::regex("<Players />\\s*<ActivePlayer name=\"\" />"), bob);
+    const std::string volume = "name=\"MusicVolume\" type=\"int\" value=\"";
+    seeded.replace(seeded.find(volume + "75"), volume.size() + 2, volume + "40");
+    ASSERT_NE(seeded.find("Bob"), std::string::npos);
+    std::ofstream(data_ / "GameInfo.xml") << seeded;
+
+    StartGame();
+    ReachProfiles("1-profiles.png");
+    // Play leads to the cut-scene through a cross-fade: close as soon as the
+    // veil darkens the players' screen.
+    window_.Click(kPlayX, kPlayY);
+    ASSERT_TRUE(window_.WaitFor(
+        [](const e2e::Screenshot& s) {
+            const uint32_t c = s.At(60, 300);
+            return Blue(c) > 8 && Blue(c) < 115 && Blue(c) > Red(c) + 15;
+        },
+        screens_ / "2-during-the-fade.png", kScreenPatience))
+        << "no cross-fade seen";
+    CloseWindow();
+
+    const std::string saved = PlayerFile();
+    EXPECT_NE(saved.find("<Player name=\"Bob\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<ActivePlayer name=\"Bob\" />"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("name=\"Level\" type=\"int\" value=\"3\""), std::string::npos) << saved;
+    EXPECT_EQ(StoredInt(saved, "MusicVolume"), 40);
+    for (const fs::directory_entry& entry : fs::directory_iterator(data_))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+
+    // And the next run starts on it.
+    StartGame();
+    ReachProfiles("3-next-run.png");
+    EXPECT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return TextPixelsOnFirstPlayerLine(s) > 60; },
+                                screens_ / "3-next-run.png", kScreenPatience));
+    CloseWindow();
+}
+
+}  // namespace
