@@ -231,7 +231,8 @@ TEST_F(FirstScreens, NewPlayerAndMusicVolumeAreKeptAcrossARestart)
                                 screens_ / "6-options-again.png", kScreenPatience))
         << "the music volume was not kept";
     window_.Click(kBackX, kBackY);
-    ReachProfiles("7-back-to-profiles.png");
+    EXPECT_TRUE(window_.WaitFor(ShowsProfiles, screens_ / "7-back-to-profiles.png", kScreenPatience))
+        << "Back did not return to the players' screen";
     CloseWindow();
     EXPECT_EQ(StoredInt(PlayerFile(), "MusicVolume"), volume);
 }
