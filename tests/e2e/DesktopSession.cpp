@@ -118,15 +118,19 @@ uint32_t Screenshot::At(int x, int y) const
     return pixels[size_t(599 - y) * 800 + size_t(x)];
 }
 
-bool GameWindow::Find(int patienceSeconds)
+bool GameWindow::Find(int patienceSeconds, pid_t pid)
 {
     const auto deadline = Clock::now() + std::chrono::seconds(patienceSeconds);
     while (Clock::now() < deadline) {
         std::string found;
-        if (RunProgram({"xdotool", "search", "--onlyvisible", "--name", "^Quarvel$"}, &found) == 0 &&
+        if (RunProgram({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid), "--name", "^Quarvel$"},
+                       &found) == 0 &&
             !found.empty()) {
-            id_ = found.substr(0, found.find('\n'));
-            return true;
+            const std::string id = found.substr(0, found.find('\n'));
+            if (!id.empty() && id.find_first_not_of("0123456789") == std::string::npos) {
+                id_ = id;
+                return true;
+            }
         }
         Sleep(200);
     }
@@ -154,7 +158,10 @@ void GameWindow::Type(const std::string& text)
 Screenshot GameWindow::Take(const std::filesystem::path& file)
 {
     Screenshot shot;
-    if (RunProgram({"import", "-window", id_, file.string()}) == 0)
+    // import falls back to asking for a click on a window when it cannot
+    // read the one it was given (one not mapped yet, say): the time limit
+    // turns that wait into a failed shot that the caller takes again.
+    if (!id_.empty() && RunProgram({"timeout", "20", "import", "-window", id_, file.string()}) == 0)
         test_support::ReadScreenPng(file.string(), shot.pixels);
     return shot;
 }

@@ -47,8 +47,9 @@ struct Screenshot {
 // The game's window on the virtual display.
 class GameWindow {
 public:
-    // Waits until the window titled "Quarvel" is visible.
-    bool Find(int patienceSeconds);
+    // Waits until the window titled "Quarvel" of the game process `pid` is
+    // visible.
+    bool Find(int patienceSeconds, pid_t pid);
     void Click(int x, int y);
     void Type(const std::string& text);
     // Writes the window's picture to `file` (PNG) and reads it back.

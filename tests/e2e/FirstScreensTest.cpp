@@ -141,7 +141,7 @@ protected:
         launch.output = root_ / ("run" + std::to_string(++runs_) + ".txt");
         game_pid_ = test_support::StartGame(launch);
         ASSERT_GT(game_pid_, 0);
-        ASSERT_TRUE(window_.Find(kScreenPatience)) << Output();
+        ASSERT_TRUE(window_.Find(kScreenPatience, game_pid_)) << Output();
     }
 
     // Closes the window as its close button does; the game must end by itself.
