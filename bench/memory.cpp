@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -16,11 +17,16 @@ bool ShowsProfiles(const std::string& window)
 {
     const std::string pixel =
         bench::Output({"import", "-window", window, "-crop", "1x1+60+300", "-depth", "8", "txt:-"});
-    // "0,0: (r,g,b)  #RRGGBB  ..." : the hex colour after '#'.
-    const size_t hash = pixel.find('#');
+    // A header line "# ImageMagick pixel enumeration: ...", then
+    // "0,0: (r,g,b)  #RRGGBB  ...": the hex colour after the second line's '#'.
+    const size_t line = pixel.find('\n');
+    const size_t hash = line == std::string::npos ? std::string::npos : pixel.find('#', line);
     if (hash == std::string::npos || pixel.size() < hash + 7)
         return false;
-    const unsigned long rgb = std::stoul(pixel.substr(hash + 1, 6), nullptr, 16);
+    const std::string hex = pixel.substr(hash + 1, 6);
+    if (hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        return false;
+    const unsigned long rgb = std::strtoul(hex.c_str(), nullptr, 16);
     const int r = int(rgb >> 16) & 0xFF, g = int(rgb >> 8) & 0xFF, b = int(rgb) & 0xFF;
     return b > r + 60 && b > g + 30;
 }
