@@ -34,22 +34,6 @@ bool CatchesSigterm(pid_t pid)
     return false;
 }
 
-// Mesa unloads its driver when the window goes. What the driver's own
-// tables still hold then looks leaked, and LeakSanitizer can no longer name
-// the library to suppress it. Loaded from the start, the driver stays until
-// the leak check and its blocks are seen as held. (Preloading puts it before
-// the sanitizer runtime, which must then not insist on coming first.)
-void KeepMesaDriverLoaded()
-{
-    const char* driver = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
-    if (std::getenv("LD_PRELOAD") || ::access(driver, R_OK) != 0)
-        return;
-    ::setenv("LD_PRELOAD", driver, 1);
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string options = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "verify_asan_link_order=0";
-    ::setenv("ASAN_OPTIONS", options.c_str(), 1);
-}
-
 }  // namespace
 
 std::string ReadAll(const std::filesystem::path& file)
@@ -79,7 +63,6 @@ pid_t StartGame(const GameLaunch& launch)
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (!std::getenv("LSAN_OPTIONS"))
             ::setenv("LSAN_OPTIONS", "suppressions=" QV_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0", 1);
-        KeepMesaDriverLoaded();
         const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (fd >= 0) {
             ::dup2(fd, 1);
