@@ -35,8 +35,15 @@ function ShowProfiles()
     ChangeScreen('Profiles', 'OnProfilesShown')
 end
 
+-- The fairy says her welcome the first time the players' screen comes up.
+local welcomeSaid = false
+
 function OnProfilesShown()
     GreetPlayer()
+    if not welcomeSaid then
+        welcomeSaid = true
+        SayWelcome()
+    end
 end
 
 -- The players' names, the active one selected.
@@ -72,6 +79,8 @@ function CreatePlayer()
     ProfilesWidget('NewName'):AcceptMessage(Message('Clear'))
     FillPlayerList()
     GreetPlayer()
+    welcomeSaid = true
+    SayWelcome()
 end
 
 function DeleteSelectedPlayer()
@@ -227,6 +236,35 @@ function OnOptions(m)
     end
 end
 
--- The hint window answers through its layer; nothing to do here yet.
+-- Hints -----------------------------------------------------------------------
+
+function HintWindow()
+    return GUI:getLayer('Hint'):getWidget('Hint')
+end
+
+-- The hint window opens beside the fairy's head; here it stands over the
+-- caption, its tail towards the lower left.
+local WelcomeShift = Point(-262, 105)
+
+-- The fairy's welcome to the active player ("#PlayerName#" in its text) in
+-- the hint window, which stays over the screen until its OK.
+function SayWelcome()
+    if not gameInfo:isPlayerExist(gameInfo:getName()) then
+        return
+    end
+    Screen:pushLayer(GUI:getLayer('Hint'))
+    local show = Message('Show', 'Welcome')
+    show:getVariables():setBool('LeftToRightOrient', true)
+    show:getVariables():setPoint('Shift', WelcomeShift)
+    HintWindow():AcceptMessage(show)
+end
+
+-- The hint window closes by its OK, a click beside it or Escape, and asks
+-- for its layer to go once it has faded.
 function OnHint(m)
+    if m:is('PopLayer') then
+        Screen:popLayer()
+    elseif m:is('Ok', 'press') or m:is('Escape') then
+        HintWindow():AcceptMessage(Message('Hide'))
+    end
 end

@@ -59,15 +59,6 @@ void LogSystemInformation()
     }
 }
 
-// QUARVEL_HEARTBEAT=<file>: every presented frame renews the file's time, so
-// that a watcher (scripts/monkey.sh) can tell a hung game from a still picture.
-void Heartbeat()
-{
-    static const char* const path = std::getenv("QUARVEL_HEARTBEAT");
-    if (path && *path)
-        platform::TouchFile(path);
-}
-
 }  // namespace
 
 Application* GetApplication() { return theApplication; }
@@ -359,7 +350,6 @@ void Application::DrawFrame(bool withCursor)
         DrawCursor();
     renderDevice.End2D();
     renderDevice.EndFrame();
-    Heartbeat();
 }
 
 void Application::UpdateCursorVisibility()

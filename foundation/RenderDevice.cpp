@@ -11,6 +11,7 @@
 #include "foundation/Log.h"
 #include "foundation/Mesh.h"
 #include "foundation/Texture.h"
+#include "platform/Files.h"
 #include "platform/Window.h"
 
 using platform::BlendFactor;
@@ -36,6 +37,16 @@ void ReportFirstFrame()
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
     std::fprintf(stderr, "first frame presented: %lld\n",
                  static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+}
+
+// QUARVEL_HEARTBEAT=<file>: every presented frame (the load screen's too)
+// renews the file's time, so that a watcher (scripts/monkey.sh) can tell a
+// hung game from a still picture.
+void Heartbeat()
+{
+    static const char* const path = std::getenv("QUARVEL_HEARTBEAT");
+    if (path && *path)
+        platform::TouchFile(path);
 }
 
 bool deviceAlive = false;
@@ -162,6 +173,7 @@ void RenderDevice::EndFrame()
         return;
     device_->Present();
     ReportFirstFrame();
+    Heartbeat();
 }
 
 void RenderDevice::Release()

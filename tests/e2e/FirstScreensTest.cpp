@@ -53,6 +53,14 @@ bool ShowsOptions(const e2e::Screenshot& s)
     return Green(c) > Red(c) + 40 && Green(c) > Blue(c) + 30;
 }
 
+// The fairy's welcome: the dark speech bubble over the caption, its tail
+// towards the lower left; (250, 150) lies inside it, beside the text.
+bool ShowsWelcome(const e2e::Screenshot& s)
+{
+    const uint32_t c = s.At(250, 150);
+    return std::abs(Red(c) - 38) <= 10 && std::abs(Green(c) - 30) <= 10 && std::abs(Blue(c) - 78) <= 10;
+}
+
 // Bright text pixels on the first line of the players' list.
 int TextPixelsOnFirstPlayerLine(const e2e::Screenshot& s)
 {
@@ -94,6 +102,7 @@ constexpr int kNameEntryX = 400, kNameEntryY = 380;
 constexpr int kCreateX = 220, kCreateY = 438;
 constexpr int kOptionsX = 310, kOptionsY = 488;
 constexpr int kBackX = 400, kBackY = 458;
+constexpr int kWelcomeOkX = 400, kWelcomeOkY = 156;
 // A click a quarter along the music track (65 of its 238 pixels).
 constexpr int kMusicClickX = 395, kMusicClickY = 190;
 
@@ -176,6 +185,22 @@ protected:
         EXPECT_TRUE(titleSeen) << "the title picture never showed";
     }
 
+    // The fairy's welcome to the active player stands over the players'
+    // screen until its OK is pressed (clicks in its first moments do not
+    // count, so the click is repeated until it goes).
+    void DismissWelcome(const std::string& shot)
+    {
+        ASSERT_TRUE(window_.WaitFor(ShowsWelcome, screens_ / shot, kScreenPatience))
+            << "no welcome for the player; see " << (screens_ / shot);
+        bool gone = false;
+        for (int tries = 0; tries < 5 && !gone; ++tries) {
+            window_.Click(kWelcomeOkX, kWelcomeOkY);
+            gone = window_.WaitFor([](const e2e::Screenshot& s) { return ShowsProfiles(s) && !ShowsWelcome(s); },
+                                   screens_ / ("after-" + shot), 5);
+        }
+        ASSERT_TRUE(gone) << "the welcome did not close on its OK";
+    }
+
     std::string Output() const { return test_support::ReadAll(root_ / ("run" + std::to_string(runs_) + ".txt")); }
     std::string Log() const { return test_support::ReadAll(data_ / "Log" / "log.htm"); }
     std::string PlayerFile() const { return test_support::ReadAll(data_ / "GameInfo.xml"); }
@@ -193,10 +218,13 @@ TEST_F(FirstScreens, NewPlayerAndMusicVolumeAreKeptAcrossARestart)
     ReachProfiles("1-profiles.png");
     const e2e::Screenshot empty = window_.Take(screens_ / "1-profiles.png");
     EXPECT_LT(TextPixelsOnFirstPlayerLine(empty), 20) << "a player listed before any was made";
+    EXPECT_FALSE(ShowsWelcome(empty)) << "a welcome with nobody to greet";
 
     window_.Click(kNameEntryX, kNameEntryY);
     window_.Type("Ann");
     window_.Click(kCreateX, kCreateY);
+    // The fairy welcomes the new player by name.
+    DismissWelcome("2-welcome.png");
     EXPECT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return TextPixelsOnFirstPlayerLine(s) > 60; },
                                 screens_ / "2-player-created.png", kScreenPatience))
         << "the new player does not show in the list";
@@ -222,6 +250,7 @@ TEST_F(FirstScreens, NewPlayerAndMusicVolumeAreKeptAcrossARestart)
     // The second run shows the same player and the same volume.
     StartGame();
     ReachProfiles("5-profiles-again.png");
+    DismissWelcome("5-welcome-back.png");
     EXPECT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return TextPixelsOnFirstPlayerLine(s) > 60; },
                                 screens_ / "5-profiles-again.png", kScreenPatience))
         << "the player is gone after the restart";
@@ -289,6 +318,7 @@ TEST_F(FirstScreens, ClosingDuringACrossFadeLosesNothing)
 
     StartGame();
     ReachProfiles("1-profiles.png");
+    DismissWelcome("1-welcome.png");
     // Play leads to the cut-scene through a cross-fade: close as soon as the
     // veil darkens the players' screen.
     window_.Click(kPlayX, kPlayY);
@@ -312,6 +342,7 @@ TEST_F(FirstScreens, ClosingDuringACrossFadeLosesNothing)
     // And the next run starts on it.
     StartGame();
     ReachProfiles("3-next-run.png");
+    DismissWelcome("3-welcome.png");
     EXPECT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return TextPixelsOnFirstPlayerLine(s) > 60; },
                                 screens_ / "3-next-run.png", kScreenPatience));
     CloseWindow();

@@ -113,15 +113,25 @@ Inside Arrow(float cx, float cy)
                                 cx + 1, cy + 3, cx - 9, cy + 3});
 }
 
-// The dialog frame atlas: the frame's nine pieces are cut from texels 25..155
-// across and 5..70 down of a 256 x 256 picture.
+// The dialog frame atlas (texels counted up from the bottom, as the pieces
+// are cut). The small frame's nine pieces come from texels 25..155 across
+// and 5..70 up; above them, 80..256 up, lies the hint window's speech
+// bubble: a dark body cut at 64 and 128 across (and at 160 and 192 up on the
+// right), its tail leaving the lower right corner towards the fairy. The
+// middle pieces are stretched, so they stay uniform.
 Canvas DialogFrame()
 {
     Canvas c(256, 256);
-    const float top = 256 - 5, bottom = 256 - 70;
-    c.Fill(RoundRect(25, bottom, 155, top, 14), Rgb(60, 40, 20));
-    c.Fill(RoundRect(28, bottom + 3, 152, top - 3, 11), Rgb(250, 236, 200));
-    c.Fill(RoundRect(32, bottom + 7, 148, top - 7, 8), Rgb(255, 248, 226));
+    c.Fill(RoundRect(25, 5, 155, 70, 14), Rgb(60, 40, 20));
+    c.Fill(RoundRect(28, 8, 152, 67, 11), Rgb(250, 236, 200));
+    c.Fill(RoundRect(32, 12, 148, 63, 8), Rgb(255, 248, 226));
+
+    const Inside outer = fairymaker::Either(RoundRect(8, 88, 184, 248, 24),
+                                            fairymaker::Polygon({148, 96, 252, 82, 182, 132}));
+    const Inside inner = fairymaker::Either(RoundRect(12, 92, 180, 244, 20),
+                                            fairymaker::Polygon({154, 100, 240, 87, 178, 126}));
+    c.Fill(outer, Rgb(230, 190, 100));
+    c.Fill(inner, Rgb(38, 30, 78));
     return c;
 }
 
