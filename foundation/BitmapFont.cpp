@@ -139,9 +139,10 @@ void RenderDevice::AddFont(BitmapFont& font)
     for (const FontGlyph& g : font.glyphs) {
         const int c = g.charCode & 0xFF;
         if (atlasW > 0 && atlasH > 0) {
+            // In float: a damaged metrics file may hold sums beyond int.
             tables.uL[c] = float(g.x) / atlasW;
-            tables.uR[c] = float(g.x + g.cellWidth) / atlasW;
-            tables.vB[c] = 1.0f - float(g.y + 2 * font.yOffset + font.descent) / atlasH;
+            tables.uR[c] = (float(g.x) + float(g.cellWidth)) / atlasW;
+            tables.vB[c] = 1.0f - (float(g.y) + 2.0f * float(font.yOffset) + float(font.descent)) / atlasH;
             tables.vT[c] = tables.vB[c] + float(font.height) / atlasH;
         }
         tables.W[c] = uint32_t(g.cellWidth);

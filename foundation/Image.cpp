@@ -1,6 +1,7 @@
 #include "foundation/Image.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "foundation/ImageFile.h"
@@ -12,10 +13,12 @@ uint8_t* ScratchImage2 = nullptr;
 void AllocateScratchImages()
 {
     // Allocated once and kept for the whole run: every load reuses them.
+    // calloc hands out zeroed pages as they are first touched, so start-up
+    // does not pay for clearing 16 MB that the first pictures overwrite.
     if (!ScratchImage1)
-        ScratchImage1 = new uint8_t[ScratchImageBytes]();
+        ScratchImage1 = static_cast<uint8_t*>(std::calloc(ScratchImageBytes, 1));
     if (!ScratchImage2)
-        ScratchImage2 = new uint8_t[ScratchImageBytes]();
+        ScratchImage2 = static_cast<uint8_t*>(std::calloc(ScratchImageBytes, 1));
 }
 
 bool FitsScratchImage(int64_t width, int64_t height, int64_t bytesPerPixel)

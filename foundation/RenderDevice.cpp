@@ -465,7 +465,8 @@ void RenderDevice::DrawRect(int x, int y, int width, int height)
     if ((color_ >> 24) == 0)
         return;
     RenderVertex quad[4];
-    FillQuad(quad, float(x), float(y), float(x + width), float(y + height), 0, 1, 0, 1, color_);
+    // Summed in float: a rectangle read from a damaged file may reach past int.
+    FillQuad(quad, float(x), float(y), float(x) + float(width), float(y) + float(height), 0, 1, 0, 1, color_);
     DrawQuadVertices(quad);
 }
 
@@ -476,8 +477,8 @@ void RenderDevice::DrawQuad(const Rect& r, float uL, float uR, float vB, float v
     if ((color_ >> 24) == 0)
         return;
     RenderVertex quad[4];
-    FillQuad(quad, float(r.x), float(r.y), float(r.x + r.width), float(r.y + r.height), uL, uR, vB,
-             vT, color_);
+    FillQuad(quad, float(r.x), float(r.y), float(r.x) + float(r.width), float(r.y) + float(r.height), uL, uR,
+             vB, vT, color_);
     DrawQuadVertices(quad);
 }
 
