@@ -1,6 +1,7 @@
 #include "foundation/BitmapFont.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -26,9 +27,23 @@ namespace {
 // A text variable may name another; deeper nesting than this is a loop.
 const int kMaxVariableDepth = 8;
 
+// Metrics and atlas places of a bitmap font lie within a texture's size;
+// values beyond this come from a damaged file, and their sums would pass int.
+const int kMetricLimit = 65536;
+
+bool InMetricRange(int value) { return value >= -kMetricLimit && value <= kMetricLimit; }
+
+// A width or place for int: a font's tracking or scale may still be absurd.
+int SaturatedInt(float value)
+{
+    if (std::isnan(value))
+        return 0;
+    return int(std::clamp(value, -1.0e9f, 1.0e9f));
+}
+
 bool ScanHeader(const std::vector<std::string>& lines, size_t index, const char* format, int& value)
 {
-    return index < lines.size() && std::sscanf(lines[index].c_str(), format, &value) == 1;
+    return index < lines.size() && std::sscanf(lines[index].c_str(), format, &value) == 1 && InMetricRange(value);
 }
 
 }  // namespace
@@ -71,7 +86,9 @@ bool BitmapFont::Load(const std::string& name_, bool keepPixels, float scale)
     for (size_t i = 0; i < size_t(count) && i < available; ++i) {
         FontGlyph g;
         if (std::sscanf(lines[6 + i].c_str(), "char = %d; A = %d; B = %d; C = %d; x = %d; y = %d;", &g.charCode,
-                        &g.a, &g.b, &g.c, &g.x, &g.y) != 6) {
+                        &g.a, &g.b, &g.c, &g.x, &g.y) != 6 ||
+            !InMetricRange(g.a) || !InMetricRange(g.b) || !InMetricRange(g.c) || !InMetricRange(g.x) ||
+            !InMetricRange(g.y)) {
             LogError("Неверная строка символа в файле шрифта " + metricsPath + ": " + lines[6 + i]);
             whole = false;
             break;
@@ -82,13 +99,13 @@ bool BitmapFont::Load(const std::string& name_, bool keepPixels, float scale)
 
     if (scale != 1.0f) {
         for (FontGlyph& g : glyphs) {
-            g.x = int(scale * float(g.x));
-            g.y = int(scale * float(g.y));
-            g.cellWidth = int(scale * float(g.cellWidth));
+            g.x = SaturatedInt(scale * float(g.x));
+            g.y = SaturatedInt(scale * float(g.y));
+            g.cellWidth = SaturatedInt(scale * float(g.cellWidth));
         }
-        height = int(scale * float(height));
-        xOffset = int(scale * float(xOffset));
-        yOffset = int(scale * float(yOffset));
+        height = SaturatedInt(scale * float(height));
+        xOffset = SaturatedInt(scale * float(xOffset));
+        yOffset = SaturatedInt(scale * float(yOffset));
     }
 
     const std::string base = "font\\" + name;
@@ -219,7 +236,7 @@ void RenderDevice::FillStringBuffer(const std::string& text)
         }
         if (!font->present[c])
             continue;
-        const float x0 = pen + float(font->A[c] - font->xOffset);
+        const float x0 = pen + float(font->A[c]) - float(font->xOffset);
         const float x1 = x0 + float(font->W[c]);
         RenderVertex* v = &textBuffer_[textGlyphCount_ * 6];
         auto set = [colour](RenderVertex& vertex, float x, float y, float u, float vv) {
@@ -237,9 +254,9 @@ void RenderDevice::FillStringBuffer(const std::string& text)
         set(v[4], x1, 0.0f, font->uR[c], font->vB[c]);
         set(v[5], x1, top, font->uR[c], font->vT[c]);
         ++textGlyphCount_;
-        pen = x0 + float(font->B[c] + font->C[c]) + font->track;
+        pen = x0 + float(font->B[c]) + float(font->C[c]) + font->track;
     }
-    textWidth_ = int(pen);
+    textWidth_ = SaturatedInt(pen);
 }
 
 void RenderDevice::DrawTextBuffer()
@@ -280,11 +297,11 @@ float RenderDevice::MeasureText(const std::string& text, const FontTables& font,
         if (c == ' ')
             width += float(font.spaceSize) + font.track;
         else if (!inCode && font.present[c])
-            width += float(font.A[c] + font.B[c] + font.C[c] - font.xOffset) + font.track;
+            width += float(font.A[c]) + float(font.B[c]) + float(font.C[c]) - float(font.xOffset) + font.track;
         if (c == '#' && inCode && !key.empty()) {
             const std::string* value = FindTextVariable(key);
             if (value && depth < kMaxVariableDepth)
-                width += float(int(MeasureText(*value, font, depth + 1)));
+                width += float(SaturatedInt(MeasureText(*value, font, depth + 1)));
             inCode = false;
         }
     }
@@ -293,14 +310,14 @@ float RenderDevice::MeasureText(const std::string& text, const FontTables& font,
 
 int RenderDevice::GetTextWidth(const std::string& text, const std::string& fontName)
 {
-    return int(MeasureText(text, LookupFont(fontName), 0));
+    return SaturatedInt(MeasureText(text, LookupFont(fontName), 0));
 }
 
 int RenderDevice::GetCurrentFontTextWidth(const std::string& text)
 {
     if (!currentFont_)
         return 0;
-    return int(MeasureText(text, *currentFont_, 0));
+    return SaturatedInt(MeasureText(text, *currentFont_, 0));
 }
 
 float RenderDevice::GetSpaceWidth(const std::string& fontName)

@@ -111,7 +111,8 @@ TEST_F(InFontFolder, BrokenMetricsAreLoggedAndKeepWhatWasRead)
         const char* name;
         size_t glyphs;
     };
-    const Case cases[] = {{"Short", 2}, {"Missing", 0}};
+    // A glyph wider than any atlas is damage, read no further.
+    const Case cases[] = {{"Short", 2}, {"Missing", 0}, {"Oversized", 1}};
     for (const Case& c : cases) {
         BitmapFont font;
         EXPECT_FALSE(font.Load(c.name, false, 1.0f)) << c.name;
