@@ -66,10 +66,10 @@ void Faerie::Reset()
     wingsFlapping = true;
     drawWand = true;
     drawn = false;
-    messageDelivered = true;
-    hintShown = true;
-    hintTime = 0.0f;
-    waitHintClose = false;
+    currentJob.messageDelivered = true;
+    currentJob.hintShown = true;
+    currentJob.hintTime = 0.0f;
+    currentJob.waitHintClose = false;
     showState = kHidden;
     alpha = 0.0f;
     showProgress = 0.0f;
@@ -210,9 +210,9 @@ void Faerie::Hide(bool atOnce, bool quiet)
     if (!quiet)
         StartShowEffect("FaerieHide");
     jobs.clear();
-    hintShown = true;
-    messageDelivered = true;
-    waitHintClose = false;
+    currentJob.hintShown = true;
+    currentJob.messageDelivered = true;
+    currentJob.waitHintClose = false;
     if (gameInfo.HintWindowShown) {
         if (Layer* layer = GUI.getLayer("Hint"))
             if (Widget* hint = layer->getWidget("Hint"))
@@ -239,9 +239,9 @@ void Faerie::ClearJobs()
 {
     jobs.clear();
     StartFreeFly();
-    waitHintClose = false;
-    hintShown = true;
-    messageDelivered = true;
+    currentJob.waitHintClose = false;
+    currentJob.hintShown = true;
+    currentJob.messageDelivered = true;
     lastTarget = Point(-1000, -1000);
     idleDelay = NewIdleDelay();
 }
@@ -292,34 +292,34 @@ void Faerie::QueueJobPreset(const std::string& name)
 
 void Faerie::DeliverMessage()
 {
-    messageDelivered = true;
-    if (!receiver.IsSet())
-        messageManager.putMessage(message);
-    else if (Widget* widget = receiver.Pointer())
-        widget->AcceptMessage(message);
+    currentJob.messageDelivered = true;
+    if (!currentJob.receiver.IsSet())
+        messageManager.putMessage(currentJob.message);
+    else if (Widget* widget = currentJob.receiver.Pointer())
+        widget->AcceptMessage(currentJob.message);
     else
-        LogError("Сообщение фейки " + message.name + " не доставлено: получатель уже удалён");
+        LogError("Сообщение фейки " + currentJob.message.name + " не доставлено: получатель уже удалён");
 }
 
 void Faerie::ShowHint()
 {
-    hintShown = true;
+    currentJob.hintShown = true;
     if (screen.getMainLayerName() != "Hint") {
         if (Layer* layer = GUI.getLayer("Hint"))
             screen.pushLayer(layer);
     }
-    Message show("Show", hintId);
+    Message show("Show", currentJob.hintId);
     VariableSet& vars = show.getVariables();
-    vars.setBool("LeftToRightOrient", LeftToRightOrient);
-    if (hasShift)
-        vars.setPoint("Shift", shift);
-    vars.setFloat("FreezeTime", FreezeTime);
+    vars.setBool("LeftToRightOrient", currentJob.LeftToRightOrient);
+    if (currentJob.hasShift)
+        vars.setPoint("Shift", currentJob.shift);
+    vars.setFloat("FreezeTime", currentJob.FreezeTime);
     Layer* layer = GUI.getLayer("Hint");
     Widget* window = layer ? layer->getWidget("Hint") : nullptr;
     if (window)
         window->AcceptMessage(show);
     else
-        LogError("Подсказка фейки " + hintId + " не показана: нет окна Hint в слое Hint");
+        LogError("Подсказка фейки " + currentJob.hintId + " не показана: нет окна Hint в слое Hint");
 }
 
 void Faerie::PlaceEffect(EffectRecord* record) const
@@ -365,9 +365,9 @@ void Faerie::StartNextJob()
         wandEffectStandard = true;
         PlaceEffect(record);
     }
-    if (!messageDelivered)
+    if (!currentJob.messageDelivered)
         DeliverMessage();
-    if (!hintShown)
+    if (!currentJob.hintShown)
         ShowHint();
     if (jobs.empty()) {
         StartFreeFly();
@@ -377,22 +377,10 @@ void Faerie::StartNextJob()
     currentJob = jobs.front();
     jobs.pop_front();
     FaerieJob& job = currentJob;
-    message = job.message;
-    messageTime = job.messageTime;
-    messageDelivered = job.messageDelivered;
-    receiver = job.receiver;
-    hintTime = job.hintTime;
-    hintShown = job.hintShown;
-    hintId = job.hintId;
-    LeftToRightOrient = job.LeftToRightOrient;
-    hasShift = job.hasShift;
-    shift = job.shift;
-    FreezeTime = job.FreezeTime;
-    waitHintClose = job.waitHintClose;
 
     if (job.HasHint() && job.endReceiver.Pointer())
         gameInfo.AddHintEndMessage(job.endReceiver.Pointer(), job.endMessage);
-    if (waitHintClose) {
+    if (job.waitHintClose) {
         job.looped = true;
         job.loops = -1;
     }
@@ -447,7 +435,7 @@ void Faerie::StartNextJob()
         jobPhase = 1.0f;
         phaseRate = 0.0f;
         blending = false;
-        loopsLeft = waitHintClose ? -1 : 0;
+        loopsLeft = job.waitHintClose ? -1 : 0;
         return;
     }
     jobPhase = 0.0f;
@@ -526,7 +514,7 @@ void Faerie::FireHandEffects()
 
 void Faerie::EndPlayPass()
 {
-    if (!hintShown)
+    if (!currentJob.hintShown)
         ShowHint();
     skeleton.SetPhase(1.0f);
     FireEffects();
@@ -581,10 +569,10 @@ void Faerie::Update(float dt)
 
     if (mode == kHover && !jobs.empty())
         StartNextJob();
-    if (waitHintClose && hintShown && !gameInfo.HintWindowShown && !gameInfo.HintWindowOpening)
+    if (currentJob.waitHintClose && currentJob.hintShown && !gameInfo.HintWindowShown && !gameInfo.HintWindowOpening)
         StartNextJob();
 
-    if ((currentJob.animationName == "Idle" || mode == kHover) && messageDelivered && hintShown) {
+    if ((currentJob.animationName == "Idle" || mode == kHover) && currentJob.messageDelivered && currentJob.hintShown) {
         idleDelay -= dt;
         if (idleDelay < 0.0f)
             StartIdle();
@@ -595,9 +583,9 @@ void Faerie::Update(float dt)
         }
     }
 
-    if (jobPhase >= messageTime && !messageDelivered)
+    if (jobPhase >= currentJob.messageTime && !currentJob.messageDelivered)
         DeliverMessage();
-    if (jobPhase >= hintTime && !hintShown)
+    if (jobPhase >= currentJob.hintTime && !currentJob.hintShown)
         ShowHint();
 
     if (blending) {

@@ -120,8 +120,8 @@ public:
     Vec3 GetHeadPointInAnimation(const std::string& animation, float phase);
 
     // The current job's two flags, as the hint window reads them.
-    bool IsJobMessageDelivered() const { return messageDelivered; }
-    bool IsJobHintShown() const { return hintShown; }
+    bool IsJobMessageDelivered() const { return currentJob.messageDelivered; }
+    bool IsJobHintShown() const { return currentJob.hintShown; }
 
     // --- State (screens read and set these directly) -----------------------
     FaerieSkeleton skeleton;        // drawn and animated
@@ -129,29 +129,13 @@ public:
     FaerieSkeleton spareSkeleton;   // posed for point queries
     FaerieAnimation freeFlyPose;
     FaerieAnimation idle;  // copy of "Idle", the hover loop
-    FaerieJob currentJob;
+    FaerieJob currentJob;  // its message and hint flags say what it still owes
     SplinePath<float> pathX, pathY;
     std::vector<FaerieTimedEffect> effects;
     std::vector<FaerieTimedEffect> handEffects;
     std::deque<FaerieJob> jobs;
 
-    // The current job's pending message.
-    Message message;
-    float messageTime = 0.0f;
-    bool messageDelivered = true;
-    FaerieReceiver receiver;
-
     bool drawn = false;  // drawn since the last update
-
-    // The current job's pending hint.
-    float hintTime = 0.0f;
-    bool hintShown = true;
-    std::string hintId;
-    bool waitHintClose = false;
-    bool LeftToRightOrient = false;
-    bool hasShift = false;
-    Point shift;
-    float FreezeTime = 0.0f;
 
     FaeriePlace position;
     int mode = kHover;
