@@ -130,7 +130,7 @@ void OffsetHandle::Draw() const
 
 FaerieEditor::FaerieEditor(const std::string& name, const TiXmlElement*) : Widget(name)
 {
-    faerie.mode = 2;
+    faerie.mode = Faerie::kHeld;
     MakeSliders();
 }
 
@@ -142,17 +142,21 @@ void FaerieEditor::MakeSliders()
         sliders.emplace_back(place.bone, place.x, place.y);
 }
 
-void FaerieEditor::SendToList(const char* widget, const Message& message) const
+Widget* FaerieEditor::FindList(const char* widget) const
 {
     Layer* layer = GUI.getLayer(kLayer);
-    if (Widget* list = layer ? layer->getWidget(widget) : nullptr)
+    return layer ? layer->getWidget(widget) : nullptr;
+}
+
+void FaerieEditor::SendToList(const char* widget, const Message& message) const
+{
+    if (Widget* list = FindList(widget))
         list->AcceptMessage(message);
 }
 
 int FaerieEditor::SelectedFrame() const
 {
-    Layer* layer = GUI.getLayer(kLayer);
-    Widget* list = layer ? layer->getWidget(kFrames) : nullptr;
+    Widget* list = FindList(kFrames);
     if (!list)
         return -1;
     const int index = list->QueryState(Message("CurrentIndex")).intParam;
@@ -161,8 +165,7 @@ int FaerieEditor::SelectedFrame() const
 
 std::string FaerieEditor::SelectedAnimation() const
 {
-    Layer* layer = GUI.getLayer(kLayer);
-    Widget* list = layer ? layer->getWidget(kAnimations) : nullptr;
+    Widget* list = FindList(kAnimations);
     return list ? list->QueryState(Message("CurrentItem")).data : std::string();
 }
 
@@ -220,17 +223,22 @@ void FaerieEditor::PasteFrame()
     ShowFrame();
 }
 
+FaerieAnimation FaerieEditor::FramesAsAnimation() const
+{
+    FaerieAnimation animation;
+    animation.length = Length();
+    animation.poses = frames;
+    return animation;
+}
+
 void FaerieEditor::Play()
 {
     // Nothing to play: the fairy keeps the pose she has.
     if (frames.empty())
         return;
-    FaerieAnimation animation;
-    animation.length = Length();
-    animation.poses = frames;
     faerie.phaseRate = 1.0f / Length();
-    Skeleton().SetAnimation(animation, true);
-    faerie.mode = 1;
+    Skeleton().SetAnimation(FramesAsAnimation(), true);
+    faerie.mode = Faerie::kPlay;
     faerie.loopsLeft = -1;
 }
 
@@ -277,10 +285,7 @@ void FaerieEditor::SaveAnimation()
     }
     modified = false;
     animationName = name;
-    FaerieAnimation animation;
-    animation.length = Length();
-    animation.poses = frames;
-    Animations().Set(name, animation);
+    Animations().Set(name, FramesAsAnimation());
     ShowFrame();
     faerie.SaveAnimations();
 }
@@ -376,7 +381,7 @@ void FaerieEditor::AcceptMessage(const Message& message)
     } else if (m == "SetFrame") {
         ShowFrame();
     } else if (m == "Stop") {
-        faerie.mode = 2;
+        faerie.mode = Faerie::kHeld;
         ShowFrame();
     } else if (m == "Delete") {
         DeleteFrame();
@@ -387,16 +392,16 @@ void FaerieEditor::AcceptMessage(const Message& message)
         modified = true;
         PasteFrame();
     } else if (m == "AddAnimation") {
-        faerie.mode = 2;
+        faerie.mode = Faerie::kHeld;
         AddAnimationName();
     } else if (m == "LoadAnimation") {
-        faerie.mode = 2;
+        faerie.mode = Faerie::kHeld;
         LoadAnimation();
     } else if (m == "SaveAnimation") {
-        faerie.mode = 2;
+        faerie.mode = Faerie::kHeld;
         SaveAnimation();
     } else if (m == "DeleteAnim") {
-        faerie.mode = 2;
+        faerie.mode = Faerie::kHeld;
         DeleteAnimation();
     }
 }

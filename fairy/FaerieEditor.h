@@ -13,6 +13,7 @@
 #include "fairy/FaeriePose.h"
 
 class TiXmlElement;
+class FaerieAnimation;
 class FaerieAnimationMap;
 class FaerieSkeleton;
 
@@ -115,9 +116,13 @@ private:
     void SetParams(const std::vector<const char*>& bones, int param);
     void SetBodyParam(int param);
     void KeyPress(int code);
+    // A widget of the editor's layer; null when it is not there.
+    Widget* FindList(const char* widget) const;
     void SendToList(const char* widget, const Message& message) const;
     std::string SelectedAnimation() const;
     void AppendFrameRow();
+    // The frames at the speed slider's length.
+    FaerieAnimation FramesAsAnimation() const;
 };
 
 // Registers the fairy's widget types.
