@@ -461,7 +461,7 @@ void Faerie::StartIdle()
     do {
         name = wand ? kIdlesWithWand[std::rand() & 3] : kIdlesWithoutWand[(std::rand() & 0x7fff) % 6];
     } while (name == lastIdle);
-    const FaerieAnimation animation = GetAnimation(name);
+    const FaerieAnimation& animation = GetAnimation(name);
     lastIdle = name;
     idleDelay = RandomFloat(5.0f, 10.0f);
     if (!IsPlayable(animation))
