@@ -27,12 +27,6 @@ const char* const kPlayerLabel = "LayeredAnimationPlayer";
 
 CutsceneGlobals globals;
 
-bool ReadFloat(const TiXmlElement& element, const char* attribute, float& out)
-{
-    const char* text = element.Attribute(attribute);
-    return text && std::sscanf(text, "%f", &out) == 1;
-}
-
 bool ReadInt(const TiXmlElement& element, const char* attribute, int& out)
 {
     const char* text = element.Attribute(attribute);
@@ -114,8 +108,8 @@ void LayerObject::DrawPictureQuad(const Texture& picture, bool mirrorH, bool mir
 
 TextureObject::TextureObject(const std::string& name_, const TiXmlElement& element) : LayerObject(name_)
 {
-    ReadFloat(element, "width", width);
-    ReadFloat(element, "height", height);
+    ReadFloatAttribute(&element, "width", width);
+    ReadFloatAttribute(&element, "height", height);
     const char* picture = element.Attribute("texture");
     if (picture && picture[0] == '#') {
         texture = resourceManager.GetTexture(picture, true);
@@ -423,10 +417,10 @@ AnimLayer* LayerSet::getLayer(const std::string& layerName) const
 // LayeredAnimationPlayer
 
 LayeredAnimationPlayer::LayeredAnimationPlayer(LayerSet* set_, bool withScript_)
-    : IController("LayeredAnimationPlayer"), set(set_), errorLabel(kPlayerLabel), withScript(withScript_)
+    : IController(kPlayerLabel), set(set_), withScript(withScript_)
 {
     if (withScript)
-        CallLuaFunctionLogged("AnimationReset", errorLabel);
+        CallLuaFunctionLogged("AnimationReset", kPlayerLabel);
 }
 
 void LayeredAnimationPlayer::Update(float dt)
@@ -437,7 +431,7 @@ void LayeredAnimationPlayer::Update(float dt)
         for (auto& object : layer->objects)
             object->Update(dt);
     if (withScript)
-        CallLuaFunctionLogged("AnimationDo", errorLabel, dt);
+        CallLuaFunctionLogged("AnimationDo", kPlayerLabel, dt);
 }
 
 // ---------------------------------------------------------------------------

@@ -161,7 +161,6 @@ public:
 
     bool stopped = true;
     LayerSet* set;
-    std::string errorLabel;
     bool withScript;  // false when "mult.lua" is missing: nothing to call
 };
 

@@ -89,9 +89,15 @@ bool StateMissing(const std::string& caption)
     return true;
 }
 
-void CallGlobal(const std::string& name, const Message* message)
+// Where an error raised by a called function goes: a box, or (for calls
+// made every frame) the log only.
+enum class OnError { Box, Log };
+
+// Calls the global function of that name with the message and the number
+// that are given, in this order.
+void CallGlobal(const std::string& name, const std::string& caption, OnError onError, const Message* message,
+                const double* number)
 {
-    const std::string caption = "LUA: Ошибка вызова [" + name + "]";
     if (StateMissing(caption))
         return;
     lua_State* L = state;
@@ -110,26 +116,21 @@ void CallGlobal(const std::string& name, const Message* message)
             return;
         }
     }
-    if (lua_pcall(L, message ? 2 : 1, 0, 0) != LUA_OK)
-        ShowErrorBox(caption, PopError(L));
+    if (number)
+        lua_pushnumber(L, *number);
+    if (lua_pcall(L, lua_gettop(L) - top - 1, 0, 0) != LUA_OK) {
+        const std::string error = PopError(L);
+        if (onError == OnError::Box)
+            ShowErrorBox(caption, error);
+        else
+            gameLog.Error(caption, error);
+    }
     lua_settop(L, top);
 }
 
-void CallGlobalLogged(const std::string& name, const std::string& label, const double* number)
-{
-    const std::string title = "LUA Error calling [" + label + "]";
-    if (StateMissing(title))
-        return;
-    lua_State* L = state;
-    const int top = lua_gettop(L);
-    lua_pushcfunction(L, &CallGlobalByName);
-    lua_pushlstring(L, name.data(), name.size());
-    if (number)
-        lua_pushnumber(L, *number);
-    if (lua_pcall(L, number ? 2 : 1, 0, 0) != LUA_OK)
-        gameLog.Error(title, PopError(L));
-    lua_settop(L, top);
-}
+std::string CallCaption(const std::string& name) { return "LUA: Ошибка вызова [" + name + "]"; }
+
+std::string LoggedCallCaption(const std::string& label) { return "LUA Error calling [" + label + "]"; }
 
 }  // namespace
 
@@ -197,20 +198,20 @@ void RunScriptString(const std::string& text)
 
 void CallLuaFunction(const std::string& name)
 {
-    CallGlobal(name, nullptr);
+    CallGlobal(name, CallCaption(name), OnError::Box, nullptr, nullptr);
 }
 
 void CallLuaFunction(const std::string& name, const Message& message)
 {
-    CallGlobal(name, &message);
+    CallGlobal(name, CallCaption(name), OnError::Box, &message, nullptr);
 }
 
 void CallLuaFunctionLogged(const std::string& name, const std::string& label)
 {
-    CallGlobalLogged(name, label, nullptr);
+    CallGlobal(name, LoggedCallCaption(label), OnError::Log, nullptr, nullptr);
 }
 
 void CallLuaFunctionLogged(const std::string& name, const std::string& label, double number)
 {
-    CallGlobalLogged(name, label, &number);
+    CallGlobal(name, LoggedCallCaption(label), OnError::Log, nullptr, &number);
 }
