@@ -1,34 +1,27 @@
 #pragma once
-// The real game binary run by the start-up and memory benchmarks: started on
-// the sample data with a throw-away per-user folder, its standard error
-// caught in a file, ended by SIGTERM (SDL's quit).
-#include <fcntl.h>
+// The real game binary run by the start-up and memory benchmarks: started
+// by the tests' game launcher on the sample data with a throw-away per-user
+// folder, its output caught in a file, ended by SIGTERM (SDL's quit).
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/support/GameProcess.h"
+
 extern char** environ;
 
 namespace bench {
 
-inline std::string ReadAll(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test_support::ReadAll;
 
 // Runs a program without a shell; answers its standard output.
 inline std::string Output(std::vector<std::string> args)
@@ -75,40 +68,19 @@ public:
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
 
-    // Starts the game in the sample data folder; `extra` are NAME=value
-    // settings of its environment.
-    bool Start(const std::vector<std::string>& extra = {})
+    // Starts the game in the sample data folder.
+    bool Start()
     {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
-            env.emplace_back(*e);
-        env.push_back("XDG_DATA_HOME=" + root_.string());
-        env.push_back("SDL_AUDIODRIVER=dummy");
-        for (const std::string& e : extra)
-            env.push_back(e);
-        std::vector<char*> envp;
-        for (std::string& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::string game = QV_GAME_BINARY;
-        char* argv[] = {game.data(), nullptr};
-        const std::string out = (root_ / "output.txt").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        // The game folder is its working directory.
-        const std::filesystem::path here = std::filesystem::current_path();
-        std::filesystem::current_path(QV_SOURCE_DIR "/data");
-        const int failed = posix_spawn(&pid_, argv[0], &actions, nullptr, argv, envp.data());
-        std::filesystem::current_path(here);
-        posix_spawn_file_actions_destroy(&actions);
-        if (failed)
-            pid_ = -1;
+        test_support::GameLaunch launch;
+        launch.argv = {QV_GAME_BINARY};
+        launch.folder = QV_SOURCE_DIR "/data";
+        launch.home = root_;
+        launch.output = root_ / "output.txt";
+        pid_ = test_support::StartGame(launch);
         return pid_ > 0;
     }
 
-    // Standard error so far.
+    // Standard error (and output) so far.
     std::string ErrorOutput() const { return ReadAll(root_ / "output.txt"); }
 
     // A line of /proc/<pid>/status in kB (VmHWM, VmRSS), or -1.
@@ -121,11 +93,7 @@ public:
         return -1;
     }
 
-    bool Alive() const
-    {
-        int status = 0;
-        return pid_ > 0 && ::waitpid(pid_, &status, WNOHANG) == 0;
-    }
+    bool Alive() const { return pid_ > 0 && test_support::GameAlive(pid_); }
 
     void Stop()
     {

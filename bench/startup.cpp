@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,7 +23,7 @@ double OneStart()
 {
     bench::GameRun game;
     const auto start = std::chrono::steady_clock::now();
-    if (!game.Start({"QUARVEL_REPORT_FIRST_FRAME=1"}))
+    if (!game.Start())
         return -1;
     for (int i = 0; i < 600; ++i) {
         const std::string out = game.ErrorOutput();
@@ -44,6 +45,7 @@ double OneStart()
 
 int main()
 {
+    ::setenv("QUARVEL_REPORT_FIRST_FRAME", "1", 1);
     std::vector<double> times;
     for (int i = 0; i < kRuns; ++i) {
         const double t = OneStart();

@@ -6,7 +6,6 @@
 //   editorbuttons <game data folder>
 #include <sys/stat.h>
 
-#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -19,22 +18,12 @@ namespace {
 constexpr int kWidth = 90;
 constexpr int kHeight = 20;
 
-// A rectangle with corners rounded by r.
-Inside RoundedRect(float left, float bottom, float right, float top, float r)
-{
-    return [=](float x, float y) {
-        const float dx = std::fmax(std::fmax(left + r - x, x - (right - r)), 0.0f);
-        const float dy = std::fmax(std::fmax(bottom + r - y, y - (top - r)), 0.0f);
-        return x >= left && x <= right && y >= bottom && y <= top && dx * dx + dy * dy <= r * r;
-    };
-}
-
 Canvas Button(Rgba face, Rgba rim)
 {
     Canvas canvas(kWidth, kHeight);
-    canvas.Fill(RoundedRect(0, 0, kWidth, kHeight, 5), rim);
+    canvas.Fill(RoundRect(0, 0, kWidth, kHeight, 5), rim);
     const Rgba light = Mix(face, Colour(255, 255, 255), 0.35f);
-    canvas.Fill(RoundedRect(1.5f, 1.5f, kWidth - 1.5f, kHeight - 1.5f, 4),
+    canvas.Fill(RoundRect(1.5f, 1.5f, kWidth - 1.5f, kHeight - 1.5f, 4),
                 [=](float, float y) { return Mix(face, light, y / kHeight); });
     return canvas;
 }

@@ -108,6 +108,17 @@ Inside Polygon(std::vector<float> xy)
     };
 }
 
+Inside RoundRect(float x0, float y0, float x1, float y1, float radius)
+{
+    return [=](float x, float y) {
+        if (x < x0 || x > x1 || y < y0 || y > y1)
+            return false;
+        const float cx = std::fmin(std::fmax(x, x0 + radius), x1 - radius);
+        const float cy = std::fmin(std::fmax(y, y0 + radius), y1 - radius);
+        return std::hypot(x - cx, y - cy) <= radius;
+    };
+}
+
 Inside Star(float cx, float cy, float outer, float inner, int points, float turnDegrees)
 {
     std::vector<float> xy;

@@ -38,6 +38,8 @@ Inside Circle(float cx, float cy, float r);
 // A thick segment with round ends.
 Inside Capsule(float x0, float y0, float x1, float y1, float r0, float r1);
 Inside Polygon(std::vector<float> xy);
+// A rectangle with corners rounded by `radius`, its edges inside.
+Inside RoundRect(float x0, float y0, float x1, float y1, float radius);
 Inside Star(float cx, float cy, float outer, float inner, int points, float turnDegrees);
 Inside Both(Inside a, Inside b);
 Inside Either(Inside a, Inside b);

@@ -16,26 +16,16 @@
 #include "tools/fairymaker/Canvas.h"
 
 using fairymaker::Canvas;
-using fairymaker::Mix;
 using fairymaker::Inside;
+using fairymaker::Mix;
 using fairymaker::Rgba;
+using fairymaker::RoundRect;
 
 namespace {
 
 Rgba Rgb(int r, int g, int b, float a = 1.0f) { return Rgba{r / 255.0f, g / 255.0f, b / 255.0f, a}; }
 
 Inside Everything() { return [](float, float) { return true; }; }
-
-Inside RoundRect(float x0, float y0, float x1, float y1, float radius)
-{
-    return [=](float x, float y) {
-        if (x < x0 || x > x1 || y < y0 || y > y1)
-            return false;
-        const float cx = std::fmin(std::fmax(x, x0 + radius), x1 - radius);
-        const float cy = std::fmin(std::fmax(y, y0 + radius), y1 - radius);
-        return std::hypot(x - cx, y - cy) <= radius;
-    };
-}
 
 // A vertical gradient from `bottom` to `top` over the whole canvas.
 void Gradient(Canvas& c, Rgba bottom, Rgba top)

@@ -221,18 +221,13 @@ public:
     void Draw(Picture& p, const std::string& text, int size, float cx, float baseline, Rgba colour,
               int outline = 0, Rgba outlineColour = C(0, 0, 0, 200))
     {
-        const int w = Width(text, size);
-        for (int o = outline; o >= 0; o -= std::max(outline, 1)) {
-            const Rgba c = o ? outlineColour : colour;
-            for (int dy = -o; dy <= o; ++dy)
-                for (int dx = -o; dx <= o; ++dx) {
-                    if (o && dx * dx + dy * dy > o * o)
-                        continue;
-                    DrawOnce(p, text, size, cx - w / 2.0f + dx, baseline + dy, c);
-                }
-            if (o == 0)
-                break;
-        }
+        const float left = cx - Width(text, size) / 2.0f;
+        // The outline: the text at every offset within its radius.
+        for (int dy = -outline; outline && dy <= outline; ++dy)
+            for (int dx = -outline; dx <= outline; ++dx)
+                if (dx * dx + dy * dy <= outline * outline)
+                    DrawOnce(p, text, size, left + dx, baseline + dy, outlineColour);
+        DrawOnce(p, text, size, left, baseline, colour);
     }
 
 private:
