@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Makes the sample game's generated data again: the menus' pictures, the
-# bitmap fonts and the sounds. The tools are built (Release) first; the
-# results go into data/ and are committed with the tools.
+# bitmap fonts, the sounds, the fairy's files, the editor's buttons, the
+# splash, load-screen and cut-scene pictures and the cursors. The tools are
+# built (Release) first; the results go into data/ (the splashes into
+# fsdata/) and are committed with the tools. The pictures come out byte for
+# byte the same; the Ogg music streams differ in their random serial numbers.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/tools"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF >/dev/null
-cmake --build "$build" --target picturemaker fontmaker soundmaker
+cmake --build "$build" --target picturemaker fontmaker soundmaker fairymaker editorbuttons splashmaker cursormaker
 data="$root/data"
 
 "$build/tools/picturemaker/picturemaker" "$data"
@@ -26,3 +29,14 @@ FONTS
 
 mkdir -p "$data/sound"
 "$build/tools/soundmaker/soundmaker" "$data/sound"
+
+# The fairy's pictures, sounds and files, and the animation editor's buttons.
+"$build/tools/fairymaker/fairymaker" "$data"
+"$build/tools/editorbuttons/editorbuttons" "$data"
+
+# Splash, load-screen, title and cut-scene pictures (the splashes go beside
+# data/, where the game reads them), lettered in DejaVu Sans Bold.
+mkdir -p "$data/textures/Local/LoadScreen" "$data/textures/Mult" "$root/fsdata"
+"$build/tools/splashmaker/splashmaker" "$data" "$root/fsdata" "$faces/DejaVuSans-Bold.ttf"
+
+"$build/tools/cursormaker/cursormaker" "$data/textures"
