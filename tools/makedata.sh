@@ -4,7 +4,7 @@
 # splash, load-screen and cut-scene pictures and the cursors. The tools are
 # built (Release) first; the results go into data/ (the splashes into
 # fsdata/) and are committed with the tools. The pictures come out byte for
-# byte the same; the Ogg music streams differ in their random serial numbers.
+# byte the same; the Ogg music streams differ from run to run.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/tools"
