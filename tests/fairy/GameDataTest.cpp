@@ -74,12 +74,13 @@ TEST_F(GameData, PointingAnimationsEndWithTheWandTowardsTheirSide)
         const Vec3 wand = skeleton.GetBonePoint("Wand", -21, 0);
         const Vec3 head = skeleton.GetBonePoint("Head", 0, 0);
         EXPECT_GT(wand.x * float(c.dx), 25.0f) << c.name << " " << wand.x;
-        if (c.dy < 0)
+        if (c.dy < 0) {
             EXPECT_LT(wand.y, 0.0f) << c.name;
-        if (c.dy > 0)
+        } else if (c.dy > 0) {
             EXPECT_GT(wand.y, head.y) << c.name;
-        if (c.dy == 0)
+        } else {
             EXPECT_TRUE(wand.y > 0.0f && wand.y < head.y + 20) << c.name << " " << wand.y;
+        }
     }
 }
 
@@ -118,8 +119,9 @@ TEST_F(GameData, HerStartUpLoadsEveryPresetTheScreensQueue)
     }
     for (const auto& preset : faerie.presets.Entries())
         for (const FaerieJob& job : preset.second) {
-            if (job.type == FaerieJob::kPlay)
+            if (job.type == FaerieJob::kPlay) {
                 EXPECT_NE(faerie.animations.Find(job.animationName), nullptr) << preset.first;
+            }
             for (const FaerieTimedEffect& effect : job.effects)
                 EXPECT_TRUE(particleLibrary.HasEffect(effect.name)) << preset.first << ": " << effect.name;
         }

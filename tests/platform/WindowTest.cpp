@@ -1,5 +1,6 @@
 // The real window under a display (Xvfb in the test run).
 #include "platform/Window.h"
+#include "tests/support/GlTestWindow.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -76,17 +77,12 @@ TEST(Window, FullScreenIsLetterboxedOnTheDesktop)
     platform::Window window;
     ASSERT_TRUE(window.Create("Quarvel", true));
     EXPECT_TRUE(window.IsFullScreen());
-    SDL_DisplayMode desktop;
-    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
-    // Let the window manager (if any) settle the size.
-    for (int i = 0; i < 20; ++i) {
-        SDL_PumpEvents();
-        SDL_Delay(10);
-    }
+    int desktopW = 0, desktopH = 0;
+    test_support::DesktopSize(desktopW, desktopH);
     int w = 0, h = 0;
-    window.DrawableSize(w, h);
-    EXPECT_EQ(w, desktop.w);
-    EXPECT_EQ(h, desktop.h);
+    test_support::AwaitDrawableSize(window, desktopW, desktopH, SDL_PumpEvents, w, h);
+    EXPECT_EQ(w, desktopW);
+    EXPECT_EQ(h, desktopH);
     int x, y, aw, ah;
     window.LetterboxArea(x, y, aw, ah);
     EXPECT_EQ(aw * 600, ah * 800) << "4:3 kept";
@@ -94,7 +90,7 @@ TEST(Window, FullScreenIsLetterboxedOnTheDesktop)
 
     ASSERT_TRUE(window.SetFullScreen(false));
     EXPECT_FALSE(window.IsFullScreen());
-    window.DrawableSize(w, h);
+    test_support::AwaitDrawableSize(window, 800, 600, SDL_PumpEvents, w, h);
     EXPECT_EQ(w, 800);
     EXPECT_EQ(h, 600);
 }

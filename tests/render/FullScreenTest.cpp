@@ -14,25 +14,27 @@ namespace {
 using FullScreenTest = GlScreenTest;
 
 // Lets the window see its new size.
-void SettleWindow(platform::Window& window)
+void SettleWindow(platform::Window& window, int width, int height, int& endWidth, int& endHeight)
 {
-    platform::WindowEvent event;
-    for (int i = 0; i < 20; ++i) {
-        SDL_Delay(10);
-        while (window.PollEvent(event)) {
-        }
-    }
+    test_support::AwaitDrawableSize(
+        window, width, height,
+        [&] {
+            platform::WindowEvent event;
+            while (window.PollEvent(event)) {
+            }
+        },
+        endWidth, endHeight);
 }
 
 TEST_F(FullScreenTest, PictureFillsTheLetterboxedArea)
 {
     auto texture = MakeTexture(1, 1, {0xFF20A040});
     renderDevice.SetWindowed(false);
-    SettleWindow(*window);
+    int dw = 0, dh = 0, lx = 0, ly = 0, lw = 0, lh = 0;
+    test_support::DesktopSize(dw, dh);
+    SettleWindow(*window, dw, dh, dw, dh);
     EXPECT_FALSE(renderDevice.IsWindowed());
     EXPECT_TRUE(window->IsFullScreen());
-    int dw = 0, dh = 0, lx = 0, ly = 0, lw = 0, lh = 0;
-    window->DrawableSize(dw, dh);
     window->LetterboxArea(lx, ly, lw, lh);
     if (dw == 800 && dh == 600) {
         renderDevice.SetWindowed(true);
@@ -60,20 +62,24 @@ TEST_F(FullScreenTest, PictureFillsTheLetterboxedArea)
     // quarter of the screen ends at the middle of the area, not at 400, 300.
     auto inside = [](int x, int y) { return x < 800 && y < 600; };
     const int pointsLit[][2] = {{lx + 1, ly + 1}, {lx + lw / 2 - 2, ly + lh / 2 - 2}, {lx + 401, ly + 301}};
-    for (const auto& p : pointsLit)
-        if (inside(p[0], p[1]))
+    for (const auto& p : pointsLit) {
+        if (inside(p[0], p[1])) {
             EXPECT_EQ(at(p[0], p[1]), 0xFFFFFFu) << p[0] << "," << p[1];
+        }
+    }
     const int pointsDark[][2] = {{lx + lw / 2 + 2, ly + lh / 2 + 2}, {lx + lw / 2 + 2, ly + 1}};
-    for (const auto& p : pointsDark)
-        if (inside(p[0], p[1]))
+    for (const auto& p : pointsDark) {
+        if (inside(p[0], p[1])) {
             EXPECT_EQ(at(p[0], p[1]), 0x3C3C3Cu) << p[0] << "," << p[1];
-    if (lx > 0)
+        }
+    }
+    if (lx > 0) {
         EXPECT_EQ(at(0, 0), 0u);  // the bars stay black
+    }
 
     renderDevice.SetWindowed(true);
-    SettleWindow(*window);
+    SettleWindow(*window, 800, 600, dw, dh);
     EXPECT_FALSE(window->IsFullScreen());
-    window->DrawableSize(dw, dh);
     EXPECT_EQ(dw, 800);
     EXPECT_EQ(dh, 600);
     // Textures made before the switches are still there.

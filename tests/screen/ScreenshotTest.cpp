@@ -32,6 +32,7 @@
 #include "foundation/Texture.h"
 #include "platform/SdlEventTranslation.h"
 #include "platform/Window.h"
+#include "tests/support/GlTestWindow.h"
 #include "tests/support/ScriptedMouse.h"
 
 namespace {
@@ -307,12 +308,10 @@ TEST_F(ScreenshotTest, FullScreenAndBackKeepsTexturesAndMapsTheMouse)
     OnlyScriptedMouse(true);
     SDL_Window* sdlWindow = static_cast<SDL_Window*>(app->window->NativeHandle());
     renderDevice.SetWindowed(false);
-    for (int i = 0; i < 20; ++i) {
-        SDL_Delay(10);
-        Pump();
-    }
-    EXPECT_TRUE(app->window->IsFullScreen());
     int w = 0, h = 0;
+    test_support::DesktopSize(w, h);
+    test_support::AwaitDrawableSize(*app->window, w, h, Pump, w, h);
+    EXPECT_TRUE(app->window->IsFullScreen());
     SDL_GetWindowSize(sdlWindow, &w, &h);
     if (w != 800 || h != 600) {
         // The centre of the desktop is the centre of the screen; the corner
@@ -326,12 +325,8 @@ TEST_F(ScreenshotTest, FullScreenAndBackKeepsTexturesAndMapsTheMouse)
         }
     }
     renderDevice.SetWindowed(true);
-    for (int i = 0; i < 20; ++i) {
-        SDL_Delay(10);
-        Pump();
-    }
+    test_support::AwaitDrawableSize(*app->window, 800, 600, Pump, w, h);
     EXPECT_FALSE(app->window->IsFullScreen());
-    app->window->DrawableSize(w, h);
     ASSERT_EQ(w, 800);
     ASSERT_EQ(h, 600);
     Push(SDL_MOUSEMOTION, 700, 500);

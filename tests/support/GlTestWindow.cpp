@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <SDL.h>
 #include <dlfcn.h>
 #include <link.h>
 
@@ -27,6 +28,27 @@ int PinDriver(dl_phdr_info* info, size_t, void*)
 }
 
 }  // namespace
+
+void AwaitDrawableSize(const platform::Window& window, int width, int height, const std::function<void()>& pump,
+                       int& endWidth, int& endHeight)
+{
+    const Uint32 giveUp = SDL_GetTicks() + 10000;
+    for (;;) {
+        pump();
+        window.DrawableSize(endWidth, endHeight);
+        if ((endWidth == width && endHeight == height) || SDL_TICKS_PASSED(SDL_GetTicks(), giveUp))
+            return;
+        SDL_Delay(10);
+    }
+}
+
+void DesktopSize(int& width, int& height)
+{
+    SDL_DisplayMode desktop{};
+    SDL_GetDesktopDisplayMode(0, &desktop);
+    width = desktop.w;
+    height = desktop.h;
+}
 
 platform::Window* OpenTestWindow(const char* title)
 {

@@ -2,6 +2,7 @@
 // The real 800 x 600 window that pixel tests draw into (Xvfb with Mesa in
 // the test run), and its back buffer read back.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,14 @@ platform::Window* OpenTestWindow(const char* title);
 // world. The DRI driver stays loaded: its allocations that live until exit
 // are then reported (and suppressed) under its own name, not an unknown one.
 void CloseTestWindow(platform::Window*& window);
+
+// A switch to or from full screen reaches the X server and comes back as an
+// event, later on a busy machine. Calls `pump` until the window's drawable
+// is `width` x `height` (full screen: the desktop's size) or 10 s have
+// passed; answers the size it ends with.
+void AwaitDrawableSize(const platform::Window& window, int width, int height, const std::function<void()>& pump,
+                       int& endWidth, int& endHeight);
+void DesktopSize(int& width, int& height);
 
 // Creates the global render device on an OpenGL device in the window;
 // answers that device, or nullptr when the render device was not created.
