@@ -4,6 +4,9 @@
 #include "platform/SdlEventTranslation.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 #include <cstdio>
 #include <cstring>
@@ -41,6 +44,40 @@ void KeepGlDriverLoaded()
         },
         nullptr);
 #endif
+}
+
+// Full screen is a request to the window manager. Under an X server without
+// one (a kiosk session, a virtual display) nobody grants it: the window keeps
+// its 800 x 600 while SDL reports the desktop's size, and the letterboxed
+// picture would be cut. There the window covers the desktop by itself.
+void CoverDesktopWithoutWindowManager(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    ::Display* display = info.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check != None) {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        const bool hasManager =
+            XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format,
+                               &items, &after, &data) == Success &&
+            items == 1;
+        if (data)
+            XFree(data);
+        if (hasManager)
+            return;
+    }
+    SDL_Rect bounds;
+    const int index = SDL_GetWindowDisplayIndex(window);
+    if (index < 0 || SDL_GetDisplayBounds(index, &bounds) != 0)
+        return;
+    XMoveResizeWindow(display, info.info.x11.window, bounds.x, bounds.y, unsigned(bounds.w), unsigned(bounds.h));
+    XFlush(display);
 }
 
 }  // namespace
@@ -87,6 +124,8 @@ bool Window::Create(const std::string& title, bool fullScreen)
         return false;
     }
     window_ = window;
+    if (fullScreen)
+        CoverDesktopWithoutWindowManager(window);
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
         std::fprintf(stderr, "OpenGL context: %s\n", SDL_GetError());
@@ -180,7 +219,9 @@ bool Window::SetFullScreen(bool fullScreen)
         return true;
     if (SDL_SetWindowFullscreen(Sdl(window_), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         return false;
-    if (!fullScreen) {
+    if (fullScreen) {
+        CoverDesktopWithoutWindowManager(Sdl(window_));
+    } else {
         SDL_SetWindowSize(Sdl(window_), kWidth, kHeight);
         SDL_SetWindowPosition(Sdl(window_), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }

@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   liblua5.2-dev libluabind-dev libboost-dev libtinyxml-dev
   libpng-dev libjpeg62-turbo-dev zlib1g-dev
-  libsdl2-dev libsndfile1-dev libgl-dev libgl1-mesa-dri libglx-mesa0
+  libsdl2-dev libx11-dev libsndfile1-dev libgl-dev libgl1-mesa-dri libglx-mesa0
   libgtest-dev libgmock-dev
   xvfb xauth xdotool imagemagick
   fonts-dejavu-core libfreetype-dev
