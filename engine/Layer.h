@@ -28,7 +28,7 @@ public:
     void handle(const Message& message) override {}
 
 private:
-    Layer* layer_;
+    [[maybe_unused]] Layer* layer_;
 };
 
 // A layer file's `Script` element: each message goes to the named global
@@ -40,7 +40,7 @@ public:
     const std::string& FunctionName() const { return function_; }
 
 private:
-    Layer* layer_;
+    [[maybe_unused]] Layer* layer_;
     std::string function_;
 };
 

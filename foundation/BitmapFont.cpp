@@ -168,10 +168,10 @@ void RenderDevice::AddFont(BitmapFont& font)
         tables.C[c] = g.c;
         tables.present[c] = true;
     }
-    tables.W[' '] = uint32_t(font.height / 4);
-    tables.B[' '] = font.height / 4;
-    tables.A[' '] = 0;
-    tables.C[' '] = 0;
+    tables.W[uint8_t(' ')] = uint32_t(font.height / 4);
+    tables.B[uint8_t(' ')] = font.height / 4;
+    tables.A[uint8_t(' ')] = 0;
+    tables.C[uint8_t(' ')] = 0;
 
     tables.spaceSize = font.spaceSize > -50 ? font.spaceSize : font.height / 4;
     tables.track = font.track;

@@ -640,19 +640,8 @@ void RenderDevice::UploadTexture(TextureBase& texture)
     const uint8_t* pixels = image.Data();
     if (!pixels)
         return;
-    if (bpp == 4) {
-        texture.deviceTexture = device_->CreateTexture(image.width, image.height, image.hasAlpha, pixels);
-        return;
-    }
-    // Three bytes a pixel: the device takes four.
-    std::vector<uint8_t> rows(size_t(image.width) * size_t(image.height) * 4);
-    for (size_t i = 0, n = size_t(image.width) * size_t(image.height); i < n; ++i) {
-        rows[i * 4 + 0] = pixels[i * 3 + 0];
-        rows[i * 4 + 1] = pixels[i * 3 + 1];
-        rows[i * 4 + 2] = pixels[i * 3 + 2];
-        rows[i * 4 + 3] = 255;
-    }
-    texture.deviceTexture = device_->CreateTexture(image.width, image.height, false, rows.data());
+    texture.deviceTexture =
+        device_->CreateTexture(image.width, image.height, bpp == 4 && image.hasAlpha, pixels, int(bpp));
 }
 
 void RenderDevice::ReleaseTexture(TextureBase& texture)

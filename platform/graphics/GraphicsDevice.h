@@ -72,8 +72,10 @@ public:
     virtual void SetFog(bool on, uint32_t argb, float start, float end) = 0;
 
     // A texture of one level from BGRA rows (bottom row first, width x 4
-    // bytes each). Without alpha the texture reads alpha 1 everywhere.
-    virtual TextureHandle CreateTexture(int width, int height, bool hasAlpha, const void* bgra) = 0;
+    // bytes each), or BGR rows (width x 3 bytes) when `bytesPerPixel` is 3,
+    // which are opaque. Without alpha the texture reads alpha 1 everywhere.
+    virtual TextureHandle CreateTexture(int width, int height, bool hasAlpha, const void* pixels,
+                                        int bytesPerPixel) = 0;
     virtual void DestroyTexture(TextureHandle texture) = 0;
     // Stage-0 texture; 0 draws with the vertex colour alone.
     virtual void SetTexture(TextureHandle texture) = 0;

@@ -53,8 +53,9 @@ TEST_F(CheckBoxTest, TheElementSetsTheBox)
         box->Draw();
         ASSERT_EQ(rec->draws.size(), on ? 2u : 1u);
         EXPECT_EQ(rec->draws[0].state.texture0, off->deviceTexture);
-        if (on)
+        if (on) {
             EXPECT_EQ(rec->draws[1].state.texture0, onImage->deviceTexture);
+        }
         EXPECT_FLOAT_EQ(rec->draws[0].vertices[0].x, 100.0f);
     }
 }

@@ -86,8 +86,9 @@ TEST_F(LevelCompleteTextTest, LettersComeFromTheTextAndWaitByDistanceFromTheNear
             EXPECT_EQ(l.first, i == 0);
             EXPECT_EQ(l.width, renderDevice.GetTextWidth(l.letter, "Windsor72"));
         }
-        if (!c.k.empty())
+        if (!c.k.empty()) {
             EXPECT_FLOAT_EQ(t->letters[0].xOffset, float(-(total / 2))) << c.text;
+        }
         EXPECT_FALSE(t->IsFinished()) << c.text;
         t->Draw();
         EXPECT_EQ(t->IsFinished(), c.k.empty()) << c.text << ": only a text without letters is done at once";

@@ -87,8 +87,9 @@ TEST(FaerieSkeletonPose, OpenTwoPoseTrackSwitchesParamsAtAQuarterAndThreeQuarter
     for (const Case& c : cases) {
         s.SetPhase(c.t);
         EXPECT_EQ(s.FindBone("Arm")->param, c.param) << "t " << c.t;
-        if (c.angle >= 0)
+        if (c.angle >= 0) {
             EXPECT_NEAR(s.FindBone("Arm")->angle, c.angle, 1e-4) << "t " << c.t;
+        }
     }
     s.SetPhase(1.0f);
     EXPECT_FLOAT_EQ(s.rootOffsetX, 8);

@@ -259,8 +259,9 @@ TEST_F(ImageDecodeTest, PicturesDecodePadAndAnswerTheirSize)
             EXPECT_TRUE(Near(PixelAt(image, p.x, p.y), p.want, c.tolerance)) << "padded, at " << p.x << "," << p.y;
         // The padding right of and above the picture is transparent black.
         EXPECT_TRUE(Near(PixelAt(image, c.width, 0), Bgra{0, 0, 0, 0}, 0));
-        if (c.height < image.height)
+        if (c.height < image.height) {
             EXPECT_TRUE(Near(PixelAt(image, 0, c.height), Bgra{0, 0, 0, 0}, 0));
+        }
         EXPECT_TRUE(Near(PixelAt(image, image.width - 1, image.height - 1), Bgra{0, 0, 0, 0}, 0));
 
         Image info;
@@ -385,8 +386,9 @@ TEST_F(ImageDecodeTest, BadPicturesAreReportedAndTransparent)
         EXPECT_EQ(image.width, c.width);
         EXPECT_EQ(image.height, c.height);
         const std::string logged = LogText().substr(logBefore);
-        if (!c.logged.empty())
+        if (!c.logged.empty()) {
             EXPECT_NE(logged.find(c.logged), std::string::npos) << logged;
+        }
         EXPECT_NE(logged.find("Color = Red"), std::string::npos) << "every failure leaves an error line";
         if (c.box.empty())
             EXPECT_TRUE(boxes.empty());

@@ -163,6 +163,34 @@ TEST_F(PixelTest, TextureTransformTranslatesAndScales)
     }
 }
 
+// Pictures without alpha (JPEG) come as three bytes a pixel, rows not
+// aligned to four bytes: each texel keeps its channels and is opaque.
+TEST_F(PixelTest, ThreeBytePicturesKeepTheirChannelsAndAreOpaque)
+{
+    TextureBase texture;
+    // B, G, R; row 0 at the bottom; 3 x 3 bytes a row.
+    texture.image.pixels = new uint8_t[18]{0, 0, 255, 0, 255, 0, 255, 0, 0, 10, 20, 30, 255, 255, 255, 40, 50, 60};
+    texture.image.ownsPixels = true;
+    texture.image.width = 3;
+    texture.image.height = 2;
+    texture.image.bytesPerPixel = 3;
+    texture.Upload(true);
+    ASSERT_NE(texture.deviceTexture, 0u);
+    const uint32_t expected[2][3] = {{0xFF0000, 0x00FF00, 0x0000FF}, {0x1E140A, 0xFFFFFF, 0x3C3228}};
+
+    Start(0xFF808080);
+    renderDevice.SetAlphaBlend(true);
+    renderDevice.SetBlendMode(0);
+    texture.Bind();
+    renderDevice.DrawRect(0, 0, 3, 2);
+    const std::vector<uint32_t> screen = ReadScreen();
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(At(screen, x, y), expected[y][x]) << x << "," << y;
+    renderDevice.SetAlphaBlend(false);
+    renderDevice.End2D();
+}
+
 TEST_F(PixelTest, BlendModes)
 {
     const uint32_t background = 0xFF6496C8;  // 100, 150, 200

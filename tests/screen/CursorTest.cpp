@@ -78,8 +78,9 @@ TEST_F(CursorTest, ThePictureFollowsHoverAndPress)
         input.down = c.buttonDown;
         input.x = 100;
         input.y = c.overWidget ? 450 : 50;  // screen y 150 or 550
-        if (c.pressWidget)
+        if (c.pressWidget) {
             EXPECT_TRUE(widget.MouseDown(input.getMousePos()));
+        }
         widget.MouseMove(input.getMousePos());
         rec->ClearLog();
         app.DrawCursor();
@@ -135,10 +136,11 @@ TEST_F(CursorTest, TheSystemCursorStandsInWhenTheOptionSaysSo)
             app.DrawCursor();
             EXPECT_EQ(app.customCursorShown, c.custom) << c.what;
             EXPECT_EQ(Drawn() != nullptr, c.custom) << c.what;
-            if (!c.custom)
+            if (!c.custom) {
                 EXPECT_EQ(platform::CurrentSystemCursor(),
                           hover ? platform::SystemCursor::Hand : platform::SystemCursor::Arrow)
                     << c.what;
+            }
         }
         TearDown();
     }

@@ -8,6 +8,10 @@ constexpr Uint32 kScriptedMouse = 77;
 
 int SDLCALL OnlyScripted(void*, SDL_Event* e)
 {
+    // Focus, pointer crossings and exposure follow the other programs'
+    // windows; each such event would also reset the cursor's press state.
+    if (e->type == SDL_WINDOWEVENT)
+        return 0;
     if (e->type == SDL_MOUSEMOTION)
         return e->motion.which == kScriptedMouse;
     if (e->type == SDL_MOUSEBUTTONDOWN || e->type == SDL_MOUSEBUTTONUP)

@@ -161,8 +161,9 @@ TEST_F(CrossFadeTest, DarkensSwapsWhileBlackAndClears)
     for (const Step& s : steps) {
         SCOPED_TRACE("frame " + std::to_string(++frame));
         Frame(0.125f);
-        if (s.running)
+        if (s.running) {
             EXPECT_EQ(DrawnVeilAlpha(), s.veilAlpha);
+        }
         EXPECT_EQ(ScreenState(), s.screenState);
         EXPECT_EQ(fs::exists(PlayerFile()), s.crossed);
         EXPECT_EQ(Running(), s.running);

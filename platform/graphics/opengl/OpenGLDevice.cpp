@@ -380,9 +380,9 @@ void OpenGLDevice::SetFog(bool on, uint32_t argb, float start, float end)
     Enable(GL_FOG, on);
 }
 
-TextureHandle OpenGLDevice::CreateTexture(int width, int height, bool hasAlpha, const void* bgra)
+TextureHandle OpenGLDevice::CreateTexture(int width, int height, bool hasAlpha, const void* pixels, int bytesPerPixel)
 {
-    if (!ready_ || width <= 0 || height <= 0)
+    if (!ready_ || width <= 0 || height <= 0 || (bytesPerPixel != 3 && bytesPerPixel != 4))
         return 0;
     GLuint id = 0;
     glGenTextures(1, &id);
@@ -392,8 +392,11 @@ TextureHandle OpenGLDevice::CreateTexture(int width, int height, bool hasAlpha, 
     // One level only; without alpha the texture reads alpha 1.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, hasAlpha ? GL_RGBA8 : GL_RGB8, width, height, 0, GL_BGRA,
-                 GL_UNSIGNED_BYTE, bgra);
+    // Three-byte rows go in as they are: the driver converts them while it
+    // copies, where a widened copy would cost another full-size buffer.
+    const bool alpha = hasAlpha && bytesPerPixel == 4;
+    glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_RGBA8 : GL_RGB8, width, height, 0, bytesPerPixel == 4 ? GL_BGRA : GL_BGR,
+                 GL_UNSIGNED_BYTE, pixels);
     Sampler& applied = textures_[id];
     applied = Sampler();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

@@ -35,7 +35,7 @@ public:
     void SetLighting(bool on) override;
     void SetFog(bool on, uint32_t argb, float start, float end) override;
 
-    TextureHandle CreateTexture(int width, int height, bool hasAlpha, const void* bgra) override;
+    TextureHandle CreateTexture(int width, int height, bool hasAlpha, const void* pixels, int bytesPerPixel) override;
     void DestroyTexture(TextureHandle texture) override;
     void SetTexture(TextureHandle texture) override;
     void SetTextureAddress(TextureAddress address) override;

@@ -158,18 +158,32 @@ void RecordingDevice::SetFog(bool on, uint32_t argb, float start, float end)
     calls.push_back(std::string("Fog ") + OnOff(on));
 }
 
-TextureHandle RecordingDevice::CreateTexture(int width, int height, bool hasAlpha, const void* bgra)
+TextureHandle RecordingDevice::CreateTexture(int width, int height, bool hasAlpha, const void* pixels,
+                                             int bytesPerPixel)
 {
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0 || (bytesPerPixel != 3 && bytesPerPixel != 4))
         return 0;
+    hasAlpha = hasAlpha && bytesPerPixel == 4;
     TextureHandle handle = nextHandle_++;
     TextureRecord& t = textures[handle];
     t.width = width;
     t.height = height;
     t.hasAlpha = hasAlpha;
-    if (bgra) {
-        const auto* p = static_cast<const uint8_t*>(bgra);
-        t.pixels.assign(p, p + size_t(width) * size_t(height) * 4);
+    // Kept as BGRA whatever came in, as the tests read them.
+    if (pixels) {
+        const auto* p = static_cast<const uint8_t*>(pixels);
+        const size_t count = size_t(width) * size_t(height);
+        if (bytesPerPixel == 4) {
+            t.pixels.assign(p, p + count * 4);
+        } else {
+            t.pixels.resize(count * 4);
+            for (size_t i = 0; i < count; ++i) {
+                t.pixels[i * 4 + 0] = p[i * 3 + 0];
+                t.pixels[i * 4 + 1] = p[i * 3 + 1];
+                t.pixels[i * 4 + 2] = p[i * 3 + 2];
+                t.pixels[i * 4 + 3] = 255;
+            }
+        }
     }
     calls.push_back("CreateTexture " + std::to_string(handle) + " " + std::to_string(width) + "x" +
                     std::to_string(height) + (hasAlpha ? " alpha" : " opaque"));

@@ -68,7 +68,7 @@ public:
     void SetAlphaTest(bool on, CompareFunc func, uint8_t reference) override;
     void SetLighting(bool on) override;
     void SetFog(bool on, uint32_t argb, float start, float end) override;
-    TextureHandle CreateTexture(int width, int height, bool hasAlpha, const void* bgra) override;
+    TextureHandle CreateTexture(int width, int height, bool hasAlpha, const void* pixels, int bytesPerPixel) override;
     void DestroyTexture(TextureHandle texture) override;
     void SetTexture(TextureHandle texture) override;
     void SetTextureAddress(TextureAddress address) override;
