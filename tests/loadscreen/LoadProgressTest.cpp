@@ -89,7 +89,7 @@ TEST_F(LoadScreenTest, LoadStepsDrawOnlyWhileProgressIsOnAndThePicturesExist)
 TEST_F(LoadScreenTest, MissingPicturesAreLoggedAndTheFramesGoOnWithoutThem)
 {
     // Only the loading picture itself is there.
-    const fs::path game = temp_ / "game";
+    const fs::path game = Temp() / "game";
     const fs::path folder = game / "textures" / "Local" / "LoadScreen";
     fs::create_directories(folder);
     fs::copy_file(fs::path(QV_SOURCE_DIR) / "data" / "textures" / "Local" / "LoadScreen" / "LoadScreen.jpg",

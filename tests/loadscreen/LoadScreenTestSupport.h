@@ -4,8 +4,6 @@
 // player file in a private data folder.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -18,31 +16,22 @@
 #include "engine/StartupFlags.h"
 #include "foundation/Log.h"
 #include "foundation/RenderDevice.h"
-#include "platform/MessageBox.h"
 #include "platform/graphics/recording/RecordingDevice.h"
 #include "progress/GameInfo.h"
+#include "tests/support/RecordingFixture.h"
 
 namespace fs = std::filesystem;
 
-class LoadScreenTest : public ::testing::Test {
+class LoadScreenTest : public test_support::RecordingFixture {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/quarvel-loadscreen-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        temp_ = tmpl;
-        oldCwd_ = fs::current_path();
-        EnterGameFolder(fs::path(QV_SOURCE_DIR) / "data");
+        StartRecordingIn(fs::path(QV_SOURCE_DIR) / "data", "loadscreen");
         oldUsePerUser_ = UsePerUserFolder;
         oldDataFolder_ = DataFolder;
         UsePerUserFolder = true;
-        DataFolder = (temp_ / "user").string();
+        DataFolder = (Temp() / "user").string();
         fs::create_directories(DataFolder);
-        gameLog.WriteLogHeader((temp_ / "log.htm").string(), true);
-        platform::SetMessageBoxHook([this](const std::string& c, const std::string& t) { boxes.push_back(c + "|" + t); });
-        auto device = std::make_unique<platform::RecordingDevice>();
-        rec = device.get();
-        renderDevice.Create(nullptr, std::move(device));
         ResetLoadScreen();
         messageManager.ClearAll();
     }
@@ -51,16 +40,12 @@ protected:
     {
         ResetLoadScreen();
         messageManager.ClearAll();
-        renderDevice.Release();
-        platform::SetMessageBoxHook(nullptr);
-        gameLog.WriteLogHeader("", false);
         UsePerUserFolder = oldUsePerUser_;
         DataFolder = oldDataFolder_;
-        fs::current_path(oldCwd_);
-        std::error_code ec;
-        fs::remove_all(temp_, ec);
+        StopRecording();
     }
 
+    fs::path Temp() const { return temp_; }
     void EnterGameFolder(const fs::path& folder) { fs::current_path(folder); }
 
     // The player file of the previous run, with its step count (none: -1).
@@ -77,14 +62,6 @@ protected:
                      steps < 0 ? std::string() : "loadScreenCalls=\"" + std::to_string(steps) + "\"");
         std::ofstream(fs::path(DataFolder) / "GameInfo.xml", std::ios::binary) << text;
         gameInfo.Load();
-    }
-
-    std::string LogText() const
-    {
-        std::ifstream in(temp_ / "log.htm", std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
     }
 
     // The quad drawn with its lower-left corner at (x, y) (the n-th of
@@ -121,12 +98,7 @@ protected:
         return u;
     }
 
-    platform::RecordingDevice* rec = nullptr;
-    std::vector<std::string> boxes;
-    fs::path temp_;
-
 private:
-    fs::path oldCwd_;
     bool oldUsePerUser_ = false;
     std::string oldDataFolder_;
 };

@@ -16,7 +16,7 @@ protected:
     // named splash pictures.
     std::unique_ptr<SplashesWidget> MakeWith(std::initializer_list<const char*> files)
     {
-        const fs::path game = temp_ / "game", fsdata = temp_ / "fsdata";
+        const fs::path game = Temp() / "game", fsdata = Temp() / "fsdata";
         fs::create_directories(game);
         fs::create_directories(fsdata);
         for (const char* file : files)
@@ -76,7 +76,7 @@ TEST_F(SplashTest, ShowsTheSplashesFoundThenFadesTheLoadPictureIn)
     for (const SequenceCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.count) + " splash files");
         std::error_code ec;
-        fs::remove_all(temp_ / "fsdata", ec);
+        fs::remove_all(Temp() / "fsdata", ec);
         widget.reset();
         switch (c.files.size()) {
         case 0: widget = MakeWith({}); break;
@@ -105,7 +105,7 @@ TEST_F(SplashTest, TheSecondFileIsShownFirst)
     ASSERT_NE(widget->splash[1], nullptr);
     EXPECT_EQ(widget->splash[0]->name, "..\\fsdata\\splash2.jpg");
     EXPECT_EQ(widget->splash[1]->name, "..\\fsdata\\splash1.jpg");
-    fs::remove(temp_ / "fsdata" / "splash1.jpg");
+    fs::remove(Temp() / "fsdata" / "splash1.jpg");
     widget = MakeWith({});
     EXPECT_EQ(SplashCount, 1);
     ASSERT_NE(widget->splash[0], nullptr);

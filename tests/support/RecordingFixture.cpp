@@ -13,12 +13,18 @@ namespace test_support {
 
 void RecordingFixture::StartRecording(const std::string& area, void (*afterCreate)())
 {
-    std::string tmpl = "/tmp/quarvel-" + area + "-XXXXXX";
+    StartRecordingIn(std::filesystem::path(QV_TEST_DATA) / area, area, afterCreate);
+}
+
+void RecordingFixture::StartRecordingIn(const std::filesystem::path& folder, const std::string& label,
+                                        void (*afterCreate)())
+{
+    std::string tmpl = "/tmp/quarvel-" + label + "-XXXXXX";
     const char* made = mkdtemp(tmpl.data());
     ASSERT_NE(made, nullptr);
     temp_ = made;
     oldCwd_ = std::filesystem::current_path();
-    std::filesystem::current_path(std::string(QV_TEST_DATA) + "/" + area);
+    std::filesystem::current_path(folder);
     gameLog.WriteLogHeader(temp_ + "/log.htm", true);
     platform::SetMessageBoxHook(
         [this](const std::string& caption, const std::string& text) { boxes.push_back(caption + "|" + text); });

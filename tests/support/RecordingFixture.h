@@ -17,6 +17,10 @@ protected:
     // catches error boxes and creates the render device on a recording
     // device (afterCreate, if given, runs once the device is made).
     void StartRecording(const std::string& area, void (*afterCreate)() = nullptr);
+    // The same in any folder (the sample game's, say); `label` names the
+    // private folder.
+    void StartRecordingIn(const std::filesystem::path& folder, const std::string& label,
+                          void (*afterCreate)() = nullptr);
     // Releases the render device and undoes the rest of StartRecording.
     void StopRecording();
 
