@@ -158,7 +158,9 @@ protected:
     {
         ASSERT_TRUE(window_.Close());
         EXPECT_EQ(test_support::WaitGameExit(game_pid_), 0) << Output();
-        game_pid_ = -1;
+        // A game that did not end is left to TearDown, which kills it.
+        if (!test_support::GameAlive(game_pid_))
+            game_pid_ = -1;
     }
 
     // The players' screen, reached as a player reaches it: after the splash
