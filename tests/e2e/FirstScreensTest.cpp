@@ -131,6 +131,15 @@ protected:
 
     void TearDown() override
     {
+        if (game_pid_ > 0 && HasFailure() && test_support::GameAlive(game_pid_)) {
+            // What the game still holds tells a lost display from a hung one.
+            std::fprintf(stderr, "the game's open files at the failure:\n");
+            std::error_code ec;
+            const fs::path fds = "/proc/" + std::to_string(game_pid_) + "/fd";
+            for (const fs::directory_entry& fd : fs::directory_iterator(fds, ec))
+                std::fprintf(stderr, "  %s -> %s\n", fd.path().filename().c_str(),
+                             fs::read_symlink(fd.path(), ec).c_str());
+        }
         if (game_pid_ > 0 && test_support::GameAlive(game_pid_)) {
             ::kill(game_pid_, SIGKILL);
             ::waitpid(game_pid_, nullptr, 0);
