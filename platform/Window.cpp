@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -102,6 +103,17 @@ bool Window::Create(const std::string& title, bool fullScreen)
             return false;
         }
         ownsVideo_ = true;
+        // Without a reachable display SDL falls back on drivers that show
+        // nothing and take no input: the game would run unseen and could not
+        // be closed. They serve only when asked for by name.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+            !(asked && std::strstr(asked, driver))) {
+            std::fprintf(stderr, "SDL video: no display to open a window on (only the %s driver)\n", driver);
+            Destroy();
+            return false;
+        }
     }
 
     // A desktop too small for the window leaves only full screen.

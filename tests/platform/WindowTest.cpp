@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -93,6 +94,31 @@ TEST(Window, FullScreenIsLetterboxedOnTheDesktop)
     test_support::AwaitDrawableSize(window, 800, 600, SDL_PumpEvents, w, h);
     EXPECT_EQ(w, 800);
     EXPECT_EQ(h, 600);
+}
+
+// With no display to reach, SDL would carry on with a driver that shows
+// nothing and takes no input; the window refuses it and says why.
+TEST(Window, NoReachableDisplayIsAFailureNotAnUnseenWindow)
+{
+    const char* display = getenv("DISPLAY");
+    const std::string kept = display ? display : "";
+    const char* driver = getenv("SDL_VIDEODRIVER");
+    const std::string keptDriver = driver ? driver : "";
+    setenv("DISPLAY", ":9999", 1);
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("WAYLAND_DISPLAY");
+
+    platform::Window window;
+    EXPECT_FALSE(window.Create("Quarvel", false));
+    EXPECT_FALSE(window.IsCreated());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+
+    if (display)
+        setenv("DISPLAY", kept.c_str(), 1);
+    else
+        unsetenv("DISPLAY");
+    if (driver)
+        setenv("SDL_VIDEODRIVER", keptDriver.c_str(), 1);
 }
 
 }  // namespace
