@@ -169,11 +169,7 @@ TEST_F(PixelTest, ThreeBytePicturesKeepTheirChannelsAndAreOpaque)
 {
     TextureBase texture;
     // B, G, R; row 0 at the bottom; 3 x 3 bytes a row.
-    texture.image.pixels = new uint8_t[18]{0, 0, 255, 0, 255, 0, 255, 0, 0, 10, 20, 30, 255, 255, 255, 40, 50, 60};
-    texture.image.ownsPixels = true;
-    texture.image.width = 3;
-    texture.image.height = 2;
-    texture.image.bytesPerPixel = 3;
+    test_support::SetTestImage(texture, 3, 2, 3, {0, 0, 255, 0, 255, 0, 255, 0, 0, 10, 20, 30, 255, 255, 255, 40, 50, 60});
     texture.Upload(true);
     ASSERT_NE(texture.deviceTexture, 0u);
     const uint32_t expected[2][3] = {{0xFF0000, 0x00FF00, 0x0000FF}, {0x1E140A, 0xFFFFFF, 0x3C3228}};

@@ -13,6 +13,7 @@
 #include "foundation/RenderDevice.h"
 #include "foundation/Texture.h"
 #include "platform/graphics/recording/RecordingDevice.h"
+#include "tests/support/GlTestWindow.h"
 
 using platform::Matrix;
 using platform::RecordingDevice;
@@ -583,11 +584,7 @@ TEST_F(GlobalDeviceTest, UnusableImagesAreNotUploaded)
 
     // Three bytes a pixel become an opaque texture.
     TextureBase rgb;
-    rgb.image.pixels = new uint8_t[6]{1, 2, 3, 4, 5, 6};
-    rgb.image.ownsPixels = true;
-    rgb.image.width = 2;
-    rgb.image.height = 1;
-    rgb.image.bytesPerPixel = 3;
+    test_support::SetTestImage(rgb, 2, 1, 3, {1, 2, 3, 4, 5, 6});
     renderDevice.UploadTexture(rgb);
     ASSERT_NE(rgb.deviceTexture, 0u);
     EXPECT_EQ(rec->textures.at(rgb.deviceTexture).pixels,

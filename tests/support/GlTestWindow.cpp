@@ -92,15 +92,22 @@ std::vector<uint32_t> ReadBackBuffer(platform::OpenGLDevice& gl)
     return pixels;
 }
 
+void SetTestImage(TextureBase& texture, int w, int h, uint32_t bytesPerPixel, const std::vector<uint8_t>& bytes)
+{
+    texture.image.pixels = new uint8_t[bytes.size()];
+    std::memcpy(texture.image.pixels, bytes.data(), bytes.size());
+    texture.image.ownsPixels = true;
+    texture.image.width = w;
+    texture.image.height = h;
+    texture.image.bytesPerPixel = bytesPerPixel;
+}
+
 std::unique_ptr<TextureBase> MakeTestTexture(int w, int h, const std::vector<uint32_t>& argb, bool hasAlpha)
 {
     auto t = std::make_unique<TextureBase>();
-    t->image.pixels = new uint8_t[argb.size() * 4];
-    std::memcpy(t->image.pixels, argb.data(), argb.size() * 4);
-    t->image.ownsPixels = true;
-    t->image.width = w;
-    t->image.height = h;
-    t->image.bytesPerPixel = 4;
+    std::vector<uint8_t> bytes(argb.size() * 4);
+    std::memcpy(bytes.data(), argb.data(), bytes.size());
+    SetTestImage(*t, w, h, 4, bytes);
     t->image.hasAlpha = hasAlpha;
     t->Upload(true);
     return t;

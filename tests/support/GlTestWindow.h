@@ -46,6 +46,10 @@ platform::OpenGLDevice* CreateWindowDevice(platform::Window* window);
 // (the alpha of the window varies).
 std::vector<uint32_t> ReadBackBuffer(platform::OpenGLDevice& gl);
 
+// Gives `texture` an image of w x h pixels of `bytesPerPixel` bytes each
+// (BGR(A), row 0 at the bottom), copied from `bytes`; nothing is uploaded.
+void SetTestImage(TextureBase& texture, int w, int h, uint32_t bytesPerPixel, const std::vector<uint8_t>& bytes);
+
 // A texture of w x h ARGB pixels (row 0 at the bottom), uploaded through
 // the render device.
 std::unique_ptr<TextureBase> MakeTestTexture(int w, int h, const std::vector<uint32_t>& argb, bool hasAlpha = true);
