@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <string>
 
-#include "Canvas.h"
+#include "tools/common/Canvas.h"
 
-using namespace fairymaker;
+using namespace painter;
 
 namespace {
 

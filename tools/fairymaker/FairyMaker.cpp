@@ -24,9 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "Canvas.h"
+#include "tools/common/Canvas.h"
 
-using namespace fairymaker;
+using namespace painter;
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include <filesystem>
 #include <string>
 
-#include "tools/fairymaker/Canvas.h"
+#include "tools/common/Canvas.h"
 
-using fairymaker::Canvas;
-using fairymaker::Inside;
-using fairymaker::Mix;
-using fairymaker::Rgba;
-using fairymaker::RoundRect;
+using painter::Canvas;
+using painter::Inside;
+using painter::Mix;
+using painter::Rgba;
+using painter::RoundRect;
 
 namespace {
 
@@ -87,19 +87,19 @@ Canvas SymbolButton(Rgba tint, const Inside& symbol)
 
 Inside Tick(float ox, float oy, float s)
 {
-    return fairymaker::Polygon({ox + 0 * s, oy + 6 * s, ox + 3 * s, oy + 9 * s, ox + 7 * s, oy + 4 * s,
+    return painter::Polygon({ox + 0 * s, oy + 6 * s, ox + 3 * s, oy + 9 * s, ox + 7 * s, oy + 4 * s,
                                 ox + 15 * s, oy + 13 * s, ox + 18 * s, oy + 10 * s, ox + 7 * s, oy - 2 * s});
 }
 
 Inside Cross(float cx, float cy, float r)
 {
-    return fairymaker::Either(fairymaker::Capsule(cx - r, cy - r, cx + r, cy + r, 2.5f, 2.5f),
-                              fairymaker::Capsule(cx - r, cy + r, cx + r, cy - r, 2.5f, 2.5f));
+    return painter::Either(painter::Capsule(cx - r, cy - r, cx + r, cy + r, 2.5f, 2.5f),
+                              painter::Capsule(cx - r, cy + r, cx + r, cy - r, 2.5f, 2.5f));
 }
 
 Inside Arrow(float cx, float cy)
 {
-    return fairymaker::Polygon({cx - 9, cy - 3, cx + 1, cy - 3, cx + 1, cy - 8, cx + 10, cy, cx + 1, cy + 8,
+    return painter::Polygon({cx - 9, cy - 3, cx + 1, cy - 3, cx + 1, cy - 8, cx + 10, cy, cx + 1, cy + 8,
                                 cx + 1, cy + 3, cx - 9, cy + 3});
 }
 
@@ -116,10 +116,10 @@ Canvas DialogFrame()
     c.Fill(RoundRect(28, 8, 152, 67, 11), Rgb(250, 236, 200));
     c.Fill(RoundRect(32, 12, 148, 63, 8), Rgb(255, 248, 226));
 
-    const Inside outer = fairymaker::Either(RoundRect(8, 88, 184, 248, 24),
-                                            fairymaker::Polygon({148, 96, 252, 82, 182, 132}));
-    const Inside inner = fairymaker::Either(RoundRect(12, 92, 180, 244, 20),
-                                            fairymaker::Polygon({154, 100, 240, 87, 178, 126}));
+    const Inside outer = painter::Either(RoundRect(8, 88, 184, 248, 24),
+                                            painter::Polygon({148, 96, 252, 82, 182, 132}));
+    const Inside inner = painter::Either(RoundRect(12, 92, 180, 244, 20),
+                                            painter::Polygon({154, 100, 240, 87, 178, 126}));
     c.Fill(outer, Rgb(230, 190, 100));
     c.Fill(inner, Rgb(38, 30, 78));
     return c;
@@ -181,7 +181,7 @@ int main(int argc, char** argv)
 
     // The list's scroll buttons.
     for (const bool up : {true, false}) {
-        const Inside arrow = up ? fairymaker::Polygon({10, 12, 24, 26, 38, 12}) : fairymaker::Polygon({10, 20, 24, 6, 38, 20});
+        const Inside arrow = up ? painter::Polygon({10, 12, 24, 26, 38, 12}) : painter::Polygon({10, 20, 24, 6, 38, 20});
         const char* name = up ? "scroll_up" : "scroll_down";
         ok &= Save(SymbolButton(Rgb(60, 110, 190), arrow), menu / (std::string(name) + "_normal.png"));
         ok &= Save(SymbolButton(Rgb(110, 160, 230), arrow), menu / (std::string(name) + "_active.png"));

@@ -5,158 +5,14 @@
 //
 // Everything is made from sines, a little noise and simple envelopes, so
 // each sound is recognisable (a click, a tick, a chime, a tune) and the
-// files stay small. The output is the same on every run.
-#include <sndfile.h>
-
-#include <cmath>
-#include <cstdint>
+// files stay small.
 #include <cstdio>
 #include <functional>
 #include <string>
-#include <vector>
 
-namespace {
+#include "tools/common/Synth.h"
 
-const double kPi = 3.14159265358979323846;
-const int kRate = 22050;
-
-// A fixed generator, so the noise is the same every time.
-class Noise {
-public:
-    double Next()
-    {
-        state_ = state_ * 1103515245u + 12345u;
-        return double((state_ >> 8) & 0xFFFF) / 32768.0 - 1.0;
-    }
-
-private:
-    uint32_t state_ = 20261214u;
-};
-
-using Mono = std::vector<float>;
-
-double NoteFrequency(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
-
-// Attack and exponential decay.
-double Envelope(double t, double attack, double decay)
-{
-    if (t < attack)
-        return t / attack;
-    return std::exp(-(t - attack) / decay);
-}
-
-// Adds a bell-like tone (fundamental and two partials) starting at `start`.
-void AddTone(Mono& out, double start, double length, double frequency, double volume, double decay)
-{
-    const int first = int(start * kRate);
-    const int count = int(length * kRate);
-    for (int i = 0; i < count && first + i < int(out.size()); ++i) {
-        const double t = double(i) / kRate;
-        const double e = Envelope(t, 0.005, decay) * volume;
-        const double w = 2 * kPi * frequency * t;
-        out[first + i] += float(e * (std::sin(w) + 0.3 * std::sin(2 * w) + 0.1 * std::sin(3 * w)));
-    }
-}
-
-Mono Silence(double seconds) { return Mono(size_t(seconds * kRate), 0.0f); }
-
-Mono Click()
-{
-    Mono out = Silence(0.06);
-    Noise noise;
-    for (size_t i = 0; i < out.size(); ++i) {
-        const double t = double(i) / kRate;
-        out[i] = float(std::exp(-t / 0.008) * (0.6 * std::sin(2 * kPi * 1800 * t) + 0.3 * noise.Next()));
-    }
-    return out;
-}
-
-Mono Tick()
-{
-    Mono out = Silence(0.04);
-    AddTone(out, 0, 0.04, 2600, 0.25, 0.01);
-    return out;
-}
-
-Mono Chime(std::vector<int> notes, double gap, double volume)
-{
-    Mono out = Silence(gap * double(notes.size()) + 0.6);
-    for (size_t i = 0; i < notes.size(); ++i)
-        AddTone(out, gap * double(i), 0.6, NoteFrequency(notes[i]), volume, 0.18);
-    return out;
-}
-
-// The rattle of a locked book: bursts of noise, looping without a seam.
-Mono Rattle()
-{
-    Mono out = Silence(0.8);
-    Noise noise;
-    for (size_t i = 0; i < out.size(); ++i) {
-        const double t = double(i) / kRate;
-        const double burst = std::pow(std::fabs(std::sin(kPi * t / 0.1)), 6.0);
-        out[i] = float(0.4 * burst * noise.Next());
-    }
-    return out;
-}
-
-// A looping tune: a bass line, chords and a melody over `bars` bars of four
-// beats; every note ends inside the loop so that it repeats cleanly.
-Mono Tune(const std::vector<int>& roots, const std::vector<int>& melody, double beat)
-{
-    const size_t bars = roots.size();
-    Mono out = Silence(beat * 4 * double(bars));
-    for (size_t bar = 0; bar < bars; ++bar) {
-        const double start = beat * 4 * double(bar);
-        const int root = roots[bar];
-        for (int b = 0; b < 4; ++b)
-            AddTone(out, start + beat * b, beat * 0.95, NoteFrequency(root - 12), 0.22, beat * 0.6);
-        for (int n : {0, 4, 7})
-            AddTone(out, start, beat * 3.9, NoteFrequency(root + 12 + n), 0.06, beat * 2.0);
-    }
-    const double step = beat / 2;
-    for (size_t i = 0; i < melody.size(); ++i)
-        if (melody[i] > 0)
-            AddTone(out, step * double(i), std::min(step * 1.9, double(out.size()) / kRate - step * double(i)),
-                    NoteFrequency(melody[i]), 0.18, step * 1.2);
-    return out;
-}
-
-void Normalise(Mono& sound, double peak)
-{
-    float highest = 0;
-    for (float s : sound)
-        highest = std::max(highest, std::fabs(s));
-    if (highest <= 0)
-        return;
-    const float k = float(peak / highest);
-    for (float& s : sound)
-        s *= k;
-}
-
-bool Write(const std::string& path, Mono sound, int format)
-{
-    Normalise(sound, 0.8);
-    SF_INFO info = {};
-    info.samplerate = kRate;
-    info.channels = 1;
-    info.format = format;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (!file) {
-        std::fprintf(stderr, "soundmaker: cannot write %s: %s\n", path.c_str(), sf_strerror(nullptr));
-        return false;
-    }
-    if (format == (SF_FORMAT_OGG | SF_FORMAT_VORBIS)) {
-        double quality = 0.2;  // small files; these are placeholder tunes
-        sf_command(file, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof(quality));
-    }
-    const sf_count_t written = sf_write_float(file, sound.data(), sf_count_t(sound.size()));
-    const bool ok = written == sf_count_t(sound.size()) && sf_close(file) == 0;
-    if (!ok)
-        std::fprintf(stderr, "soundmaker: writing %s failed\n", path.c_str());
-    return ok;
-}
-
-}  // namespace
+using namespace synth;
 
 int main(int argc, char** argv)
 {
@@ -165,27 +21,23 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string folder = std::string(argv[1]) + "/";
-    const int wav = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    const int ogg = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
     struct Item {
         const char* file;
         std::function<Mono()> make;
-        int format;
     } items[] = {
-        {"click.wav", Click, wav},
-        {"hover.wav", Tick, wav},
-        {"dialog.wav", [] { return Chime({76, 83}, 0.08, 0.4); }, wav},
-        {"create.wav", [] { return Chime({72, 76, 79, 84}, 0.09, 0.4); }, wav},
-        {"delete.wav", [] { return Chime({76, 72, 67}, 0.1, 0.4); }, wav},
-        {"locked_book.wav", Rattle, wav},
+        {"click.wav", Click},
+        {"hover.wav", Tick},
+        {"dialog.wav", [] { return Chime({76, 83}, 0.08, 0.4); }},
+        {"create.wav", [] { return Chime({72, 76, 79, 84}, 0.09, 0.4); }},
+        {"delete.wav", [] { return Chime({76, 72, 67}, 0.1, 0.4); }},
+        {"locked_book.wav", Rattle},
         // Two loops: a calm one for the menus, a livelier one for the game.
         {"menu_theme.ogg",
          [] {
              return Tune({60, 57, 53, 55}, {72, 0, 74, 76, 79, 0, 76, 74, 72, 0, 69, 72, 69, 0, 67, 0,
                                             65, 0, 69, 72, 74, 0, 72, 69, 67, 0, 71, 74, 72, 0, 0, 0},
                          0.5);
-         },
-         ogg},
+         }},
         {"game_theme.ogg",
          [] {
              return Tune({62, 62, 58, 60, 62, 62, 65, 64},
@@ -194,11 +46,10 @@ int main(int argc, char** argv)
                           74, 77, 81, 77, 74, 77, 81, 84, 86, 84, 81, 77, 74, 0, 72, 74,
                           77, 81, 84, 81, 76, 79, 83, 79, 74, 0, 73, 0, 74, 0, 0, 0},
                          0.3);
-         },
-         ogg},
+         }},
     };
     bool ok = true;
     for (const Item& item : items)
-        ok = Write(folder + item.file, item.make(), item.format) && ok;
+        ok = WriteSound(folder + item.file, item.make()) && ok;
     return ok ? 0 : 1;
 }

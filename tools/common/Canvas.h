@@ -1,5 +1,5 @@
 #pragma once
-// A small RGBA painter for the fairy's pictures: shapes given as inside
+// A small RGBA painter for the generated pictures: shapes given as inside
 // tests are filled with 4 x 4 supersampled coverage and laid over what is
 // there. Coordinates are pixels from the bottom-left corner, y up.
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace fairymaker {
+namespace painter {
 
 struct Rgba {
     float r = 0, g = 0, b = 0, a = 0;  // 0..1, not premultiplied
@@ -48,4 +48,4 @@ Inside Except(Inside a, Inside b);
 Rgba Colour(int r, int g, int b, int a = 255);
 Rgba Mix(Rgba a, Rgba b, float t);
 
-}  // namespace fairymaker
+}  // namespace painter

@@ -1,11 +1,11 @@
-#include "Canvas.h"
+#include "tools/common/Canvas.h"
 
 #include <png.h>
 
 #include <algorithm>
 #include <cmath>
 
-namespace fairymaker {
+namespace painter {
 
 Canvas::Canvas(int w, int h) : width(w), height(h), pixels_(size_t(w) * size_t(h)) {}
 
@@ -153,4 +153,4 @@ Rgba Mix(Rgba a, Rgba b, float t)
     return Rgba{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-}  // namespace fairymaker
+}  // namespace painter
