@@ -277,6 +277,13 @@ void GameField::HandleCheatKey(int key)
 
 void GameField::StartLevel()
 {
+    // Every fifth level is a bonus level without a match-3 level.
+    const int level = gameInfo.getLevel();
+    StartNamedLevel(gameInfo.GetLevelName(level - level / 5));
+}
+
+void GameField::StartNamedLevel(const std::string& name)
+{
     ResetLevelStatistics();
     gameInfo.setSavedInfo(2);
     if (Widget* books = FindWidget("BooksLayer", "Books"))
@@ -286,7 +293,13 @@ void GameField::StartLevel()
     KillFieldControllers();
     squareGrid.fill(&sentinel);
     const int level = gameInfo.getLevel();
-    LoadLevel(gameInfo.GetLevelName(level - level / 5));
+    if (!LoadLevel(name)) {
+        // Nothing of the previous level stays half in place: the field is empty.
+        squares.clear();
+        ClearReceivers();
+        width = height = 0;
+        hasEnergySource = false;
+    }
     for (PanelButtonRecord& b : panelButtons)
         b.state = 256;
     DealLevelChips();

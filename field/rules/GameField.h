@@ -182,6 +182,7 @@ public:
     void KillFieldControllers();
     // The level start of "StartLevel".
     void StartLevel();
+    void StartNamedLevel(const std::string& name);
     // The fairy's tour from the energy to the receiver after the first chain.
     void ShowFirstLevelEnergyTour();
     // The fairy's pointing animation for a screen point: "HintLeft" or
