@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Controller.h"
+#include "engine/EffectObserver.h"
 #include "engine/MessageManager.h"
 #include "field/rules/FieldController.h"
 #include "field/rules/GameField.h"
@@ -118,6 +119,8 @@ protected:
     {
         field.reset();
         kernel.Update(0);
+        // The field let go of its effects: one update of the observer frees them.
+        effectObserver.Update(0);
         messageManager.ClearAll();
         resourceManager.Clear();
         gameInfo.DeletePlayer("Tester");
