@@ -199,8 +199,10 @@ void GameField::ScreenToSquare(const Point& point, int& column, int& row) const
 {
     const int px = int(cameraX) + point.x - kViewLeft;
     const int py = int(cameraY) + point.y - kViewBottom;
-    column = px / kSquareSize;
-    row = py / kSquareSize;
+    // Floor, not truncation: with the camera left of or below the field a
+    // point just outside it is no square of column or row 0.
+    column = px >= 0 ? px / kSquareSize : -((-px + kSquareSize - 1) / kSquareSize);
+    row = py >= 0 ? py / kSquareSize : -((-py + kSquareSize - 1) / kSquareSize);
 }
 
 void GameField::GetVisibleSquares(int& firstColumn, int& firstRow, int& columnCount, int& rowCount) const
