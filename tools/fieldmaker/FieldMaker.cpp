@@ -3,7 +3,9 @@
 //   fieldmaker <game data folder> <field test fixture folder>
 //
 // Into the game folder: level.xml (a level for every name of LevelMap.xml,
-// each checked to be winnable in its time).
+// each checked to be winnable in its time); the configuration files
+// ChipColors.xml, FieldStyles.xml, FieldSettings.xml, scope.xml and
+// GamePanel.xml.
 // Into the fixture folder: the two small levels of the field's window test.
 #include <tinyxml.h>
 
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "tools/fieldmaker/Common.h"
+#include "tools/fieldmaker/Config.h"
 #include "tools/fieldmaker/Levels.h"
 
 using namespace fieldmaker;
@@ -85,5 +88,6 @@ int main(int argc, char** argv)
     }
     const std::string root = argv[1];
     bool ok = MakeLevels(root);
+    ok = WriteConfigFiles(root) && ok;
     return ok ? 0 : 1;
 }

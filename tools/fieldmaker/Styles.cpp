@@ -53,6 +53,15 @@ int StyleOfLevel(int playerLevel)
     return kTable[std::min(std::max(playerLevel, 0) / 5, 15)];
 }
 
+std::string BookTexture(const std::string& stem, int book) { return stem + "0" + std::to_string(book + 1); }
+
+const EnergyColours kEnergyColours[kBooks] = {
+    {{200, 150, 40}, {255, 215, 90}, {255, 245, 170}},  // golden
+    {{210, 60, 10}, {255, 140, 40}, {255, 225, 130}},   // flame
+    {{140, 200, 255}, {215, 240, 255}, {255, 255, 255}},  // wind
+    {{20, 120, 225}, {80, 200, 255}, {185, 240, 255}},  // sea
+};
+
 const int kBookChips[kBooks][4] = {{4, 3, 2, 9}, {9, 8, 7, 6}, {19, 18, 17, 16}, {14, 13, 12, 11}};
 
 }  // namespace fieldmaker

@@ -33,6 +33,18 @@ extern const std::array<Style, 16> kStyles;
 // The style that a player's Level plays in: one per group of five levels.
 int StyleOfLevel(int playerLevel);
 
+// A book's own texture: stem + "01" .. "04". The earth pieces of a style are
+// "#Pieces" + the last two characters of its first-layer texture, so the
+// number stays two digits.
+std::string BookTexture(const std::string& stem, int book);
+
+// Energy colours of each book (FieldSettings.xml): young energy lies
+// between min and max, mature energy turns to fin.
+struct EnergyColours {
+    Rgb min, max, fin;
+};
+extern const EnergyColours kEnergyColours[kBooks];
+
 // The four chip kinds of each book, in the order the level reader sets them.
 extern const int kBookChips[kBooks][4];
 
