@@ -12,7 +12,12 @@ namespace fieldmaker {
 // makes the same files.
 class Random {
 public:
-    explicit Random(uint32_t seed) : state_(seed) {}
+    // The first few results of a small seed hardly differ: they are skipped.
+    explicit Random(uint32_t seed) : state_(seed)
+    {
+        for (int i = 0; i < 4; ++i)
+            Next();
+    }
     int Next()  // 0..32767
     {
         state_ = state_ * 214013u + 2531011u;

@@ -1,6 +1,6 @@
 // fieldmaker: makes the match-3 field's data.
 //
-//   fieldmaker <game data folder> <field test fixture folder>
+//   fieldmaker <game data folder> <field test fixture folder> <face.ttf>
 //
 // Into the game folder: level.xml (a level for every name of LevelMap.xml,
 // each checked to be winnable in its time); the configuration files
@@ -16,6 +16,7 @@
 #include "tools/fieldmaker/Common.h"
 #include "tools/fieldmaker/Config.h"
 #include "tools/fieldmaker/Levels.h"
+#include "tools/fieldmaker/Pictures.h"
 
 using namespace fieldmaker;
 
@@ -82,12 +83,18 @@ bool MakeLevels(const std::string& root)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: fieldmaker <game data folder> <field test fixture folder>\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: fieldmaker <game data folder> <field test fixture folder> <face.ttf>\n");
         return 2;
     }
-    const std::string root = argv[1];
+    const std::string root = argv[1], facePath = argv[3];
     bool ok = MakeLevels(root);
     ok = WriteConfigFiles(root) && ok;
+    std::vector<Picture> pictures = ChipPictures();
+    for (auto more : {GroundPictures(), DisplayPictures(facePath)})
+        pictures.insert(pictures.end(), more.begin(), more.end());
+    // A second name for the square extras' atlas.
+    pictures.push_back({"Bonus", "textures/Field/square_extras.png", "Field", nullptr});
+    ok = WritePictures(root, pictures) && ok;
     return ok ? 0 : 1;
 }
