@@ -9,7 +9,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/tools"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF >/dev/null
-cmake --build "$build" --target picturemaker fontmaker soundmaker fairymaker editorbuttons splashmaker cursormaker
+cmake --build "$build" --target picturemaker fontmaker soundmaker fairymaker editorbuttons splashmaker cursormaker \
+  fieldmaker
 data="$root/data"
 
 "$build/tools/picturemaker/picturemaker" "$data"
@@ -40,3 +41,7 @@ mkdir -p "$data/textures/Local/LoadScreen" "$data/textures/Mult" "$root/fsdata"
 "$build/tools/splashmaker/splashmaker" "$data" "$root/fsdata" "$faces/DejaVuSans-Bold.ttf"
 
 "$build/tools/cursormaker/cursormaker" "$data/textures"
+
+# The match-3 field: levels (each checked to be winnable), configuration,
+# pictures, sounds, effects and texts, and the field test's two levels.
+"$build/tools/fieldmaker/fieldmaker" "$data" "$root/tests/fixtures/field"

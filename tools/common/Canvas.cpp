@@ -1,9 +1,11 @@
 #include "tools/common/Canvas.h"
 
+#include <jpeglib.h>
 #include <png.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace painter {
 
@@ -50,6 +52,22 @@ void Canvas::Glow(float cx, float cy, float radius, Rgba colour)
         }
 }
 
+void Canvas::Cover(int x, int y, Rgba colour, float coverage)
+{
+    if (x >= 0 && y >= 0 && x < width && y < height && coverage > 0.0f)
+        Over(x, y, colour, coverage);
+}
+
+Rgba Canvas::At(int x, int y) const { return pixels_[size_t(y) * size_t(width) + size_t(x)]; }
+
+void Canvas::Place(const Canvas& picture, int x, int y)
+{
+    for (int py = 0; py < picture.height; ++py)
+        for (int px = 0; px < picture.width; ++px)
+            if (x + px >= 0 && y + py >= 0 && x + px < width && y + py < height)
+                pixels_[size_t(y + py) * size_t(width) + size_t(x + px)] = picture.At(px, py);
+}
+
 bool Canvas::WritePng(const std::string& path) const
 {
     std::vector<uint8_t> rows(size_t(width) * size_t(height) * 4);
@@ -69,6 +87,40 @@ bool Canvas::WritePng(const std::string& path) const
     image.height = png_uint_32(height);
     image.format = PNG_FORMAT_RGBA;
     return png_image_write_to_file(&image, path.c_str(), 0, rows.data(), 0, nullptr) != 0;
+}
+
+bool Canvas::WriteJpeg(const std::string& path, int quality) const
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, f);
+    cinfo.image_width = JDIMENSION(width);
+    cinfo.image_height = JDIMENSION(height);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<uint8_t> row(size_t(width) * 3);
+    auto byte = [](float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const Rgba* p = &pixels_[size_t(height - 1 - int(cinfo.next_scanline)) * size_t(width)];
+        for (int x = 0; x < width; ++x) {
+            row[size_t(x) * 3 + 0] = byte(p[x].r * p[x].a);
+            row[size_t(x) * 3 + 1] = byte(p[x].g * p[x].a);
+            row[size_t(x) * 3 + 2] = byte(p[x].b * p[x].a);
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    return std::fclose(f) == 0;
 }
 
 Inside Ellipse(float cx, float cy, float rx, float ry)

@@ -1,0 +1,77 @@
+#pragma once
+// The match-3 levels: their layouts, the check that each can be won, and
+// the level file.
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fieldmaker {
+
+struct Layout {
+    // Square characters as the level file writes them, rows[row][column],
+    // row 0 at the bottom; '.' is no square. Column 0 and row 0 stay empty,
+    // so that the walls are drawn on every side.
+    std::vector<std::string> rows;
+    int sourceColumn = -1, sourceRow = -1;
+    int receiverX = 0, receiverY = 0, receiverWidth = 3, receiverHeight = 3;
+    int cameraSens = 3;
+    std::vector<int> bonusValues;  // reach of each bonus square, in reading order
+    std::vector<int> debrisLimit;  // per column
+    int time = 300;                // seconds, before the player's difficulty factor
+
+    int Width() const { return rows.empty() ? 0 : int(rows[0].size()); }
+    int Height() const { return int(rows.size()); }
+    char At(int column, int row) const;
+    void Set(int column, int row, char c) { rows[size_t(row)][size_t(column)] = c; }
+    int SquareCount() const;
+};
+
+// What a square character means (the level file's table).
+bool IsSquare(char c);
+int EarthOf(char c);
+bool HasIce(char c);
+bool HasDebris(char c);
+bool IsStone(char c);
+bool IsBonus(char c);
+char SquareChar(int earth, bool ice, bool debris);
+
+// The cheapest way for the energy from the source to the receiver: every
+// square it crosses must be broken (one hit per earth layer and per ice,
+// more where debris lies or falls), stones are walls.
+struct Route {
+    bool found = false;
+    int hits = 0;    // hits the chains must land on the route
+    int length = 0;  // squares between the source and the receiver
+    std::vector<std::pair<int, int>> squares;  // in order from the source
+};
+Route CheapestRoute(const Layout& layout);
+
+// A reasonable pace: a hit on the route every 3 s, the energy one square a
+// second, and a little time to look around.
+int SlowestFairTime(const Route& route);
+
+struct Level {
+    std::string name;  // Windows-1251, as LevelMap.xml gives it
+    int number = 0;    // match-3 level number 0..63
+    int playerLevel = 0;
+    int book = 0;
+    int style = 0;
+    Layout layout;
+    Route route;
+};
+
+// Level n of the sample game (n = 0..63), named `name`.
+Level MakeLevel(int n, const std::string& name);
+
+// Problems that make a level unplayable; empty when it can be won.
+std::vector<std::string> CheckLevel(const Level& level);
+
+// The whole level file for these levels.
+std::string LevelFile(const std::vector<Level>& levels, const std::string& comment);
+
+// The largest sample level: the one the field's benchmarks play. Its open
+// lake fills with energy at once, so that about 4000 energy cells are live
+// while the energy flows.
+constexpr int kLargestLevel = 63;
+
+}  // namespace fieldmaker
