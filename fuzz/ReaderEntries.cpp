@@ -10,6 +10,7 @@
 
 #include <tinyxml.h>
 
+#include "engine/Controller.h"
 #include "engine/GUIManager.h"
 #include "engine/KeyMap.h"
 #include "engine/ParticleLibrary.h"
@@ -20,6 +21,7 @@
 #include "engine/XmlFile.h"
 #include "fairy/FaerieAnimation.h"
 #include "fairy/FaerieSkeleton.h"
+#include "field/rules/GameField.h"
 #include "foundation/Animation.h"
 #include "foundation/AseMesh.h"
 #include "foundation/BigTexture.h"
@@ -489,6 +491,40 @@ const FaerieSkeleton& GameSkeleton()
     return skeleton;
 }
 
+// The field's six files at once: the input is level.xml and each of the
+// five configuration files; the first level it names is started, played for
+// a few frames and drawn. One field serves every input.
+void FeedField(const uint8_t* data, size_t size)
+{
+    static GameField* field = new GameField("GameField", nullptr);
+    TiXmlDocument doc;
+    LoadXmlFile(doc, Put("input_field.xml", data, size));
+    ReadChipColors(doc, field->chipColors);
+    ReadFieldStyles(doc, field->styles);
+    ReadFieldSettings(doc, field->energySettings);
+    ReadBorderSituations(doc, field->borderSituations);
+    ReadPanelPositions(doc, field->panelButtons);
+    field->levelDocument = doc;
+    std::string name;
+    if (const TiXmlElement* root = doc.RootElement())
+        if (const TiXmlElement* level = root->FirstChildElement())
+            XmlReadString(level, "name", name);
+    field->StartNamedLevel(name);
+    field->KillFieldControllers();
+    field->startMoveRunning = false;
+    field->playStarted = true;
+    for (int i = 0; i < 3; ++i) {
+        kernel.FlushPending();
+        kernel.Update(0.05f);
+        field->Update(0.05f);
+    }
+    field->MouseDown(Point(100, 100));
+    field->MouseMove(Point(144, 100));
+    field->MouseUp(Point(144, 100));
+    field->ExplodeAt(field->width - 1, field->height - 1, 3, true, "BombExplode3", "BombBoom3");
+    field->Draw();
+}
+
 void FeedFairyAnimations(const uint8_t* data, size_t size)
 {
     const std::string path = Put("input_animations.xml", data, size);
@@ -551,6 +587,7 @@ const std::vector<Reader>& Readers()
         {"hints", FeedHints},
         {"skeleton", FeedSkeleton},
         {"fairy_animations", FeedFairyAnimations},
+        {"field", FeedField},
     };
     return readers;
 }
