@@ -11,6 +11,7 @@
 #include <tinyxml.h>
 
 #include "engine/Controller.h"
+#include "engine/EffectObserver.h"
 #include "engine/GUIManager.h"
 #include "engine/KeyMap.h"
 #include "engine/ParticleLibrary.h"
@@ -21,6 +22,7 @@
 #include "engine/XmlFile.h"
 #include "fairy/FaerieAnimation.h"
 #include "fairy/FaerieSkeleton.h"
+#include "field/rules/FieldController.h"
 #include "field/rules/GameField.h"
 #include "foundation/Animation.h"
 #include "foundation/AseMesh.h"
@@ -523,6 +525,16 @@ void FeedField(const uint8_t* data, size_t size)
     field->MouseUp(Point(144, 100));
     field->ExplodeAt(field->width - 1, field->height - 1, 3, true, "BombExplode3", "BombBoom3");
     field->Draw();
+    // The next input starts without this one's timers and effects.
+    while (!field->controllers.empty()) {
+        FieldController* c = field->controllers.back();
+        kernel.RemoveController(c);
+        delete c;
+    }
+    field->ClearReceivers();
+    for (EffectList* list : {&field->effects1, &field->effects2, &field->effects3, &field->effects4})
+        list->DetachAll();
+    effectObserver.Update(0);
 }
 
 void FeedFairyAnimations(const uint8_t* data, size_t size)

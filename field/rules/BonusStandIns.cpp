@@ -8,11 +8,12 @@
 #include "field/rules/GameField.h"
 #include "foundation/Log.h"
 
-void LogMissingPart(const std::string& what)
+void LogMissingPart(const char* what)
 {
-    static std::set<std::string> reported;
+    // Compared by address: every caller names its part with a literal.
+    static std::set<const char*> reported;
     if (reported.insert(what).second)
-        gameLog.Write("Поле: нет части игры \"" + what + "\", её место пусто", "Blue");
+        gameLog.Write(std::string("Поле: нет части игры \"") + what + "\", её место пусто", "Blue");
 }
 
 void GameField::BuildBonusPanel()

@@ -38,9 +38,12 @@ void GameField::Update(float dt)
     if (!paused) {
         energyVolume += (energyVolumeTarget - energyVolume) * dt * 2;
         energyVolume = std::min(100.0f, std::max(0.0f, energyVolume));
-        gameInfo.SetEnergyTrackVolume(int(energyVolume));
-    } else {
-        gameInfo.SetEnergyTrackVolume(0);
+    }
+    // The track is told only of a change: the volume is the same most frames.
+    const int volume = paused ? 0 : int(energyVolume);
+    if (volume != energyTrackVolume) {
+        energyTrackVolume = volume;
+        gameInfo.SetEnergyTrackVolume(volume);
     }
     if (!paused) {
         UpdateSourceAccent(dt);

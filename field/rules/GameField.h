@@ -419,6 +419,7 @@ public:
     bool timeWarningShown = false, timeOutPlaying = false;
     float timeOutPhase = 0;
     float energyVolume = 0, energyVolumeTarget = 0;
+    int energyTrackVolume = -1;  // the volume last given to the energy track
     float confirmIdleTime = 0;
     bool dontShowConfirmAsked = false;
     float noMovesTime = 0;
@@ -536,7 +537,7 @@ extern GameField* gameField;
 void GetCellUV(const Texture& texture, int k, int inset, float& left, float& right, float& bottom, float& top);
 
 // One log line, the first time a part of the game that is not built yet is asked for.
-void LogMissingPart(const std::string& what);
+void LogMissingPart(const char* what);
 
 // Registers the widget type "GameField".
 void RegisterFieldTypes();

@@ -76,11 +76,13 @@ void GameField::DrawEnergy(float alphaScale, bool drawCells)
             if (c.a == 0)
                 continue;
             renderDevice.SetColor(c);
-            renderDevice.PushMatrix();
-            renderDevice.Translate(Vec3(cell.pixelX, cell.pixelY, 0));
-            renderDevice.Rotate(kZAxis, cell.phase * clock2 * 80);
-            renderDevice.DrawRect(-8, -8, 16, 16);
-            renderDevice.PopMatrix();
+            // Turned on the CPU: a matrix per cell would end every batch.
+            const float a = cell.phase * clock2 * 80 * kPi / 180;
+            const float cs = 8 * std::cos(a), sn = 8 * std::sin(a);
+            const float x = cell.pixelX, y = cell.pixelY;
+            renderDevice.DrawTexturedQuad(Vec3(x - cs + sn, y - sn - cs, 0), Vec3(x + cs + sn, y + sn - cs, 0),
+                                          Vec3(x - cs - sn, y - sn + cs, 0), Vec3(x + cs - sn, y + sn + cs, 0), 0,
+                                          1, 0, 1);
         }
     }
     renderDevice.ResetColor();
@@ -112,6 +114,18 @@ void GameField::DrawEnergyGlow(float alpha)
     renderDevice.ResetColor();
 }
 
+namespace {
+
+// A quad at a float position of field space without a matrix of its own, so
+// that consecutive chips stay in one batch.
+void QuadAt(float x, float y, float w, float h, float l, float r, float b, float t)
+{
+    renderDevice.DrawTexturedQuad(Vec3(x, y, 0), Vec3(x + w, y, 0), Vec3(x, y + h, 0), Vec3(x + w, y + h, 0), l, r,
+                                  b, t);
+}
+
+}  // namespace
+
 void GameField::DrawChips(int pass)
 {
     if (!chipsTexture)
@@ -134,11 +148,12 @@ void GameField::DrawChips(int pass)
                 continue;
             const int alpha = FieldAlpha(s.alpha);
             renderDevice.SetColor(Color(255, 255, 255, uint8_t(alpha)));
-            renderDevice.PushMatrix();
+            // The origin of the square's pictures: its corner, or the chip's
+            // place with its fall and wobble.
+            float ox = s.pixelX, oy = s.pixelY;
             bool drawChip = true;
             if (s.stone) {
                 drawChip = false;
-                renderDevice.Translate(Vec3(s.pixelX + 22, s.pixelY + 22, 0));
                 if (squareExternsTexture) {
                     squareExternsTexture->Bind();
                     const float W = float(std::max(1, squareExternsTexture->paddedWidth));
@@ -146,29 +161,27 @@ void GameField::DrawChips(int pass)
                     const int per = std::max(1, squareExternsTexture->pictureWidth / 44);
                     const float left = float(41 % per * 44 - 4) / W;
                     const float bottom = float(squareExternsTexture->pictureHeight - (41 / per + 1) * 44 - 4) / H;
-                    renderDevice.DrawQuad(Rect(-26, -26, 52, 52), left, left + 52 / W, bottom, bottom + 52 / H);
+                    QuadAt(ox - 4, oy - 4, 52, 52, left, left + 52 / W, bottom, bottom + 52 / H);
                 }
                 chipsTexture->Bind();
-                renderDevice.Translate(Vec3(-22, -22, 0));
             } else if (s.bonusKind >= 0) {
                 drawChip = false;
                 deferredBonuses.push_back(DeferredBonus{s.pixelX + 22, s.pixelY + 22, 0, s.bonusKind,
                                                         float(s.energyCount) / 100.0f, s.rayPhase, s.raySpeed,
                                                         s.alpha, false, 0});
-                renderDevice.Translate(Vec3(s.pixelX, s.pixelY, 0));
             } else {
                 if (s.flashOn)
                     deferredBonuses.push_back(DeferredBonus{s.pixelX + 22, s.pixelY + 22, 0, s.bonusKind,
                                                             float(s.energyCount) / 100.0f, s.rayPhase, s.raySpeed,
                                                             s.alpha, true, s.flashProgress});
-                renderDevice.Translate(
-                    Vec3(s.pixelX + s.fallOffsetX + s.wobbleX, s.pixelY + s.fallOffsetY + s.wobbleY, 0));
+                ox += s.fallOffsetX + s.wobbleX;
+                oy += s.fallOffsetY + s.wobbleY;
             }
             if (drawChip && s.digHighlight) {
                 renderDevice.EnableTexture(false);
                 renderDevice.SetBlendMode(2);
                 renderDevice.SetColor(Color(255, 255, 255, uint8_t(Pulse(clock, fa))));
-                renderDevice.DrawRect(0, 0, 44, 44);
+                QuadAt(ox, oy, 44, 44, 0, 1, 0, 1);
                 renderDevice.SetBlendMode(0);
                 renderDevice.SetColor(Color(255, 255, 255, uint8_t(alpha)));
                 renderDevice.EnableTexture(true);
@@ -179,23 +192,24 @@ void GameField::DrawChips(int pass)
                         squareExternsTexture->Bind();
                         float l, r, b, t;
                         GetCellUV(*squareExternsTexture, 3, 0, l, r, b, t);
-                        renderDevice.DrawQuad(Rect(0, 0, 44, 44), l, r, b, t);
+                        QuadAt(ox, oy, 44, 44, l, r, b, t);
                     }
                     chipsTexture->Bind();
                 } else {
                     const bool shrink = shrinkChips;
+                    float cx = ox, cy = oy;
                     if (shrink) {
                         renderDevice.PushMatrix();
-                        renderDevice.Translate(Vec3(22, 22, 0));
+                        renderDevice.Translate(Vec3(ox + 22, oy + 22, 0));
                         const float k = 1 - std::cos(s.pulseScale * kPi / 2);
                         renderDevice.ScaleXYZ(k, k, 1);
-                        renderDevice.Translate(Vec3(-22, -22, 0));
+                        cx = cy = -22;
                     }
-                    renderDevice.DrawQuad(Rect(0, 0, 44, 44), s.chipLeft, s.chipRight, s.chipBottom, s.chipTop);
+                    QuadAt(cx, cy, 44, 44, s.chipLeft, s.chipRight, s.chipBottom, s.chipTop);
                     if (s.wobbleHighlight) {
                         renderDevice.SetBlendMode(2);
                         renderDevice.SetColor(Color(255, 255, 255, uint8_t(Pulse(clock, fa))));
-                        renderDevice.DrawQuad(Rect(0, 0, 44, 44), s.chipLeft, s.chipRight, s.chipBottom, s.chipTop);
+                        QuadAt(cx, cy, 44, 44, s.chipLeft, s.chipRight, s.chipBottom, s.chipTop);
                         renderDevice.SetBlendMode(0);
                         renderDevice.SetColor(Color(255, 255, 255, uint8_t(alpha)));
                     }
@@ -205,7 +219,7 @@ void GameField::DrawChips(int pass)
                         const int f = std::min(19, int(std::floor(20 * s.pulseProgress)));
                         const float u = float(1 + 44 * f) / 1024.0f;
                         const float v = 1.0f - float(s.chipKind * 44 + 43) / 1024.0f;
-                        renderDevice.DrawQuad(Rect(1, 1, 42, 42), u, u + 42 / 1024.0f, v, v + 42 / 1024.0f);
+                        QuadAt(cx + 1, cy + 1, 42, 42, u, u + 42 / 1024.0f, v, v + 42 / 1024.0f);
                         chipsTexture->Bind();
                         renderDevice.SetBlendMode(0);
                         renderDevice.SetColor(Color(255, 255, 255, uint8_t(alpha)));
@@ -218,7 +232,7 @@ void GameField::DrawChips(int pass)
                 iceTexture->Bind();
                 const float W = float(std::max(1, iceTexture->paddedWidth));
                 const float H = float(std::max(1, iceTexture->paddedHeight));
-                renderDevice.DrawQuad(Rect(-4, -4, 52, 52), 172 / W, 172 / W + 52 / W, 1 - 92 / H, 1 - 92 / H + 52 / H);
+                QuadAt(ox - 4, oy - 4, 52, 52, 172 / W, 172 / W + 52 / W, 1 - 92 / H, 1 - 92 / H + 52 / H);
                 if (s.iceBreaking) {
                     const float sp = 2.3f * s.iceBreakProgress;
                     int k = int(sp);
@@ -231,7 +245,7 @@ void GameField::DrawChips(int pass)
                     auto stage = [&](int n, int a) {
                         renderDevice.SetColor(Color(255, 255, 255, uint8_t(std::min(255, std::max(0, a)))));
                         const float u = float(44 * n) / 256.0f, vb = 1 - float(44 * (v + 1)) / 256.0f;
-                        renderDevice.DrawQuad(Rect(0, 0, 44, 44), u, u + 0.171875f, vb, vb + 0.171875f);
+                        QuadAt(ox, oy, 44, 44, u, u + 0.171875f, vb, vb + 0.171875f);
                     };
                     if (k > 0)
                         stage(k - 1, FieldAlpha(int(255 - 255 * f)));
@@ -239,7 +253,6 @@ void GameField::DrawChips(int pass)
                 }
                 chipsTexture->Bind();
             }
-            renderDevice.PopMatrix();
         }
     }
     renderDevice.ResetColor();

@@ -66,6 +66,8 @@ void GameField::ResetLevelUi()
     helpProgress = 0;
     helpClock = 0;
     levelClock = 0;
+    energyVolume = 0;
+    energyTrackVolume = -1;
 
     // The camera starts on the energy source, or centres the used area
     // when it fits in the view.

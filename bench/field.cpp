@@ -1,0 +1,414 @@
+// The match-3 field in a real window: the largest sample level with its
+// energy flowing (4000 live cells) and a chain being removed.
+//
+//   field: whole frames (controllers, the field's update and its drawing)
+//     against the floor of this machine's OpenGL: the same frame's vertices,
+//     recorded once, replayed by raw OpenGL with one draw call per run of
+//     one texture and blend state. Goal: ratio at most 1.2.
+//   field-update: the field's update alone (controllers, frame update,
+//     energy flow). Goal: under 1 ms.
+// Heap allocations made by the field's update and drawing while the level
+// runs are counted and reported on the error stream (goal: none).
+#include <GL/gl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <new>
+#include <vector>
+
+#include <tinyxml.h>
+
+#include "engine/Controller.h"
+#include "engine/TypeRegistry.h"
+#include "field/rules/GameField.h"
+#include "field/rules/RemovalControllers.h"
+#include "foundation/ImageFile.h"
+#include "foundation/RenderDevice.h"
+#include "foundation/ResourceManager.h"
+#include "platform/Random.h"
+#include "platform/Window.h"
+#include "platform/graphics/opengl/OpenGLDevice.h"
+#include "progress/GameInfo.h"
+
+// Every allocation of the process is counted while `counting` is set.
+static std::atomic<bool> counting{false};
+static std::atomic<long> allocations{0};
+
+void* operator new(std::size_t size)
+{
+    if (counting)
+        ++allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using platform::BlendFactor;
+using platform::Matrix;
+
+using platform::TextureHandle;
+
+// Forwards everything to OpenGL and, while asked to, keeps every draw as
+// screen vertices with its texture and blend state.
+class TeeDevice : public platform::OpenGLDevice {
+public:
+    struct Run {
+        TextureHandle texture;
+        bool blend;
+        BlendFactor source, destination;
+        std::vector<RenderVertex> vertices;  // triangle list, screen pixels
+    };
+
+    void SetTransform(platform::TransformKind kind, const Matrix& m) override
+    {
+        if (kind == platform::TransformKind::World)
+            world_ = m;
+        OpenGLDevice::SetTransform(kind, m);
+    }
+    void SetBlendEnable(bool on) override
+    {
+        blend_ = on;
+        OpenGLDevice::SetBlendEnable(on);
+    }
+    void SetBlendFunc(BlendFactor s, BlendFactor d) override
+    {
+        source_ = s;
+        destination_ = d;
+        OpenGLDevice::SetBlendFunc(s, d);
+    }
+    void SetTexture(TextureHandle t) override
+    {
+        texture_ = t;
+        OpenGLDevice::SetTexture(t);
+    }
+    void Draw(platform::Primitive primitive, const RenderVertex* v, int count) override
+    {
+        if (recording)
+            Keep(primitive, v, count);
+        OpenGLDevice::Draw(primitive, v, count);
+    }
+
+    void UpdateVertexBuffer(platform::VertexBufferHandle buffer, const RenderVertex* v, int count) override
+    {
+        buffers_[buffer].assign(v, v + count);
+        OpenGLDevice::UpdateVertexBuffer(buffer, v, count);
+    }
+    void DrawBuffer(platform::Primitive primitive, platform::VertexBufferHandle buffer, int first,
+                    int count) override
+    {
+        const std::vector<RenderVertex>& kept = buffers_[buffer];
+        const size_t needed = size_t(first) + size_t(primitive == platform::Primitive::TriangleList ? count * 3 : count + 2);
+        if (recording && needed <= kept.size())
+            Keep(primitive, kept.data() + first, count);
+        OpenGLDevice::DrawBuffer(primitive, buffer, first, count);
+    }
+
+    bool recording = false;
+    std::vector<Run> runs;
+
+private:
+    RenderVertex Screen(RenderVertex v) const
+    {
+        const Matrix& m = world_;
+        const float x = v.x * m.m[0][0] + v.y * m.m[1][0] + v.z * m.m[2][0] + m.m[3][0];
+        const float y = v.x * m.m[0][1] + v.y * m.m[1][1] + v.z * m.m[2][1] + m.m[3][1];
+        v.x = x + 400.5f;
+        v.y = y + 299.5f;
+        v.z = 0;
+        return v;
+    }
+    void Keep(platform::Primitive primitive, const RenderVertex* v, int count)
+    {
+        if (runs.empty() || runs.back().texture != texture_ || runs.back().blend != blend_ ||
+            runs.back().source != source_ || runs.back().destination != destination_)
+            runs.push_back(Run{texture_, blend_, source_, destination_, {}});
+        std::vector<RenderVertex>& out = runs.back().vertices;
+        if (primitive == platform::Primitive::TriangleList) {
+            for (int i = 0; i < count * 3; ++i)
+                out.push_back(Screen(v[i]));
+            return;
+        }
+        for (int i = 0; i < count; ++i) {
+            const bool even = i % 2 == 0;
+            out.push_back(Screen(v[i + (even ? 0 : 1)]));
+            out.push_back(Screen(v[i + (even ? 1 : 0)]));
+            out.push_back(Screen(v[i + 2]));
+        }
+    }
+
+    Matrix world_ = Matrix::Identity();
+    bool blend_ = false;
+    BlendFactor source_ = BlendFactor::One, destination_ = BlendFactor::Zero;
+    TextureHandle texture_ = 0;
+    std::map<platform::VertexBufferHandle, std::vector<RenderVertex>> buffers_;
+};
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr int kFramesPerRound = 20;
+constexpr int kRounds = 5;
+
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+GLenum Factor(BlendFactor f)
+{
+    switch (f) {
+    case BlendFactor::One: return GL_ONE;
+    case BlendFactor::Zero: return GL_ZERO;
+    case BlendFactor::SrcAlpha: return GL_SRC_ALPHA;
+    case BlendFactor::InvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+    case BlendFactor::DestColor: return GL_DST_COLOR;
+    }
+    return GL_ONE;
+}
+
+double FloorFrames(const std::vector<TeeDevice::Run>& runs)
+{
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    glMatrixMode(GL_TEXTURE);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, 800, 0, 600, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glViewport(0, 0, 800, 600);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GEQUAL, 1.0f / 255.0f);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    auto start = std::chrono::steady_clock::now();
+    for (int f = 0; f < kFramesPerRound; ++f) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        for (const TeeDevice::Run& r : runs) {
+            if (r.texture) {
+                glEnable(GL_TEXTURE_2D);
+                glBindTexture(GL_TEXTURE_2D, r.texture);
+            } else {
+                glDisable(GL_TEXTURE_2D);
+            }
+            if (r.blend) {
+                glEnable(GL_BLEND);
+                glBlendFunc(Factor(r.source), Factor(r.destination));
+            } else {
+                glDisable(GL_BLEND);
+            }
+            const char* base = reinterpret_cast<const char*>(r.vertices.data());
+            glVertexPointer(3, GL_FLOAT, sizeof(RenderVertex), base + offsetof(RenderVertex, x));
+            glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, sizeof(RenderVertex), base + offsetof(RenderVertex, color));
+            glTexCoordPointer(2, GL_FLOAT, sizeof(RenderVertex), base + offsetof(RenderVertex, u));
+            glDrawArrays(GL_TRIANGLES, 0, GLsizei(r.vertices.size()));
+        }
+        glFinish();
+    }
+    const double perFrame = Seconds(std::chrono::steady_clock::now() - start) / kFramesPerRound;
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_TEXTURE);
+    glPopMatrix();
+    glPopClientAttrib();
+    glPopAttrib();
+    return perFrame;
+}
+
+// The level with the most squares.
+std::string LargestLevel()
+{
+    TiXmlDocument doc;
+    doc.LoadFile("level.xml");
+    std::string best;
+    size_t most = 0;
+    for (const TiXmlElement* l = doc.RootElement() ? doc.RootElement()->FirstChildElement("Level") : nullptr; l;
+         l = l->NextSiblingElement("Level")) {
+        size_t squares = 0;
+        for (const TiXmlElement* line = l->FirstChildElement("Line"); line; line = line->NextSiblingElement("Line"))
+            for (const char* c = line->GetText() ? line->GetText() : ""; *c; ++c)
+                squares += *c != '.';
+        if (squares > most && l->Attribute("name")) {
+            most = squares;
+            best = l->Attribute("name");
+        }
+    }
+    return best;
+}
+
+// 4000 live cells in 40 open squares of the view, walled by earth so that
+// they only flow among themselves; and a chain of the view's chips removed.
+void Prepare(GameField& f)
+{
+    f.KillFieldControllers();
+    f.startMoveRunning = false;
+    f.playStarted = true;
+    f.fieldAlpha = 1;
+    int fc, fr, nc, nr;
+    f.GetVisibleSquares(fc, fr, nc, nr);
+    const int c0 = fc - 1 + 2, r0 = fr - 1 + 2;
+    for (Square& s : f.squares) {
+        s.energyCount = 0;
+        s.energyFull = 0;
+        s.energyFill = 0;
+        for (int q = 0; q < 4; ++q) {
+            s.quadrantCount[q] = 0;
+            s.quadrantFull[q] = 0;
+            s.quadrantFill[q] = 0;
+        }
+    }
+    for (Square& s : f.squares)
+        if (s.column >= c0 - 1 && s.column <= c0 + 8 && s.row >= r0 - 1 && s.row <= r0 + 5)
+            s.earthLevel = (s.column >= c0 && s.column < c0 + 8 && s.row >= r0 && s.row < r0 + 5) ? 0 : 1;
+    f.ResetEnergy(true);
+    for (int c = c0; c < c0 + 8; ++c)
+        for (int r = r0; r < r0 + 5; ++r)
+            for (int x = 0; x < 10; ++x)
+                for (int y = 0; y < 10; ++y)
+                    if (f.HasSquare(c, r) && f.energyLiveCount < kEnergyPoolSize)
+                        f.SpawnEnergyCell(c * 10 + x, r * 10 + y, 100);
+    Chain chain;
+    for (int c = c0; c < c0 + 10 && chain.size() < 10; ++c)
+        if (f.HasSquare(c, r0 + 6) && f.At(c, r0 + 6)->chipKind >= 0)
+            chain.emplace_back(c, r0 + 6);
+    if (!chain.empty())
+        StartController<SequenceDestroyer>(chain, &f);
+    kernel.FlushPending();
+}
+
+void UpdateFrame(GameField& f)
+{
+    kernel.Update(kDt);
+    f.Update(kDt);
+    if (kernel.pendingFlag)
+        kernel.FlushPending();
+}
+
+void DrawFrame(GameField& f)
+{
+    renderDevice.BeginFrame();
+    renderDevice.Begin2D();
+    f.Draw();
+    renderDevice.End2D();
+    glFinish();
+}
+
+}  // namespace
+
+int main()
+{
+    // Error boxes go to the log: nothing waits for a click.
+    setenv("QUARVEL_HEADLESS", "1", 1);
+    const std::filesystem::path data = std::filesystem::path(QV_SOURCE_DIR) / "data";
+    if (::chdir(data.c_str()) != 0) {
+        std::fprintf(stderr, "field: no data folder\n");
+        return 1;
+    }
+    platform::Window window;
+    if (!window.Create("field", false)) {
+        std::fprintf(stderr, "field: no window\n");
+        return 1;
+    }
+    auto tee = std::make_unique<TeeDevice>();
+    TeeDevice* device = tee.get();
+    renderDevice.Create(&window, std::move(tee));
+    if (!renderDevice.IsCreated()) {
+        std::fprintf(stderr, "field: no graphics device\n");
+        return 1;
+    }
+    AllocateScratchImages();
+    RegisterGameTypes();
+    for (const char* file : {"Resources.xml", "FieldResources.xml"})
+        if (std::filesystem::exists(file))
+            resourceManager.LoadResourceFile(file);
+    platform::SeedRandom(5);
+    gameInfo.AddNewPlayer("Bench");
+    gameInfo.setHintsEnabled(false);
+    gameInfo.setLevel(21);
+
+    GameField field("GameField", nullptr);
+    const std::string level = LargestLevel();
+    field.StartNamedLevel(level);
+    Prepare(field);
+    for (int i = 0; i < 3; ++i) {  // textures uploaded, lists grown
+        UpdateFrame(field);
+        DrawFrame(field);
+    }
+
+    std::vector<double> frames, floors, updates;
+    long fieldAllocations = 0;
+    int liveAtStart = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        // Whole frames; the middle one is also recorded for the floor (and
+        // left out of the time).
+        Prepare(field);
+        double total = 0;
+        for (int f = 0; f < kFramesPerRound; ++f) {
+            const bool record = f == kFramesPerRound / 2;
+            if (record) {
+                device->runs.clear();
+                device->recording = true;
+            }
+            const auto start = std::chrono::steady_clock::now();
+            UpdateFrame(field);
+            DrawFrame(field);
+            if (!record)
+                total += Seconds(std::chrono::steady_clock::now() - start);
+            device->recording = false;
+        }
+        frames.push_back(total / (kFramesPerRound - 1));
+        floors.push_back(FloorFrames(device->runs));
+        if (round == 0) {
+            size_t vertices = 0;
+            for (const TeeDevice::Run& r : device->runs)
+                vertices += r.vertices.size();
+            std::fprintf(stderr, "field: a frame is %zu runs of %zu vertices\n", device->runs.size(), vertices);
+        }
+
+        Prepare(field);
+        liveAtStart = field.energyLiveCount;
+        const auto start = std::chrono::steady_clock::now();
+        for (int f = 0; f < kFramesPerRound; ++f)
+            UpdateFrame(field);
+        updates.push_back(Seconds(std::chrono::steady_clock::now() - start) / kFramesPerRound);
+
+        // The field's own update and drawing, without the controllers'
+        // comings and goings.
+        allocations = 0;
+        counting = true;
+        for (int f = 0; f < 5; ++f) {
+            field.Update(kDt);
+            DrawFrame(field);
+        }
+        counting = false;
+        fieldAllocations += allocations;
+    }
+    const double frame = Median(frames), floor = Median(floors), update = Median(updates);
+    std::fprintf(stderr, "field: level \"%s\", %zu squares, %d live cells at the start of a round, %ld heap "
+                 "allocations in %d frames of the field\n",
+                 level.c_str(), field.squares.size(), liveAtStart, fieldAllocations, kRounds * 5);
+    std::printf("field: %.2f ms/frame (ratio %.2f to floor)\n", frame * 1000, floor > 0 ? frame / floor : 0.0);
+    std::printf("field-update: %.3f ms\n", update * 1000);
+    return 0;
+}
