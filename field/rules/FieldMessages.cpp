@@ -9,6 +9,8 @@
 #include "engine/Input.h"
 #include "engine/Layer.h"
 #include "engine/MessageManager.h"
+#include "engine/EffectObserver.h"
+#include "engine/ParticleEffect.h"
 #include "fairy/Faerie.h"
 #include "field/rules/FieldController.h"
 #include "field/rules/GameField.h"
@@ -336,6 +338,15 @@ void GameField::OpenPauseMap()
     mapShown = true;
     mapProgress = 0;
     mapDirection = 1;
+    // Books 2 and 3 swap their glows.
+    const int book = std::min(3, std::max(0, gameInfo.getLevel() / 20));
+    const int n = (book == 2 ? 3 : book == 3 ? 2 : book) + 1;
+    EffectRecord* glow = fieldEffects.Attach("BookGlow" + IntToString(n));
+    mapGlow = ScriptRef<EffectRecord>(glow);
+    if (glow && glow->effect) {
+        glow->effect->SetPosition(74, 429);
+        glow->effect->Start();
+    }
 }
 
 void GameField::ClosePauseMap()

@@ -9,6 +9,8 @@
 #include "engine/CursorSet.h"
 #include "engine/GUIManager.h"
 #include "engine/Input.h"
+#include "engine/EffectObserver.h"
+#include "engine/ParticleEffect.h"
 #include "engine/Screen.h"
 #include "fairy/Faerie.h"
 #include "field/rules/FieldController.h"
@@ -83,6 +85,10 @@ void GameField::Update(float dt)
         if (mapProgress <= 0) {
             mapProgress = 0;
             mapShown = false;
+            if (EffectRecord* glow = mapGlow.Pointer())
+                if (glow->effect)
+                    glow->effect->Finish();
+            mapGlow = ScriptRef<EffectRecord>();
         }
     }
     if (!editorMode)

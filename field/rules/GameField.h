@@ -21,6 +21,7 @@
 #include <tinyxml.h>
 
 #include "engine/EffectList.h"
+#include "engine/ScriptHandles.h"
 #include "engine/Widget.h"
 #include "field/rules/FieldConfig.h"
 #include "field/rules/Square.h"
@@ -29,6 +30,8 @@
 #include "widgets/PanelButton.h"
 
 class FieldController;
+class ParticleEffect;
+struct EffectRecord;
 class Texture;
 class TextureBase;
 
@@ -413,6 +416,7 @@ public:
     bool startMoveRunning = false;
     bool mapShown = false;
     float mapProgress = 0, mapDirection = 0;
+    ScriptRef<EffectRecord> mapGlow;  // the map's book glow, held by fieldEffects
     bool moverRunning = false;
     bool moveHintShowing = false;
     bool lineBonusRunning = false;
