@@ -281,6 +281,27 @@ void DelayDestroySquare::Update(float dt)
 // ---------------------------------------------------------------------------
 // Pieces
 
+namespace {
+
+// Piece i of a 4 x 4 grid of the picture, placed at (x, y) + (22, 22) moved
+// by (e, f), with a random fall, angle and spin.
+void CutPiece(PiecesFly::Piece& p, int i, float x, float y, float e, float f, const Color& colour)
+{
+    p.texLeft = float(i % 4) * 0.25f;
+    p.texRight = p.texLeft + 0.25f;
+    p.texBottom = 1.0f - float(i / 4 + 1) * 0.25f;
+    p.texTop = p.texBottom + 0.25f;
+    p.gravity = -300.0f - Rand() * 0.0030518814f;
+    p.angle = Rand() * 0.010986633f - 180.0f;
+    p.spin = Rand() * 0.010986633f - 180.0f;
+    p.fade = 255.0f;
+    p.colour = colour;
+    p.x = x + 22 + e;
+    p.y = y + 22 + f;
+}
+
+}  // namespace
+
 PiecesFly::PiecesFly(float x, float y, float, Texture* texture_, const Color& colour, GameField* field_)
     : FieldController("PiecesFly", 1.2f, field_), texture(texture_)
 {
@@ -289,17 +310,7 @@ PiecesFly::PiecesFly(float x, float y, float, Texture* texture_, const Color& co
         Piece& p = pieces[i];
         const float e = Rand() * 0.0013427839f - 22.0f;
         const float f = Rand() * 0.0013427839f - 22.0f;
-        p.texLeft = float(i % 4) * 0.25f;
-        p.texRight = p.texLeft + 0.25f;
-        p.texBottom = 1.0f - float(i / 4 + 1) * 0.25f;
-        p.texTop = p.texBottom + 0.25f;
-        p.gravity = -300.0f - Rand() * 0.0030518814f;
-        p.angle = Rand() * 0.010986633f - 180.0f;
-        p.spin = Rand() * 0.010986633f - 180.0f;
-        p.fade = 255.0f;
-        p.colour = colour;
-        p.x = x + 22 + e;
-        p.y = y + 22 + f;
+        CutPiece(p, i, x, y, e, f, colour);
         p.velocityX = 3 * e;
         p.velocityY = 0.8f * f;
         p.delay = -1.0f;
@@ -316,17 +327,7 @@ PiecesFly::PiecesFly(const char* name, float x, float y, Texture* texture_, cons
         Piece& p = pieces[i];
         const float e = Rand() * 0.00085448776f - 14.0f;
         const float f = Rand() * 0.00085448776f - 14.0f;
-        p.texLeft = float(i % 4) * 0.25f;
-        p.texRight = p.texLeft + 0.25f;
-        p.texBottom = 1.0f - float(i / 4 + 1) * 0.25f;
-        p.texTop = p.texBottom + 0.25f;
-        p.gravity = -300.0f - Rand() * 0.0030518814f;
-        p.angle = Rand() * 0.010986633f - 180.0f;
-        p.spin = Rand() * 0.010986633f - 180.0f;
-        p.fade = 255.0f;
-        p.colour = colour;
-        p.x = x + 22 + e;
-        p.y = y + 22 + f;
+        CutPiece(p, i, x, y, e, f, colour);
         p.velocityX = 8 * e * spread;
         p.velocityY = spread * (10.0f + Rand() * 0.0006103397f) + 2.8f * f;
         p.delay = delay;
