@@ -629,6 +629,10 @@ std::vector<std::string> CheckLevel(const Level& level, int* peakLive)
                 problems.push_back("receiver square " + std::to_string(c) + "," + std::to_string(r) + " is '" +
                                    std::string(1, ch) + "'");
         }
+    for (const std::string& row : l.rows)
+        for (char c : row)
+            if (!std::strchr(".01234567+mM-*nN#SeBHCVURLD", c) || c == 0 || row.size() != l.rows[0].size())
+                problems.push_back("row \"" + row + "\" is not a row of squares");
     if (l.Width() > 202 || l.Height() > 202)
         problems.push_back("larger than 200 x 200");
     const Route route = CheapestRoute(l);
