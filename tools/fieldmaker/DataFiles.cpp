@@ -350,7 +350,7 @@ std::set<std::string> ChildNames(const std::string& path, const char* element, c
     if (!document.LoadFile(TIXML_ENCODING_LEGACY) || !document.RootElement())
         return names;
     for (const TiXmlElement* e = document.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement())
-        if (e->Value() == std::string(element) || element[0] == 0)
+        if (e->Value() == std::string(element))
             if (const char* name = e->Attribute(key))
                 names.insert(name);
     return names;

@@ -77,9 +77,11 @@ std::string LevelFile(const std::vector<Level>& levels, const std::string& comme
 Level WinnableTestLevel(const std::string& name);
 Level UnreachableTestLevel(const std::string& name);
 
-// The largest sample level: the one the field's benchmarks play. Its open
-// lake fills with energy at once, so that about 4000 energy cells are live
-// while the energy flows.
+// The largest sample level, the one the field's benchmarks play: number 63,
+// "Сосновый бор 4" of LevelMap.xml (the player's Level 79). Its source lies
+// on an island amid an open lake, which the energy floods on every side at
+// once: about 4000 energy cells are live while it flows (the tool checks
+// at least 3600).
 constexpr int kLargestLevel = 63;
 
 }  // namespace fieldmaker
