@@ -37,9 +37,12 @@ void ControllerManager::FlushPending()
     // Controllers added during this flush wait for the next one.
     starting_.clear();
     starting_.swap(pending_);
+    // A controller killed before its start (in the frame it was added) is
+    // never called: it joins the active list dead and goes at the next pass.
     for (size_t i = 0; i < starting_.size(); ++i)
         if (IController* c = starting_[i].controller)
-            c->Update(0.0f);
+            if (!c->dead)
+                c->Update(0.0f);
     // A starting controller may have been removed by another's first update.
     for (Entry& e : starting_)
         if (e.controller)
@@ -84,25 +87,31 @@ void ControllerManager::Update(float dt)
     Dispose(removed);
 }
 
+template <typename Action>
+void ControllerManager::ForEachNamed(const std::string& name, Action action)
+{
+    // The active ones, those being started by a flush now under way, and
+    // those added since the last flush (in this frame): a controller added
+    // in the same frame as its killer must not outlive what the killer frees.
+    for (std::vector<Entry>* list : {&active_, &starting_, &pending_})
+        for (Entry& e : *list)
+            if (e.controller && e.controller->name == name)
+                action(*e.controller);
+}
+
 void ControllerManager::PauseController(const std::string& name)
 {
-    for (Entry& e : active_)
-        if (e.controller && e.controller->name == name)
-            e.controller->paused = true;
+    ForEachNamed(name, [](IController& c) { c.paused = true; });
 }
 
 void ControllerManager::ResumeController(const std::string& name)
 {
-    for (Entry& e : active_)
-        if (e.controller && e.controller->name == name)
-            e.controller->paused = false;
+    ForEachNamed(name, [](IController& c) { c.paused = false; });
 }
 
 void ControllerManager::KillController(const std::string& name)
 {
-    for (Entry& e : active_)
-        if (e.controller && e.controller->name == name)
-            e.controller->dead = true;
+    ForEachNamed(name, [](IController& c) { c.dead = true; });
 }
 
 void ControllerManager::RemoveController(IController* controller)
