@@ -4,13 +4,23 @@ namespace Core {
 
 ControllerManager::~ControllerManager()
 {
-    std::vector<Entry> rest;
-    rest.swap(active_);
-    rest.insert(rest.end(), pending_.begin(), pending_.end());
-    rest.insert(rest.end(), starting_.begin(), starting_.end());
-    pending_.clear();
-    starting_.clear();
-    Dispose(rest);
+    EndAll();
+}
+
+void ControllerManager::EndAll()
+{
+    // The lists are emptied before any destructor runs, which may call back
+    // (RemoveController, addController); what those add goes in the next round.
+    while (!active_.empty() || !starting_.empty() || !pending_.empty()) {
+        std::vector<Entry> rest;
+        rest.swap(active_);
+        rest.insert(rest.end(), starting_.begin(), starting_.end());
+        rest.insert(rest.end(), pending_.begin(), pending_.end());
+        starting_.clear();
+        pending_.clear();
+        Dispose(rest);
+    }
+    pendingFlag = false;
 }
 
 void ControllerManager::Dispose(std::vector<Entry>& removed)

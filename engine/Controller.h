@@ -38,8 +38,8 @@ namespace Core {
 class ControllerManager {
 public:
     ControllerManager() = default;
-    // Deletes the owned controllers still in either list; never touches the
-    // others (they may already be destroyed at exit).
+    // EndAll for whatever is still listed; never touches the controllers it
+    // does not own (they may already be destroyed at exit).
     ~ControllerManager();
     ControllerManager(const ControllerManager&) = delete;
     ControllerManager& operator=(const ControllerManager&) = delete;
@@ -61,6 +61,12 @@ public:
     // Forgets the controller (active or pending) without deleting it or
     // calling it again; for owners of controllers the manager does not own.
     void RemoveController(IController* controller);
+
+    // At exit, before the layers and the other singletons go: deletes every
+    // controller of its own still listed (active first, in the order they
+    // joined, then those not started yet) and forgets the others. A
+    // controller added by one of those destructors goes the same way.
+    void EndAll();
 
     // The main loops test this before calling FlushPending.
     bool pendingFlag = false;
