@@ -96,7 +96,7 @@ function DeleteSelectedPlayer()
     FillPlayerList()
 end
 
--- The selected player plays from now on; the story's first scene begins.
+-- The selected player plays from now on, at the level where they stand.
 function ChooseSelectedPlayer()
     local name = SelectedPlayer()
     if name == '' then
@@ -104,7 +104,7 @@ function ChooseSelectedPlayer()
     end
     gameInfo:setActivePlayer(name)
     GreetPlayer()
-    ShowCutScene()
+    ShowLevel()
 end
 
 -- The greeting above the list names the active player.

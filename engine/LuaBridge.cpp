@@ -80,6 +80,24 @@ int CallGlobalByName(lua_State* L)
     return 0;
 }
 
+// A script's print goes to the game's log, where its notes are read (the
+// game has no console); arguments are separated by tabs, as Lua prints them.
+int PrintToLog(lua_State* L)
+{
+    std::string line;
+    const int count = lua_gettop(L);
+    for (int i = 1; i <= count; ++i) {
+        size_t length = 0;
+        const char* text = luaL_tolstring(L, i, &length);
+        if (i > 1)
+            line += '\t';
+        line.append(text, length);
+        lua_pop(L, 1);
+    }
+    gameLog.Write(line);
+    return 0;
+}
+
 bool StateMissing(const std::string& caption)
 {
     if (state)
@@ -150,6 +168,7 @@ void CreateLuaState()
     luaL_requiref(L, LUA_STRLIBNAME, luaopen_string, 1);
     luaL_requiref(L, LUA_MATHLIBNAME, luaopen_math, 1);
     lua_settop(L, 0);
+    lua_register(L, "print", &PrintToLog);
     luabind::open(L);
     state = L;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/Application.h"
 #include "engine/GUIManager.h"
+#include "engine/Singletons.h"
 #include "engine/Shell.h"
 #include "engine/StartupFlags.h"
 #include "foundation/Log.h"
@@ -40,6 +41,8 @@ int RunGame(int, char**)
     IgnoreExitTimeFile("..\\play.url");
     IgnoreExitTimeFile("..\\fscommand\\tolva.exe");
 
+    // What still runs ends before the layers and the singletons go.
+    EndTheRun();
     ReleaseSingleInstance();
     return 0;
 }

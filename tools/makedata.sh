@@ -42,6 +42,13 @@ mkdir -p "$data/textures/Local/LoadScreen" "$data/textures/Mult" "$root/fsdata"
 
 "$build/tools/cursormaker/cursormaker" "$data/textures"
 
-# The match-3 field: levels (each checked to be winnable), configuration,
+# The match-3 field's fonts (the big one has only the capitals of its few
+# words); then its levels (each checked to be winnable), configuration,
 # pictures, sounds, effects and texts, and the field test's two levels.
-"$build/tools/fieldmaker/fieldmaker" "$data" "$root/tests/fixtures/field"
+fonts="$build/tools/fontmaker/fontmaker"
+"$fonts" "$faces/DejaVuSerif-Bold.ttf" 14 "$data/font" Windsor14 >/dev/null
+"$fonts" "$faces/DejaVuSerif-Bold.ttf" 18 "$data/font" Windsor18 >/dev/null
+"$fonts" "$faces/DejaVuSerifCondensed-Bold.ttf" 14 "$data/font" AntiquaBold14 >/dev/null
+"$fonts" "$faces/DejaVuSerif-Bold.ttf" 72 "$data/font" Windsor72 \
+  " !,.:-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZАБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ" >/dev/null
+"$build/tools/fieldmaker/fieldmaker" "$data" "$root/tests/fixtures/field" "$faces/DejaVuSans-Bold.ttf"

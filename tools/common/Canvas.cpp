@@ -91,6 +91,20 @@ bool Canvas::WritePng(const std::string& path) const
 
 bool Canvas::WriteJpeg(const std::string& path, int quality) const
 {
+    auto byte = [](float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return painter::WriteJpeg(path, width, height, quality, [this, &byte](int y, uint8_t* rgb) {
+        const Rgba* p = &pixels_[size_t(height - 1 - y) * size_t(width)];
+        for (int x = 0; x < width; ++x) {
+            rgb[x * 3 + 0] = byte(p[x].r * p[x].a);
+            rgb[x * 3 + 1] = byte(p[x].g * p[x].a);
+            rgb[x * 3 + 2] = byte(p[x].b * p[x].a);
+        }
+    });
+}
+
+bool WriteJpeg(const std::string& path, int width, int height, int quality,
+               const std::function<void(int y, uint8_t* rgb)>& row)
+{
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
         return false;
@@ -106,16 +120,10 @@ bool Canvas::WriteJpeg(const std::string& path, int quality) const
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, quality, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> row(size_t(width) * 3);
-    auto byte = [](float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    std::vector<uint8_t> rgb(size_t(width) * 3);
     while (cinfo.next_scanline < cinfo.image_height) {
-        const Rgba* p = &pixels_[size_t(height - 1 - int(cinfo.next_scanline)) * size_t(width)];
-        for (int x = 0; x < width; ++x) {
-            row[size_t(x) * 3 + 0] = byte(p[x].r * p[x].a);
-            row[size_t(x) * 3 + 1] = byte(p[x].g * p[x].a);
-            row[size_t(x) * 3 + 2] = byte(p[x].b * p[x].a);
-        }
-        JSAMPROW rows[1] = {row.data()};
+        row(int(cinfo.next_scanline), rgb.data());
+        JSAMPROW rows[1] = {rgb.data()};
         jpeg_write_scanlines(&cinfo, rows, 1);
     }
     jpeg_finish_compress(&cinfo);

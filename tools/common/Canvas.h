@@ -52,6 +52,10 @@ Inside Both(Inside a, Inside b);
 Inside Either(Inside a, Inside b);
 Inside Except(Inside a, Inside b);
 
+// A JPEG of `height` rows of RGB bytes; `row` fills each, the top one first.
+bool WriteJpeg(const std::string& path, int width, int height, int quality,
+               const std::function<void(int y, uint8_t* rgb)>& row);
+
 Rgba Colour(int r, int g, int b, int a = 255);
 Rgba Mix(Rgba a, Rgba b, float t);
 

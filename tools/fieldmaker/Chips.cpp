@@ -14,7 +14,7 @@ const ChipLook kChipLooks[kChipKinds] = {
     {ChipShape::Triangle, {60, 200, 110}},  {ChipShape::Diamond, {170, 90, 235}},
     {ChipShape::Star, {250, 205, 40}},      {ChipShape::Hexagon, {100, 160, 200}},
     {ChipShape::Heart, {160, 80, 230}},     {ChipShape::Drop, {40, 140, 255}},
-    {ChipShape::Cross, {170, 225, 40}},     {ChipShape::Moon, {225, 230, 240}},
+    {ChipShape::Cross, {170, 225, 40}},     {ChipShape::Moon, {255, 170, 60}},
 };
 
 const Rgb kDebrisColour = {130, 115, 100};

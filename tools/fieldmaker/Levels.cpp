@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "tools/fieldmaker/Common.h"
+#include "tools/fieldmaker/EnergyFlow.h"
 #include "tools/fieldmaker/Styles.h"
 
 namespace fieldmaker {
@@ -132,7 +133,7 @@ Route CheapestRoute(const Layout& l)
     return route;
 }
 
-int SlowestFairTime(const Route& route) { return 3 * route.hits + route.length + 10; }
+int SlowestFairTime(const Route& route, float flowSeconds) { return 3 * route.hits + int(flowSeconds) + 10; }
 
 // ---------------------------------------------------------------- making
 
@@ -167,7 +168,7 @@ Plan PlanOf(int n)
     static const Size kThreeScreens[] = {{Shape::Wide, 52, 10}, {Shape::Block, 28, 16}, {Shape::Tall, 16, 32}};
     Size size{Shape::Screen, 16, 10};
     if (n == kLargestLevel)
-        size = {Shape::Wide, 52, 12};
+        size = {Shape::Block, 34, 20};
     else if (n >= 32 && n % 2 == 0)
         size = kThreeScreens[(n / 2) % 3];
     else if (n >= 12)
@@ -244,7 +245,17 @@ private:
         }
         if (n_ == 0)
             l_.sourceRow = ch / 2;
+        if (n_ == kLargestLevel) {  // the source on an island amid the lake
+            l_.sourceColumn = kLakeColumn;
+            l_.sourceRow = kLakeRow;
+            l_.receiverY = ch / 2 - 1;
+        }
     }
+
+    // The largest level's lake, round the source, so that the energy floods
+    // out on every side at once.
+    static constexpr int kLakeColumn = 10, kLakeRow = 10;
+    static constexpr float kLakeWidth = 9.0f, kLakeHeight = 8.0f;
 
     bool NearEnds(int c, int r, int margin) const
     {
@@ -309,12 +320,12 @@ private:
             const float cx = sx + (tx - sx) * t + nx * wander, cy = sy + (ty - sy) * t + ny * wander;
             FillEllipse(cx, cy, random_.Range(3.2f, 5.5f), random_.Range(2.8f, 4.8f), '1');
         }
-        const int extra = int(span / 12.0f) + 1 + (n_ == kLargestLevel ? 4 : 0);
+        const int extra = int(span / 12.0f) + 1 + (n_ == kLargestLevel ? 8 : 0);
         for (int k = 0; k < extra; ++k)
             FillEllipse(random_.Range(2, float(plan_.columns) - 1), random_.Range(2, float(plan_.rows) - 1),
                         random_.Range(2.5f, 4.5f), random_.Range(2.0f, 3.5f), '1');
-        if (n_ == kLargestLevel)  // the benchmarks' lake, filled in later
-            FillEllipse(float(plan_.columns) / 2, float(plan_.rows) / 2 + 0.5f, 9.0f, 5.5f, '1');
+        if (n_ == kLargestLevel)  // the benchmarks' lake, opened later
+            FillEllipse(kLakeColumn, kLakeRow, kLakeWidth + 1, kLakeHeight + 1, '1');
     }
 
     // The ends and a ring round them are always squares.
@@ -409,11 +420,11 @@ private:
     // The benchmarks' lake: a wide open water the energy floods at once.
     void OpenLake()
     {
-        const float cx = float(plan_.columns) / 2, cy = float(plan_.rows) / 2 + 0.5f;
         for (int r = 1; r <= plan_.rows; ++r)
             for (int c = 1; c <= plan_.columns; ++c) {
-                const float dx = (float(c) - cx) / 8.0f, dy = (float(r) - cy) / 4.5f;
-                if (IsSquare(l_.At(c, r)) && dx * dx + dy * dy <= 1.0f)
+                const float dx = float(c - kLakeColumn) / kLakeWidth, dy = float(r - kLakeRow) / kLakeHeight;
+                // The source's island is two squares wide all round.
+                if (IsSquare(l_.At(c, r)) && dx * dx + dy * dy <= 1.0f && !NearEnds(c, r, 2))
                     l_.Set(c, r, '0');
             }
     }
@@ -517,7 +528,7 @@ private:
         }
         const float pace = 12.0f - 7.5f * plan_.hardness;
         const int wanted = int(pace * float(route.hits) + float(route.length) + 20.0f);
-        l_.time = std::max((wanted + 4) / 5 * 5, (SlowestFairTime(route) + 4) / 5 * 5);
+        l_.time = (wanted + 4) / 5 * 5;
     }
 
     int n_;
@@ -541,9 +552,65 @@ Level MakeLevel(int n, const std::string& name)
     return level;
 }
 
+namespace {
+
+Level TestLevel(const std::string& name, int n, const std::vector<std::string>& topDown, int time)
+{
+    Level level;
+    level.name = name;
+    level.number = n;
+    level.playerLevel = n + n / 4;
+    level.book = 0;
+    level.style = StyleOfLevel(level.playerLevel);
+    Layout& l = level.layout;
+    l.rows.assign(topDown.rbegin(), topDown.rend());
+    l.debrisLimit.assign(size_t(l.Width()), 0);
+    for (int r = 0; r < l.Height(); ++r)
+        for (int c = 0; c < l.Width(); ++c)
+            if (l.At(c, r) == 'e') {
+                l.sourceColumn = c;
+                l.sourceRow = r;
+            }
+    l.receiverX = 7;
+    l.receiverY = 2;
+    l.time = time;
+    level.route = CheapestRoute(l);
+    return level;
+}
+
+}  // namespace
+
+Level WinnableTestLevel(const std::string& name)
+{
+    // Earth everywhere but under the receiver; the way is the three squares
+    // right of the source.
+    return TestLevel(name, 1,
+                     {".............",
+                      ".111111111111",
+                      ".111111000111",
+                      ".11e111000111",
+                      ".111111000111",
+                      ".111111111111",
+                      "............."},
+                     300);
+}
+
+Level UnreachableTestLevel(const std::string& name)
+{
+    return TestLevel(name, 3,
+                     {".............",
+                      ".111111111111",
+                      ".1SSS11000111",
+                      ".1SeSS1000111",
+                      ".1SSS11000111",
+                      ".111111111111",
+                      "............."},
+                     3);
+}
+
 // ---------------------------------------------------------------- checks
 
-std::vector<std::string> CheckLevel(const Level& level)
+std::vector<std::string> CheckLevel(const Level& level, int* peakLive)
 {
     std::vector<std::string> problems;
     const Layout& l = level.layout;
@@ -562,15 +629,27 @@ std::vector<std::string> CheckLevel(const Level& level)
                 problems.push_back("receiver square " + std::to_string(c) + "," + std::to_string(r) + " is '" +
                                    std::string(1, ch) + "'");
         }
+    for (const std::string& row : l.rows)
+        for (char c : row)
+            if (!std::strchr(".01234567+mM-*nN#SeBHCVURLD", c) || c == 0 || row.size() != l.rows[0].size())
+                problems.push_back("row \"" + row + "\" is not a row of squares");
     if (l.Width() > 202 || l.Height() > 202)
         problems.push_back("larger than 200 x 200");
     const Route route = CheapestRoute(l);
-    if (!route.found)
+    if (!route.found) {
         problems.push_back("no way from the source to the receiver");
-    else if (l.time < SlowestFairTime(route))
-        problems.push_back("time " + std::to_string(l.time) + " s below " + std::to_string(SlowestFairTime(route)) +
-                           " s for " + std::to_string(route.hits) + " hits over " + std::to_string(route.length) +
-                           " squares");
+    } else {
+        const FlowResult flow = FlowAlongRoute(l, route, float(l.time));
+        if (peakLive)
+            *peakLive = flow.peakLive;
+        if (!flow.reached)
+            problems.push_back("the energy does not reach the receiver along the broken route");
+        else if (l.time < SlowestFairTime(route, flow.seconds))
+            problems.push_back("time " + std::to_string(l.time) + " s below " +
+                               std::to_string(SlowestFairTime(route, flow.seconds)) + " s for " +
+                               std::to_string(route.hits) + " hits and " + std::to_string(int(flow.seconds)) +
+                               " s of flow");
+    }
     if (level.number == 0) {
         // The first-level demonstration chain: three plain squares right of
         // the source, in its row.
@@ -606,10 +685,16 @@ std::string LevelXml(const Level& level)
     x << "        </Chips>\n        <Style>" << kStyles[size_t(level.style)].name << "</Style>\n";
     for (int r = height - 1; r >= 0; --r)
         x << "        <Line>" << l.rows[size_t(r)].substr(0, size_t(width)) << "</Line>\n";
-    x << "        <RecArrowSquares/>\n        <BonusInfo>\n";
-    for (int v : l.bonusValues)
-        x << "            <Bonus r=\"" << v << "\"/>\n";
-    x << "        </BonusInfo>\n        <Musor>\n";
+    x << "        <RecArrowSquares/>\n";
+    if (l.bonusValues.empty())
+        x << "        <BonusInfo/>\n";
+    else {
+        x << "        <BonusInfo>\n";
+        for (int v : l.bonusValues)
+            x << "            <Bonus r=\"" << v << "\"/>\n";
+        x << "        </BonusInfo>\n";
+    }
+    x << "        <Musor>\n";
     for (int c = 0; c < width; ++c)
         x << "            <Column max=\"" << l.debrisLimit[size_t(c)] << "\"/>\n";
     x << "        </Musor>\n        <CheckPoints/>\n        <EnergyReceivers>\n"

@@ -46,9 +46,9 @@ struct Route {
 };
 Route CheapestRoute(const Layout& layout);
 
-// A reasonable pace: a hit on the route every 3 s, the energy one square a
-// second, and a little time to look around.
-int SlowestFairTime(const Route& route);
+// A reasonable pace: a hit on the route every 3 s, the time the energy
+// takes to flow along it once it is broken, and a little time to look around.
+int SlowestFairTime(const Route& route, float flowSeconds);
 
 struct Level {
     std::string name;  // Windows-1251, as LevelMap.xml gives it
@@ -63,15 +63,25 @@ struct Level {
 // Level n of the sample game (n = 0..63), named `name`.
 Level MakeLevel(int n, const std::string& name);
 
-// Problems that make a level unplayable; empty when it can be won.
-std::vector<std::string> CheckLevel(const Level& level);
+// Problems that make a level unplayable; empty when it can be won. The
+// energy is let flow along the route: `peakLive` gets the most energy cells
+// that lived at once.
+std::vector<std::string> CheckLevel(const Level& level, int* peakLive = nullptr);
 
 // The whole level file for these levels.
 std::string LevelFile(const std::vector<Level>& levels, const std::string& comment);
 
-// The largest sample level: the one the field's benchmarks play. Its open
-// lake fills with energy at once, so that about 4000 energy cells are live
-// while the energy flows.
+// The field's window test plays two small levels on Levels 1 and 3 of the
+// first book: a winnable one (the source three squares of earth from a
+// near receiver) and one whose source is walled in by stones, with 3 s.
+Level WinnableTestLevel(const std::string& name);
+Level UnreachableTestLevel(const std::string& name);
+
+// The largest sample level, the one the field's benchmarks play: number 63,
+// "Сосновый бор 4" of LevelMap.xml (the player's Level 79). Its source lies
+// on an island amid an open lake, which the energy floods on every side at
+// once: about 4000 energy cells are live while it flows (the tool checks
+// at least 3600).
 constexpr int kLargestLevel = 63;
 
 }  // namespace fieldmaker

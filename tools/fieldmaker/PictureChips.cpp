@@ -261,7 +261,7 @@ Canvas Pieces(Rgba colour, bool shards, uint32_t seed)
             const float r = random.Range(shards ? 8.0f : 7.0f, shards ? 14.0f : 12.0f);
             xy.insert(xy.end(), {cx + r * std::cos(a), cy + r * std::sin(a)});
         }
-        atlas.Fill(Polygon(xy), [=](float x, float y) { return Tint(colour, 0.8f + 0.4f * (y - cy + 12) / 24); });
+        atlas.Fill(Polygon(xy), [=](float, float y) { return Tint(colour, 0.8f + 0.4f * (y - cy + 12) / 24); });
     }
     return atlas;
 }

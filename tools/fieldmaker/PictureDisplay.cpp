@@ -22,8 +22,6 @@ Inside Box(float x0, float y0, float x1, float y1)
     return [=](float x, float y) { return x >= x0 && x < x1 && y >= y0 && y < y1; };
 }
 
-Inside All() { return [](float, float) { return true; }; }
-
 // ---------------------------------------------------------------- display
 
 const Rgba kPanel = Colour(58, 44, 70), kPanelLight = Colour(96, 78, 110), kGold = Colour(235, 195, 90);

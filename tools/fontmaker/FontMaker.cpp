@@ -2,7 +2,10 @@
 // font files, <name>.txt (metrics) and <name>.tga (atlas), with one glyph for
 // each of the 256 Windows-1251 codes.
 //
-//   fontmaker <face.ttf> <pixel size> <output folder> <font name>
+//   fontmaker <face.ttf> <pixel size> <output folder> <font name> [characters]
+//
+// With the characters (UTF-8), only they get glyphs and every other code an
+// empty one: a big font for a few words stays small.
 //
 // The game places a glyph cell with its bottom edge at atlas row
 // (from the top) y + 2 * yOffset + descent and its top edge `height` rows
@@ -131,10 +134,14 @@ bool Pack(std::vector<Glyph>& glyphs, int cellHeight, int ascent, int width, int
 
 int main(int argc, char** argv)
 {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: %s <face.ttf> <pixel size> <output folder> <font name>\n", argv[0]);
+    if (argc != 5 && argc != 6) {
+        std::fprintf(stderr, "usage: %s <face.ttf> <pixel size> <output folder> <font name> [characters]\n", argv[0]);
         return 2;
     }
+    std::vector<bool> wanted(256, argc == 5);
+    if (argc == 6)
+        for (unsigned char code : platform::Utf8ToCp1251(argv[5]))
+            wanted[code] = true;
     const std::string facePath = argv[1];
     const int pixelSize = std::atoi(argv[2]);
     const std::string outDir = argv[3];
@@ -164,7 +171,7 @@ int main(int argc, char** argv)
         Glyph& g = glyphs[size_t(code)];
         g.code = code;
         uint32_t unicode = UnicodeOf(code);
-        if (unicode == 0)
+        if (unicode == 0 || !wanted[size_t(code)])
             continue;
         FT_UInt index = FT_Get_Char_Index(face, unicode);
         if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL))
