@@ -236,63 +236,60 @@ double FloorFrames(const std::vector<TeeDevice::Run>& runs)
     return perFrame;
 }
 
-// The level with the most squares.
+// The largest sample level: number 63 of the level map (the player's
+// Level 79), an open lake round the energy source.
+constexpr int kLargestLevel = 63;
+constexpr int kLargestLevelPlayerLevel = 79;
+
 std::string LargestLevel()
 {
     TiXmlDocument doc;
-    doc.LoadFile("level.xml");
-    std::string best;
-    size_t most = 0;
+    doc.LoadFile("LevelMap.xml");
     for (const TiXmlElement* l = doc.RootElement() ? doc.RootElement()->FirstChildElement("Level") : nullptr; l;
          l = l->NextSiblingElement("Level")) {
-        size_t squares = 0;
-        for (const TiXmlElement* line = l->FirstChildElement("Line"); line; line = line->NextSiblingElement("Line"))
-            for (const char* c = line->GetText() ? line->GetText() : ""; *c; ++c)
-                squares += *c != '.';
-        if (squares > most && l->Attribute("name")) {
-            most = squares;
-            best = l->Attribute("name");
-        }
+        int number = -1;
+        l->QueryIntAttribute("number", &number);
+        if (number == kLargestLevel && l->Attribute("levelName"))
+            return l->Attribute("levelName");
     }
-    return best;
+    return std::string();
 }
 
-// 4000 live cells in 40 open squares of the view, walled by earth so that
-// they only flow among themselves; and a chain of the view's chips removed.
-void Prepare(GameField& f)
+void UpdateFrame(GameField& f);
+
+// The level started again and its energy let out: the source lies on an
+// island in an open lake, which the energy floods on every side; frames
+// run until about 4000 cells are live. Then a chain of the view's chips is
+// being removed.
+void Prepare(GameField& f, const std::string& level)
 {
+    f.StartNamedLevel(level);
     f.KillFieldControllers();
     f.startMoveRunning = false;
     f.playStarted = true;
     f.fieldAlpha = 1;
+    // The player's way through the island's earth, broken at once: the
+    // energy floods the lake on every side.
+    for (Square& s : f.squares)
+        if (!s.stone)
+            s.earthLevel = 0;
+    f.ResetEnergy(false);
+    f.EnergyBegin();
+    kernel.FlushPending();
+    for (int i = 0; i < 60 * 60 && f.energyLiveCount < 3900; ++i)
+        UpdateFrame(f);
     int fc, fr, nc, nr;
     f.GetVisibleSquares(fc, fr, nc, nr);
-    const int c0 = fc - 1 + 2, r0 = fr - 1 + 2;
-    for (Square& s : f.squares) {
-        s.energyCount = 0;
-        s.energyFull = 0;
-        s.energyFill = 0;
-        for (int q = 0; q < 4; ++q) {
-            s.quadrantCount[q] = 0;
-            s.quadrantFull[q] = 0;
-            s.quadrantFill[q] = 0;
-        }
-    }
-    for (Square& s : f.squares)
-        if (s.column >= c0 - 1 && s.column <= c0 + 8 && s.row >= r0 - 1 && s.row <= r0 + 5)
-            s.earthLevel = (s.column >= c0 && s.column < c0 + 8 && s.row >= r0 && s.row < r0 + 5) ? 0 : 1;
-    f.ResetEnergy(true);
-    for (int c = c0; c < c0 + 8; ++c)
-        for (int r = r0; r < r0 + 5; ++r)
-            for (int x = 0; x < 10; ++x)
-                for (int y = 0; y < 10; ++y)
-                    if (f.HasSquare(c, r) && f.energyLiveCount < kEnergyPoolSize)
-                        f.SpawnEnergyCell(c * 10 + x, r * 10 + y, 100);
     Chain chain;
-    for (int c = c0; c < c0 + 10 && chain.size() < 10; ++c)
-        if (f.HasSquare(c, r0 + 6) && f.At(c, r0 + 6)->chipKind >= 0)
-            chain.emplace_back(c, r0 + 6);
-    if (!chain.empty())
+    for (int r = fr - 1; r < fr - 1 + nr && chain.size() < 10; ++r) {
+        chain.clear();
+        for (int c = fc - 1; c < fc - 1 + nc && chain.size() < 10; ++c)
+            if (f.HasSquare(c, r) && f.At(c, r)->chipKind >= 0)
+                chain.emplace_back(c, r);
+            else
+                chain.clear();
+    }
+    if (chain.size() >= 3)
         StartController<SequenceDestroyer>(chain, &f);
     kernel.FlushPending();
 }
@@ -345,12 +342,11 @@ int main()
     platform::SeedRandom(5);
     gameInfo.AddNewPlayer("Bench");
     gameInfo.setHintsEnabled(false);
-    gameInfo.setLevel(21);
+    gameInfo.setLevel(kLargestLevelPlayerLevel);
 
     GameField field("GameField", nullptr);
     const std::string level = LargestLevel();
-    field.StartNamedLevel(level);
-    Prepare(field);
+    Prepare(field, level);
     for (int i = 0; i < 3; ++i) {  // textures uploaded, lists grown
         UpdateFrame(field);
         DrawFrame(field);
@@ -362,7 +358,7 @@ int main()
     for (int round = 0; round < kRounds; ++round) {
         // Whole frames; the middle one is also recorded for the floor (and
         // left out of the time).
-        Prepare(field);
+        Prepare(field, level);
         double total = 0;
         for (int f = 0; f < kFramesPerRound; ++f) {
             const bool record = f == kFramesPerRound / 2;
@@ -386,7 +382,7 @@ int main()
             std::fprintf(stderr, "field: a frame is %zu runs of %zu vertices\n", device->runs.size(), vertices);
         }
 
-        Prepare(field);
+        Prepare(field, level);
         liveAtStart = field.energyLiveCount;
         const auto start = std::chrono::steady_clock::now();
         for (int f = 0; f < kFramesPerRound; ++f)

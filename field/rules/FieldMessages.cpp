@@ -286,6 +286,7 @@ void GameField::StartLevel()
 
 void GameField::StartNamedLevel(const std::string& name)
 {
+    gameLog.Write("level " + name + " start");
     ResetLevelStatistics();
     gameInfo.setSavedInfo(2);
     if (Widget* books = FindWidget("BooksLayer", "Books"))

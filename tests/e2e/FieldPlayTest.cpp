@@ -1,0 +1,428 @@
+// The match-3 field in a real window, played with the mouse: the chips are
+// read from screenshots by their colours, chains of three are dragged
+// through the earth between the energy source and the receiver, the energy
+// flows in and the level is won; the player file then holds the next level
+// and a higher score. A second level, walled in and short of time, is lost
+// after one press and starts again.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "DesktopSession.h"
+#include "tests/support/GameProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kPatience = 120;
+
+int Red(uint32_t c) { return int((c >> 16) & 0xFF); }
+int Green(uint32_t c) { return int((c >> 8) & 0xFF); }
+int Blue(uint32_t c) { return int(c & 0xFF); }
+
+bool ShowsTitle(const e2e::Screenshot& s)
+{
+    const uint32_t c = s.At(60, 300);
+    return std::abs(Red(c) - 40) <= 8 && std::abs(Green(c) - 37) <= 8 && std::abs(Blue(c) - 95) <= 8;
+}
+
+bool ShowsProfiles(const e2e::Screenshot& s)
+{
+    const uint32_t c = s.At(60, 300);
+    return Blue(c) > Red(c) + 60 && Blue(c) > Green(c) + 30;
+}
+
+bool ShowsWelcome(const e2e::Screenshot& s)
+{
+    const uint32_t c = s.At(250, 150);
+    return std::abs(Red(c) - 38) <= 10 && std::abs(Green(c) - 30) <= 10 && std::abs(Blue(c) - 78) <= 10;
+}
+
+int StoredInt(const std::string& file, const std::string& name)
+{
+    std::smatch found;
+    const std::regex pattern("name=\"" + name + "\" type=\"int\" value=\"(-?[0-9]+)\"");
+    return std::regex_search(file, found, pattern) ? std::stoi(found[1]) : -1;
+}
+
+int Count(const std::string& text, const std::string& word)
+{
+    int n = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+        ++n;
+    return n;
+}
+
+// Where the field lies in the window: the camera follows the energy, so the
+// squares are found from the light grey wall around them. Window pixels, y
+// from the top: the wall's outer line is 13 px left of column 1 and 12 px
+// above row 5 (the top row of the test levels).
+struct Frame {
+    int left = -1, top = -1;
+    bool Found() const { return left >= 0 && top >= 0; }
+    int CentreX(int c) const { return left + 13 + (c - 1) * 44 + 22; }
+    int CentreY(int r) const { return top + 12 + (5 - r) * 44 + 22; }
+};
+
+bool Wall(uint32_t p)
+{
+    return std::abs(Red(p) - Green(p)) < 14 && std::abs(Green(p) - Blue(p)) < 14 && Red(p) > 110;
+}
+
+Frame FindFrame(const e2e::Screenshot& s)
+{
+    Frame f;
+    for (int x = 0; x < 400 && f.left < 0; ++x)
+        if (Wall(s.At(x, 279)) && Wall(s.At(x + 1, 279)))
+            f.left = x;
+    for (int y = 60; y < 400 && f.top < 0; ++y)
+        if (Wall(s.At(400, y)) && Wall(s.At(400, y + 1)))
+            f.top = y;
+    return f;
+}
+
+constexpr int kColumns = 14, kRows = 7;
+// The chip at each square by its colour: 0 red, 1 yellow, 2 blue, 3 green,
+// -1 none that can be told (a square without a chip, a chip in flight).
+using Board = std::array<std::array<int, kRows>, kColumns>;
+
+// The strongly coloured pixels of the 24 x 24 middle of a square vote for
+// the chip's colour; the earth, the energy water and a stray spark do not
+// reach the count.
+int ChipAt(const e2e::Screenshot& s, const Frame& f, int c, int r)
+{
+    int votes[4] = {0, 0, 0, 0};
+    for (int dx = -12; dx < 12; ++dx)
+        for (int dy = -12; dy < 12; ++dy) {
+            const uint32_t p = s.At(f.CentreX(c) + dx, f.CentreY(r) + dy);
+            const int R = Red(p), G = Green(p), B = Blue(p);
+            const int hi = std::max(R, std::max(G, B)), lo = std::min(R, std::min(G, B));
+            if (hi < 120 || hi - lo < 70)
+                continue;
+            // Pure enough hues only: the brown earth is neither red nor yellow.
+            if (R == hi && R > 160 && G < 0.5 * R && B < 0.6 * R)
+                ++votes[0];
+            else if (R > 150 && G > 150 && B < 0.6 * std::min(R, G))
+                ++votes[1];
+            else if (B == hi && B > 150 && R < 0.6 * B)
+                ++votes[2];
+            else if (G == hi && R < 0.7 * G && B < 0.8 * G)
+                ++votes[3];
+        }
+    const int best = int(std::max_element(votes, votes + 4) - votes);
+    return votes[best] >= 40 ? best : -1;
+}
+
+Board ReadBoard(const e2e::Screenshot& s, Frame& f)
+{
+    Board board;
+    for (auto& column : board)
+        column.fill(-1);
+    f = FindFrame(s);
+    if (!f.Found())
+        return board;
+    for (int c = 1; c <= 12; ++c)
+        for (int r = 1; r <= 5; ++r)
+            board[size_t(c)][size_t(r)] = ChipAt(s, f, c, r);
+    return board;
+}
+
+using Cell = std::pair<int, int>;
+
+// A chain of three like chips through `target` (in drag order), or none.
+std::vector<Cell> ChainThrough(const Board& board, Cell target, const std::vector<Cell>& usable)
+{
+    auto ok = [&](Cell c) {
+        for (const Cell& u : usable)
+            if (u == c)
+                return board[size_t(c.first)][size_t(c.second)] >= 0 &&
+                       board[size_t(c.first)][size_t(c.second)] == board[size_t(target.first)][size_t(target.second)];
+        return false;
+    };
+    auto neighbours = [&](Cell c) {
+        std::vector<Cell> out;
+        for (Cell d : {Cell{1, 0}, Cell{-1, 0}, Cell{0, 1}, Cell{0, -1}}) {
+            const Cell n{c.first + d.first, c.second + d.second};
+            if (ok(n))
+                out.push_back(n);
+        }
+        return out;
+    };
+    if (!ok(target))
+        return {};
+    const std::vector<Cell> around = neighbours(target);
+    for (size_t i = 0; i < around.size(); ++i)
+        for (size_t j = i + 1; j < around.size(); ++j)
+            return {around[i], target, around[j]};
+    for (const Cell& n : around)
+        for (const Cell& m : neighbours(n))
+            if (m != target)
+                return {target, n, m};
+    return {};
+}
+
+class FieldPlay : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(display_.Start()) << "Xvfb could not be started";
+        char tmpl[] = "/tmp/quarvel-e2e-field-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        root_ = tmpl;
+        game_ = root_ / "game";
+        home_ = root_ / "home";
+        data_ = home_ / "Ostrane Entertainment" / "Quarvel";
+        fs::create_directories(game_);
+        fs::create_directories(data_);
+        fs::permissions(data_, fs::perms::owner_all, fs::perm_options::replace);
+        // The sample game with the window test's two levels.
+        for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(QV_SOURCE_DIR) / "data"))
+            if (entry.path().filename() != "level.xml")
+                fs::create_symlink(entry.path(), game_ / entry.path().filename());
+        fs::create_symlink(fs::path(QV_TEST_DATA) / "field" / "level.xml", game_ / "level.xml");
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        screens_ = fs::path(QV_BINARY_DIR) / "tests" / "e2e-screens" / info->name();
+        fs::remove_all(screens_);
+        fs::create_directories(screens_);
+    }
+
+    void TearDown() override
+    {
+        if (pid_ > 0 && test_support::GameAlive(pid_)) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (!HasFailure())
+            fs::remove_all(root_);
+        else
+            std::fprintf(stderr, "kept %s; screens in %s\n", root_.c_str(), screens_.c_str());
+    }
+
+    // A player "Ann" at the given level, without tips, with no score yet.
+    void SeedPlayer(int level)
+    {
+        std::string seeded = test_support::ReadAll(game_ / "GameInfo.xml");
+        const std::string ann = "<Players>\n"
+                                "        <Player name=\"Ann\" ignoreShowedHints=\"false\" highScoresId=\"10\">\n"
+                                "            <DataElem name=\"Level\" type=\"int\" value=\"" +
+                                std::to_string(level) +
+                                "\" />\n"
+                                "            <DataElem name=\"Score\" type=\"int\" value=\"0\" />\n"
+                                "            <DataElem name=\"HintsEnabled\" type=\"bool\" value=\"0\" />\n"
+                                "            <DataElem name=\"SavedInfo\" type=\"int\" value=\"0\" />\n"
+                                "        </Player>\n"
+                                "    </Players>\n"
+                                "    <ActivePlayer name=\"Ann\" />";
+        seeded = std::regex_replace(seeded, std::regex("<Players />\\s*<ActivePlayer name=\"\" />"), ann);
+        ASSERT_NE(seeded.find("Ann"), std::string::npos);
+        std::ofstream(data_ / "GameInfo.xml") << seeded;
+    }
+
+    void StartGame()
+    {
+        test_support::GameLaunch launch;
+        launch.argv = {QV_GAME_BINARY};
+        launch.folder = game_;
+        launch.home = home_;
+        launch.output = root_ / ("run" + std::to_string(++runs_) + ".txt");
+        pid_ = test_support::StartGame(launch);
+        ASSERT_GT(pid_, 0);
+        ASSERT_TRUE(window_.Find(kPatience, pid_)) << Output();
+    }
+
+    // Through the title to the players' screen, the fairy's welcome of the
+    // player closed, then Play; answers when the field's start line is in
+    // the log.
+    void OpenLevel(const std::string& shot)
+    {
+        bool titleSeen = false;
+        ASSERT_TRUE(window_.WaitFor(
+            [&](const e2e::Screenshot& s) {
+                if (ShowsWelcome(s))
+                    return true;
+                if (ShowsTitle(s))
+                    titleSeen = true;
+                if (titleSeen && !ShowsProfiles(s))
+                    window_.Click(400, 560);
+                return false;
+            },
+            screens_ / (shot + "-welcome.png"), kPatience))
+            << Output();
+        // The welcome takes no click in its first moments, and the fairy
+        // may say more after it: OK while a bubble shows, else Play, until
+        // the level starts.
+        const int starts = Count(Log(), "start</");
+        bool started = false;
+        for (int tries = 0; tries < 10 && !started; ++tries) {
+            const e2e::Screenshot now = window_.Take(screens_ / (shot + "-profiles.png"));
+            if (ShowsWelcome(now))
+                window_.Click(400, 156);
+            else
+                window_.Click(580, 438);
+            window_.WaitFor(
+                [&](const e2e::Screenshot& s) { return Count(Log(), "start</") > starts || ShowsWelcome(s); },
+                screens_ / (shot + "-play.png"), 10);
+            started = Count(Log(), "start</") > starts;
+        }
+        ASSERT_TRUE(started) << "Play did not start a level\n" << Log();
+    }
+
+    // Screenshots until two in a row show the same chips on every square
+    // that holds one: the field has faded in and no chip falls any more.
+    Board StillBoard(const std::string& shot, const std::vector<Cell>& usable)
+    {
+        Board last{};
+        Board now{};
+        Frame lastFrame;
+        bool still = false;
+        window_.WaitFor(
+            [&](const e2e::Screenshot& s) {
+                now = ReadBoard(s, frame_);
+                still = now == last && frame_.left == lastFrame.left && frame_.top == lastFrame.top &&
+                        frame_.Found();
+                lastFrame = frame_;
+                for (const Cell& c : usable)
+                    still = still && now[size_t(c.first)][size_t(c.second)] >= 0;
+                last = now;
+                return still;
+            },
+            screens_ / shot, kPatience);
+        [&] {
+            ASSERT_TRUE(still) << "the board never came to rest; the field was found at " << frame_.left << ", "
+                               << frame_.top;
+        }();
+        return now;
+    }
+
+    void Drag(const std::vector<Cell>& chain)
+    {
+        std::vector<std::pair<int, int>> points;
+        for (const Cell& c : chain)
+            points.emplace_back(frame_.CentreX(c.first), frame_.CentreY(c.second));
+        window_.Drag(points);
+        // The pointer leaves the field: the game draws it over the chips.
+        e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
+    }
+
+    void CloseWindow()
+    {
+        ASSERT_TRUE(window_.Close());
+        EXPECT_EQ(test_support::WaitGameExit(pid_), 0) << Output();
+        if (!test_support::GameAlive(pid_))
+            pid_ = -1;
+    }
+
+    std::string Output() const { return test_support::ReadAll(root_ / ("run" + std::to_string(runs_) + ".txt")); }
+    std::string Log() const { return test_support::ReadAll(data_ / "Log" / "log.htm"); }
+    std::string PlayerFile() const { return test_support::ReadAll(data_ / "GameInfo.xml"); }
+
+    e2e::VirtualDisplay display_;
+    e2e::GameWindow window_;
+    fs::path root_, game_, home_, data_, screens_;
+    pid_t pid_ = -1;
+    int runs_ = 0;
+    Frame frame_;  // where the field was found last
+};
+
+TEST_F(FieldPlay, ChainsBreakTheEarthToTheReceiverAndWinTheLevel)
+{
+    SeedPlayer(1);
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(OpenLevel("1"));
+    // The playable squares: columns 1..12 of rows 1..5, less the receiver
+    // (columns 7..9 of rows 2..4, no chips).
+    std::vector<Cell> usable;
+    for (int c = 1; c <= 12; ++c)
+        for (int r = 1; r <= 5; ++r)
+            if (!(c >= 7 && c <= 9 && r >= 2 && r <= 4))
+                usable.emplace_back(c, r);
+    // The earth between the source (3, 3) and the receiver.
+    std::vector<Cell> targets = {{4, 3}, {5, 3}, {6, 3}};
+    const std::string won = "complete after receiver activating";
+    int moves = 0;
+    // Until every earth square had a chain, or the energy got there already.
+    while (!targets.empty() && moves < 60 && Log().find(won) == std::string::npos) {
+        Board board;
+        ASSERT_NO_FATAL_FAILURE(board = StillBoard("2-board-" + std::to_string(moves) + ".png", usable));
+        std::vector<Cell> chain;
+        size_t hit = 0;
+        for (; hit < targets.size() && chain.empty(); ++hit)
+            chain = ChainThrough(board, targets[hit], usable);
+        const bool throughEarth = !chain.empty();
+        // No chain through the earth: any chain near it changes the chips there.
+        for (int c = 4; c <= 12 && chain.empty(); ++c)
+            for (int r = 1; r <= 5 && chain.empty(); ++r)
+                chain = ChainThrough(board, {c, r}, usable);
+        ASSERT_FALSE(chain.empty()) << "no chain of three on the board; see the last board picture";
+        Drag(chain);
+        ++moves;
+        // The chain went when its squares change (the field takes no input
+        // during its start movement: then nothing changes and the move is
+        // made again).
+        const bool removed = window_.WaitFor(
+            [&](const e2e::Screenshot& s) {
+                Frame f;
+                const Board now = ReadBoard(s, f);
+                for (const Cell& c : chain)
+                    if (now[size_t(c.first)][size_t(c.second)] != board[size_t(c.first)][size_t(c.second)])
+                        return true;
+                return false;
+            },
+            screens_ / ("2-after-move-" + std::to_string(moves) + ".png"), 5);
+        if (removed && throughEarth)
+            targets.erase(targets.begin() + long(hit - 1));
+    }
+    ASSERT_LT(moves, 60) << "the earth was not reached in " << moves << " moves";
+    ASSERT_TRUE(window_.WaitFor([&](const e2e::Screenshot&) { return Log().find(won) != std::string::npos; },
+                                screens_ / "3-energy-flows.png", kPatience))
+        << "the energy did not reach the receiver\n"
+        << Log();
+    // The end of the level leads on to the next one.
+    ASSERT_TRUE(window_.WaitFor([&](const e2e::Screenshot&) { return Count(Log(), "start</") >= 2; },
+                                screens_ / "4-next-level.png", kPatience))
+        << Log();
+    CloseWindow();
+    const std::string saved = PlayerFile();
+    EXPECT_EQ(StoredInt(saved, "Level"), 2) << saved;
+    EXPECT_GT(StoredInt(saved, "Score"), 0) << saved;
+}
+
+TEST_F(FieldPlay, AnUnreachableLevelShortOfTimeIsLostAndStartsAgain)
+{
+    SeedPlayer(3);
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(OpenLevel("1"));
+    // The chips right of the receiver (the source is walled in by stones).
+    std::vector<Cell> right;
+    for (int c = 10; c <= 12; ++c)
+        for (int r = 1; r <= 5; ++r)
+            right.emplace_back(c, r);
+    ASSERT_NO_FATAL_FAILURE(StillBoard("2-board.png", right));
+    // One press starts the clock (a press during the field's start movement
+    // is refused, and then the press is made again): its 3 s run out, the
+    // level is lost and starts again.
+    const int starts = Count(Log(), "start</");
+    bool restarted = false;
+    for (int presses = 0; presses < 10 && !restarted; ++presses) {
+        window_.Click(frame_.CentreX(11), frame_.CentreY(3));
+        e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
+        restarted = window_.WaitFor([&](const e2e::Screenshot&) { return Count(Log(), "start</") > starts; },
+                                    screens_ / "3-lost-and-restarted.png", 15);
+    }
+    ASSERT_TRUE(restarted) << "the lost level did not start again\n" << Log();
+    CloseWindow();
+    EXPECT_EQ(StoredInt(PlayerFile(), "Level"), 3) << "a lost level is no progress";
+}
+
+}  // namespace
