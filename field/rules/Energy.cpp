@@ -22,7 +22,7 @@ EnergyCell* GameField::EnergyAt(int subX, int subY) const
         return nullptr;
     if (v == kBlockedSubCell)
         return const_cast<EnergyCell*>(&blockedCell);
-    return const_cast<EnergyCell*>(&energyCells[size_t(v)]);
+    return const_cast<EnergyCell*>(&energyCells[size_t(v - 1)]);
 }
 
 void GameField::SetEnergyAt(int subX, int subY, EnergyCell* cell)
@@ -33,7 +33,10 @@ void GameField::SetEnergyAt(int subX, int subY, EnergyCell* cell)
     if (cell == &blockedCell)
         v = kBlockedSubCell;
     else if (cell)
-        v = int16_t(cell - energyCells.data());
+        v = int16_t(cell - energyCells.data() + 1);
+    // Writes reach past the part that levels have used: the reset must clear it.
+    energyGridColumns = std::max(energyGridColumns, subX + 2);
+    energyGridRows = std::max(energyGridRows, subY + 2);
     energyGrid[size_t(SubIndex(subX, subY))] = v;
 }
 
@@ -151,7 +154,12 @@ void GameField::ResetEnergy(bool keepEmpty)
             }
         }
     }
-    std::fill(energyGrid.begin(), energyGrid.end(), kBlockedSubCell);
+    // Everything the previous levels wrote, and this level's area, is
+    // blocked again; the rest of the grid never left its blocked start.
+    energyGridColumns = std::min(kSubGridSize, std::max(energyGridColumns, 10 * width + 2));
+    energyGridRows = std::min(kSubGridSize, std::max(energyGridRows, 10 * height + 2));
+    for (int x = 0; x < energyGridColumns; ++x)
+        std::fill_n(&energyGrid[size_t(x) * kSubGridSize], energyGridRows, kBlockedSubCell);
     for (const Square& s : squares) {
         if (s.earthLevel != 0)
             continue;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <new>
 
 #include "engine/Controller.h"
 #include "engine/Input.h"
@@ -31,8 +32,11 @@ GameField::GameField(const std::string& name_, const TiXmlElement* element)
     blockedCellSquare = Square(-1, -1);
     squareGrid.fill(&sentinel);
     arrowGrid.fill(0);
-    // The sub-grid is the field's largest table; it is cleared row by row.
-    energyGrid.assign(size_t(kSubGridSize) * kSubGridSize, kOpenSubCell);
+    // The sub-grid is the field's largest table: zero (blocked) pages that
+    // become resident only where a level writes.
+    energyGrid.reset(static_cast<int16_t*>(std::calloc(size_t(kSubGridSize) * kSubGridSize, sizeof(int16_t))));
+    if (!energyGrid)
+        throw std::bad_alloc();
     receiverDistance.assign(size_t(kGridSize) * kGridSize, -1.0f);
     pathDistance.assign(size_t(kGridSize) * kGridSize, -1.0f);
     bonusQueue_.reserve(64);
@@ -78,8 +82,6 @@ GameField::GameField(const std::string& name_, const TiXmlElement* element)
     ChooseEnergyColors();
     blockedCell.Place(&blockedCellSquare, 0, 0, *this);
     blockedCell.value = 0;
-    // The blocked cell stands for every closed sub-cell, never on the grid itself.
-    energyGrid[size_t(SubIndex(0, 0))] = kOpenSubCell;
     energyFront = 0;
     BuildEarthPieces();
     ResetEnergyPool();

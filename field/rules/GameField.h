@@ -13,6 +13,7 @@
 // the field is seen through the screen rectangle (0, 44, 800, 554) with the
 // camera at its bottom-left corner.
 #include <array>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -345,15 +346,21 @@ public:
     int32_t bonusOfChipKind[20] = {};
     ChipColorTable chipColors;
 
-    // Energy. The sub-grid holds pool indices (16 bits are enough for 4000
-    // cells), kOpenSubCell where energy may enter and kBlockedSubCell where
-    // it may not.
+    // Energy. The sub-grid holds a pool index + 1 where a cell lives (16
+    // bits are enough for 4000 cells), kOpenSubCell where energy may enter
+    // and kBlockedSubCell where it may not. Blocked is 0, so that the grid
+    // starts blocked in pages the system has not yet handed out: only the
+    // part a level touches becomes resident.
     static constexpr int16_t kOpenSubCell = -1;
-    static constexpr int16_t kBlockedSubCell = -2;
+    static constexpr int16_t kBlockedSubCell = 0;
+    struct FreeDeleter {
+        void operator()(void* p) const { std::free(p); }
+    };
     std::array<EnergyCell, kEnergyPoolSize> energyCells{};
     std::array<int32_t, kEnergyPoolSize> energyFreeRing{};
     int32_t energyTakeHead = 0, energyReturnHead = 0, energyLiveCount = 0;
-    std::vector<int16_t> energyGrid;  // kSubGridSize x kSubGridSize
+    std::unique_ptr<int16_t[], FreeDeleter> energyGrid;  // kSubGridSize x kSubGridSize
+    int32_t energyGridColumns = 0, energyGridRows = 0;  // the part ever written
     std::vector<PendingEnergy> pendingEnergy;
     int32_t energySourceColumn = 0, energySourceRow = 0;
     bool hasEnergySource = false;
