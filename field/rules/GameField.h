@@ -447,6 +447,7 @@ public:
     float helpProgress = 0, helpClock = 0;
     int32_t helpPulse = 0;
     float startCameraX = 0, startCameraY = 0;
+    float demoClock = 0;  // the first-level demonstration's clock, advanced by the demonstration
 
     // Outcome and end scene
     std::vector<EndStep> endSteps;

@@ -355,8 +355,38 @@ void GameField::DrawChainArrows(float alpha, float speed, const Chain& c)
 
 void GameField::DrawStartPointer()
 {
-    // The first-level pointer follows the demonstration's clock, which is
-    // not in the game yet: nothing to show.
+    if (!faerie.IsShown() || faerie.currentJob.hintId != "FIRST_LEVEL_START")
+        return;
+    // The phases of the demonstration's clock: the pointer arrives, presses,
+    // drags two squares to the right, releases and leaves.
+    const int k = int(demoClock);
+    const float f = demoClock - float(k);
+    float x = 0, y = 0, a = 0, b = 0;
+    switch (k) {
+    case 0: x = -44 * std::cos(f * kPi / 2), y = -44 * (1 - std::sin(f * kPi / 2)), a = f; break;
+    case 1: a = 1; break;
+    case 2:
+    case 3: a = 1, b = 0.25f; break;
+    case 4: x = 88 * f, a = 1, b = 0.25f; break;
+    case 5: x = 88, a = 1, b = 0.25f; break;
+    case 6:
+    case 7: x = 88, a = 1; break;
+    case 8: x = 88 + 44 * std::sin(f * kPi / 2), y = -44 * (1 - std::cos(f * kPi / 2)), a = 1 - f; break;
+    default: return;  // phase 9 on: invisible
+    }
+    renderDevice.PushMatrix();
+    renderDevice.Translate(Vec3(float(energySourceColumn * 44 + 110) + x, float(energySourceRow * 44 + 22) + y, 0));
+    renderDevice.SetColor(Color(255, 255, 255, uint8_t(LerpInt(0, 224, a))));
+    if (pointerTexture) {
+        pointerTexture->Bind();
+        renderDevice.DrawRect(-20, -46, pointerTexture->paddedWidth, pointerTexture->paddedHeight);
+    }
+    if (mouseTexture) {
+        mouseTexture->Bind();
+        renderDevice.DrawQuad(Rect(16, -40, 32, 32), b, b + 0.25f, 0, 1);
+    }
+    renderDevice.ResetColor();
+    renderDevice.PopMatrix();
 }
 
 void GameField::DrawFirstLevelHelp()

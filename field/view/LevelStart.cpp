@@ -12,6 +12,7 @@ void GameField::ResetLevelUi()
     const int level = gameInfo.getLevel();
     levelNumber = level;
     cachedLevel = level;
+    demoClock = 0;
     wrongTargetCount = 0;
     confirmIdleTime = 0;
     ResetLevelTips();

@@ -16,9 +16,9 @@ class Camera : public FieldFixture {};
 
 TEST_F(Camera, CentringAndTheSearchWindowFollowTheirRules)
 {
-    LevelSpec spec;
-    spec.lines = {"...0000000000", "e..0000000000"};
-    Start(spec);
+    LevelSpec plan;
+    plan.lines = {"...0000000000", "e..0000000000"};
+    Start(plan);
     EXPECT_EQ(field->usedColumnFirst, 0);
     field->usedColumnFirst = 3;
     field->usedColumnEnd = 13;
@@ -38,9 +38,9 @@ TEST_F(Camera, CentringAndTheSearchWindowFollowTheirRules)
 
 TEST_F(Camera, APointerJustOutsideAFieldCentredByANegativeCameraIsNoSquare)
 {
-    LevelSpec spec;
-    spec.lines = {"00", "e0"};
-    Start(spec);
+    LevelSpec plan;
+    plan.lines = {"00", "e0"};
+    Start(plan);
     field->cameraX = -100;
     field->cameraY = -100;
     int c = 0, r = 0;
@@ -54,13 +54,13 @@ TEST_F(Camera, APointerJustOutsideAFieldCentredByANegativeCameraIsNoSquare)
 
 TEST_F(Camera, TheFrontNearTheTargetNeverScrollsAndAFarOneDoes)
 {
-    LevelSpec spec;
+    LevelSpec plan;
     for (int i = 0; i < 30; ++i)
-        spec.lines.push_back(std::string(60, '0'));
-    spec.lines.back()[0] = 'e';
-    spec.receiver = "<Rect x=\"58\" y=\"28\" width=\"1\" height=\"1\"/><UV u=\"0\" v=\"0\"/>"
+        plan.lines.push_back(std::string(60, '0'));
+    plan.lines.back()[0] = 'e';
+    plan.receiver = "<Rect x=\"58\" y=\"28\" width=\"1\" height=\"1\"/><UV u=\"0\" v=\"0\"/>"
                     "<Map><Line>F</Line></Map><Timer initTime=\"100\"/>";
-    Start(spec);
+    Start(plan);
     field->playStarted = true;
     field->levelClock = 2;
     field->frontSquare = FieldCell(20, 12);
@@ -79,11 +79,11 @@ TEST_F(Camera, TheFrontNearTheTargetNeverScrollsAndAFarOneDoes)
 
 TEST_F(Camera, TheReceiverNearFlagPutsTheTargetOnTheReceiver)
 {
-    LevelSpec spec;
-    spec.lines = {std::string(40, '0'), "e" + std::string(39, '0')};
-    spec.receiver = "<Rect x=\"30\" y=\"0\" width=\"2\" height=\"2\"/><UV u=\"0\" v=\"0\"/>"
+    LevelSpec plan;
+    plan.lines = {std::string(40, '0'), "e" + std::string(39, '0')};
+    plan.receiver = "<Rect x=\"30\" y=\"0\" width=\"2\" height=\"2\"/><UV u=\"0\" v=\"0\"/>"
                     "<Map><Line>FF</Line><Line>FF</Line></Map><Timer initTime=\"100\"/>";
-    Start(spec);
+    Start(plan);
     field->receiverNear = true;
     float x = 0, y = 0;
     EXPECT_TRUE(field->AdjustCameraTarget(x, y));
@@ -93,9 +93,9 @@ TEST_F(Camera, TheReceiverNearFlagPutsTheTargetOnTheReceiver)
 
 TEST_F(Camera, ALevelThatFitsTheViewStaysCentredDuringTheStartMovement)
 {
-    LevelSpec spec;
-    spec.lines = {"000", "e00"};
-    Start(spec);
+    LevelSpec plan;
+    plan.lines = {"000", "e00"};
+    Start(plan);
     MoveFieldOnStart* m = StartController<MoveFieldOnStart>(field.get());
     const float x0 = m->pathX.getGlobalFrame(0), x1 = m->pathX.getGlobalFrame(1);
     EXPECT_FLOAT_EQ(x0, float((field->width + 2) * 22 - 400));
@@ -131,9 +131,9 @@ TEST_F(WallTiles, OnlyEmptyCellsGetTilesAndACopiesOnlyListEnds)
 {
     Write("scope.xml", R"(<S><Situation code="xxxxxxxx" canRotate="true"><Element id="2"/></Situation>
         <Situation code="xxxxxxxx"><Element id="2"/></Situation></S>)");
-    LevelSpec spec;
-    spec.lines = {"000", "0.0", "e00"};
-    Start(spec);
+    LevelSpec plan;
+    plan.lines = {"000", "0.0", "e00"};
+    Start(plan);
     ASSERT_FALSE(field->wallTiles.empty());
     for (const WallTile& w : field->wallTiles) {
         const int c = w.x / 44, r = w.y / 44;
@@ -176,11 +176,11 @@ protected:
 
 TEST_F(Drawing, LayersComeInTheirFixedOrder)
 {
-    LevelSpec spec;
-    spec.lines = {"0120", "0300", "e000"};
-    spec.receiver = "<Rect x=\"3\" y=\"2\" width=\"1\" height=\"1\"/><UV u=\"0\" v=\"0\"/>"
+    LevelSpec plan;
+    plan.lines = {"0120", "0300", "e000"};
+    plan.receiver = "<Rect x=\"3\" y=\"2\" width=\"1\" height=\"1\"/><UV u=\"0\" v=\"0\"/>"
                     "<Map><Line>F</Line></Map><Timer initTime=\"100\"/>";
-    Start(spec);
+    Start(plan);
     DrawFrame();
     const int background = FirstDraw("Fon9"), empty = FirstDraw("Empty"), earth = FirstDraw("EarthBottom01"),
               walls = FirstDraw("LevelScope9"), strata = FirstDraw("Strata_1"), chips = FirstDraw("Chips"),
@@ -202,11 +202,11 @@ TEST_F(Drawing, LayersComeInTheirFixedOrder)
 
 TEST_F(Drawing, ABreakingEarthSquareCrossFadesTwoCrackStages)
 {
-    LevelSpec spec;
-    spec.lines = {"0200", "e000"};
-    spec.receiver = "<Rect x=\"3\" y=\"1\" width=\"1\" height=\"1\"/><UV u=\"0\" v=\"0\"/>"
+    LevelSpec plan;
+    plan.lines = {"0200", "e000"};
+    plan.receiver = "<Rect x=\"3\" y=\"1\" width=\"1\" height=\"1\"/><UV u=\"0\" v=\"0\"/>"
                     "<Map><Line>F</Line></Map><Timer initTime=\"100\"/>";
-    Start(spec);
+    Start(plan);
     DrawFrame();
     EXPECT_EQ(Draws("Breakings"), 0);
     At(1, 1).earthClearing = 1;
@@ -217,11 +217,11 @@ TEST_F(Drawing, ABreakingEarthSquareCrossFadesTwoCrackStages)
 
 TEST_F(Drawing, AFallingChipIsDrawnAtItsOffsetInTheSecondPass)
 {
-    LevelSpec spec;
-    spec.lines = {"000", "e00"};
-    spec.receiver = "<Rect x=\"2\" y=\"1\" width=\"1\" height=\"1\"/><UV u=\"0\" v=\"0\"/>"
+    LevelSpec plan;
+    plan.lines = {"000", "e00"};
+    plan.receiver = "<Rect x=\"2\" y=\"1\" width=\"1\" height=\"1\"/><UV u=\"0\" v=\"0\"/>"
                     "<Map><Line>F</Line></Map><Timer initTime=\"100\"/>";
-    Start(spec);
+    Start(plan);
     Square& s = At(1, 0);
     s.fallOffsetY = 30;
     s.falling = 1;
@@ -244,11 +244,11 @@ TEST_F(Drawing, AFallingChipIsDrawnAtItsOffsetInTheSecondPass)
 
 TEST_F(Drawing, ADraggedChainGetsItsHighlightAndAPairOfArrowsPerLink)
 {
-    LevelSpec spec;
-    spec.lines = {"0000", "e000"};
-    spec.receiver = "<Rect x=\"3\" y=\"1\" width=\"1\" height=\"1\"/><UV u=\"0\" v=\"0\"/>"
+    LevelSpec plan;
+    plan.lines = {"0000", "e000"};
+    plan.receiver = "<Rect x=\"3\" y=\"1\" width=\"1\" height=\"1\"/><UV u=\"0\" v=\"0\"/>"
                     "<Map><Line>F</Line></Map><Timer initTime=\"100\"/>";
-    Start(spec);
+    Start(plan);
     SetChips({"2222", "4444"});
     field->chain = {FieldCell(0, 1), FieldCell(1, 1), FieldCell(2, 1)};
     DrawFrame();
@@ -257,11 +257,11 @@ TEST_F(Drawing, ADraggedChainGetsItsHighlightAndAPairOfArrowsPerLink)
 
 TEST_F(Drawing, FarEdgesDamagedNumbersAndOverchargedRaysStayInRange)
 {
-    LevelSpec spec;
+    LevelSpec plan;
     for (int i = 0; i < 200; ++i)
-        spec.lines.push_back(std::string(200, '1'));
-    spec.lines.back()[0] = 'e';
-    Start(spec);
+        plan.lines.push_back(std::string(200, '1'));
+    plan.lines.back()[0] = 'e';
+    Start(plan);
     field->cameraX = 200 * 44;
     field->cameraY = 200 * 44;
     field->levelNumber = 500;

@@ -13,13 +13,13 @@ protected:
     void SetUp() override
     {
         FieldFixture::SetUp();
-        LevelSpec spec;
+        LevelSpec plan;
         // Seven by five squares, the source at the bottom left; one stone,
         // one bonus square and one debris square on the top row.
-        spec.lines = {"00S0B+0", "0000000", "0000000", "0000000", "e000000"};
-        spec.receiver = "<Rect x=\"6\" y=\"0\" width=\"1\" height=\"1\"/><UV u=\"0\" v=\"0\"/>"
+        plan.lines = {"00S0B+0", "0000000", "0000000", "0000000", "e000000"};
+        plan.receiver = "<Rect x=\"6\" y=\"0\" width=\"1\" height=\"1\"/><UV u=\"0\" v=\"0\"/>"
                         "<Map><Line>F</Line></Map><Timer initTime=\"100\"/>";
-        Start(spec);
+        Start(plan);
         SetChips({"22-2.D2",  //
                   "2233333",  //
                   "2432323",  //

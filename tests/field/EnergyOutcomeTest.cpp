@@ -20,10 +20,10 @@ class Energy : public FieldFixture {
 protected:
     void StartOpen(const std::vector<std::string>& lines, const std::string& receiver)
     {
-        LevelSpec spec;
-        spec.lines = lines;
-        spec.receiver = receiver;
-        Start(spec);
+        LevelSpec plan;
+        plan.lines = lines;
+        plan.receiver = receiver;
+        Start(plan);
         At(field->energySourceColumn, field->energySourceRow).earthLevel = 0;
         field->ResetEnergy(true);
     }
@@ -169,10 +169,10 @@ TEST_F(Outcome, ALevelTimeOfZeroCountsAsFullyUsedAndDrainsNothing)
 
 TEST_F(Outcome, TheCheatKeyEndsALevelWithoutAReceiver)
 {
-    LevelSpec spec;
-    spec.lines = {"e0"};
-    spec.hasReceiver = false;
-    Start(spec);
+    LevelSpec plan;
+    plan.lines = {"e0"};
+    plan.hasReceiver = false;
+    Start(plan);
     field->AcceptMessage(Message("KeyPress", "32"));
     EXPECT_FALSE(field->levelComplete) << "only in cheat mode";
     gameInfo.settings.setBool("CheatMode", true);

@@ -69,16 +69,16 @@ struct LevelSpec {
     bool hasReceiver = true;
 };
 
-inline std::string LevelXml(const LevelSpec& spec)
+inline std::string LevelXml(const LevelSpec& plan)
 {
-    std::string s = "<Level name=\"" + spec.name + "\"><Chips><Chip n=\"4\"/><Chip n=\"3\"/><Chip n=\"2\"/>"
+    std::string s = "<Level name=\"" + plan.name + "\"><Chips><Chip n=\"4\"/><Chip n=\"3\"/><Chip n=\"2\"/>"
                      "<Chip n=\"9\"/></Chips><Style>Plain0</Style>";
-    for (const std::string& l : spec.lines)
+    for (const std::string& l : plan.lines)
         s += "<Line>" + l + "</Line>";
-    if (spec.hasReceiver)
-        s += "<EnergyReceivers><Texture name=\"#Receivers_1\"/><EnergyReceiver>" + spec.receiver +
+    if (plan.hasReceiver)
+        s += "<EnergyReceivers><Texture name=\"#Receivers_1\"/><EnergyReceiver>" + plan.receiver +
              "</EnergyReceiver></EnergyReceivers>";
-    return s + spec.extra + "</Level>";
+    return s + plan.extra + "</Level>";
 }
 
 class FieldFixture : public test_support::RecordingFixture {
@@ -161,11 +161,11 @@ protected:
 
     // Builds the field on one level and starts it as "StartLevel" does,
     // then ends the start movement so that the level takes presses.
-    void Start(const LevelSpec& spec, int level = 1)
+    void Start(const LevelSpec& plan, int level = 1)
     {
         gameInfo.setLevel(level);
-        Build({spec});
-        field->StartNamedLevel(spec.name);
+        Build({plan});
+        field->StartNamedLevel(plan.name);
         FinishStartMovement();
     }
 

@@ -104,10 +104,10 @@ class LevelReading : public FieldFixture {};
 
 TEST_F(LevelReading, LinesBecomeSquaresWithTheFirstLineOnTop)
 {
-    LevelSpec spec;
-    spec.lines = {"0.0", "e7S", "+#B"};
-    spec.extra = "<BonusInfo/>";
-    Build({spec});
+    LevelSpec plan;
+    plan.lines = {"0.0", "e7S", "+#B"};
+    plan.extra = "<BonusInfo/>";
+    Build({plan});
     ASSERT_TRUE(field->LoadLevel("Test"));
     EXPECT_EQ(field->width, 4);
     EXPECT_EQ(field->height, 4);
@@ -129,9 +129,9 @@ TEST_F(LevelReading, LinesBecomeSquaresWithTheFirstLineOnTop)
 
 TEST_F(LevelReading, OneLineOfTwoSquaresIsFourWideAndTwoHigh)
 {
-    LevelSpec spec;
-    spec.lines = {"0.0"};
-    Build({spec});
+    LevelSpec plan;
+    plan.lines = {"0.0"};
+    Build({plan});
     field->LoadLevel("Test");
     EXPECT_EQ(field->width, 4);
     EXPECT_EQ(field->height, 2);
@@ -139,14 +139,14 @@ TEST_F(LevelReading, OneLineOfTwoSquaresIsFourWideAndTwoHigh)
 
 TEST_F(LevelReading, BookChooseTheChipSetAndLevelsFromEightyKeepTheFile)
 {
-    LevelSpec spec;
-    spec.lines = {"e0"};
+    LevelSpec plan;
+    plan.lines = {"e0"};
     struct Case {
         int level;
         int kinds[4];
     } cases[] = {{0, {4, 3, 2, 9}}, {25, {9, 8, 7, 6}}, {45, {19, 18, 17, 16}}, {79, {14, 13, 12, 11}},
                  {80, {4, 3, 2, 9}}};
-    Build({spec});
+    Build({plan});
     for (const Case& c : cases) {
         gameInfo.setLevel(c.level);
         field->LoadLevel("Test");
@@ -162,11 +162,11 @@ TEST_F(LevelReading, BookChooseTheChipSetAndLevelsFromEightyKeepTheFile)
 
 TEST_F(LevelReading, ReceiverMapDigitsAndTimeAreRead)
 {
-    LevelSpec spec;
-    spec.lines = {"000", "000", "e00"};
-    spec.receiver = "<Rect x=\"1\" y=\"0\" width=\"2\" height=\"2\"/><UV u=\"9\" v=\"9\"/>"
+    LevelSpec plan;
+    plan.lines = {"000", "000", "e00"};
+    plan.receiver = "<Rect x=\"1\" y=\"0\" width=\"2\" height=\"2\"/><UV u=\"9\" v=\"9\"/>"
                     "<Map><Line>a1</Line><Line>F4</Line></Map><Timer initTime=\"12.5\"/>";
-    Build({spec});
+    Build({plan});
     field->LoadLevel("Test");
     ASSERT_EQ(field->receivers.size(), 1u);
     const EnergyReceiver& r = field->receivers[0];
@@ -181,18 +181,18 @@ TEST_F(LevelReading, ReceiverMapDigitsAndTimeAreRead)
 
 TEST_F(LevelReading, DamagedLevelsAreClampedOrSkippedWithALogLine)
 {
-    LevelSpec spec;
-    spec.lines = {std::string(230, '0'), "0?1", "e"};
-    spec.receiver = "<Rect x=\"1\" y=\"1\" width=\"9\" height=\"7\"/><UV u=\"0\" v=\"0\"/>"
+    LevelSpec plan;
+    plan.lines = {std::string(230, '0'), "0?1", "e"};
+    plan.receiver = "<Rect x=\"1\" y=\"1\" width=\"9\" height=\"7\"/><UV u=\"0\" v=\"0\"/>"
                     "<Map><Line>zz</Line></Map><Timer initTime=\"10\"/>";
-    spec.extra = "<RecArrowSquares><Square x=\"500\" y=\"3\"/><Square x=\"-1\" y=\"0\"/></RecArrowSquares>"
+    plan.extra = "<RecArrowSquares><Square x=\"500\" y=\"3\"/><Square x=\"-1\" y=\"0\"/></RecArrowSquares>"
                  "<Musor>" + [] {
                      std::string s;
                      for (int i = 0; i < 210; ++i)
                          s += "<Column max=\"1\"/>";
                      return s;
                  }() + "</Musor>";
-    Build({spec});
+    Build({plan});
     EXPECT_TRUE(field->LoadLevel("Test"));
     EXPECT_LE(field->width, kMaxFieldSize + 2);
     EXPECT_FALSE(field->HasSquare(1, 1)) << "an unknown character makes no square";
@@ -210,11 +210,11 @@ TEST_F(LevelReading, DamagedLevelsAreClampedOrSkippedWithALogLine)
 
 TEST_F(LevelReading, MissingLevelSourceReceiverAndBadChipsAreReported)
 {
-    LevelSpec spec;
-    spec.lines = {"00"};
-    spec.hasReceiver = false;
-    spec.extra = "<Chips><Chip n=\"25\"/></Chips>";
-    Build({spec});
+    LevelSpec plan;
+    plan.lines = {"00"};
+    plan.hasReceiver = false;
+    plan.extra = "<Chips><Chip n=\"25\"/></Chips>";
+    Build({plan});
     EXPECT_FALSE(field->LoadLevel("Nowhere"));
     EXPECT_TRUE(field->LoadLevel("Test"));
     const std::string log = LogText();
@@ -260,9 +260,9 @@ TEST_F(LevelReading, EarthPieceTableStacksAPieceForEachThresholdItPasses)
 
 TEST_F(LevelReading, LookupsAtTheEdgesFindTheSentinel)
 {
-    LevelSpec spec;
-    spec.lines = {"00", "e0"};
-    Build({spec});
+    LevelSpec plan;
+    plan.lines = {"00", "e0"};
+    Build({plan});
     field->LoadLevel("Test");
     EXPECT_EQ(field->At(-1, 0), &field->sentinel);
     EXPECT_EQ(field->At(0, -1), &field->sentinel);

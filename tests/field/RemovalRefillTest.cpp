@@ -12,15 +12,15 @@ class Removal : public FieldFixture {
 protected:
     void StartColumns(const std::vector<std::string>& lines, const std::string& extra = "")
     {
-        LevelSpec spec;
-        spec.lines = lines;
-        spec.extra = extra;
+        LevelSpec plan;
+        plan.lines = lines;
+        plan.extra = extra;
         // The receiver (a fixed square) in the top right corner, out of the way.
         const int x = int(lines[0].size()) - 1, y = int(lines.size()) - 1;
-        spec.receiver = "<Rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
+        plan.receiver = "<Rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
                         "\" width=\"1\" height=\"1\"/><UV u=\"0\" v=\"0\"/>"
                         "<Map><Line>F</Line></Map><Timer initTime=\"100\"/>";
-        Start(spec);
+        Start(plan);
         field->longChain1 = 6;
         field->longChain2 = 9;
         field->longChain3 = 12;
