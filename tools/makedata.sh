@@ -17,8 +17,8 @@ data="$root/data"
 
 faces=/usr/share/fonts/truetype/dejavu
 mkdir -p "$data/font"
-while read -r face size name; do
-  "$build/tools/fontmaker/fontmaker" "$faces/$face" "$size" "$data/font" "$name"
+while read -r face size name ink; do
+  "$build/tools/fontmaker/fontmaker" "$faces/$face" "$size" "$data/font" "$name" $ink
 done <<'FONTS'
 DejaVuSans-Bold.ttf 22 ButtonNormal
 DejaVuSans-Bold.ttf 22 ButtonActive
@@ -26,8 +26,8 @@ DejaVuSans.ttf 20 text
 DejaVuSans.ttf 18 Interface18
 DejaVuSerif-Bold.ttf 36 Windsor36
 DejaVuSerif-Bold.ttf 40 Caption
-DejaVuSerif-Bold.ttf 14 AntiquaBold14Books
-DejaVuSerif-Bold.ttf 20 AntiquaBold20Books
+DejaVuSerif-Bold.ttf 14 AntiquaBold14Books 4A2E18
+DejaVuSerif-Bold.ttf 20 AntiquaBold20Books 4A2E18
 FONTS
 
 mkdir -p "$data/sound"

@@ -327,17 +327,18 @@ std::string Animations()
 std::string Layers()
 {
     std::string x = kHeader;
-    x += "<!-- The book shelf. The screen draws the back and continue buttons itself (in its\n"
-         "     background and in the open book), so they are not visible to the layer; the start\n"
-         "     button is the screen's child, drawn over it. Made by tools/bookmaker. -->\n";
+    x += "<!-- The book shelf. The start button is drawn first and seen through an opening in\n"
+         "     the shelf; the screen draws the back and continue buttons itself (over its\n"
+         "     background and in the open book), so they are not visible to the layer.\n"
+         "     Made by tools/bookmaker. -->\n";
     x += "<Layers>\n  <include>books.lua</include>\n\n";
     x += "  <Layer name=\"BooksLayer\">\n    <Controls>\n";
-    x += "      <Books name=\"Books\">\n        <Controls>\n"
-         "          <RoundButton name=\"1_LevelStart\">\n"
-         "            <position x=\"360\" y=\"260\"/>\n"
-         "            <ball core=\"#BooksButtonStart\" text=\"#BooksButtonStartText\"/>\n"
-         "            <textOffset x=\"20\" y=\"20\"/>\n            <pressOffset x=\"2\" y=\"-2\"/>\n"
-         "          </RoundButton>\n        </Controls>\n      </Books>\n";
+    x += "      <RoundButton name=\"1_LevelStart\">\n"
+         "        <position x=\"360\" y=\"260\"/>\n"
+         "        <ball core=\"#BooksButtonStart\" text=\"#BooksButtonStartText\"/>\n"
+         "        <textOffset x=\"20\" y=\"20\"/>\n        <pressOffset x=\"2\" y=\"-2\"/>\n"
+         "      </RoundButton>\n";
+    x += "      <Books name=\"Books\"/>\n";
     x += "      <RoundButton name=\"1_BackToMenu\" visible=\"false\">\n"
          "        <position x=\"372\" y=\"10\"/>\n"
          "        <ball core=\"#BooksButtonBack\" text=\"#BooksButtonBackText\"/>\n"

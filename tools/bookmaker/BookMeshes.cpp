@@ -4,8 +4,9 @@
 // beside it, so that the game never has to write the cache itself.
 //
 // The book's frame: the right page lies at z = 0 over x 0..347, y -236..235,
-// the spine at x = 0; +z faces the camera. The screen keeps the faces that
-// wind clockwise as seen from outside, so every face is written that way.
+// the spine at x = 0; +z faces the camera. The screen culls the faces that
+// wind clockwise on the screen, so every face winds counter-clockwise as
+// seen from outside.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -56,14 +57,13 @@ struct Model {
     std::vector<UV> uvs;
     std::vector<uint32_t> faces;  // three indices each, into both lists
 
-    // A quad whose corners go counter-clockwise seen from outside, written
-    // as two clockwise triangles.
+    // A quad whose corners go counter-clockwise seen from outside.
     void Quad(V3 a, V3 b, V3 c, V3 d, UV ta, UV tb, UV tc, UV td)
     {
         const uint32_t first = uint32_t(positions.size());
         positions.insert(positions.end(), {a, b, c, d});
         uvs.insert(uvs.end(), {ta, tb, tc, td});
-        faces.insert(faces.end(), {first, first + 2, first + 1, first, first + 3, first + 2});
+        faces.insert(faces.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
     }
 
     // A box; its +z and -z faces take the whole texture, the sides a strip of it.
@@ -193,12 +193,12 @@ bool MakePage(const std::string& data)
                 cache.F32(Read(sz));
             }
         text += "\t\t\t}\n\t\t\t*MESH_FACE_LIST {\n";
-        // Corners of each cell's two triangles, clockwise seen from +z.
+        // Corners of each cell's two triangles, counter-clockwise seen from +z.
         std::vector<uint32_t> corners;
         for (int j = 0; j < kRows; ++j)
             for (int i = 0; i < kColumns; ++i) {
                 const uint32_t a = uint32_t(j * across + i), b = a + 1, c = a + uint32_t(across), d = c + 1;
-                corners.insert(corners.end(), {a, c, b, b, c, d});
+                corners.insert(corners.end(), {a, b, c, b, d, c});
             }
         for (size_t f = 0; f < corners.size() / 3; ++f)
             text += "\t\t\t\t*MESH_FACE " + std::to_string(f) + ":\tA:\t" + std::to_string(corners[3 * f]) +

@@ -138,9 +138,10 @@ void DrawBookFront(Canvas& c, int book, float w, float h)
 
 void MakeShelf()
 {
-    // The shelf, with an opening at every card icon (the icons are drawn under it).
+    // The shelf, with an opening at every card icon and one in the middle
+    // for the start button (they are drawn under it).
     Canvas bg(800, 600);
-    Inside holes = [](float, float) { return false; };
+    Inside holes = Circle(400, 300, 41);
     for (int card = 0; card < kCards; ++card) {
         const float x = float(IconX(card)), y = float(IconY(card));
         holes = Either(holes, RoundRect(x + 6, y + 6, x + 58, y + 58, 8));
@@ -176,11 +177,10 @@ void MakeShelf()
     Save(front, "textures/Books/booksFront.png");
 
     Canvas ring(160, 160);
-    ring.Fill(Except(Circle(80, 80, 79), Circle(80, 80, 64)), [](float x, float y) {
+    ring.Fill(Except(Circle(80, 80, 79), Circle(80, 80, 42)), [](float x, float y) {
         const float a = std::atan2(y - 80, x - 80);
         return Mix(kGold, kDarkGold, 0.5f + 0.5f * std::sin(6 * a));
     });
-    ring.Fill(Circle(80, 80, 64), Colour(44, 28, 18, 230));
     Save(ring, "textures/Books/BooksCenterRing.png");
 
     // Multiplied over the quarters not reached yet.
