@@ -166,8 +166,7 @@ TEST_F(BookPages, AMessageDueAfterARevealComesOneFrameBeforeContinue)
         b.UpdateTextReveal(0.01f);
         ASSERT_NE(continueButton->Last("Active"), nullptr);
         EXPECT_EQ(continueButton->Last("Active")->intParam, 1);
-        GUI.getLayer("BooksLayer")->RemoveWidget("Books");
-        books = nullptr;
+        DropBooks();
     }
 }
 

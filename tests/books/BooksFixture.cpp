@@ -138,6 +138,12 @@ Books& BooksFixture::MakeBooks()
     return *books;
 }
 
+void BooksFixture::DropBooks()
+{
+    GUI.getLayer("BooksLayer")->RemoveWidget("Books");
+    books = nullptr;
+}
+
 void BooksFixture::Frame(float dt)
 {
     kernel.FlushPending();

@@ -41,6 +41,8 @@ protected:
     void WriteGameFile(const std::string& name, const std::string& text);
     // The screen, made as the layer file makes it, in "BooksLayer".
     Books& MakeBooks();
+    // The screen taken out of its layer and deleted (to make it again).
+    void DropBooks();
     // One frame: controllers started and advanced, then the screen.
     void Frame(float dt);
     // Frames of dt until `seconds` have passed.

@@ -67,8 +67,7 @@ TEST_F(BooksSteps, EachCaseQueuesItsSequence)
         EXPECT_EQ(b.openBook, 0);
         EXPECT_EQ(b.ringLevel, c.completedLevel);
         EXPECT_EQ(b.layerAppearActive, !c.resume) << "the new layer waits, invisible";
-        GUI.getLayer("BooksLayer")->RemoveWidget("Books");
-        books = nullptr;
+        DropBooks();
     }
 }
 
