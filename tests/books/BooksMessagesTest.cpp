@@ -145,6 +145,13 @@ TEST_F(BooksMessages, CheckFinalSceneBelowTheLastLevelDoesNothing)
 TEST_F(BooksMessages, ThePresentationBurstsEachLockOnceAndTakesNoNegativeLock)
 {
     Books& b = MakeBooks();
+    // The last lock and layer are kept for the whole run: whatever came
+    // before, they are 1 after these.
+    for (int n : {0, 1}) {
+        b.AcceptMessage(Message("PresentationUpdate", n));
+        b.AcceptMessage(Message("CardsPresentationUpdate", n));
+    }
+    b.lockPieces.clear();
     b.AcceptMessage(Message("PresentationUpdate", -1));
     EXPECT_TRUE(b.lockPieces.empty());
     b.AcceptMessage(Message("PresentationUpdate", 7));  // taken as 3
