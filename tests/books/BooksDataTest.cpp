@@ -1,8 +1,10 @@
 // The books' data files: what each element and attribute becomes, and
 // files that are missing, malformed or hold other than four books, after
 // which the screen still draws and takes every message.
+#include "foundation/AseMesh.h"
 #include "foundation/ResourceManager.h"
 #include "foundation/Texture.h"
+#include "platform/Files.h"
 #include "progress/GameInfo.h"
 #include "tests/books/BooksFixture.h"
 
@@ -166,6 +168,28 @@ TEST_F(BooksData, MissingOrMalformedFilesAreReportedAndTheScreenStillWorks)
         std::filesystem::remove(game / c.file, ec);
         std::filesystem::create_symlink(std::filesystem::path(QV_SOURCE_DIR) / "data" / c.file, game / c.file);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The page's cache beside its text is what the game would write from the
+// text itself, so the game never has to write it.
+TEST_F(BooksData, ThePagesCacheHoldsWhatItsTextGives)
+{
+    const std::filesystem::path folder = game / "fresh";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(std::filesystem::path(QV_SOURCE_DIR) / "data" / "meshes" / "page.ase",
+                               folder / "page.ase");
+    AseMesh mesh;
+    ASSERT_TRUE(mesh.Load("fresh\\page.ase"));
+    EXPECT_EQ(mesh.frames.size(), 9u);
+    std::vector<uint8_t> written, shipped;
+    ASSERT_TRUE(platform::ReadBinaryFile((folder / "page.bin").string(), written));
+    ASSERT_TRUE(platform::ReadBinaryFile(
+        (std::filesystem::path(QV_SOURCE_DIR) / "data" / "meshes" / "page.bin").string(), shipped));
+    EXPECT_TRUE(written == shipped);
 }
 
 }  // namespace

@@ -377,8 +377,11 @@ void MakeIconsAndRing()
         Emblem(icons, n / 4, x + 32, y + 47, 5, Shade(e, 1.0f));
         substrate.Fill(RoundRect(x + 4, y + 4, x + 60, y + 60, 8), Colour(58, 36, 22));
         substrate.Fill(RoundRect(x + 9, y + 9, x + 55, y + 55, 6), Colour(34, 20, 12));
-        shadow.Fill(RoundRect(x + 8, y + 6, x + 58, y + 56, 8), Colour(0, 0, 0, 90));
-        pressed.Fill(RoundRect(x + 10, y + 8, x + 56, y + 54, 8), Colour(0, 0, 0, 140));
+        // The opening's shadow falls on the card's edges; deeper when pressed.
+        shadow.Fill(Except(RoundRect(x + 8, y + 6, x + 58, y + 60, 8), RoundRect(x + 12, y + 6, x + 58, y + 56, 6)),
+                    Colour(0, 0, 0, 110));
+        pressed.Fill(Except(RoundRect(x + 6, y + 4, x + 58, y + 60, 8), RoundRect(x + 14, y + 4, x + 58, y + 52, 6)),
+                     Colour(0, 0, 0, 150));
     }
     Save(icons, "textures/Books/IconButtonIcons.png");
     Save(substrate, "textures/Books/IconButtonSubstr.png");
