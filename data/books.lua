@@ -72,7 +72,8 @@ function StartBooksBonusLevel(card)
     print('Books: there is no bonus level yet (StartBonusLevel); card ' .. card .. ' counts as done')
     gameInfo:IncLevel()
     gameInfo:myDebug1()
-    TellBooks('BonusLevelCompleted')
+    -- Next frame, as a bonus level would come back: the shelf waits for it by then.
+    messageManager:putMessage(Message('post:BonusLevelCompleted'))
 end
 
 function LeaveBooks()
@@ -104,6 +105,8 @@ function OnBooksLayer(m)
         StartBooksLevel()
     elseif m:is('StartBonusLevel') then
         StartBooksBonusLevel(m:getIntegerParam())
+    elseif m:is('BonusLevelCompleted') then
+        BooksWidget():AcceptMessage(m)
     elseif m:is('CompleteLevelCrossToBooks') then
         CompleteLevelCrossToBooks()
     elseif m:is('1_BackToMenu', 'press') then
