@@ -14,18 +14,27 @@ namespace platform {
 
 namespace {
 
+RefusalReporter refusalReporter = nullptr;
+
+void Refuse(const std::string& nativePath, const std::string& why)
+{
+    if (refusalReporter)
+        refusalReporter("File " + nativePath + " is not read: " + why);
+}
+
+std::string Megabytes(uint64_t bytes)
+{
+    return std::to_string(bytes >> 20) + " MB";
+}
+
 bool ReadAll(const std::string& nativePath, std::string& out)
 {
-    int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenRegularFile(nativePath);
     if (fd < 0)
         return false;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
     std::string data;
-    if (st.st_size > 0)
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
         data.reserve(static_cast<size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
@@ -39,10 +48,36 @@ bool ReadAll(const std::string& nativePath, std::string& out)
         if (n == 0)
             break;
         data.append(buffer, static_cast<size_t>(n));
+        // A file that grows while it is read is held to the same limit.
+        if (data.size() > kMaxReadBytes) {
+            ::close(fd);
+            Refuse(nativePath, "larger than " + Megabytes(kMaxReadBytes));
+            return false;
+        }
     }
     ::close(fd);
     out.swap(data);
     return true;
+}
+
+// Opens a file for writing without following a link and without blocking
+// (a FIFO in its place would wait for a reader for ever); only a regular
+// file is kept, and it is made the player's own when it is not.
+int OpenForWriting(const std::string& nativePath, int flags)
+{
+    const int fd = ::open(nativePath.c_str(),
+                          O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | flags, 0600);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    if ((st.st_mode & 077) != 0)
+        ::fchmod(fd, 0600);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
 
 bool WriteAllFd(int fd, const char* data, size_t size)
@@ -63,6 +98,38 @@ bool WriteAllFd(int fd, const char* data, size_t size)
 }
 
 }  // namespace
+
+int OpenRegularFile(const std::string& nativePath, uint64_t maxBytes)
+{
+    const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        // A folder is only a wrong name, not something put in a file's place.
+        if (!S_ISDIR(st.st_mode))
+            Refuse(nativePath, "not a regular file");
+        return -1;
+    }
+    if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        Refuse(nativePath, std::to_string(static_cast<uint64_t>(st.st_size)) + " bytes, larger than " +
+                               Megabytes(maxBytes));
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+void SetRefusalReporter(RefusalReporter reporter)
+{
+    refusalReporter = reporter;
+}
 
 bool ReadTextFile(const std::string& gamePath, std::string& out)
 {
@@ -128,11 +195,9 @@ bool WriteFileAtomic(const std::string& nativePath, const void* data, size_t siz
         return false;
     tempName = tmpl.data();
 
-    // Keep the permissions of the file being replaced; a new file is the
-    // player's own (mkstemp already gives 0600).
-    struct stat old;
-    if (::stat(nativePath.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        ::fchmod(fd, old.st_mode & 0755);
+    // The player's own, whatever the file it replaces (or a link in its
+    // place) allowed and whatever the umask.
+    ::fchmod(fd, 0600);
 
     bool ok = WriteAllFd(fd, static_cast<const char*>(data), size);
     ok = ok && ::fsync(fd) == 0;
@@ -158,11 +223,26 @@ bool WriteFileAtomic(const std::string& nativePath, const std::string& text)
 
 bool TouchFile(const std::string& nativePath)
 {
-    const int fd = ::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int fd = OpenForWriting(nativePath, 0);
     if (fd < 0)
         return false;
     const bool renewed = ::futimens(fd, nullptr) == 0;
     return ::close(fd) == 0 && renewed;
+}
+
+bool AppendToFile(const std::string& nativePath, const std::string& bytes)
+{
+    const int fd = OpenForWriting(nativePath, O_APPEND);
+    if (fd < 0)
+        return false;
+    const bool written = WriteAllFd(fd, bytes.data(), bytes.size());
+    return ::close(fd) == 0 && written;
+}
+
+bool EmptyFile(const std::string& nativePath)
+{
+    const int fd = OpenForWriting(nativePath, O_TRUNC);
+    return fd >= 0 && ::close(fd) == 0;
 }
 
 }  // namespace platform

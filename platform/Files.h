@@ -1,12 +1,30 @@
 #pragma once
 // Reading and writing whole files. Readers take game paths (see Paths.h);
 // writers of the player's files always write atomically.
+//
+// Every reader opens its file through OpenRegularFile: without blocking (a
+// FIFO or a device in place of a file never stalls the game), then only a
+// regular file of a sane size is read. Every file the game writes is the
+// player's alone (0600) and is never written through a symbolic link.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace platform {
+
+// Far beyond anything the game ships; a larger file is refused.
+constexpr uint64_t kMaxReadBytes = uint64_t(64) << 20;
+
+// Opens a native path for reading: answers a close-on-exec descriptor of a
+// regular file of at most maxBytes, or -1. A file that exists but is refused
+// (not a regular file, or too large) is reported through the refusal reporter.
+int OpenRegularFile(const std::string& nativePath, uint64_t maxBytes = kMaxReadBytes);
+
+// Where refusals go; the text names the file and the reason. The log installs
+// itself here; without a reporter refusals are only answered.
+using RefusalReporter = void (*)(const std::string& text);
+void SetRefusalReporter(RefusalReporter reporter);
 
 // Reads the whole file as text; every "\r" that ends a line is removed.
 bool ReadTextFile(const std::string& gamePath, std::string& out);
@@ -16,13 +34,20 @@ bool ReadLines(const std::string& gamePath, std::vector<std::string>& lines);
 
 bool ReadBinaryFile(const std::string& gamePath, std::vector<uint8_t>& out);
 
-// Writes a temporary file in the same folder, checks every write, fsyncs it
-// and renames it over the target. On any failure the old file is untouched
-// and false is answered.
+// Writes a temporary file (0600) in the same folder, checks every write,
+// fsyncs it and renames it over the target (a link in its place is replaced,
+// never followed). On any failure the old file is untouched and false is
+// answered.
 bool WriteFileAtomic(const std::string& nativePath, const void* data, size_t size);
 bool WriteFileAtomic(const std::string& nativePath, const std::string& text);
 
 // Creates the file (private to this user) or renews its modification time.
 bool TouchFile(const std::string& nativePath);
+
+// Appends to a file, creating it when missing; EmptyFile truncates it. Both
+// refuse a symbolic link and anything but a regular file, and leave the file
+// private to this user.
+bool AppendToFile(const std::string& nativePath, const std::string& bytes);
+bool EmptyFile(const std::string& nativePath);
 
 }  // namespace platform
