@@ -27,13 +27,15 @@ std::string Megabytes(uint64_t bytes)
     return std::to_string(bytes >> 20) + " MB";
 }
 
-bool ReadAll(const std::string& nativePath, std::string& out)
+// Reads the whole file into a string or a byte vector.
+template <typename Bytes>
+bool ReadAll(const std::string& nativePath, Bytes& out)
 {
     const int fd = OpenRegularFile(nativePath);
     if (fd < 0)
         return false;
     struct stat st;
-    std::string data;
+    Bytes data;
     if (::fstat(fd, &st) == 0 && st.st_size > 0)
         data.reserve(static_cast<size_t>(st.st_size));
     char buffer[65536];
@@ -47,7 +49,7 @@ bool ReadAll(const std::string& nativePath, std::string& out)
         }
         if (n == 0)
             break;
-        data.append(buffer, static_cast<size_t>(n));
+        data.insert(data.end(), buffer, buffer + n);
         // A file that grows while it is read is held to the same limit.
         if (data.size() > kMaxReadBytes) {
             ::close(fd);
@@ -133,17 +135,17 @@ void SetRefusalReporter(RefusalReporter reporter)
 
 bool ReadTextFile(const std::string& gamePath, std::string& out)
 {
-    std::string data;
-    if (!ReadAll(NativePath(gamePath), data))
-        return false;
     std::string text;
-    text.reserve(data.size());
-    for (size_t i = 0; i < data.size(); ++i) {
-        // A carriage return that ends a line (or the file) goes.
-        if (data[i] == '\r' && (i + 1 == data.size() || data[i + 1] == '\n'))
+    if (!ReadAll(NativePath(gamePath), text))
+        return false;
+    // A carriage return that ends a line (or the file) goes; done in place.
+    size_t kept = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] == '\n'))
             continue;
-        text += data[i];
+        text[kept++] = text[i];
     }
+    text.resize(kept);
     out.swap(text);
     return true;
 }
@@ -171,11 +173,12 @@ bool ReadLines(const std::string& gamePath, std::vector<std::string>& lines)
 
 bool ReadBinaryFile(const std::string& gamePath, std::vector<uint8_t>& out)
 {
-    std::string data;
-    if (!ReadAll(NativePath(gamePath), data))
-        return false;
-    out.assign(data.begin(), data.end());
-    return true;
+    return ReadAll(NativePath(gamePath), out);
+}
+
+bool ReadBinaryFileAsNamed(const std::string& nativePath, std::vector<uint8_t>& out)
+{
+    return ReadAll(nativePath, out);
 }
 
 bool WriteFileAtomic(const std::string& nativePath, const void* data, size_t size)
@@ -219,6 +222,38 @@ bool WriteFileAtomic(const std::string& nativePath, const void* data, size_t siz
 bool WriteFileAtomic(const std::string& nativePath, const std::string& text)
 {
     return WriteFileAtomic(nativePath, text.data(), text.size());
+}
+
+bool DuplicateFile(const std::string& from, const std::string& to)
+{
+    // A fresh unique name beside the target, taken by the link itself.
+    std::string name = to + ".tmp-XXXXXX";
+    const int reserved = ::mkstemp(name.data());
+    if (reserved < 0)
+        return false;
+    ::close(reserved);
+    ::unlink(name.c_str());
+    if (::link(from.c_str(), name.c_str()) == 0) {
+        if (::rename(name.c_str(), to.c_str()) == 0)
+            return true;
+        ::unlink(name.c_str());
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    return ReadAll(from, bytes) && WriteFileAtomic(to, bytes.data(), bytes.size());
+}
+
+FileStamp StampOf(const std::string& nativePath)
+{
+    FileStamp stamp;
+    struct stat st;
+    if (::lstat(nativePath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return stamp;
+    stamp.device = static_cast<uint64_t>(st.st_dev);
+    stamp.inode = static_cast<uint64_t>(st.st_ino);
+    stamp.size = static_cast<int64_t>(st.st_size);
+    stamp.modifiedNanoseconds = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return stamp;
 }
 
 bool TouchFile(const std::string& nativePath)

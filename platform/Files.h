@@ -13,8 +13,9 @@
 
 namespace platform {
 
-// Far beyond anything the game ships; a larger file is refused.
-constexpr uint64_t kMaxReadBytes = uint64_t(64) << 20;
+// Far beyond anything the game ships (a player file of 100,000 players is
+// about 110 MB); a larger file is refused.
+constexpr uint64_t kMaxReadBytes = uint64_t(256) << 20;
 
 // Opens a native path for reading: answers a close-on-exec descriptor of a
 // regular file of at most maxBytes, or -1. A file that exists but is refused
@@ -33,6 +34,9 @@ bool ReadTextFile(const std::string& gamePath, std::string& out);
 bool ReadLines(const std::string& gamePath, std::vector<std::string>& lines);
 
 bool ReadBinaryFile(const std::string& gamePath, std::vector<uint8_t>& out);
+// The native path exactly as named, never another file whose name differs in
+// case: for the files the game writes for a player.
+bool ReadBinaryFileAsNamed(const std::string& nativePath, std::vector<uint8_t>& out);
 
 // Writes a temporary file (0600) in the same folder, checks every write,
 // fsyncs it and renames it over the target (a link in its place is replaced,
@@ -40,6 +44,28 @@ bool ReadBinaryFile(const std::string& gamePath, std::vector<uint8_t>& out);
 // answered.
 bool WriteFileAtomic(const std::string& nativePath, const void* data, size_t size);
 bool WriteFileAtomic(const std::string& nativePath, const std::string& text);
+
+// Makes `to` hold what the regular file `from` holds, replacing `to`
+// atomically: a second name of the same file where the file system allows it
+// (nothing is copied), a copy otherwise. For files that are only ever
+// replaced whole (WriteFileAtomic), never written in place.
+bool DuplicateFile(const std::string& from, const std::string& to);
+
+// What tells one version of a file from another without reading it.
+struct FileStamp {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t size = -1;  // -1: no regular file
+    int64_t modifiedNanoseconds = 0;
+    bool operator==(const FileStamp& other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size &&
+               modifiedNanoseconds == other.modifiedNanoseconds;
+    }
+    bool operator!=(const FileStamp& other) const { return !(*this == other); }
+};
+// The stamp of the regular file at the native path (a link is not followed).
+FileStamp StampOf(const std::string& nativePath);
 
 // Creates the file (private to this user) or renews its modification time.
 bool TouchFile(const std::string& nativePath);
