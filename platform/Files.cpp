@@ -128,9 +128,11 @@ int OpenRegularFile(const std::string& nativePath, uint64_t maxBytes)
     return fd;
 }
 
-void SetRefusalReporter(RefusalReporter reporter)
+RefusalReporter SetRefusalReporter(RefusalReporter reporter)
 {
+    const RefusalReporter previous = refusalReporter;
     refusalReporter = reporter;
+    return previous;
 }
 
 bool ReadTextFile(const std::string& gamePath, std::string& out)

@@ -23,9 +23,10 @@ constexpr uint64_t kMaxReadBytes = uint64_t(256) << 20;
 int OpenRegularFile(const std::string& nativePath, uint64_t maxBytes = kMaxReadBytes);
 
 // Where refusals go; the text names the file and the reason. The log installs
-// itself here; without a reporter refusals are only answered.
+// itself here; without a reporter refusals are only answered. Answers the
+// reporter it replaces.
 using RefusalReporter = void (*)(const std::string& text);
-void SetRefusalReporter(RefusalReporter reporter);
+RefusalReporter SetRefusalReporter(RefusalReporter reporter);
 
 // Reads the whole file as text; every "\r" that ends a line is removed.
 bool ReadTextFile(const std::string& gamePath, std::string& out);

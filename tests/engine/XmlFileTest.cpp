@@ -2,6 +2,8 @@
 // not) as the player should see them; line ends and long lines do not matter.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -198,6 +200,15 @@ TEST_F(XmlFile, FilesNestedTooDeeplyAreRefusedBeforeTheParserSeesThem)
         EXPECT_EQ(boxes[0].caption, "XML") << c.name;
         EXPECT_NE(LogText().find("nest deeper than 256 levels", logBefore), std::string::npos) << c.name;
     }
+}
+
+TEST_F(XmlFile, AFifoInAFilesPlaceIsRefusedAtOnceAndLogged)
+{
+    const std::string path = (dir / "Texts.xml").string();
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    TiXmlDocument doc;
+    EXPECT_FALSE(LoadXmlFile(doc, path));
+    EXPECT_NE(LogText().find("File " + path + " is not read: not a regular file"), std::string::npos) << LogText();
 }
 
 // Texts that would nest deeply if the parser read them differently from
