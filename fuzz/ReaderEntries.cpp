@@ -2,11 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include <tinyxml.h>
 
@@ -106,10 +108,43 @@ void FeedSettings(const uint8_t* data, size_t size)
     ReadSettings(Put("input_settings.ini", data, size));
 }
 
+// The depth of the element tree, counted without recursion.
+int TreeDepth(const TiXmlNode* root)
+{
+    int deepest = 0;
+    std::vector<std::pair<const TiXmlNode*, int>> stack = {{root, 0}};
+    while (!stack.empty()) {
+        const auto [node, depth] = stack.back();
+        stack.pop_back();
+        for (const TiXmlNode* child = node->FirstChild(); child; child = child->NextSibling()) {
+            const int childDepth = depth + (child->ToElement() ? 1 : 0);
+            deepest = std::max(deepest, childDepth);
+            stack.push_back({child, childDepth});
+        }
+    }
+    return deepest;
+}
+
+// Besides the load itself: the nesting the loader counts is never below the
+// depth the parser reaches on the same text (where that depth is safe to
+// reach), so no file hides its nesting from the check.
 void FeedXml(const uint8_t* data, size_t size)
 {
     TiXmlDocument doc;
     ParseXml(data, size, doc);
+    if (TreeDepth(&doc) > kMaxXmlDepth)
+        std::abort();
+
+    std::string text(reinterpret_cast<const char*>(data), size);
+    const TiXmlEncoding encoding = PrepareXmlText(text, TIXML_ENCODING_UNKNOWN);
+    const int counted = XmlNestingDepth(text, encoding, 2000);
+    if (counted > 2000)
+        return;
+    text.append(16, '\0');
+    TiXmlDocument raw;
+    raw.Parse(text.c_str(), nullptr, encoding);
+    if (TreeDepth(&raw) > counted)
+        std::abort();
 }
 
 void FeedLayers(const uint8_t* data, size_t size)

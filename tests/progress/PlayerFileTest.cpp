@@ -52,7 +52,22 @@ std::vector<std::string> RecordsOf(const std::multimap<std::string, std::string>
     return found;
 }
 
-class Migration : public ProgressTest, public ::testing::WithParamInterface<MigrationCase> {};
+class Migration : public ProgressTest, public ::testing::WithParamInterface<MigrationCase> {
+protected:
+    // A fixture, or one of the files made here: "empty", and "deep", a
+    // player file nested 200,000 elements deep (1.4 MB).
+    static std::string FileOf(const std::string& name)
+    {
+        if (name == "empty")
+            return "";
+        if (name != "deep")
+            return Fixture(name);
+        std::string deep = "<root version=\"Quarvel 30.09.2008\"><Players>";
+        for (int i = 0; i < 200000; ++i)
+            deep += "<Player>";
+        return deep;
+    }
+};
 
 TEST_P(Migration, BringsTheFileUpToDateAndKeepsWhatCannotBeUsed)
 {
@@ -60,11 +75,11 @@ TEST_P(Migration, BringsTheFileUpToDateAndKeepsWhatCannotBeUsed)
     InstallGameData();
     std::string original;
     if (c.fixture) {
-        original = std::string(c.fixture) == "empty" ? "" : Fixture(c.fixture);
+        original = FileOf(c.fixture);
         WriteAll(PlayerFile(), original);
     }
     if (c.backupFixture)
-        WriteAll(Backup(), Fixture(c.backupFixture));
+        WriteAll(Backup(), FileOf(c.backupFixture));
 
     MigratePlayerFile();
 
@@ -89,7 +104,7 @@ TEST_P(Migration, BringsTheFileUpToDateAndKeepsWhatCannotBeUsed)
 
     // Two more runs: the file and its backup still hold every record the
     // game does not play, as it came.
-    const auto before = PlayerRecords(original);
+    const auto before = c.keptRecords.empty() ? std::multimap<std::string, std::string>() : PlayerRecords(original);
     ASSERT_TRUE(info.Save());
     for (int run = 0; run < 2; ++run) {
         GameInfo again;
@@ -119,6 +134,9 @@ INSTANTIATE_TEST_SUITE_P(
                       MigrationCase{"truncated, backup", "truncated.xml", "current.xml", true, "damaged-"},
                       MigrationCase{"unknown, backup", "newer.xml", "old.xml", true, "unknown-version-"},
                       MigrationCase{"missing, backup", nullptr, "current.xml", true, ""},
+                      MigrationCase{"nested too deeply", "deep", nullptr, false, "damaged-"},
+                      MigrationCase{"nested too deeply, backup", "deep", "current.xml", true, "damaged-"},
+                      MigrationCase{"missing, backup nested too deeply", nullptr, "deep", false, ""},
                       MigrationCase{"skipped players", "skipped.xml", nullptr, true, "",
                                     {"\xC8\xE2\xE0\xED", "a/b", "", "abcdefghijklmnopqrstu", "Bob"}},
                       MigrationCase{"names differing in case", "casepair.xml", nullptr, true, "", {}, {"bob"}}),
