@@ -4,6 +4,7 @@
 
 #include "engine/Application.h"
 #include "engine/GUIManager.h"
+#include "engine/Singletons.h"
 #include "engine/Shell.h"
 #include "engine/StartupFlags.h"
 #include "foundation/Log.h"
@@ -56,6 +57,8 @@ int RunGame(int, char**)
     IgnoreExitTimeFile("..\\play.url");
     IgnoreExitTimeFile("..\\fscommand\\tolva.exe");
 
+    // What still runs ends before the layers and the singletons go.
+    EndTheRun();
     ReleaseSingleInstance();
     return 0;
 }
