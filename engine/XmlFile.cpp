@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "foundation/Log.h"
 #include "platform/Files.h"
@@ -281,6 +283,22 @@ TiXmlEncoding PrepareXmlText(std::string& text, TiXmlEncoding requested)
 int XmlNestingDepth(const std::string& text, TiXmlEncoding encoding, int limit)
 {
     return NestingWalk(text, encoding == TIXML_ENCODING_UTF8, limit).Run();
+}
+
+int XmlTreeDepth(const TiXmlNode* node)
+{
+    int deepest = 0;
+    std::vector<std::pair<const TiXmlNode*, int>> pending = {{node, 0}};
+    while (!pending.empty()) {
+        const auto [parent, depth] = pending.back();
+        pending.pop_back();
+        for (const TiXmlNode* child = parent->FirstChild(); child; child = child->NextSibling()) {
+            const int childDepth = depth + (child->ToElement() ? 1 : 0);
+            deepest = std::max(deepest, childDepth);
+            pending.push_back({child, childDepth});
+        }
+    }
+    return deepest;
 }
 
 bool LoadXmlFile(TiXmlDocument& doc, const std::string& fileName, TiXmlEncoding encoding)

@@ -22,3 +22,6 @@ TiXmlEncoding PrepareXmlText(std::string& text, TiXmlEncoding requested);
 // How deeply the elements of the text nest when it is parsed with that
 // encoding; the count stops once `limit` is passed.
 int XmlNestingDepth(const std::string& text, TiXmlEncoding encoding, int limit);
+
+// How deeply the elements of a parsed tree nest, counted without recursion.
+int XmlTreeDepth(const TiXmlNode* node);

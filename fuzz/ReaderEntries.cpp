@@ -2,13 +2,11 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
-#include <utility>
 
 #include <tinyxml.h>
 
@@ -108,23 +106,6 @@ void FeedSettings(const uint8_t* data, size_t size)
     ReadSettings(Put("input_settings.ini", data, size));
 }
 
-// The depth of the element tree, counted without recursion.
-int TreeDepth(const TiXmlNode* root)
-{
-    int deepest = 0;
-    std::vector<std::pair<const TiXmlNode*, int>> stack = {{root, 0}};
-    while (!stack.empty()) {
-        const auto [node, depth] = stack.back();
-        stack.pop_back();
-        for (const TiXmlNode* child = node->FirstChild(); child; child = child->NextSibling()) {
-            const int childDepth = depth + (child->ToElement() ? 1 : 0);
-            deepest = std::max(deepest, childDepth);
-            stack.push_back({child, childDepth});
-        }
-    }
-    return deepest;
-}
-
 // Besides the load itself: the nesting the loader counts is never below the
 // depth the parser reaches on the same text (where that depth is safe to
 // reach), so no file hides its nesting from the check.
@@ -132,7 +113,7 @@ void FeedXml(const uint8_t* data, size_t size)
 {
     TiXmlDocument doc;
     ParseXml(data, size, doc);
-    if (TreeDepth(&doc) > kMaxXmlDepth)
+    if (XmlTreeDepth(&doc) > kMaxXmlDepth)
         std::abort();
 
     std::string text(reinterpret_cast<const char*>(data), size);
@@ -143,7 +124,7 @@ void FeedXml(const uint8_t* data, size_t size)
     text.append(16, '\0');
     TiXmlDocument raw;
     raw.Parse(text.c_str(), nullptr, encoding);
-    if (TreeDepth(&raw) > counted)
+    if (XmlTreeDepth(&raw) > counted)
         std::abort();
 }
 

@@ -4,7 +4,6 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -153,23 +152,6 @@ std::string Repeat(const std::string& piece, int times)
     return text;
 }
 
-// The depth of the tree the parser built, counted without recursion.
-int TreeDepth(const TiXmlNode* root)
-{
-    int deepest = 0;
-    std::vector<std::pair<const TiXmlNode*, int>> stack = {{root, 0}};
-    while (!stack.empty()) {
-        auto [node, depth] = stack.back();
-        stack.pop_back();
-        for (const TiXmlNode* child = node->FirstChild(); child; child = child->NextSibling()) {
-            const int childDepth = depth + (child->ToElement() ? 1 : 0);
-            deepest = std::max(deepest, childDepth);
-            stack.push_back({child, childDepth});
-        }
-    }
-    return deepest;
-}
-
 struct DepthCase {
     const char* name;
     std::string bytes;
@@ -231,7 +213,7 @@ TEST_F(XmlFile, NestingCannotHideFromTheCount)
         TiXmlDocument doc;
         LoadXmlFile(doc, Write("hostile.xml", bytes));
         // A parse that fails keeps what it built: the parser got no deeper than that.
-        EXPECT_LE(TreeDepth(&doc), kMaxXmlDepth) << name;
+        EXPECT_LE(XmlTreeDepth(&doc), kMaxXmlDepth) << name;
     }
 }
 
@@ -261,7 +243,7 @@ TEST_F(XmlFile, CountNeverFallsBelowWhatTheParserBuilds)
         text.append(16, '\0');
         TiXmlDocument doc;
         doc.Parse(text.c_str(), nullptr, encoding);
-        ASSERT_GE(counted, TreeDepth(&doc)) << "round " << round << ": " << ::testing::PrintToString(text);
+        ASSERT_GE(counted, XmlTreeDepth(&doc)) << "round " << round << ": " << ::testing::PrintToString(text);
     }
 }
 

@@ -11,17 +11,19 @@
 
 namespace {
 
-// Answers whether a separate process could take the lock (exit code 0) or not (1).
-bool OtherProcessGetsLock(const std::string& path)
+using Result = platform::InstanceLock::Result;
+
+// What a separate process gets when it tries to take the lock.
+Result OtherProcessGets(const std::string& path)
 {
     pid_t child = fork();
     if (child == 0) {
         platform::InstanceLock lock;
-        _exit(lock.Acquire(path) == platform::InstanceLock::Result::Taken ? 0 : 1);
+        _exit(static_cast<int>(lock.Acquire(path)));
     }
     int status = 0;
     waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return WIFEXITED(status) ? static_cast<Result>(WEXITSTATUS(status)) : Result::Failed;
 }
 
 TEST(InstanceLock, SecondProcessIsTurnedAwayWhileTheFirstRuns)
@@ -30,27 +32,18 @@ TEST(InstanceLock, SecondProcessIsTurnedAwayWhileTheFirstRuns)
     const std::string path = dir / "Quarvel.lock";
     {
         platform::InstanceLock lock;
-        ASSERT_EQ(lock.Acquire(path), platform::InstanceLock::Result::Taken);
+        ASSERT_EQ(lock.Acquire(path), Result::Taken);
         EXPECT_TRUE(lock.IsHeld());
-        EXPECT_FALSE(OtherProcessGetsLock(path));
-        // Only another holder is "held elsewhere".
-        pid_t child = fork();
-        if (child == 0) {
-            platform::InstanceLock other;
-            _exit(other.Acquire(path) == platform::InstanceLock::Result::HeldElsewhere ? 0 : 1);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(OtherProcessGets(path), Result::HeldElsewhere);
     }
     // Released with the object: the next copy may start.
-    EXPECT_TRUE(OtherProcessGetsLock(path));
+    EXPECT_EQ(OtherProcessGets(path), Result::Taken);
 
     platform::InstanceLock lock;
-    ASSERT_EQ(lock.Acquire(path), platform::InstanceLock::Result::Taken);
+    ASSERT_EQ(lock.Acquire(path), Result::Taken);
     lock.Release();
     EXPECT_FALSE(lock.IsHeld());
-    EXPECT_TRUE(OtherProcessGetsLock(path));
+    EXPECT_EQ(OtherProcessGets(path), Result::Taken);
 }
 
 // Whatever stands in the lock file's place, or a folder that cannot be
@@ -72,7 +65,7 @@ TEST(InstanceLock, LockThatCannotBeTakenIsAFailureWithItsReason)
             continue;
         platform::InstanceLock lock;
         std::string reason;
-        EXPECT_EQ(lock.Acquire(dir / name, &reason), platform::InstanceLock::Result::Failed) << name;
+        EXPECT_EQ(lock.Acquire(dir / name, &reason), Result::Failed) << name;
         EXPECT_FALSE(reason.empty()) << name;
         EXPECT_FALSE(lock.IsHeld()) << name;
     }
