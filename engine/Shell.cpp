@@ -38,10 +38,13 @@ InstanceCheck EnsureSingleInstance()
     const std::string folder = StripTrailingSlash(platform::UserDataRoot()) + kCompanyFolder;
     const std::string lockFile = folder + "/Quarvel.lock";
     std::string reason;
-    instanceLock = std::make_unique<platform::InstanceLock>();
-    const platform::InstanceLock::Result result =
-        platform::MakeDirectories(folder, 0700) ? instanceLock->Acquire(lockFile, &reason)
-                                                : platform::InstanceLock::Result::Failed;
+    platform::InstanceLock::Result result = platform::InstanceLock::Result::Failed;
+    if (!platform::MakeDirectories(folder, 0700)) {
+        reason = "the folder " + folder + " cannot be made: " + std::strerror(errno);
+    } else {
+        instanceLock = std::make_unique<platform::InstanceLock>();
+        result = instanceLock->Acquire(lockFile, &reason);
+    }
     if (result == platform::InstanceLock::Result::Taken)
         return InstanceCheck::Alone;
     instanceLock.reset();
@@ -51,8 +54,6 @@ InstanceCheck EnsureSingleInstance()
         std::fprintf(stderr, "Quarvel is already running.\n");
         return InstanceCheck::AnotherRuns;
     }
-    if (reason.empty())
-        reason = "the folder " + folder + " cannot be made: " + std::strerror(errno);
     std::fprintf(stderr, "Quarvel cannot take its lock %s: %s\n", lockFile.c_str(), reason.c_str());
     return InstanceCheck::CannotTell;
 }
