@@ -4,6 +4,7 @@
 // won; the letters flying into place; the bookmarks and the page turn.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "books/Books.h"
@@ -261,8 +262,7 @@ int Books::BookmarksShown() const
 namespace {
 
 // Bookmark i tilted by -30 (1 - t) degrees.
-template <class DrawOne>
-void ForEachBookmark(int count, float tilt, int foldIndex, float foldTilt, DrawOne draw)
+void ForEachBookmark(int count, float tilt, int foldIndex, float foldTilt, const std::function<void(int)>& draw)
 {
     for (int i = 0; i < count; ++i) {
         renderDevice.PushMatrix();
@@ -288,14 +288,20 @@ void SuitQuad(Texture* suit)
 
 }  // namespace
 
+// The bookmarks shown, and while a corner folds the new one, tilted by the fold.
+void Books::ForShownBookmarks(float tilt, const std::function<void(int)>& draw) const
+{
+    const int shown = BookmarksShown();
+    const int count = pageFoldActive && shown < 4 ? shown + 1 : shown;
+    ForEachBookmark(count, tilt, count > shown ? shown : -1, pageFoldProgress, draw);
+}
+
 void Books::DrawBookmarkPapers(float tilt)
 {
     if (!bookmarkPaper)
         return;
     bookmarkPaper->Bind();
-    const int shown = BookmarksShown();
-    const int count = pageFoldActive && shown < 4 ? shown + 1 : shown;
-    ForEachBookmark(count, tilt, count > shown ? shown : -1, pageFoldProgress, [](int) { PaperQuad(); });
+    ForShownBookmarks(tilt, [](int) { PaperQuad(); });
 }
 
 void Books::DrawBookmarkShadows(float tilt)
@@ -303,19 +309,12 @@ void Books::DrawBookmarkShadows(float tilt)
     if (!bookmarkShadow)
         return;
     bookmarkShadow->Bind();
-    const int shown = BookmarksShown();
-    const int count = pageFoldActive && shown < 4 ? shown + 1 : shown;
-    ForEachBookmark(count, tilt, count > shown ? shown : -1, pageFoldProgress, [](int) {
-        renderDevice.DrawQuad(Rect(-65, 90, 68, 125), 0, 0.53125f, 0, 0.9765625f);
-    });
+    ForShownBookmarks(tilt, [](int) { renderDevice.DrawQuad(Rect(-65, 90, 68, 125), 0, 0.53125f, 0, 0.9765625f); });
 }
 
 void Books::DrawBookmarkSuits(float tilt)
 {
-    const int shown = BookmarksShown();
-    const int count = pageFoldActive && shown < 4 ? shown + 1 : shown;
-    ForEachBookmark(count, tilt, count > shown ? shown : -1, pageFoldProgress,
-                    [this](int i) { SuitQuad(bookmarkSuits[i]); });
+    ForShownBookmarks(tilt, [this](int i) { SuitQuad(bookmarkSuits[i]); });
 }
 
 void Books::DrawBookmarkHighlights(float tilt)

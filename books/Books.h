@@ -15,6 +15,7 @@
 // (BooksDrawing.cpp), the shelf's drawing (ShelfDrawing.cpp), the flights
 // and the locks (BookAnimations.cpp), the mouse (ShelfInput.cpp), the
 // pages and their texts (BookPages.cpp) and the tips (BookTips.cpp).
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,6 +86,7 @@ public:
     void StartFinalScene();
 
     // --- Drawing (BooksDrawing.cpp) ----------------------------------------
+    void DrawShelfBack();
     void DrawPresentation();
     void DrawCardsPresentation();
     void DrawOpenBook();
@@ -127,6 +129,7 @@ public:
     void ResetRevealLetters();
     void DrawRevealLetters();
     int BookmarksShown() const;
+    void ForShownBookmarks(float tilt, const std::function<void(int)>& draw) const;
     void DrawBookmarkPapers(float tilt);
     void DrawBookmarkShadows(float tilt);
     void DrawBookmarkSuits(float tilt);

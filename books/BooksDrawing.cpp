@@ -60,7 +60,9 @@ void DrawShown(Widget* widget)
 
 }  // namespace
 
-void Books::Draw()
+// The shelf's back: the icons seen through the background's openings, the
+// back button, the centre ring, the icons' shadows and the front.
+void Books::DrawShelfBack()
 {
     DrawIconButtons();
     DrawPadded(bookBackground, 0, 0);
@@ -69,6 +71,11 @@ void Books::Draw()
         DrawPadded(centerRing, 400 - centerRing->pictureWidth / 2, 300 - centerRing->pictureHeight / 2);
     DrawIconShadows();
     DrawPadded(booksFront, 0, 0);
+}
+
+void Books::Draw()
+{
+    DrawShelfBack();
     DrawShelfLights();
     DrawClosedBooks();
     DrawLayerRing();
@@ -89,13 +96,7 @@ void Books::Draw()
 void Books::DrawPresentation()
 {
     renderDevice.SetMatrixMode(RenderDevice::kWorldMatrix);
-    DrawIconButtons();
-    DrawPadded(bookBackground, 0, 0);
-    DrawShown(backButton);
-    if (centerRing)
-        DrawPadded(centerRing, 400 - centerRing->pictureWidth / 2, 300 - centerRing->pictureHeight / 2);
-    DrawIconShadows();
-    DrawPadded(booksFront, 0, 0);
+    DrawShelfBack();
     DrawShelfLights();
     DrawClosedBooks();
     DrawLayerRing();
