@@ -2,8 +2,6 @@
 // A card icon on the shelf: 64 x 64, a cell of the icon atlas over its
 // substrate, with a shadow that cross-fades to the pressed one as the icon
 // sinks. A release over a pressed icon posts "IconPress" with its card.
-#include <string>
-
 #include "foundation/Values.h"
 
 class Texture;
@@ -21,7 +19,6 @@ public:
     void Update(float dt);
     bool Contains(const Point& p) const;
 
-    std::string name = "IconButton";
     int x = 0, y = 0;
     int width = kSize, height = kSize;
     Texture* icons = nullptr;          // "#IconButtonIcons", a 4 x 4 atlas
@@ -35,7 +32,6 @@ public:
     bool hovered = false;
     bool flashing = false;
     bool enabled = false;
-    Point shadowOffset{2, -2};
     // The atlas cell's texture coordinates.
     float uLeft = 0, uRight = 0, vBottom = 0, vTop = 0;
     int buttonId = 0;  // the card it opens

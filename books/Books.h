@@ -120,12 +120,11 @@ public:
     void UpdateHover(const Point& p);
 
     // --- Pages (BookPages.cpp) ---------------------------------------------
-    // A new right-page texture, the caller's; null when the page picture
-    // cannot be read.
+    // A new right-page texture, the caller's; null for a card outside 0..15.
     Texture* MakePageTexture(int card, int layers, bool withTexts, bool extraLayer);
     void BuildPageTexts();
-    void LayoutLetters(const FormattedText& text, std::vector<Point>& points);
-    void WriteLetters(FormattedText& text, const std::string& s);
+    static void LayoutLetters(const FormattedText& text, std::vector<Point>& points);
+    static void WriteLetters(FormattedText& text, const std::string& s);
     void ResetRevealLetters();
     void DrawRevealLetters();
     int BookmarksShown() const;
@@ -263,7 +262,6 @@ private:
     void AddStep(int kind, float speed = 1.0f);
     void AddWaitStep(const std::string& message, bool passOn);
     void StartStep(BookStep& step);
-    bool BookmarkIndexInRange(int card) const { return card >= 0 && card < kCardCount; }
     void HideFaerie();
     void ShowFaerieWithWings();
 

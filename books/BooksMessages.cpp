@@ -289,7 +289,7 @@ void Books::UpdateView()
     ringLevel = gameInfo.getLevel();
     ringQuarterAppearing = ringMoving = ringFlash = false;
     ringQuarterTime = ringMoveTime = ringFlashTime = 0;
-    progressLevel = gameInfo.ActivePlayer() ? gameInfo.ActivePlayer()->variables.getInt("Level") : 0;
+    progressLevel = gameInfo.getLevel();
     if (!stepsRunning) {
         const int completed = gameInfo.getCompletedISpyLevels();
         for (size_t i = 0; i < books.size(); ++i) {
