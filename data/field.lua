@@ -39,6 +39,9 @@ function OnGameLayer(m)
         LeaveLevel()
     elseif m:is('RestartLevel') then
         TellField('RestartLevel')
+    elseif m:is('CompleteLevelCrossToBooks') and CompleteLevelCrossToBooks then
+        -- The player's Level has already grown by one: the shelf shows what it won.
+        CompleteLevelCrossToBooks()
     elseif m:is('CompleteLevelCrossToBooks') then
         -- The player's Level has already grown by one.
         print(' нижной полки ещЄ нет: после уровн€ сразу начинаетс€ следующий')

@@ -23,6 +23,8 @@ LoadResource('FieldResources.xml')
 GUI:LoadText('FieldTexts.xml')
 LoadEffects('FieldEffects.xml')
 GUI:LoadLayers('FieldLayers.xml')
+-- The book shelf brings its own resources, texts and hints.
+GUI:LoadLayers('BooksLayer.xml')
 
 ApplyOptions()
 Sound:FadeInTrack('MenuTheme', 1.0, true)

@@ -1,5 +1,6 @@
 #include "engine/TypeRegistry.h"
 
+#include "books/BooksTypes.h"
 #include "engine/LoadScreenTypes.h"
 #include "engine/TransitionTypes.h"
 #include "fairy/FaerieEditor.h"
@@ -21,4 +22,5 @@ void RegisterGameTypes()
     RegisterLoadScreenTypes();
     RegisterFaerieTypes();
     RegisterFieldTypes();
+    RegisterBooksTypes();
 }

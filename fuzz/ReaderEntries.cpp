@@ -10,6 +10,7 @@
 
 #include <tinyxml.h>
 
+#include "books/Books.h"
 #include "engine/Controller.h"
 #include "engine/EffectObserver.h"
 #include "engine/GUIManager.h"
@@ -110,10 +111,26 @@ void FeedSettings(const uint8_t* data, size_t size)
     ReadSettings(Put("input_settings.ini", data, size));
 }
 
+// Besides the load itself: the nesting the loader counts is never below the
+// depth the parser reaches on the same text (where that depth is safe to
+// reach), so no file hides its nesting from the check.
 void FeedXml(const uint8_t* data, size_t size)
 {
     TiXmlDocument doc;
     ParseXml(data, size, doc);
+    if (XmlTreeDepth(&doc) > kMaxXmlDepth)
+        std::abort();
+
+    std::string text(reinterpret_cast<const char*>(data), size);
+    const TiXmlEncoding encoding = PrepareXmlText(text, TIXML_ENCODING_UNKNOWN);
+    const int counted = XmlNestingDepth(text, encoding, 2000);
+    if (counted > 2000)
+        return;
+    text.append(16, '\0');
+    TiXmlDocument raw;
+    raw.Parse(text.c_str(), nullptr, encoding);
+    if (XmlTreeDepth(&raw) > counted)
+        std::abort();
 }
 
 void FeedLayers(const uint8_t* data, size_t size)
@@ -566,6 +583,28 @@ void CopyFixture(const std::string& from, const std::string& to)
                   fs::copy_options::overwrite_existing, ec);
 }
 
+// ---- books ------------------------------------------------------------------
+
+// The books screen reads its two files by name from the working folder when
+// it is made; then it is drawn and sent the messages that name books and cards.
+void FeedBooks(const char* file, const uint8_t* data, size_t size)
+{
+    const std::string path = Put(file, data, size);
+    {
+        Books books("Books");
+        books.AcceptMessage(Message("InitViewFromMainMenu"));
+        books.AcceptMessage(Message("IconPress", 5));
+        books.AcceptMessage(Message("DestroyLockAfterISpy"));
+        books.Update(0.05f);
+        books.Draw();
+    }
+    std::error_code ec;
+    fs::remove(path, ec);
+}
+
+void FeedBooksData(const uint8_t* data, size_t size) { FeedBooks("BooksData.xml", data, size); }
+void FeedBooksIcons(const uint8_t* data, size_t size) { FeedBooks("BooksIcons.xml", data, size); }
+
 }  // namespace
 
 const std::vector<Reader>& Readers()
@@ -600,6 +639,8 @@ const std::vector<Reader>& Readers()
         {"skeleton", FeedSkeleton},
         {"fairy_animations", FeedFairyAnimations},
         {"field", FeedField},
+        {"books_data", FeedBooksData},
+        {"books_icons", FeedBooksIcons},
     };
     return readers;
 }

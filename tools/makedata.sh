@@ -10,15 +10,15 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/tools"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF >/dev/null
 cmake --build "$build" --target picturemaker fontmaker soundmaker fairymaker editorbuttons splashmaker cursormaker \
-  fieldmaker
+  fieldmaker bookmaker
 data="$root/data"
 
 "$build/tools/picturemaker/picturemaker" "$data"
 
 faces=/usr/share/fonts/truetype/dejavu
 mkdir -p "$data/font"
-while read -r face size name; do
-  "$build/tools/fontmaker/fontmaker" "$faces/$face" "$size" "$data/font" "$name"
+while read -r face size name ink; do
+  "$build/tools/fontmaker/fontmaker" "$faces/$face" "$size" "$data/font" "$name" $ink
 done <<'FONTS'
 DejaVuSans-Bold.ttf 22 ButtonNormal
 DejaVuSans-Bold.ttf 22 ButtonActive
@@ -26,6 +26,8 @@ DejaVuSans.ttf 20 text
 DejaVuSans.ttf 18 Interface18
 DejaVuSerif-Bold.ttf 36 Windsor36
 DejaVuSerif-Bold.ttf 40 Caption
+DejaVuSerif-Bold.ttf 14 AntiquaBold14Books 4A2E18
+DejaVuSerif-Bold.ttf 20 AntiquaBold20Books 4A2E18
 FONTS
 
 mkdir -p "$data/sound"
@@ -49,6 +51,9 @@ fonts="$build/tools/fontmaker/fontmaker"
 "$fonts" "$faces/DejaVuSerif-Bold.ttf" 14 "$data/font" Windsor14 >/dev/null
 "$fonts" "$faces/DejaVuSerif-Bold.ttf" 18 "$data/font" Windsor18 >/dev/null
 "$fonts" "$faces/DejaVuSerifCondensed-Bold.ttf" 14 "$data/font" AntiquaBold14 >/dev/null
-"$fonts" "$faces/DejaVuSerif-Bold.ttf" 72 "$data/font" Windsor72 \
+"$fonts" "$faces/DejaVuSerif-Bold.ttf" 72 "$data/font" Windsor72 FFFFFF \
   " !,.:-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZАБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ" >/dev/null
 "$build/tools/fieldmaker/fieldmaker" "$data" "$root/tests/fixtures/field" "$faces/DejaVuSans-Bold.ttf"
+
+# The book shelf: its pictures, meshes, sounds and data files.
+"$build/tools/bookmaker/bookmaker" "$data"

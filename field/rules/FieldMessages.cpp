@@ -287,6 +287,11 @@ void GameField::StartLevel()
 void GameField::StartNamedLevel(const std::string& name)
 {
     gameLog.Write("level " + name + " start");
+    // A level starts running, whatever paused the last one (its screen was
+    // left through the menu, say) or held its map open.
+    if (paused)
+        AcceptMessage(Message("Continue"));
+    mapShown = false;
     ResetLevelStatistics();
     gameInfo.setSavedInfo(2);
     if (Widget* books = FindWidget("BooksLayer", "Books"))

@@ -56,6 +56,8 @@ public:
     // releases at the last (window pixels, y from the top).
     void Drag(const std::vector<std::pair<int, int>>& points);
     void Type(const std::string& text);
+    // Presses and releases one key by its X name ("Escape").
+    void Key(const std::string& name);
     // Writes the window's picture to `file` (PNG) and reads it back.
     Screenshot Take(const std::filesystem::path& file);
     // Screenshots until `shows` answers true or the time is up; the last one

@@ -1,9 +1,9 @@
 // The match-3 field in a real window, played with the mouse: the chips are
 // read from screenshots by their colours, chains of three are dragged
 // through the earth between the energy source and the receiver, the energy
-// flows in and the level is won; the player file then holds the next level
-// and a higher score. A second level, walled in and short of time, is lost
-// after one press and starts again.
+// flows in and the level is won; the book shelf comes back and the player
+// file holds the next level and a higher score. A second level, walled in
+// and short of time, is lost after one press and starts again.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -18,43 +18,18 @@
 #include <string>
 #include <vector>
 
-#include "DesktopSession.h"
+#include "GameSession.h"
 #include "tests/support/GameProcess.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kPatience = 120;
-
-int Red(uint32_t c) { return int((c >> 16) & 0xFF); }
-int Green(uint32_t c) { return int((c >> 8) & 0xFF); }
-int Blue(uint32_t c) { return int(c & 0xFF); }
-
-bool ShowsTitle(const e2e::Screenshot& s)
-{
-    const uint32_t c = s.At(60, 300);
-    return std::abs(Red(c) - 40) <= 8 && std::abs(Green(c) - 37) <= 8 && std::abs(Blue(c) - 95) <= 8;
-}
-
-bool ShowsProfiles(const e2e::Screenshot& s)
-{
-    const uint32_t c = s.At(60, 300);
-    return Blue(c) > Red(c) + 60 && Blue(c) > Green(c) + 30;
-}
-
-bool ShowsWelcome(const e2e::Screenshot& s)
-{
-    const uint32_t c = s.At(250, 150);
-    return std::abs(Red(c) - 38) <= 10 && std::abs(Green(c) - 30) <= 10 && std::abs(Blue(c) - 78) <= 10;
-}
-
-int StoredInt(const std::string& file, const std::string& name)
-{
-    std::smatch found;
-    const std::regex pattern("name=\"" + name + "\" type=\"int\" value=\"(-?[0-9]+)\"");
-    return std::regex_search(file, found, pattern) ? std::stoi(found[1]) : -1;
-}
+using e2e::Blue;
+using e2e::Green;
+using e2e::Red;
+using e2e::StoredInt;
+constexpr int kPatience = e2e::kScreenPatience;
 
 int Count(const std::string& text, const std::string& word)
 {
@@ -172,110 +147,58 @@ std::vector<Cell> ChainThrough(const Board& board, Cell target, const std::vecto
     return {};
 }
 
-class FieldPlay : public ::testing::Test {
+class FieldPlay : public e2e::GameSession {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(display_.Start()) << "Xvfb could not be started";
-        char tmpl[] = "/tmp/quarvel-e2e-field-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        root_ = tmpl;
-        game_ = root_ / "game";
-        home_ = root_ / "home";
-        data_ = home_ / "Ostrane Entertainment" / "Quarvel";
-        fs::create_directories(game_);
-        fs::create_directories(data_);
-        fs::permissions(data_, fs::perms::owner_all, fs::perm_options::replace);
+        e2e::GameSession::SetUp();
         // The sample game with the window test's two levels.
-        for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(QV_SOURCE_DIR) / "data"))
-            if (entry.path().filename() != "level.xml")
-                fs::create_symlink(entry.path(), game_ / entry.path().filename());
+        fs::remove(game_ / "level.xml");
         fs::create_symlink(fs::path(QV_TEST_DATA) / "field" / "level.xml", game_ / "level.xml");
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        screens_ = fs::path(QV_BINARY_DIR) / "tests" / "e2e-screens" / info->name();
-        fs::remove_all(screens_);
-        fs::create_directories(screens_);
     }
 
-    void TearDown() override
-    {
-        if (pid_ > 0 && test_support::GameAlive(pid_)) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        if (!HasFailure())
-            fs::remove_all(root_);
-        else
-            std::fprintf(stderr, "kept %s; screens in %s\n", root_.c_str(), screens_.c_str());
-    }
-
-    // A player "Ann" at the given level, without tips, with no score yet.
+    // A player "Ann" at the given level, without tips, with no score yet,
+    // the earth book's key found and the fairy's shelf stories told.
     void SeedPlayer(int level)
     {
+        fs::create_directories(data_);
+        fs::permissions(data_, fs::perms::owner_all, fs::perm_options::replace);
+        std::string hints;
+        for (int n = 0; n <= 14; ++n)
+            hints += "<Hint name=\"BooksFaerieSit" + std::to_string(n) + "\" />";
+        hints += "<Hint name=\"BooksISpyHint1\" />";
         std::string seeded = test_support::ReadAll(game_ / "GameInfo.xml");
-        const std::string ann = "<Players>\n"
-                                "        <Player name=\"Ann\" ignoreShowedHints=\"false\" highScoresId=\"10\">\n"
-                                "            <DataElem name=\"Level\" type=\"int\" value=\"" +
+        const std::string ann = "<Players>\n<Player name=\"Ann\" ignoreShowedHints=\"false\" highScoresId=\"10\">\n"
+                                "<DataElem name=\"Level\" type=\"int\" value=\"" +
                                 std::to_string(level) +
                                 "\" />\n"
-                                "            <DataElem name=\"Score\" type=\"int\" value=\"0\" />\n"
-                                "            <DataElem name=\"HintsEnabled\" type=\"bool\" value=\"0\" />\n"
-                                "            <DataElem name=\"SavedInfo\" type=\"int\" value=\"0\" />\n"
-                                "        </Player>\n"
-                                "    </Players>\n"
-                                "    <ActivePlayer name=\"Ann\" />";
+                                "<DataElem name=\"Score\" type=\"int\" value=\"0\" />\n"
+                                "<DataElem name=\"HintsEnabled\" type=\"bool\" value=\"0\" />\n"
+                                "<DataElem name=\"CompleteISpyLevels\" type=\"int\" value=\"1\" />\n"
+                                "<DataElem name=\"SavedInfo\" type=\"int\" value=\"0\" />\n"
+                                "<ShowedHints>" +
+                                hints + "</ShowedHints>\n</Player>\n</Players>\n<ActivePlayer name=\"Ann\" />";
         seeded = std::regex_replace(seeded, std::regex("<Players />\\s*<ActivePlayer name=\"\" />"), ann);
         ASSERT_NE(seeded.find("Ann"), std::string::npos);
         std::ofstream(data_ / "GameInfo.xml") << seeded;
     }
 
-    void StartGame()
-    {
-        test_support::GameLaunch launch;
-        launch.argv = {QV_GAME_BINARY};
-        launch.folder = game_;
-        launch.home = home_;
-        launch.output = root_ / ("run" + std::to_string(++runs_) + ".txt");
-        pid_ = test_support::StartGame(launch);
-        ASSERT_GT(pid_, 0);
-        ASSERT_TRUE(window_.Find(kPatience, pid_)) << Output();
-    }
-
-    // Through the title to the players' screen, the fairy's welcome of the
-    // player closed, then Play; answers when the field's start line is in
-    // the log.
+    // The way in: the players' screen, the welcome closed, Play to the book
+    // shelf, and its start button until the field's start line is in the log.
     void OpenLevel(const std::string& shot)
     {
-        bool titleSeen = false;
-        ASSERT_TRUE(window_.WaitFor(
-            [&](const e2e::Screenshot& s) {
-                if (ShowsWelcome(s))
-                    return true;
-                if (ShowsTitle(s))
-                    titleSeen = true;
-                if (titleSeen && !ShowsProfiles(s))
-                    window_.Click(400, 560);
-                return false;
-            },
-            screens_ / (shot + "-welcome.png"), kPatience))
-            << Output();
-        // The welcome takes no click in its first moments, and the fairy
-        // may say more after it: OK while a bubble shows, else Play, until
-        // the level starts.
-        const int starts = Count(Log(), "start</");
+        ASSERT_NO_FATAL_FAILURE(StartGame());
+        ASSERT_NO_FATAL_FAILURE(ReachProfiles(shot + "-profiles.png"));
+        ASSERT_NO_FATAL_FAILURE(DismissWelcome(shot + "-welcome.png"));
+        window_.Click(e2e::kPlayX, e2e::kPlayY);
+        const int starts = Count(Log(), " start</");
         bool started = false;
-        for (int tries = 0; tries < 10 && !started; ++tries) {
-            const e2e::Screenshot now = window_.Take(screens_ / (shot + "-profiles.png"));
-            if (ShowsWelcome(now))
-                window_.Click(400, 156);
-            else
-                window_.Click(580, 438);
-            window_.WaitFor(
-                [&](const e2e::Screenshot& s) { return Count(Log(), "start</") > starts || ShowsWelcome(s); },
-                screens_ / (shot + "-play.png"), 10);
-            started = Count(Log(), "start</") > starts;
+        for (int tries = 0; tries < 30 && !started; ++tries) {
+            window_.Click(400, 300);
+            started = window_.WaitFor([&](const e2e::Screenshot&) { return Count(Log(), " start</") > starts; },
+                                      screens_ / (shot + "-shelf.png"), 4);
         }
-        ASSERT_TRUE(started) << "Play did not start a level\n" << Log();
+        ASSERT_TRUE(started) << "the shelf's start button did not open the level\n" << Log();
     }
 
     // Screenshots until two in a row show the same chips on every square
@@ -315,30 +238,12 @@ protected:
         e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
     }
 
-    void CloseWindow()
-    {
-        ASSERT_TRUE(window_.Close());
-        EXPECT_EQ(test_support::WaitGameExit(pid_), 0) << Output();
-        if (!test_support::GameAlive(pid_))
-            pid_ = -1;
-    }
-
-    std::string Output() const { return test_support::ReadAll(root_ / ("run" + std::to_string(runs_) + ".txt")); }
-    std::string Log() const { return test_support::ReadAll(data_ / "Log" / "log.htm"); }
-    std::string PlayerFile() const { return test_support::ReadAll(data_ / "GameInfo.xml"); }
-
-    e2e::VirtualDisplay display_;
-    e2e::GameWindow window_;
-    fs::path root_, game_, home_, data_, screens_;
-    pid_t pid_ = -1;
-    int runs_ = 0;
     Frame frame_;  // where the field was found last
 };
 
 TEST_F(FieldPlay, ChainsBreakTheEarthToTheReceiverAndWinTheLevel)
 {
     SeedPlayer(1);
-    ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_NO_FATAL_FAILURE(OpenLevel("1"));
     // The playable squares: columns 1..12 of rows 1..5, less the receiver
     // (columns 7..9 of rows 2..4, no chips).
@@ -388,9 +293,9 @@ TEST_F(FieldPlay, ChainsBreakTheEarthToTheReceiverAndWinTheLevel)
                                 screens_ / "3-energy-flows.png", kPatience))
         << "the energy did not reach the receiver\n"
         << Log();
-    // The end of the level leads on to the next one.
-    ASSERT_TRUE(window_.WaitFor([&](const e2e::Screenshot&) { return Count(Log(), "start</") >= 2; },
-                                screens_ / "4-next-level.png", kPatience))
+    // The end of the level leads back to the shelf: the field's frame goes.
+    ASSERT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return !FindFrame(s).Found(); },
+                                screens_ / "4-back-on-the-shelf.png", kPatience))
         << Log();
     CloseWindow();
     const std::string saved = PlayerFile();
@@ -401,7 +306,6 @@ TEST_F(FieldPlay, ChainsBreakTheEarthToTheReceiverAndWinTheLevel)
 TEST_F(FieldPlay, AnUnreachableLevelShortOfTimeIsLostAndStartsAgain)
 {
     SeedPlayer(3);
-    ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_NO_FATAL_FAILURE(OpenLevel("1"));
     // The chips right of the receiver (the source is walled in by stones).
     std::vector<Cell> right;
@@ -412,12 +316,12 @@ TEST_F(FieldPlay, AnUnreachableLevelShortOfTimeIsLostAndStartsAgain)
     // One press starts the clock (a press during the field's start movement
     // is refused, and then the press is made again): its 3 s run out, the
     // level is lost and starts again.
-    const int starts = Count(Log(), "start</");
+    const int starts = Count(Log(), " start</");
     bool restarted = false;
     for (int presses = 0; presses < 10 && !restarted; ++presses) {
         window_.Click(frame_.CentreX(11), frame_.CentreY(3));
         e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
-        restarted = window_.WaitFor([&](const e2e::Screenshot&) { return Count(Log(), "start</") > starts; },
+        restarted = window_.WaitFor([&](const e2e::Screenshot&) { return Count(Log(), " start</") > starts; },
                                     screens_ / "3-lost-and-restarted.png", 15);
     }
     ASSERT_TRUE(restarted) << "the lost level did not start again\n" << Log();

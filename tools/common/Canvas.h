@@ -29,8 +29,8 @@ public:
     // Copies a picture's pixels in, its bottom-left corner at (x, y).
     void Place(const Canvas& picture, int x, int y);
     bool WritePng(const std::string& path) const;
-    // Without alpha: the picture is laid over black.
-    bool WriteJpeg(const std::string& path, int quality = 85) const;
+    // Laid over black: a JPEG has no alpha.
+    bool WriteJpeg(const std::string& path, int quality) const;
 
     int width, height;
 
@@ -52,11 +52,12 @@ Inside Both(Inside a, Inside b);
 Inside Either(Inside a, Inside b);
 Inside Except(Inside a, Inside b);
 
-// A JPEG of `height` rows of RGB bytes; `row` fills each, the top one first.
-bool WriteJpeg(const std::string& path, int width, int height, int quality,
-               const std::function<void(int y, uint8_t* rgb)>& row);
-
 Rgba Colour(int r, int g, int b, int a = 255);
+
+// A JPEG of width x height RGB pixels at the quality given; fillRow gives
+// each row, top row first, as width x 3 bytes.
+bool WriteJpegRows(const std::string& path, int width, int height, int quality,
+                   const std::function<void(int rowFromTop, uint8_t* rgb)>& fillRow);
 Rgba Mix(Rgba a, Rgba b, float t);
 
 }  // namespace painter

@@ -2,7 +2,7 @@
 // font files, <name>.txt (metrics) and <name>.tga (atlas), with one glyph for
 // each of the 256 Windows-1251 codes.
 //
-//   fontmaker <face.ttf> <pixel size> <output folder> <font name> [characters]
+//   fontmaker <face.ttf> <pixel size> <output folder> <font name> [ink RRGGBB [characters]]
 //
 // With the characters (UTF-8), only they get glyphs and every other code an
 // empty one: a big font for a few words stays small.
@@ -15,7 +15,8 @@
 // body xOffset columns in; A and C are the bearings around the body.
 //
 // The atlas is white with the glyph coverage in alpha (so the vertex colour
-// tints it), a 32-bit run-length TGA stored bottom row first.
+// tints it), a 32-bit run-length TGA stored bottom row first. A font that is
+// printed into pictures, where no vertex colour tints it, is given its ink.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -63,7 +64,8 @@ const int kGap = 1;  // empty texels between cells, against filtering bleed
 
 // Run-length encoded (type 10): the atlas is mostly empty, so this keeps the
 // files small. Packets stay within a row.
-bool WriteTga(const std::string& path, int width, int height, const std::vector<uint8_t>& alphaTopDown)
+bool WriteTga(const std::string& path, int width, int height, const std::vector<uint8_t>& alphaTopDown,
+              uint32_t ink)
 {
     uint8_t header[18] = {};
     header[2] = 10;
@@ -75,9 +77,9 @@ bool WriteTga(const std::string& path, int width, int height, const std::vector<
     header[17] = 8;  // 8 alpha bits, origin bottom-left
     std::vector<uint8_t> out(header, header + sizeof header);
     auto pixel = [&](uint8_t alpha) {
-        out.push_back(255);
-        out.push_back(255);
-        out.push_back(255);
+        out.push_back(uint8_t(ink));
+        out.push_back(uint8_t(ink >> 8));
+        out.push_back(uint8_t(ink >> 16));
         out.push_back(alpha);
     };
     for (int r = height - 1; r >= 0; --r) {
@@ -134,13 +136,16 @@ bool Pack(std::vector<Glyph>& glyphs, int cellHeight, int ascent, int width, int
 
 int main(int argc, char** argv)
 {
-    if (argc != 5 && argc != 6) {
-        std::fprintf(stderr, "usage: %s <face.ttf> <pixel size> <output folder> <font name> [characters]\n", argv[0]);
+    if (argc < 5 || argc > 7) {
+        std::fprintf(stderr,
+                     "usage: %s <face.ttf> <pixel size> <output folder> <font name> [ink RRGGBB [characters]]\n",
+                     argv[0]);
         return 2;
     }
-    std::vector<bool> wanted(256, argc == 5);
-    if (argc == 6)
-        for (unsigned char code : platform::Utf8ToCp1251(argv[5]))
+    const uint32_t ink = argc >= 6 ? uint32_t(std::strtoul(argv[5], nullptr, 16)) : 0xFFFFFFu;
+    std::vector<bool> wanted(256, argc < 7);
+    if (argc == 7)
+        for (unsigned char code : platform::Utf8ToCp1251(argv[6]))
             wanted[code] = true;
     const std::string facePath = argv[1];
     const int pixelSize = std::atoi(argv[2]);
@@ -216,7 +221,7 @@ int main(int argc, char** argv)
     }
 
     const std::string base = outDir + "/" + name;
-    if (!WriteTga(base + ".tga", atlasWidth, atlasHeight, alpha)) {
+    if (!WriteTga(base + ".tga", atlasWidth, atlasHeight, alpha, ink)) {
         std::fprintf(stderr, "fontmaker: cannot write %s.tga\n", base.c_str());
         return 1;
     }

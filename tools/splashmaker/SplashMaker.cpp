@@ -159,13 +159,13 @@ bool Picture::WritePng(const std::string& path) const
 
 bool Picture::WriteJpeg(const std::string& path) const
 {
-    return painter::WriteJpeg(path, width, height, 85, [this](int y, uint8_t* rgb) {
+    return painter::WriteJpegRows(path, width, height, 85, [&](int y, uint8_t* rgb) {
         for (int x = 0; x < width; ++x) {
             // Laid over black: a JPEG has no alpha.
             const Rgba& p = pixels[size_t(y) * size_t(width) + size_t(x)];
-            rgb[x * 3 + 0] = Byte(p.r * p.a);
-            rgb[x * 3 + 1] = Byte(p.g * p.a);
-            rgb[x * 3 + 2] = Byte(p.b * p.a);
+            rgb[size_t(x) * 3 + 0] = Byte(p.r * p.a);
+            rgb[size_t(x) * 3 + 1] = Byte(p.g * p.a);
+            rgb[size_t(x) * 3 + 2] = Byte(p.b * p.a);
         }
     });
 }
