@@ -24,6 +24,7 @@
 
 #include <tinyxml.h>
 
+#include "RawGl.h"
 #include "engine/Controller.h"
 #include "engine/TypeRegistry.h"
 #include "field/rules/GameField.h"
@@ -179,27 +180,7 @@ GLenum Factor(BlendFactor f)
 
 double FloorFrames(const std::vector<TeeDevice::Run>& runs)
 {
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
-    glMatrixMode(GL_TEXTURE);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0, 800, 0, 600, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glViewport(0, 0, 800, 600);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GEQUAL, 1.0f / 255.0f);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    bench::BeginRawGl();
     auto start = std::chrono::steady_clock::now();
     for (int f = 0; f < kFramesPerRound; ++f) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -216,23 +197,13 @@ double FloorFrames(const std::vector<TeeDevice::Run>& runs)
             } else {
                 glDisable(GL_BLEND);
             }
-            const char* base = reinterpret_cast<const char*>(r.vertices.data());
-            glVertexPointer(3, GL_FLOAT, sizeof(RenderVertex), base + offsetof(RenderVertex, x));
-            glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, sizeof(RenderVertex), base + offsetof(RenderVertex, color));
-            glTexCoordPointer(2, GL_FLOAT, sizeof(RenderVertex), base + offsetof(RenderVertex, u));
+            bench::PointArrays(r.vertices.data());
             glDrawArrays(GL_TRIANGLES, 0, GLsizei(r.vertices.size()));
         }
         glFinish();
     }
     const double perFrame = Seconds(std::chrono::steady_clock::now() - start) / kFramesPerRound;
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_TEXTURE);
-    glPopMatrix();
-    glPopClientAttrib();
-    glPopAttrib();
+    bench::EndRawGl();
     return perFrame;
 }
 
