@@ -72,14 +72,14 @@ constexpr int kColumns = 14, kRows = 7;
 // -1 none that can be told (a square without a chip, a chip in flight).
 using Board = std::array<std::array<int, kRows>, kColumns>;
 
-// The strongly coloured pixels of the 24 x 24 middle of a square vote for
+// The strongly coloured pixels of the 16 x 16 middle of a square vote for
 // the chip's colour; the earth, the energy water and a stray spark do not
 // reach the count.
 int ChipAt(const e2e::Screenshot& s, const Frame& f, int c, int r)
 {
     int votes[4] = {0, 0, 0, 0};
-    for (int dx = -12; dx < 12; ++dx)
-        for (int dy = -12; dy < 12; ++dy) {
+    for (int dx = -8; dx < 8; ++dx)
+        for (int dy = -8; dy < 8; ++dy) {
             const uint32_t p = s.At(f.CentreX(c) + dx, f.CentreY(r) + dy);
             const int R = Red(p), G = Green(p), B = Blue(p);
             const int hi = std::max(R, std::max(G, B)), lo = std::min(R, std::min(G, B));
@@ -96,7 +96,9 @@ int ChipAt(const e2e::Screenshot& s, const Frame& f, int c, int r)
                 ++votes[3];
         }
     const int best = int(std::max_element(votes, votes + 4) - votes);
-    return votes[best] >= 40 ? best : -1;
+    return votes[best] >= 40 && votes[best] > 2 * (votes[0] + votes[1] + votes[2] + votes[3] - votes[best])
+               ? best
+               : -1;
 }
 
 Board ReadBoard(const e2e::Screenshot& s, Frame& f)
@@ -191,6 +193,12 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ReachProfiles(shot + "-profiles.png"));
         ASSERT_NO_FATAL_FAILURE(DismissWelcome(shot + "-welcome.png"));
         window_.Click(e2e::kPlayX, e2e::kPlayY);
+        ASSERT_NO_FATAL_FAILURE(StartFromShelf(shot));
+    }
+
+    // The shelf's start button, until the field's start line is in the log.
+    void StartFromShelf(const std::string& shot)
+    {
         const int starts = Count(Log(), " start</");
         bool started = false;
         for (int tries = 0; tries < 30 && !started; ++tries) {
@@ -212,11 +220,17 @@ protected:
         window_.WaitFor(
             [&](const e2e::Screenshot& s) {
                 now = ReadBoard(s, frame_);
-                still = now == last && frame_.left == lastFrame.left && frame_.top == lastFrame.top &&
-                        frame_.Found();
+                still = frame_.left == lastFrame.left && frame_.top == lastFrame.top && frame_.Found();
                 lastFrame = frame_;
-                for (const Cell& c : usable)
-                    still = still && now[size_t(c.first)][size_t(c.second)] >= 0;
+                // Most chips are read and none changed (a chip over the
+                // energy's glow may not be read every time).
+                size_t read = 0;
+                for (const Cell& c : usable) {
+                    const int a = now[size_t(c.first)][size_t(c.second)], b = last[size_t(c.first)][size_t(c.second)];
+                    read += a >= 0;
+                    still = still && (a == b || a < 0 || b < 0);
+                }
+                still = still && read * 5 >= usable.size() * 4;
                 last = now;
                 return still;
             },
@@ -252,41 +266,40 @@ TEST_F(FieldPlay, ChainsBreakTheEarthToTheReceiverAndWinTheLevel)
         for (int r = 1; r <= 5; ++r)
             if (!(c >= 7 && c <= 9 && r >= 2 && r <= 4))
                 usable.emplace_back(c, r);
-    // The earth between the source (3, 3) and the receiver.
-    std::vector<Cell> targets = {{4, 3}, {5, 3}, {6, 3}};
+    // The earth between the source (3, 3) and the receiver: chains through
+    // its squares, in turn, until the energy gets through (a chain through
+    // earth already broken does no harm).
+    const std::vector<Cell> targets = {{4, 3}, {5, 3}, {6, 3}};
     const std::string won = "complete after receiver activating";
-    int moves = 0;
-    // Until every earth square had a chain, or the energy got there already.
-    while (!targets.empty() && moves < 60 && Log().find(won) == std::string::npos) {
+    int moves = 0, unread = 0, reentries = 0;
+    while (moves < 60 && Log().find(won) == std::string::npos) {
         Board board;
         ASSERT_NO_FATAL_FAILURE(board = StillBoard("2-board-" + std::to_string(moves) + ".png", usable));
         std::vector<Cell> chain;
-        size_t hit = 0;
-        for (; hit < targets.size() && chain.empty(); ++hit)
-            chain = ChainThrough(board, targets[hit], usable);
-        const bool throughEarth = !chain.empty();
-        // No chain through the earth: any chain near it changes the chips there.
-        for (int c = 4; c <= 12 && chain.empty(); ++c)
+        for (size_t k = 0; k < targets.size() && chain.empty(); ++k)
+            chain = ChainThrough(board, targets[(size_t(moves) + k) % targets.size()], usable);
+        // No chain through the earth: any chain changes the chips around.
+        for (int c = 1; c <= 12 && chain.empty(); ++c)
             for (int r = 1; r <= 5 && chain.empty(); ++r)
                 chain = ChainThrough(board, {c, r}, usable);
-        ASSERT_FALSE(chain.empty()) << "no chain of three on the board; see the last board picture";
+        if (chain.empty()) {
+            // A chip over the energy's glow may be misread: look again. A
+            // board without a chain (until the field reshuffles by itself)
+            // is left as a player leaves it: through the menu, and the
+            // shelf's start button opens the level anew.
+            if (++unread < 3)
+                continue;
+            unread = 0;
+            ASSERT_LT(++reentries, 5) << "the boards had no chain of three; see the last board picture";
+            window_.Key("Escape");
+            ASSERT_TRUE(window_.WaitFor(e2e::ShowsProfiles, screens_ / "2-left.png", kPatience)) << Log();
+            window_.Click(e2e::kPlayX, e2e::kPlayY);
+            ASSERT_NO_FATAL_FAILURE(StartFromShelf("2-again"));
+            continue;
+        }
+        unread = 0;
         Drag(chain);
         ++moves;
-        // The chain went when its squares change (the field takes no input
-        // during its start movement: then nothing changes and the move is
-        // made again).
-        const bool removed = window_.WaitFor(
-            [&](const e2e::Screenshot& s) {
-                Frame f;
-                const Board now = ReadBoard(s, f);
-                for (const Cell& c : chain)
-                    if (now[size_t(c.first)][size_t(c.second)] != board[size_t(c.first)][size_t(c.second)])
-                        return true;
-                return false;
-            },
-            screens_ / ("2-after-move-" + std::to_string(moves) + ".png"), 5);
-        if (removed && throughEarth)
-            targets.erase(targets.begin() + long(hit - 1));
     }
     ASSERT_LT(moves, 60) << "the earth was not reached in " << moves << " moves";
     ASSERT_TRUE(window_.WaitFor([&](const e2e::Screenshot&) { return Log().find(won) != std::string::npos; },
