@@ -40,3 +40,10 @@ mkdir -p "$data/textures/Local/LoadScreen" "$data/textures/Mult" "$root/fsdata"
 "$build/tools/splashmaker/splashmaker" "$data" "$root/fsdata" "$faces/DejaVuSans-Bold.ttf"
 
 "$build/tools/cursormaker/cursormaker" "$data/textures"
+
+# The main menu: its pictures, data files, sound and fonts, and the
+# more-games settings in the distribution's folder beside data/.
+cmake --build "$build" --target menumaker
+"$build/tools/menumaker/menumaker" "$data" "$root/screenbranding" "$faces"
+"$build/tools/fontmaker/fontmaker" "$faces/DejaVuSerif-Bold.ttf" 14 "$data/font" AntiquaBold14
+"$build/tools/fontmaker/fontmaker" "$faces/DejaVuSerif-Bold.ttf" 20 "$data/font" Windsor_20
