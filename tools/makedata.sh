@@ -47,3 +47,5 @@ cmake --build "$build" --target menumaker
 "$build/tools/menumaker/menumaker" "$data" "$root/screenbranding" "$faces"
 "$build/tools/fontmaker/fontmaker" "$faces/DejaVuSerif-Bold.ttf" 14 "$data/font" AntiquaBold14
 "$build/tools/fontmaker/fontmaker" "$faces/DejaVuSerif-Bold.ttf" 20 "$data/font" Windsor_20
+# The more-games tooltips stand on the light frame: dark ink.
+"$build/tools/fontmaker/fontmaker" "$faces/DejaVuSerif-Bold.ttf" 14 "$data/font" MoreGames14 3A2410
