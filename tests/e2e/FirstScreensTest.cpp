@@ -3,11 +3,28 @@
 // volume is set with the mouse, the window is closed, and a second run finds
 // both again. Screenshots of every screen stay in the test's output folder
 // (build/tests/e2e-screens/<test>/).
-#include "GameTest.h"
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "GameSession.h"
+#include "tests/support/GameProcess.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
 using namespace e2e;
+
+// The options' background is green beside the panel.
+bool ShowsOptions(const e2e::Screenshot& s)
+{
+    const uint32_t c = s.At(60, 300);
+    return Green(c) > Red(c) + 40 && Green(c) > Blue(c) + 30;
+}
 
 // Bright text pixels on the first line of the players' list.
 int TextPixelsOnFirstPlayerLine(const e2e::Screenshot& s)
@@ -35,10 +52,15 @@ bool EmptyTrackAt(const e2e::Screenshot& s, int x)
     return Red(c) < 130 && Green(c) < 130 && Blue(c) < 130 && Red(c) > 50;
 }
 
+// Window pixels of the controls (y from the top).
+constexpr int kNameEntryX = 400, kNameEntryY = 380;
+constexpr int kCreateX = 220, kCreateY = 438;
+constexpr int kOptionsX = 310, kOptionsY = 488;
+constexpr int kBackX = 400, kBackY = 458;
 // A click a quarter along the music track (65 of its 238 pixels).
 constexpr int kMusicClickX = 395, kMusicClickY = 190;
 
-class FirstScreens : public GameTest {};
+using FirstScreens = GameSession;
 
 TEST_F(FirstScreens, NewPlayerAndMusicVolumeAreKeptAcrossARestart)
 {
@@ -147,7 +169,7 @@ TEST_F(FirstScreens, ClosingDuringACrossFadeLosesNothing)
     StartGame();
     ReachProfiles("1-profiles.png");
     DismissWelcome("1-welcome.png");
-    // Play leads to the cut-scene through a cross-fade: close as soon as the
+    // Play leads to the main menu through a cross-fade: close as soon as the
     // veil darkens the players' screen.
     window_.Click(kPlayX, kPlayY);
     ASSERT_TRUE(window_.WaitFor(

@@ -1,45 +1,44 @@
 // The way through the main menu in a real window with real input: from the
 // title to the players, a new player, "Play" to the menu with its welcome
 // and the player's name, the options in and out, "StartGame" zooming into
-// the shelf and back, and "Exit", after which the player file says the
-// player was on the shelf.
-#include "GameTest.h"
+// the shelf, back to the menu, and "Exit", after which the player file says
+// the player was on the shelf. Screenshots stay in
+// build/tests/e2e-screens/<test>/.
+#include "GameSession.h"
+#include "tests/support/GameProcess.h"
 
 namespace {
 
 using namespace e2e;
 
-// The menu: the wooden frame at the left edge, the green start button, the
-// gold logo in the window.
-bool ShowsMenu(const Screenshot& s)
+// The options in place: their green background from the top of the window
+// down (while they slide, the menu still shows above them).
+bool ShowsOptions(const Screenshot& s)
 {
-    const uint32_t frame = s.At(10, 300), start = s.At(100, 70), logo = s.At(400, 265);
-    return Red(frame) > Blue(frame) + 30 && Green(start) > Red(start) + 20 && Red(logo) > Blue(logo) + 60;
+    for (int y : {20, 300}) {
+        const uint32_t c = s.At(60, y);
+        if (!(Green(c) > Red(c) + 40 && Green(c) > Blue(c) + 30))
+            return false;
+    }
+    return true;
 }
 
-// Light letters on the panel's dark plaque, between two rows.
-int PanelLetters(const Screenshot& s, int top, int bottom)
+// The shelf: the earth book's green cover at (150, 480), out of the dark.
+bool ShowsShelf(const Screenshot& s)
 {
-    int light = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = 404; x < 592; ++x)
-            light += Red(s.At(x, y)) > 170 && Green(s.At(x, y)) > 170;
-    return light;
+    const uint32_t c = s.At(150, 600 - 480);
+    return Green(c) > Red(c) + 20 && Green(c) > 60;
 }
 
-// The menu with the fairy in her seat, whose opacity the welcome line and
-// the name follow: the menu is still and takes clicks.
-bool ShowsMenuWithWelcome(const Screenshot& s)
-{
-    return ShowsMenu(s) && PanelLetters(s, 527, 542) > 40 && PanelLetters(s, 543, 566) > 25;
-}
-
-// The menu's buttons (window pixels, y from the top).
-constexpr int kStartGameX = 115, kStartGameY = 80;
+// Window pixels (y from the top).
+constexpr int kNameEntryX = 400, kNameEntryY = 380;
+constexpr int kCreateX = 220, kCreateY = 438;
 constexpr int kMenuOptionsX = 115, kMenuOptionsY = 155;
+constexpr int kOptionsBackX = 400, kOptionsBackY = 458;
+constexpr int kShelfBackX = 400, kShelfBackY = 562;
 constexpr int kExitX = 685, kExitY = 230;
 
-class MainMenuStory : public GameTest {
+class MainMenuStory : public GameSession {
 protected:
     void Reach(const std::function<bool(const Screenshot&)>& shows, const std::string& shot)
     {
@@ -60,20 +59,28 @@ TEST_F(MainMenuStory, FromTheTitleThroughTheMenuIntoTheShelfAndOut)
 
     // "Play": the menu, the welcome line and the name on its panel.
     window_.Click(kPlayX, kPlayY);
-    ASSERT_NO_FATAL_FAILURE(Reach(ShowsMenuWithWelcome, "3-menu.png"));
+    ASSERT_NO_FATAL_FAILURE(Reach(ShowsMainMenu, "3-menu.png"));
 
     // The options slide over the menu and away again.
     window_.Click(kMenuOptionsX, kMenuOptionsY);
     ASSERT_NO_FATAL_FAILURE(Reach(ShowsOptions, "4-options.png"));
-    window_.Click(kBackX, kBackY);
-    ASSERT_NO_FATAL_FAILURE(Reach(ShowsMenuWithWelcome, "5-menu-again.png"));
+    window_.Click(kOptionsBackX, kOptionsBackY);
+    ASSERT_NO_FATAL_FAILURE(Reach(ShowsMainMenu, "5-menu-again.png"));
 
-    // "StartGame": the menu flies out towards the viewer. The shelf is not
-    // part of the game yet: its stand-in is the menu, which the zoom comes
-    // back to.
+    // "StartGame": the menu flies out towards the viewer and the shelf
+    // settles behind it; its back button leads to the menu again.
     window_.Click(kStartGameX, kStartGameY);
-    ASSERT_NO_FATAL_FAILURE(Reach([](const Screenshot& s) { return !ShowsMenu(s); }, "6-zoom.png"));
-    ASSERT_NO_FATAL_FAILURE(Reach(ShowsMenuWithWelcome, "7-menu-after-the-zoom.png"));
+    ASSERT_NO_FATAL_FAILURE(Reach(ShowsShelf, "6-shelf.png"));
+    ASSERT_NO_FATAL_FAILURE(Reach(
+        [&](const Screenshot& s) {
+            if (ShowsShelf(s)) {
+                // The fairy's first word on the shelf goes with Escape.
+                window_.Key("Escape");
+                window_.Click(kShelfBackX, kShelfBackY);
+            }
+            return ShowsMainMenu(s);
+        },
+        "7-menu-from-the-shelf.png"));
 
     window_.Click(kExitX, kExitY);
     EXPECT_EQ(test_support::WaitGameExit(game_pid_), 0) << Output();
