@@ -4,6 +4,7 @@
 #include "engine/LoadScreenTypes.h"
 #include "engine/TransitionTypes.h"
 #include "fairy/FaerieEditor.h"
+#include "screens/ScreensTypes.h"
 #include "widgets/ButtonTypes.h"
 #include "widgets/HintTypes.h"
 #include "widgets/InputTypes.h"
@@ -21,4 +22,5 @@ void RegisterGameTypes()
     RegisterLoadScreenTypes();
     RegisterFaerieTypes();
     RegisterBooksTypes();
+    RegisterScreensTypes();
 }
