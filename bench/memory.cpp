@@ -50,6 +50,14 @@ bool ShowsWelcome(const std::string& window)
            std::abs(b - 78) <= 10;
 }
 
+// The main menu: its wooden frame at the left edge and its green start button.
+bool ShowsMainMenu(const std::string& window)
+{
+    int r, g, b, r2, g2, b2;
+    return PixelAt(window, 10, 300, r, g, b) && PixelAt(window, 100, 70, r2, g2, b2) && r > b + 30 &&
+           g2 > r2 + 20;
+}
+
 std::string FindWindow(const bench::GameRun& game)
 {
     std::string window;
@@ -116,17 +124,28 @@ bool SeedPlayer(const bench::GameRun& game)
     return true;
 }
 
-// The field's level in play: the welcome closed, then Play, until the
-// field's start line is in the log; a few seconds of play follow.
+// Window pixels of Play, the main menu's start and the shelf's start button.
+const char* const kWelcomeOk[2] = {"400", "156"};
+const char* const kPlay[2] = {"580", "438"};
+const char* const kMenuStart[2] = {"115", "80"};
+const char* const kShelfStart[2] = {"400", "300"};
+
+// The field's level in play: the welcome closed, then Play and the starts of
+// the menu and the shelf, until the field's start line is in the log; a few
+// seconds of play follow.
 bool PlayLargestLevel(const bench::GameRun& game, const std::string& window)
 {
     const std::filesystem::path log = game.Home() / "Ostrane Entertainment" / "Quarvel" / "Log" / "log.htm";
     for (int i = 0; i < 60 && game.Alive(); ++i) {
         if (bench::ReadAll(log).find(" start</") != std::string::npos)
             return true;
-        const bool welcome = ShowsWelcome(window);
-        bench::Output({"xdotool", "mousemove", "--window", window, welcome ? "400" : "580", welcome ? "156" : "438",
-                       "click", "1"});
+        // The welcome's OK while it shows, else Play (on the players' screen),
+        // the main menu's start and the shelf's start button.
+        const char* const* spot = ShowsWelcome(window)   ? kWelcomeOk
+                                  : ShowsProfiles(window)  ? kPlay
+                                  : ShowsMainMenu(window) ? kMenuStart
+                                                           : kShelfStart;
+        bench::Output({"xdotool", "mousemove", "--window", window, spot[0], spot[1], "click", "1"});
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     }
     return false;

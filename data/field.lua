@@ -26,12 +26,17 @@ function ShowLevel()
     ChangeScreen('GameLayer')
 end
 
--- Back to the players: the field stops where it stands, its sounds fade.
+-- Back to the main menu (the players without one): the field stops where
+-- it stands, its sounds fade.
 function LeaveLevel()
     TellField('Pause')
     Sound:FadeOutAllTracks(1.0)
     Sound:FadeInTrack('MenuTheme', 1.0, true)
-    ShowProfiles()
+    if ShowMainMenu then
+        ShowMainMenu()
+    else
+        ShowProfiles()
+    end
 end
 
 function OnGameLayer(m)

@@ -25,6 +25,8 @@ LoadEffects('FieldEffects.xml')
 GUI:LoadLayers('FieldLayers.xml')
 -- The book shelf brings its own resources, texts and hints.
 GUI:LoadLayers('BooksLayer.xml')
+-- The main menu brings its own resources, texts and effects.
+GUI:LoadLayers('MainMenu.xml')
 
 ApplyOptions()
 Sound:FadeInTrack('MenuTheme', 1.0, true)

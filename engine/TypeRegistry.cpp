@@ -5,6 +5,7 @@
 #include "engine/TransitionTypes.h"
 #include "fairy/FaerieEditor.h"
 #include "field/rules/GameField.h"
+#include "screens/ScreensTypes.h"
 #include "widgets/ButtonTypes.h"
 #include "widgets/HintTypes.h"
 #include "widgets/InputTypes.h"
@@ -23,4 +24,5 @@ void RegisterGameTypes()
     RegisterFaerieTypes();
     RegisterFieldTypes();
     RegisterBooksTypes();
+    RegisterScreensTypes();
 }

@@ -185,14 +185,15 @@ protected:
         std::ofstream(data_ / "GameInfo.xml") << seeded;
     }
 
-    // The way in: the players' screen, the welcome closed, Play to the book
-    // shelf, and its start button until the field's start line is in the log.
+    // The way in: the players' screen, the welcome closed, Play and the main
+    // menu's start to the book shelf, and its start button until the field's
+    // start line is in the log.
     void OpenLevel(const std::string& shot)
     {
         ASSERT_NO_FATAL_FAILURE(StartGame());
         ASSERT_NO_FATAL_FAILURE(ReachProfiles(shot + "-profiles.png"));
         ASSERT_NO_FATAL_FAILURE(DismissWelcome(shot + "-welcome.png"));
-        window_.Click(e2e::kPlayX, e2e::kPlayY);
+        ASSERT_NO_FATAL_FAILURE(PlayThroughMenu(shot + "-menu.png"));
         ASSERT_NO_FATAL_FAILURE(StartFromShelf(shot));
     }
 
@@ -285,15 +286,15 @@ TEST_F(FieldPlay, ChainsBreakTheEarthToTheReceiverAndWinTheLevel)
         if (chain.empty()) {
             // A chip over the energy's glow may be misread: look again. A
             // board without a chain (until the field reshuffles by itself)
-            // is left as a player leaves it: through the menu, and the
-            // shelf's start button opens the level anew.
+            // is left as a player leaves it: to the main menu, whose start
+            // leads to the shelf, whose start button opens the level anew.
             if (++unread < 3)
                 continue;
             unread = 0;
             ASSERT_LT(++reentries, 5) << "the boards had no chain of three; see the last board picture";
             window_.Key("Escape");
-            ASSERT_TRUE(window_.WaitFor(e2e::ShowsProfiles, screens_ / "2-left.png", kPatience)) << Log();
-            window_.Click(e2e::kPlayX, e2e::kPlayY);
+            ASSERT_TRUE(window_.WaitFor(e2e::ShowsMainMenu, screens_ / "2-left.png", kPatience)) << Log();
+            window_.Click(e2e::kStartGameX, e2e::kStartGameY);
             ASSERT_NO_FATAL_FAILURE(StartFromShelf("2-again"));
             continue;
         }
