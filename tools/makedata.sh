@@ -16,11 +16,13 @@ data="$root/data"
 
 faces=/usr/share/fonts/truetype/dejavu
 mkdir -p "$data/font"
-while read -r face size name; do
-  "$build/tools/fontmaker/fontmaker" "$faces/$face" "$size" "$data/font" "$name"
+# The active font is golden: the selected player and the button under the
+# mouse stand out from the white text around them.
+while read -r face size name colour; do
+  "$build/tools/fontmaker/fontmaker" "$faces/$face" "$size" "$data/font" "$name" $colour
 done <<'FONTS'
 DejaVuSans-Bold.ttf 22 ButtonNormal
-DejaVuSans-Bold.ttf 22 ButtonActive
+DejaVuSans-Bold.ttf 22 ButtonActive FFC93C
 DejaVuSans.ttf 20 text
 DejaVuSans.ttf 18 Interface18
 DejaVuSerif-Bold.ttf 36 Windsor36
