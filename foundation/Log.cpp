@@ -75,6 +75,8 @@ void Log::WriteLogHeader(const std::string& path, bool truncate)
         if (std::FILE* file = std::fopen(path_.c_str(), "wb"))
             std::fclose(file);
     }
+    // The entries are Windows-1251 bytes: a browser reads them right only when told.
+    Append("<Meta Charset = windows-1251>");
     Append("<Title>Log File</Title>");
     Append("<Html> <Body BgColor = Cornsilk>");
     Append("<B><Font Size = 3 Color = DarkBlue Face = Verdana>Log file</B><BR>");
