@@ -68,11 +68,11 @@ public:
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
 
-    // Starts the game in the sample data folder.
-    bool Start()
+    // Starts the game (or another program) in the sample data folder.
+    bool Start(const char* program = QV_GAME_BINARY)
     {
         test_support::GameLaunch launch;
-        launch.argv = {QV_GAME_BINARY};
+        launch.argv = {program};
         launch.folder = QV_SOURCE_DIR "/data";
         launch.home = root_;
         launch.output = root_ / "output.txt";

@@ -1,8 +1,11 @@
 // Start-up: the time from starting the game process to its first presented
 // frame (the first picture of the splash screens), the median of several
-// cold starts on the sample data. The game reports the moment of its first
-// present on the steady clock when QUARVEL_REPORT_FIRST_FRAME=1.
-// Goal: under 0.3 s.
+// cold starts on the sample data, beside the same time of a bare window
+// (bench/floor: the window and its OpenGL context, cleared and presented).
+// Both report the moment of their first present on the steady clock; the
+// game does so when QUARVEL_REPORT_FIRST_FRAME=1. The starts alternate, so
+// that both see the same machine.
+// Goal: a ratio of at most 1.3 to the bare window.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,12 +21,12 @@ namespace {
 constexpr int kRuns = 7;
 const char kReport[] = "first frame presented: ";
 
-// Seconds from `start` to the reported first frame, or -1.
-double OneStart()
+// Seconds from starting `program` to its reported first frame, or -1.
+double OneStart(const char* program)
 {
     bench::GameRun game;
     const auto start = std::chrono::steady_clock::now();
-    if (!game.Start())
+    if (!game.Start(program))
         return -1;
     for (int i = 0; i < 600; ++i) {
         const std::string out = game.ErrorOutput();
@@ -41,21 +44,29 @@ double OneStart()
     return -1;
 }
 
+double Median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 }  // namespace
 
 int main()
 {
     ::setenv("QUARVEL_REPORT_FIRST_FRAME", "1", 1);
-    std::vector<double> times;
+    std::vector<double> game, floor;
     for (int i = 0; i < kRuns; ++i) {
-        const double t = OneStart();
-        if (t < 0) {
-            std::fprintf(stderr, "startup: the game showed no frame\n");
+        const double bare = OneStart(QV_FLOOR_BINARY);
+        const double t = OneStart(QV_GAME_BINARY);
+        if (bare < 0 || t < 0) {
+            std::fprintf(stderr, "startup: %s showed no frame\n", bare < 0 ? "the bare window" : "the game");
             return 1;
         }
-        times.push_back(t);
+        floor.push_back(bare);
+        game.push_back(t);
     }
-    std::sort(times.begin(), times.end());
-    std::printf("startup: %.2f s\n", times[times.size() / 2]);
+    const double g = Median(game), f = Median(floor);
+    std::printf("startup: %.3f s (ratio %.2f to a bare window)\n", g, g / f);
     return 0;
 }

@@ -1,19 +1,61 @@
 #include "engine/Startup.h"
 
 #include "engine/Application.h"
+#include "engine/CursorSet.h"
 #include "engine/GUIManager.h"
+#include "engine/LoadScreen.h"
 #include "engine/Shell.h"
+#include "engine/SplashesWidget.h"
 #include "engine/StartupFlags.h"
+#include "foundation/ImagePrefetch.h"
 #include "foundation/Log.h"
+#include "platform/Encoding.h"
+#include "platform/Paths.h"
 #include "progress/GameInfo.h"
+
+#include <cstdio>
+
+namespace {
+
+// The game runs in its data folder. Started anywhere else it would find
+// nothing to show and write its player file and logs where it stands: it
+// says so and writes nothing.
+bool GameDataHere()
+{
+    if (platform::FileExists("settings.ini") || platform::FileExists("start.lua"))
+        return true;
+    const std::string text = "В рабочей папке нет данных игры (settings.ini, start.lua). "
+                             "Игру запускают из её папки data.";
+    std::fprintf(stderr, "%s\n(%s)\n", platform::Cp1251ToUtf8(text).c_str(), platform::CurrentDirectory().c_str());
+    // The log is not open yet: the box is all the player sees.
+    ShowError(text);
+    return false;
+}
+
+// The pictures start-up loads, in its order: the cursor's, the splashes',
+// the load screen's.
+std::vector<std::string> StartUpPictures()
+{
+    std::vector<std::string> files(std::begin(CursorSet::kPictureFiles), std::end(CursorSet::kPictureFiles));
+    for (const std::vector<std::string>& more : {SplashPictureFiles(), LoadScreenPictureFiles()})
+        files.insert(files.end(), more.begin(), more.end());
+    return files;
+}
+
+}  // namespace
 
 int RunGame(int, char**)
 {
+    if (!GameDataHere())
+        return 1;
     // A second copy ends at once and leaves the running one alone.
     if (EnsureSingleInstance())
         return 0;
 
     ReadSettings();
+    // Their names depend on the settings (the folder, JPEG pairs); the
+    // window and the driver take long enough to decode them all.
+    PrefetchImages(StartUpPictures());
     PrepareDataFolder();
     if (!DataFolder.empty())
         MigratePlayerFile();
@@ -28,18 +70,22 @@ int RunGame(int, char**)
     gameInfo.Load();
     const bool fullScreen = gameInfo.isFullScreen();
 
+    int status = 0;
     if (CheckDirectXVersion()) {
         Application app;
         app.Init(fullScreen);
+        StopImagePrefetch();
         app.Run();
         app.Shutdown();
         app.Release();
+        status = app.exitStatus;
     }
 
     // What the distribution once opened at exit is never run.
     IgnoreExitTimeFile("..\\play.url");
     IgnoreExitTimeFile("..\\fscommand\\tolva.exe");
 
+    StopImagePrefetch();
     ReleaseSingleInstance();
-    return 0;
+    return status;
 }

@@ -5,12 +5,27 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 // Allocates the two 8 MB scratch images the decoders use (once; later calls
 // do nothing).
 void AllocateScratchImages();
 // Reads "GfxFileInfo.xml", the cache of image sizes and channels.
 void LoadGfxFileInfo();
+
+// A picture decoded ahead of its load, off the game's thread: what
+// Image::Load would leave in the second scratch image.
+struct DecodedImage {
+    int32_t width = 0;
+    int32_t height = 0;
+    uint32_t bytesPerPixel = 0;
+    bool hasAlpha = false;
+    std::vector<uint8_t> pixels;
+};
+// Reads the picture as Image::Load does, into buffers of its own and
+// without a word to the log or a box: safe on any thread. False when it
+// could not be read (Image::Load then reads it again and reports why).
+bool DecodeImageAhead(const std::string& path, DecodedImage& decoded);
 
 struct GfxFileInfoEntry {
     int32_t width = 0;

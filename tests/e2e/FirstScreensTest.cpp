@@ -1,8 +1,10 @@
 // The sample game from the start to the players' and options screens, in a
-// real window with real input: a new player is typed and created, the music
-// volume is set with the mouse, the window is closed, and a second run finds
-// both again. Screenshots of every screen stay in the test's output folder
-// (build/tests/e2e-screens/<test>/).
+// real window with real input: the title invites a click, a new player is
+// typed and created (Escape on the way ends nothing), the music volume is
+// set with the mouse, the window is closed, and a second run finds both
+// again; a long list of players scrolls by its lit arrow; started outside
+// its folder the game refuses to run. Screenshots of every screen stay in
+// the test's output folder (build/tests/e2e-screens/<test>/).
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -61,14 +63,15 @@ bool ShowsWelcome(const e2e::Screenshot& s)
     return std::abs(Red(c) - 38) <= 10 && std::abs(Green(c) - 30) <= 10 && std::abs(Blue(c) - 78) <= 10;
 }
 
-// Bright text pixels on the first line of the players' list.
+// Bright text pixels on the first line of the players' list: white, or
+// golden where the line is the selected one.
 int TextPixelsOnFirstPlayerLine(const e2e::Screenshot& s)
 {
     int bright = 0;
     for (int y = 165; y < 197; ++y)
         for (int x = 300; x < 500; ++x) {
             const uint32_t c = s.At(x, y);
-            bright += Red(c) > 200 && Green(c) > 200 && Blue(c) > 200;
+            bright += Red(c) > 200 && Green(c) > 160;
         }
     return bright;
 }
@@ -95,6 +98,40 @@ int StoredInt(const std::string& file, const std::string& name)
     return std::regex_search(file, found, pattern) ? std::stoi(found[1]) : -1;
 }
 
+// The title's invitation ("click to start"): white letters over the dark
+// hills along the bottom edge.
+bool ShowsTitleWithItsInvitation(const e2e::Screenshot& s)
+{
+    if (!ShowsTitle(s))
+        return false;
+    int bright = 0;
+    for (int y = 552; y < 598; ++y)
+        for (int x = 150; x < 650; ++x) {
+            const uint32_t c = s.At(x, y);
+            bright += Red(c) > 200 && Green(c) > 200 && Blue(c) > 200;
+        }
+    return bright > 150;
+}
+
+// The list's scroll arrows: blue while they can move the list, grey while
+// they cannot. The point lies on the button's face beside its arrow.
+struct ArrowButton {
+    int x, y;
+};
+constexpr ArrowButton kArrowUp{602, 214}, kArrowDown{602, 294};
+
+bool ArrowLit(const e2e::Screenshot& s, ArrowButton b)
+{
+    const uint32_t c = s.At(b.x, b.y);
+    return Blue(c) > Red(c) + 60;
+}
+
+bool ArrowGrey(const e2e::Screenshot& s, ArrowButton b)
+{
+    const uint32_t c = s.At(b.x, b.y);
+    return std::abs(Blue(c) - Red(c)) < 25 && Red(c) > 60;
+}
+
 // Window pixels of the controls (y from the top).
 constexpr int kTitleClickX = 400, kTitleClickY = 560;
 constexpr int kPlayX = 580, kPlayY = 438;
@@ -103,6 +140,7 @@ constexpr int kCreateX = 220, kCreateY = 438;
 constexpr int kOptionsX = 310, kOptionsY = 488;
 constexpr int kBackX = 400, kBackY = 458;
 constexpr int kWelcomeOkX = 400, kWelcomeOkY = 156;
+constexpr int kArrowDownClickX = 584, kArrowDownClickY = 294;
 // A click a quarter along the music track (65 of its 238 pixels).
 constexpr int kMusicClickX = 395, kMusicClickY = 190;
 
@@ -150,14 +188,19 @@ protected:
             std::fprintf(stderr, "kept %s; screens in %s\n", root_.c_str(), screens_.c_str());
     }
 
-    void StartGame()
+    test_support::GameLaunch Launch(const fs::path& folder)
     {
         test_support::GameLaunch launch;
         launch.argv = {QV_GAME_BINARY};
-        launch.folder = game_;
+        launch.folder = folder;
         launch.home = home_;
         launch.output = root_ / ("run" + std::to_string(++runs_) + ".txt");
-        game_pid_ = test_support::StartGame(launch);
+        return launch;
+    }
+
+    void StartGame()
+    {
+        game_pid_ = test_support::StartGame(Launch(game_));
         ASSERT_GT(game_pid_, 0);
         ASSERT_TRUE(window_.Find(kScreenPatience, game_pid_)) << Output();
     }
@@ -226,6 +269,8 @@ protected:
 TEST_F(FirstScreens, NewPlayerAndMusicVolumeAreKeptAcrossARestart)
 {
     StartGame();
+    ASSERT_TRUE(window_.WaitFor(ShowsTitleWithItsInvitation, screens_ / "0-title.png", kScreenPatience))
+        << "the title's \"click to start\" line never showed";
     ReachProfiles("1-profiles.png");
     const e2e::Screenshot empty = window_.Take(screens_ / "1-profiles.png");
     EXPECT_LT(TextPixelsOnFirstPlayerLine(empty), 20) << "a player listed before any was made";
@@ -233,6 +278,8 @@ TEST_F(FirstScreens, NewPlayerAndMusicVolumeAreKeptAcrossARestart)
 
     window_.Click(kNameEntryX, kNameEntryY);
     window_.Type("Ann");
+    // Escape while the name is typed ends neither the game nor the name.
+    window_.Key("Escape");
     window_.Click(kCreateX, kCreateY);
     // The fairy welcomes the new player by name.
     DismissWelcome("2-welcome.png");
@@ -313,14 +360,17 @@ TEST_F(FirstScreens, ClosingDuringACrossFadeLosesNothing)
     fs::create_directories(data_);
     fs::permissions(data_, fs::perms::owner_all, fs::perm_options::replace);
     std::string seeded = test_support::ReadAll(game_ / "GameInfo.xml");
-    const std::string bob =
-        "<Players>\n"
-        "        <Player name=\"Bob\" ignoreShowedHints=\"false\" highScoresId=\"10\">\n"
-        "            <DataElem name=\"Level\" type=\"int\" value=\"3\" />\n"
-        "            <DataElem name=\"SavedInfo\" type=\"int\" value=\"0\" />\n"
-        "        </Player>\n"
-        "    </Players>\n"
-        "    <ActivePlayer name=\"Bob\" />";
+    // Bob and four more: one name more than the list shows at once.
+    std::string players = "<Players>\n"
+                          "        <Player name=\"Bob\" ignoreShowedHints=\"false\" highScoresId=\"10\">\n"
+                          "            <DataElem name=\"Level\" type=\"int\" value=\"3\" />\n"
+                          "            <DataElem name=\"SavedInfo\" type=\"int\" value=\"0\" />\n"
+                          "        </Player>\n";
+    int id = 11;
+    for (const char* name : {"Cid", "Dan", "Eve", "Fay"})
+        players += std::string("        <Player name=\"") + name + "\" ignoreShowedHints=\"false\" highScoresId=\"" +
+                   std::to_string(id++) + "\" />\n";
+    const std::string bob = players + "    </Players>\n    <ActivePlayer name=\"Bob\" />";
     seeded = std::regex_replace(seeded, std::regex("<Players />\\s*<ActivePlayer name=\"\" />"), bob);
     const std::string volume = "name=\"MusicVolume\" type=\"int\" value=\"";
     seeded.replace(seeded.find(volume + "75"), volume.size() + 2, volume + "40");
@@ -330,6 +380,22 @@ TEST_F(FirstScreens, ClosingDuringACrossFadeLosesNothing)
     StartGame();
     ReachProfiles("1-profiles.png");
     DismissWelcome("1-welcome.png");
+    // At the top of the list only the arrow that brings up the names below
+    // is lit; a click on it scrolls the list to its end, where only the
+    // other arrow is lit.
+    ASSERT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return ArrowLit(s, kArrowDown) && ArrowGrey(s, kArrowUp); },
+                                screens_ / "1-list-at-its-top.png", kScreenPatience))
+        << "at the top of a long list the down arrow is not the lit one";
+    window_.Click(kArrowDownClickX, kArrowDownClickY);
+    ASSERT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return ArrowLit(s, kArrowUp); },
+                                screens_ / "1-list-at-its-end.png", kScreenPatience))
+        << "the lit arrow did not scroll the list";
+    // A button turned off under the pointer keeps its look until the
+    // pointer moves: it leaves for a click beside the panel, on nothing.
+    window_.Click(60, 300);
+    EXPECT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return ArrowLit(s, kArrowUp) && ArrowGrey(s, kArrowDown); },
+                                screens_ / "1-list-at-its-end.png", kScreenPatience))
+        << "at the end of the list the down arrow is still lit";
     // Play leads to the cut-scene through a cross-fade: close as soon as the
     // veil darkens the players' screen.
     window_.Click(kPlayX, kPlayY);
@@ -357,6 +423,27 @@ TEST_F(FirstScreens, ClosingDuringACrossFadeLosesNothing)
     EXPECT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return TextPixelsOnFirstPlayerLine(s) > 60; },
                                 screens_ / "3-next-run.png", kScreenPatience));
     CloseWindow();
+}
+
+// Started from a folder without the game's data (the project's root, say),
+// the game says so, writes nothing there or in the player's folder and ends
+// with a failure; started without a display it ends with a failure too.
+TEST_F(FirstScreens, OutsideItsFolderOrWithoutADisplayTheGameEndsWithAFailure)
+{
+    const fs::path elsewhere = root_ / "elsewhere";
+    fs::create_directories(elsewhere);
+    const pid_t outside = test_support::StartGame(Launch(elsewhere));
+    ASSERT_GT(outside, 0);
+    EXPECT_EQ(test_support::WaitGameExit(outside), 1) << Output();
+    EXPECT_NE(Output().find("settings.ini, start.lua"), std::string::npos) << Output();
+    EXPECT_TRUE(fs::is_empty(elsewhere)) << "the game wrote into the folder it was started in";
+    EXPECT_TRUE(fs::is_empty(home_)) << "the game wrote into the player's folder";
+
+    test_support::GameLaunch launch = Launch(game_);
+    launch.withVideo = false;
+    const pid_t blind = test_support::StartGame(launch);
+    ASSERT_GT(blind, 0);
+    EXPECT_EQ(test_support::WaitGameExit(blind), 1) << Output();
 }
 
 }  // namespace
