@@ -68,9 +68,11 @@ public:
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
 
-    // Starts the game (or another program) in the sample data folder.
+    // Starts the game (or another program) in the sample data folder,
+    // its frames unpaced.
     bool Start(const char* program = QV_GAME_BINARY)
     {
+        ::setenv("QUARVEL_UNPACED", "1", 1);
         test_support::GameLaunch launch;
         launch.argv = {program};
         launch.folder = QV_SOURCE_DIR "/data";

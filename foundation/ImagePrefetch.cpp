@@ -77,11 +77,6 @@ bool TakePrefetchedImage(const std::string& path, Image& image)
     auto it = std::find_if(pictures.begin(), pictures.end(), [&](const Prefetched& p) { return p.path == path; });
     if (it == pictures.end())
         return false;
-    // A picture nobody has begun yet is read here rather than waited for.
-    if (it->state == Prefetched::Waiting) {
-        pictures.erase(it);
-        return false;
-    }
     finished.wait(lock, [&] { return it->state == Prefetched::Done; });
     const bool decoded = it->decoded;
     if (decoded) {

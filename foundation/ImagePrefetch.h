@@ -12,9 +12,9 @@ struct Image;
 // Starts decoding the pictures, in this order, on a few worker threads.
 void PrefetchImages(const std::vector<std::string>& paths);
 // The picture of exactly this path, if it was prefetched and decoded:
-// waits for it when a worker is still on it, puts its pixels in the second
-// scratch image and its sizes in `image`. False otherwise (not prefetched,
-// already taken, or unreadable: the caller reads it itself).
+// waits for it while it is still being decoded, puts its pixels in the
+// second scratch image and its sizes in `image`. False otherwise (not
+// prefetched, already taken, or unreadable: the caller reads it itself).
 bool TakePrefetchedImage(const std::string& path, Image& image);
 // Stops the workers and drops what was not taken (start-up is over).
 void StopImagePrefetch();

@@ -1,8 +1,8 @@
 // The sample game from the start to the players' and options screens, in a
 // real window with real input: the title invites a click, a new player is
 // typed and created (Escape on the way ends nothing), the music volume is
-// set with the mouse, the window is closed, and a second run finds both
-// again; a long list of players scrolls by its lit arrow; started outside
+// set with the mouse, both written at once, the window is closed, and a
+// second run finds both again; a long list of players scrolls by its lit arrow; started outside
 // its folder the game refuses to run. Screenshots of every screen stay in
 // the test's output folder (build/tests/e2e-screens/<test>/).
 #include <gtest/gtest.h>
@@ -12,12 +12,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
+#include <thread>
 
 #include "DesktopSession.h"
 #include "tests/support/GameProcess.h"
@@ -259,6 +262,15 @@ protected:
     std::string Log() const { return test_support::ReadAll(data_ / "Log" / "log.htm"); }
     std::string PlayerFile() const { return test_support::ReadAll(data_ / "GameInfo.xml"); }
 
+    // Waits until the player file holds what `holds` looks for.
+    bool PlayerFileComes(const std::function<bool(const std::string&)>& holds) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kScreenPatience);
+        while (!holds(PlayerFile()) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return holds(PlayerFile());
+    }
+
     e2e::VirtualDisplay display_;
     e2e::GameWindow window_;
     fs::path root_, game_, home_, data_, screens_;
@@ -286,6 +298,9 @@ TEST_F(FirstScreens, NewPlayerAndMusicVolumeAreKeptAcrossARestart)
     EXPECT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return TextPixelsOnFirstPlayerLine(s) > 60; },
                                 screens_ / "2-player-created.png", kScreenPatience))
         << "the new player does not show in the list";
+    // Written at once, not only at the end of the game.
+    EXPECT_TRUE(PlayerFileComes([](const std::string& f) { return f.find("<Player name=\"Ann\"") != std::string::npos; }))
+        << PlayerFile();
 
     window_.Click(kOptionsX, kOptionsY);
     ASSERT_TRUE(window_.WaitFor(ShowsOptions, screens_ / "3-options.png", kScreenPatience)) << Output();
@@ -297,6 +312,10 @@ TEST_F(FirstScreens, NewPlayerAndMusicVolumeAreKeptAcrossARestart)
     EXPECT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return FilledAt(s, 360) && EmptyTrackAt(s, 480); },
                                 screens_ / "4-music-volume-set.png", kScreenPatience))
         << "the music slider did not move";
+    EXPECT_TRUE(PlayerFileComes([](const std::string& f) {
+        const int volume = StoredInt(f, "MusicVolume");
+        return volume >= 20 && volume <= 35;
+    })) << "the volume is not written at once\n" << PlayerFile();
 
     CloseWindow();
     const std::string saved = PlayerFile();
