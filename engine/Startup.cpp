@@ -1,9 +1,12 @@
 #include "engine/Startup.h"
 
+#include <cstdio>
+
 #include "engine/Application.h"
 #include "engine/CursorSet.h"
 #include "engine/GUIManager.h"
 #include "engine/LoadScreen.h"
+#include "engine/Singletons.h"
 #include "engine/Shell.h"
 #include "engine/SplashesWidget.h"
 #include "engine/StartupFlags.h"
@@ -12,8 +15,6 @@
 #include "platform/Encoding.h"
 #include "platform/Paths.h"
 #include "progress/GameInfo.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -48,9 +49,13 @@ int RunGame(int, char**)
 {
     if (!GameDataHere())
         return 1;
-    // A second copy ends at once and leaves the running one alone.
-    if (EnsureSingleInstance())
-        return 0;
+    // A second copy ends at once and leaves the running one alone; a lock
+    // that cannot be taken at all is an error of its own.
+    switch (EnsureSingleInstance()) {
+    case InstanceCheck::Alone: break;
+    case InstanceCheck::AnotherRuns: return 0;
+    case InstanceCheck::CannotTell: return 1;
+    }
 
     ReadSettings();
     // Their names depend on the settings (the folder, JPEG pairs); the
@@ -60,9 +65,19 @@ int RunGame(int, char**)
     if (!DataFolder.empty())
         MigratePlayerFile();
 
-    gameLog.WriteLogHeader(GameInfo::GetDataFolder() + "/Log/log.htm", true);
-    if (!DataFolder.empty())
-        gameLog.Write("Data folder: " + DataFolder + " (private to this user)", "Black");
+    const std::string logPath = GameInfo::GetDataFolder() + "/Log/log.htm";
+    const bool logged = gameLog.WriteLogHeader(logPath, true);
+    if (!logged)
+        std::fprintf(stderr, "Quarvel cannot write its log %s\n", logPath.c_str());
+    for (const StartupNote& note : StartupNotes()) {
+        if (!logged && note.problem)
+            std::fprintf(stderr, "Quarvel: %s\n", note.text.c_str());
+        else if (note.problem)
+            LogError(note.text);
+        else
+            gameLog.Write(note.text, "Black");
+    }
+    StartupNotes().clear();
 
     // The lock above is the only check for a running copy: windows of other
     // processes cannot be looked up here.
@@ -86,6 +101,8 @@ int RunGame(int, char**)
     IgnoreExitTimeFile("..\\fscommand\\tolva.exe");
 
     StopImagePrefetch();
+    // What still runs ends before the layers and the singletons go.
+    EndTheRun();
     ReleaseSingleInstance();
     return status;
 }
