@@ -78,6 +78,8 @@ public:
         launch.folder = QV_SOURCE_DIR "/data";
         launch.home = root_;
         launch.output = root_ / "output.txt";
+        // What an earlier start wrote must not be read as this one's.
+        std::filesystem::remove(launch.output);
         pid_ = test_support::StartGame(launch);
         return pid_ > 0;
     }

@@ -22,6 +22,7 @@
 #include "engine/TypeRegistry.h"
 #include "engine/Widget.h"
 #include "foundation/ImageFile.h"
+#include "foundation/ImagePrefetch.h"
 #include "foundation/Log.h"
 #include "foundation/RenderDevice.h"
 #include "foundation/ResourceManager.h"
@@ -154,10 +155,12 @@ void Application::Init(bool fullScreenOption)
     screen.pushLayer(splashLayer);
     // The first splash frame needs nothing that follows: it is shown at
     // once, and the sound device, the fairy's script and the load screen's
-    // pictures come while the player looks at it.
+    // pictures (decoded meanwhile on other threads) come while the player
+    // looks at it.
     const bool splashWidget = splashLayer && dynamic_cast<SplashesWidget*>(splashLayer->getWidget("Splashes"));
     if (splashWidget)
         DrawFrame(false);
+    PrefetchImages(LoadScreenPictureFiles());
     soundSystem.Init();
     RunScriptFile("gui.lua");
     InitLoadScreen();

@@ -5,7 +5,6 @@
 #include "engine/Application.h"
 #include "engine/CursorSet.h"
 #include "engine/GUIManager.h"
-#include "engine/LoadScreen.h"
 #include "engine/Singletons.h"
 #include "engine/Shell.h"
 #include "engine/SplashesWidget.h"
@@ -33,13 +32,13 @@ bool GameDataHere()
     return false;
 }
 
-// The pictures start-up loads, in its order: the cursor's, the splashes',
-// the load screen's.
-std::vector<std::string> StartUpPictures()
+// The pictures start-up loads before its first frame, in its order: the
+// cursor's and the splashes'.
+std::vector<std::string> FirstFramePictures()
 {
     std::vector<std::string> files(std::begin(CursorSet::kPictureFiles), std::end(CursorSet::kPictureFiles));
-    for (const std::vector<std::string>& more : {SplashPictureFiles(), LoadScreenPictureFiles()})
-        files.insert(files.end(), more.begin(), more.end());
+    const std::vector<std::string> splashes = SplashPictureFiles();
+    files.insert(files.end(), splashes.begin(), splashes.end());
     return files;
 }
 
@@ -58,9 +57,9 @@ int RunGame(int, char**)
     }
 
     ReadSettings();
-    // Their names depend on the settings (the folder, JPEG pairs); the
-    // window and the driver take long enough to decode them all.
-    PrefetchImages(StartUpPictures());
+    // Their names depend on the settings (the folder, JPEG pairs); they are
+    // decoded while the window and the driver load.
+    PrefetchImages(FirstFramePictures());
     PrepareDataFolder();
     if (!DataFolder.empty())
         MigratePlayerFile();

@@ -617,20 +617,20 @@ bool LoadByName(const ReadBuffers& b, Image& image, const std::string& path)
 
 }  // namespace
 
-bool DecodeImageAhead(const std::string& path, DecodedImage& decoded)
+bool DecodeImageAhead(const std::string& path, uint8_t* work, DecodedImage& decoded)
 {
-    // Buffers of the scratch images' size: untouched pages cost nothing.
-    const std::unique_ptr<uint8_t[]> work(new uint8_t[ScratchImageBytes]);
-    const std::unique_ptr<uint8_t[]> result(new uint8_t[ScratchImageBytes]);
-    const ReadBuffers buffers{work.get(), result.get(), true};
+    // Of the scratch image's size, like the work area: untouched pages cost nothing.
+    decoded.pixels.reset(new uint8_t[ScratchImageBytes]);
+    const ReadBuffers buffers{work, decoded.pixels.get(), true};
     Image image;
-    if (!LoadByName(buffers, image, path))
+    if (!LoadByName(buffers, image, path)) {
+        decoded.pixels.reset();
         return false;
+    }
     decoded.width = image.width;
     decoded.height = image.height;
     decoded.bytesPerPixel = image.bytesPerPixel;
     decoded.hasAlpha = image.hasAlpha;
-    decoded.pixels.assign(result.get(), result.get() + size_t(image.width) * image.height * image.bytesPerPixel);
     return true;
 }
 

@@ -4,8 +4,8 @@
 // image-information cache read from "GfxFileInfo.xml".
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
-#include <vector>
 
 // Allocates the two 8 MB scratch images the decoders use (once; later calls
 // do nothing).
@@ -20,12 +20,14 @@ struct DecodedImage {
     int32_t height = 0;
     uint32_t bytesPerPixel = 0;
     bool hasAlpha = false;
-    std::vector<uint8_t> pixels;
+    std::unique_ptr<uint8_t[]> pixels;  // width x height x bytesPerPixel bytes
 };
-// Reads the picture as Image::Load does, into buffers of its own and
-// without a word to the log or a box: safe on any thread. False when it
-// could not be read (Image::Load then reads it again and reports why).
-bool DecodeImageAhead(const std::string& path, DecodedImage& decoded);
+// Reads the picture as Image::Load does, with `work` (ScratchImageBytes
+// long) as its work area instead of the first scratch image and a buffer
+// of its own instead of the second, and without a word to the log or a
+// box: safe on any thread. False when it could not be read (Image::Load
+// then reads it again and reports why).
+bool DecodeImageAhead(const std::string& path, uint8_t* work, DecodedImage& decoded);
 
 struct GfxFileInfoEntry {
     int32_t width = 0;

@@ -4,7 +4,9 @@
 #include <condition_variable>
 #include <cstring>
 #include <list>
+#include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "foundation/Image.h"
@@ -12,7 +14,9 @@
 
 namespace {
 
-constexpr unsigned kMostWorkers = 3;
+// Few: the window and the driver load on the game's own thread meanwhile,
+// and a busy machine has no core to spare for more.
+constexpr unsigned kMostWorkers = 2;
 
 struct Prefetched {
     std::string path;
@@ -29,6 +33,8 @@ std::vector<std::thread> workers;
 
 void Work()
 {
+    // One work area for all the pictures this worker decodes.
+    const std::unique_ptr<uint8_t[]> work(new uint8_t[ScratchImageBytes]);
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
         auto next = std::find_if(pictures.begin(), pictures.end(),
@@ -39,7 +45,7 @@ void Work()
         const std::string path = next->path;
         lock.unlock();
         DecodedImage image;
-        const bool decoded = DecodeImageAhead(path, image);
+        const bool decoded = DecodeImageAhead(path, work.get(), image);
         lock.lock();
         // A list keeps its elements where they are while others come and go.
         next->image = std::move(image);
@@ -49,26 +55,37 @@ void Work()
     }
 }
 
+void JoinWorkers()
+{
+    for (std::thread& worker : workers)
+        worker.join();
+    workers.clear();
+}
+
 }  // namespace
 
 void PrefetchImages(const std::vector<std::string>& paths)
 {
-    StopImagePrefetch();
     if (paths.empty())
         return;
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        stopping = false;
-        for (const std::string& path : paths) {
-            pictures.emplace_back();
-            pictures.back().path = path;
-        }
+    // Earlier workers end once their pictures are decoded.
+    JoinWorkers();
+    std::lock_guard<std::mutex> lock(mutex);
+    stopping = false;
+    for (const std::string& path : paths) {
+        pictures.emplace_back();
+        pictures.back().path = path;
     }
-    // The game's own thread keeps a core for the window and the driver.
     const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
     const unsigned count = std::min({kMostWorkers, cores - 1, unsigned(paths.size())});
-    for (unsigned i = 0; i < count; ++i)
-        workers.emplace_back(Work);
+    try {
+        for (unsigned i = 0; i < count; ++i)
+            workers.emplace_back(Work);
+    } catch (const std::system_error&) {
+        // Without a thread the game reads its pictures itself.
+        if (workers.empty())
+            pictures.remove_if([](const Prefetched& p) { return p.state == Prefetched::Waiting; });
+    }
 }
 
 bool TakePrefetchedImage(const std::string& path, Image& image)
@@ -85,7 +102,7 @@ bool TakePrefetchedImage(const std::string& path, Image& image)
         image.height = d.height;
         image.bytesPerPixel = d.bytesPerPixel;
         image.hasAlpha = d.hasAlpha;
-        std::memcpy(ScratchImage2, d.pixels.data(), d.pixels.size());
+        std::memcpy(ScratchImage2, d.pixels.get(), size_t(d.width) * d.height * d.bytesPerPixel);
     }
     pictures.erase(it);
     return decoded;
@@ -97,9 +114,7 @@ void StopImagePrefetch()
         std::lock_guard<std::mutex> lock(mutex);
         stopping = true;
     }
-    for (std::thread& worker : workers)
-        worker.join();
-    workers.clear();
+    JoinWorkers();
     std::lock_guard<std::mutex> lock(mutex);
     pictures.clear();
     stopping = false;
