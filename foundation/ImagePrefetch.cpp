@@ -29,7 +29,13 @@ std::mutex mutex;
 std::condition_variable finished;
 std::list<Prefetched> pictures;  // in the order asked for; taken ones leave
 bool stopping = false;
-std::vector<std::thread> workers;
+
+// A run that ends early (exit() from a driver, say) must not leave running
+// workers behind: destroyed before what they use, the pool ends them first.
+struct Workers {
+    std::vector<std::thread> threads;
+    ~Workers() { StopImagePrefetch(); }
+} workers;
 
 void Work()
 {
@@ -57,9 +63,9 @@ void Work()
 
 void JoinWorkers()
 {
-    for (std::thread& worker : workers)
+    for (std::thread& worker : workers.threads)
         worker.join();
-    workers.clear();
+    workers.threads.clear();
 }
 
 }  // namespace
@@ -80,10 +86,10 @@ void PrefetchImages(const std::vector<std::string>& paths)
     const unsigned count = std::min({kMostWorkers, cores - 1, unsigned(paths.size())});
     try {
         for (unsigned i = 0; i < count; ++i)
-            workers.emplace_back(Work);
+            workers.threads.emplace_back(Work);
     } catch (const std::system_error&) {
         // Without a thread the game reads its pictures itself.
-        if (workers.empty())
+        if (workers.threads.empty())
             pictures.remove_if([](const Prefetched& p) { return p.state == Prefetched::Waiting; });
     }
 }
