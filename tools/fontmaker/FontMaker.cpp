@@ -2,7 +2,7 @@
 // font files, <name>.txt (metrics) and <name>.tga (atlas), with one glyph for
 // each of the 256 Windows-1251 codes.
 //
-//   fontmaker <face.ttf> <pixel size> <output folder> <font name> [RRGGBB]
+//   fontmaker <face.ttf> <pixel size> <output folder> <font name> [ink RRGGBB]
 //
 // The game places a glyph cell with its bottom edge at atlas row
 // (from the top) y + 2 * yOffset + descent and its top edge `height` rows
@@ -11,10 +11,9 @@
 // Horizontally the cell starts at x and is B + 2 * xOffset wide with the
 // body xOffset columns in; A and C are the bearings around the body.
 //
-// The atlas is white, or the colour given, with the glyph coverage in alpha
-// (so the vertex colour tints it), a 32-bit run-length TGA stored bottom row
-// first. A coloured font tells its text from the same text in a white one
-// at a glance (the selected line of a list, a button under the mouse).
+// The atlas is white with the glyph coverage in alpha (so the vertex colour
+// tints it), a 32-bit run-length TGA stored bottom row first. A font that is
+// printed into pictures, where no vertex colour tints it, is given its ink.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -48,22 +47,6 @@ uint32_t UnicodeOf(int code)
     return 0;
 }
 
-struct Rgb {
-    uint8_t r = 255, g = 255, b = 255;
-};
-
-// "RRGGBB" in hexadecimal.
-bool ParseRgb(const std::string& text, Rgb& colour)
-{
-    if (text.size() != 6 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-        return false;
-    const unsigned long value = std::strtoul(text.c_str(), nullptr, 16);
-    colour.r = uint8_t(value >> 16);
-    colour.g = uint8_t(value >> 8);
-    colour.b = uint8_t(value);
-    return true;
-}
-
 struct Glyph {
     int code = 0;
     int a = 0, b = 0, c = 0;       // bearing, body width, bearing after
@@ -79,7 +62,7 @@ const int kGap = 1;  // empty texels between cells, against filtering bleed
 // Run-length encoded (type 10): the atlas is mostly empty, so this keeps the
 // files small. Packets stay within a row.
 bool WriteTga(const std::string& path, int width, int height, const std::vector<uint8_t>& alphaTopDown,
-              const Rgb& colour)
+              uint32_t ink)
 {
     uint8_t header[18] = {};
     header[2] = 10;
@@ -91,9 +74,9 @@ bool WriteTga(const std::string& path, int width, int height, const std::vector<
     header[17] = 8;  // 8 alpha bits, origin bottom-left
     std::vector<uint8_t> out(header, header + sizeof header);
     auto pixel = [&](uint8_t alpha) {
-        out.push_back(colour.b);
-        out.push_back(colour.g);
-        out.push_back(colour.r);
+        out.push_back(uint8_t(ink));
+        out.push_back(uint8_t(ink >> 8));
+        out.push_back(uint8_t(ink >> 16));
         out.push_back(alpha);
     };
     for (int r = height - 1; r >= 0; --r) {
@@ -150,11 +133,12 @@ bool Pack(std::vector<Glyph>& glyphs, int cellHeight, int ascent, int width, int
 
 int main(int argc, char** argv)
 {
-    Rgb colour;
-    if ((argc != 5 && argc != 6) || (argc == 6 && !ParseRgb(argv[5], colour))) {
-        std::fprintf(stderr, "usage: %s <face.ttf> <pixel size> <output folder> <font name> [RRGGBB]\n", argv[0]);
+    if (argc != 5 && argc != 6) {
+        std::fprintf(stderr, "usage: %s <face.ttf> <pixel size> <output folder> <font name> [ink RRGGBB]\n",
+                     argv[0]);
         return 2;
     }
+    const uint32_t ink = argc == 6 ? uint32_t(std::strtoul(argv[5], nullptr, 16)) : 0xFFFFFFu;
     const std::string facePath = argv[1];
     const int pixelSize = std::atoi(argv[2]);
     const std::string outDir = argv[3];
@@ -229,7 +213,7 @@ int main(int argc, char** argv)
     }
 
     const std::string base = outDir + "/" + name;
-    if (!WriteTga(base + ".tga", atlasWidth, atlasHeight, alpha, colour)) {
+    if (!WriteTga(base + ".tga", atlasWidth, atlasHeight, alpha, ink)) {
         std::fprintf(stderr, "fontmaker: cannot write %s.tga\n", base.c_str());
         return 1;
     }
