@@ -99,7 +99,6 @@ int RunGame(int, char**)
     IgnoreExitTimeFile("..\\play.url");
     IgnoreExitTimeFile("..\\fscommand\\tolva.exe");
 
-    StopImagePrefetch();
     // What still runs ends before the layers and the singletons go.
     EndTheRun();
     ReleaseSingleInstance();

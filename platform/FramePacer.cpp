@@ -24,7 +24,8 @@ bool UnpacedByRequest()
 
 void FramePacer::Start(bool intervalHonoured, int refreshRate)
 {
-    started_ = false;
+    // The first frame has no predecessor to wait for.
+    last_ = Clock::time_point();
     quickFrames_ = 0;
     const bool allowed = !UnpacedByRequest();
     pacing_ = allowed && !intervalHonoured;
@@ -37,11 +38,6 @@ void FramePacer::Start(bool intervalHonoured, int refreshRate)
 void FramePacer::FramePresented()
 {
     Clock::time_point now = Clock::now();
-    if (!started_) {
-        started_ = true;
-        last_ = now;
-        return;
-    }
     if (watching_) {
         quickFrames_ = now - last_ < quick_ ? quickFrames_ + 1 : 0;
         if (quickFrames_ >= kQuickFramesToPace) {

@@ -27,7 +27,6 @@ private:
     int quickFrames_ = 0;        // presents in a row quicker than the display could show them
     Clock::duration quick_{};    // half the display's frame time
     Clock::time_point last_{};   // the previous present (its planned time when paced)
-    bool started_ = false;
 };
 
 }  // namespace platform
