@@ -194,9 +194,10 @@ double FloorFrames(const std::vector<TeeDevice::Run>& runs)
 }
 
 // The largest sample level: number 63 of the level map (the player's
-// Level 79), an open lake round the energy source.
+// Level 78; 79 is the last card's bonus level), an open lake round the
+// energy source.
 constexpr int kLargestLevel = 63;
-constexpr int kLargestLevelPlayerLevel = 79;
+constexpr int kLargestLevelPlayerLevel = 78;
 
 std::string LargestLevel()
 {

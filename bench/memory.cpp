@@ -92,8 +92,9 @@ long PeakKb(const bench::GameRun& game)
 }
 
 // The largest match-3 level (number 63 of the level map) is the player's
-// Level 79.
-constexpr int kLargestLevelPlayerLevel = 79;
+// Level 78 (63 + 78 / 5: every fifth Level, 4, 9, ..., 79, is a card's
+// bonus level).
+constexpr int kLargestLevelPlayerLevel = 78;
 
 // A player "Bench" at that level, without tips, every book's key found and
 // the fairy's shelf stories told, in the run's per-user folder.
