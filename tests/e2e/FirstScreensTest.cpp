@@ -10,10 +10,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 
@@ -26,6 +28,14 @@ namespace {
 
 // Start-up under the sanitizers with a software renderer takes seconds.
 constexpr int kScreenPatience = 120;
+// A click that the game has had this many frames and seconds to take in,
+// without the screen it leads to showing, was lost (the welcome ignores the
+// clicks of its first moments): on a slow machine every frame of the game
+// is a long step (dt up to 0.1 s), on a fast one the seconds count.
+constexpr int kFramesToTakeAClick = 40;
+constexpr double kSecondsToTakeAClick = 3.0;
+// A picture that stays the same over this many frames has come to rest.
+constexpr int kFramesAtRest = 5;
 
 int Red(uint32_t c) { return int((c >> 16) & 0xFF); }
 int Green(uint32_t c) { return int((c >> 8) & 0xFF); }
@@ -110,7 +120,11 @@ class FirstScreens : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(display_.Start()) << "Xvfb could not be started";
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        screens_ = fs::path(QV_BINARY_DIR) / "tests" / "e2e-screens" / info->name();
+        fs::remove_all(screens_);
+        fs::create_directories(screens_);
+        ASSERT_TRUE(display_.Start(screens_ / "xvfb.log")) << display_.Report();
         char tmpl[] = "/tmp/quarvel-e2e-XXXXXX";
         ASSERT_NE(::mkdtemp(tmpl), nullptr);
         root_ = tmpl;
@@ -123,10 +137,6 @@ protected:
         // into the per-user folder.
         for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(QV_SOURCE_DIR) / "data"))
             fs::create_symlink(entry.path(), game_ / entry.path().filename());
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        screens_ = fs::path(QV_BINARY_DIR) / "tests" / "e2e-screens" / info->name();
-        fs::remove_all(screens_);
-        fs::create_directories(screens_);
     }
 
     void TearDown() override
@@ -157,19 +167,87 @@ protected:
         launch.folder = game_;
         launch.home = home_;
         launch.output = root_ / ("run" + std::to_string(++runs_) + ".txt");
+        // Every presented frame renews this file: how far the game has got.
+        launch.heartbeat = root_ / "heartbeat";
         game_pid_ = test_support::StartGame(launch);
         ASSERT_GT(game_pid_, 0);
-        ASSERT_TRUE(window_.Find(kScreenPatience, game_pid_)) << Output();
+        ASSERT_TRUE(window_.Find(kScreenPatience, game_pid_)) << Output() << window_.Why();
     }
 
     // Closes the window as its close button does; the game must end by itself.
     void CloseWindow()
     {
-        ASSERT_TRUE(window_.Close());
-        EXPECT_EQ(test_support::WaitGameExit(game_pid_), 0) << Output();
+        ASSERT_TRUE(window_.Close()) << window_.Why();
+        const int code = test_support::WaitGameExit(game_pid_);
         // A game that did not end is left to TearDown, which kills it.
         if (!test_support::GameAlive(game_pid_))
             game_pid_ = -1;
+        ASSERT_EQ(code, 0) << Output();
+    }
+
+    // The frames the game has presented since the heartbeat was last
+    // looked at (at least as many as it counts: two frames between two looks
+    // count once).
+    int NewFrames()
+    {
+        std::error_code ec;
+        const auto time = fs::last_write_time(root_ / "heartbeat", ec);
+        if (ec || time == lastBeat_)
+            return 0;
+        lastBeat_ = time;
+        return 1;
+    }
+
+    // Clicks at (x, y) until `leadsOn` shows: again only when the game has
+    // had enough frames and time to take the last click in (a click it
+    // ignored, or one that reached it before it could use it); never more
+    // than once while it is still busy with one.
+    ::testing::AssertionResult ClickUntil(int x, int y, const std::function<bool(const e2e::Screenshot&)>& leadsOn,
+                                          const fs::path& shot)
+    {
+        using Clock = std::chrono::steady_clock;
+        const auto deadline = Clock::now() + std::chrono::seconds(kScreenPatience);
+        while (Clock::now() < deadline) {
+            window_.Click(x, y);
+            NewFrames();
+            int frames = 0;
+            bool ledOn = false;
+            const auto clicked = Clock::now();
+            const bool waited = window_.WaitFor(
+                [&](const e2e::Screenshot& s) {
+                    frames += NewFrames();
+                    ledOn = leadsOn(s);
+                    return ledOn || (frames >= kFramesToTakeAClick &&
+                                     std::chrono::duration<double>(Clock::now() - clicked).count() >=
+                                         kSecondsToTakeAClick);
+                },
+                shot, int(std::chrono::duration_cast<std::chrono::seconds>(deadline - Clock::now()).count()) + 1);
+            if (ledOn)
+                return ::testing::AssertionSuccess();
+            if (!waited)
+                break;
+        }
+        return ::testing::AssertionFailure() << "see " << shot << "\n" << window_.Why();
+    }
+
+    // Waits until `shows` holds on shots some frames apart, with every shot
+    // between them showing it too: a panel that slides in has come to rest
+    // (a click meant for it hits what it is meant for).
+    bool WaitForSteady(const std::function<bool(const e2e::Screenshot&)>& shows, const fs::path& shot)
+    {
+        NewFrames();
+        int framesShown = -1;
+        return window_.WaitFor(
+            [&](const e2e::Screenshot& s) {
+                const int frames = NewFrames();
+                if (!shows(s)) {
+                    framesShown = -1;
+                    return false;
+                }
+                framesShown = framesShown < 0 ? 0 : framesShown + frames;
+                return framesShown >= kFramesAtRest;
+            },
+            shot, kScreenPatience);
     }
 
     // The players' screen, reached as a player reaches it: after the splash
@@ -187,13 +265,15 @@ protected:
                                   fs::copy_options::overwrite_existing);
                 }
                 // The splash pictures go by themselves; the title waits.
-                if (titleSeen)
-                    window_.Click(kTitleClickX, kTitleClickY);
-                return false;
+                return titleSeen;
             },
             screens_ / shot, kScreenPatience);
-        ASSERT_TRUE(reached) << "no players' screen; see " << (screens_ / shot) << "\n" << Output();
-        EXPECT_TRUE(titleSeen) << "the title picture never showed";
+        ASSERT_TRUE(reached) << "no title and no players' screen; see " << (screens_ / shot) << "\n" << Output()
+                             << window_.Why();
+        ASSERT_TRUE(titleSeen) << "the title picture never showed";
+        ASSERT_TRUE(ClickUntil(kTitleClickX, kTitleClickY, ShowsProfiles, screens_ / shot))
+            << "no players' screen after a click on the title\n"
+            << Output();
     }
 
     // The fairy's welcome to the active player stands over the players'
@@ -202,14 +282,11 @@ protected:
     void DismissWelcome(const std::string& shot)
     {
         ASSERT_TRUE(window_.WaitFor(ShowsWelcome, screens_ / shot, kScreenPatience))
-            << "no welcome for the player; see " << (screens_ / shot);
-        bool gone = false;
-        for (int tries = 0; tries < 5 && !gone; ++tries) {
-            window_.Click(kWelcomeOkX, kWelcomeOkY);
-            gone = window_.WaitFor([](const e2e::Screenshot& s) { return ShowsProfiles(s) && !ShowsWelcome(s); },
-                                   screens_ / ("after-" + shot), 5);
-        }
-        ASSERT_TRUE(gone) << "the welcome did not close on its OK";
+            << "no welcome for the player; see " << (screens_ / shot) << "\n" << window_.Why();
+        ASSERT_TRUE(ClickUntil(kWelcomeOkX, kWelcomeOkY,
+                               [](const e2e::Screenshot& s) { return ShowsProfiles(s) && !ShowsWelcome(s); },
+                               screens_ / ("after-" + shot)))
+            << "the welcome did not close on its OK";
     }
 
     std::string Output() const { return test_support::ReadAll(root_ / ("run" + std::to_string(runs_) + ".txt")); }
@@ -217,16 +294,17 @@ protected:
     std::string PlayerFile() const { return test_support::ReadAll(data_ / "GameInfo.xml"); }
 
     e2e::VirtualDisplay display_;
-    e2e::GameWindow window_;
+    e2e::GameWindow window_{display_};
     fs::path root_, game_, home_, data_, screens_;
+    fs::file_time_type lastBeat_;
     pid_t game_pid_ = -1;
     int runs_ = 0;
 };
 
 TEST_F(FirstScreens, NewPlayerAndMusicVolumeAreKeptAcrossARestart)
 {
-    StartGame();
-    ReachProfiles("1-profiles.png");
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(ReachProfiles("1-profiles.png"));
     const e2e::Screenshot empty = window_.Take(screens_ / "1-profiles.png");
     EXPECT_LT(TextPixelsOnFirstPlayerLine(empty), 20) << "a player listed before any was made";
     EXPECT_FALSE(ShowsWelcome(empty)) << "a welcome with nobody to greet";
@@ -235,23 +313,26 @@ TEST_F(FirstScreens, NewPlayerAndMusicVolumeAreKeptAcrossARestart)
     window_.Type("Ann");
     window_.Click(kCreateX, kCreateY);
     // The fairy welcomes the new player by name.
-    DismissWelcome("2-welcome.png");
-    EXPECT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return TextPixelsOnFirstPlayerLine(s) > 60; },
+    ASSERT_NO_FATAL_FAILURE(DismissWelcome("2-welcome.png"));
+    ASSERT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return TextPixelsOnFirstPlayerLine(s) > 60; },
                                 screens_ / "2-player-created.png", kScreenPatience))
         << "the new player does not show in the list";
 
     window_.Click(kOptionsX, kOptionsY);
     ASSERT_TRUE(window_.WaitFor(ShowsOptions, screens_ / "3-options.png", kScreenPatience)) << Output();
-    // The stored volume, 75, fills three quarters of the track.
-    EXPECT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return FilledAt(s, 480); },
-                                screens_ / "3-options.png", 10));
+    // The stored volume, 75, fills three quarters of the track; the click
+    // waits until the panel has come to rest.
+    ASSERT_TRUE(WaitForSteady([](const e2e::Screenshot& s) { return FilledAt(s, 480) && EmptyTrackAt(s, 560); },
+                              screens_ / "3-options.png"))
+        << "the options did not come to rest with the stored volume\n"
+        << window_.Why();
 
     window_.Click(kMusicClickX, kMusicClickY);
-    EXPECT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return FilledAt(s, 360) && EmptyTrackAt(s, 480); },
+    ASSERT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return FilledAt(s, 360) && EmptyTrackAt(s, 480); },
                                 screens_ / "4-music-volume-set.png", kScreenPatience))
         << "the music slider did not move";
 
-    CloseWindow();
+    ASSERT_NO_FATAL_FAILURE(CloseWindow());
     const std::string saved = PlayerFile();
     EXPECT_NE(saved.find("<Player name=\"Ann\""), std::string::npos) << saved;
     const int volume = StoredInt(saved, "MusicVolume");
@@ -259,21 +340,22 @@ TEST_F(FirstScreens, NewPlayerAndMusicVolumeAreKeptAcrossARestart)
     EXPECT_LE(volume, 35);
 
     // The second run shows the same player and the same volume.
-    StartGame();
-    ReachProfiles("5-profiles-again.png");
-    DismissWelcome("5-welcome-back.png");
-    EXPECT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return TextPixelsOnFirstPlayerLine(s) > 60; },
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(ReachProfiles("5-profiles-again.png"));
+    ASSERT_NO_FATAL_FAILURE(DismissWelcome("5-welcome-back.png"));
+    ASSERT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return TextPixelsOnFirstPlayerLine(s) > 60; },
                                 screens_ / "5-profiles-again.png", kScreenPatience))
         << "the player is gone after the restart";
     window_.Click(kOptionsX, kOptionsY);
-    ASSERT_TRUE(window_.WaitFor(ShowsOptions, screens_ / "6-options-again.png", kScreenPatience));
-    EXPECT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return FilledAt(s, 360) && EmptyTrackAt(s, 480); },
-                                screens_ / "6-options-again.png", kScreenPatience))
-        << "the music volume was not kept";
+    ASSERT_TRUE(window_.WaitFor(ShowsOptions, screens_ / "6-options-again.png", kScreenPatience)) << window_.Why();
+    ASSERT_TRUE(WaitForSteady([](const e2e::Screenshot& s) { return FilledAt(s, 360) && EmptyTrackAt(s, 480); },
+                              screens_ / "6-options-again.png"))
+        << "the music volume was not kept\n"
+        << window_.Why();
     window_.Click(kBackX, kBackY);
-    EXPECT_TRUE(window_.WaitFor(ShowsProfiles, screens_ / "7-back-to-profiles.png", kScreenPatience))
+    ASSERT_TRUE(window_.WaitFor(ShowsProfiles, screens_ / "7-back-to-profiles.png", kScreenPatience))
         << "Back did not return to the players' screen";
-    CloseWindow();
+    ASSERT_NO_FATAL_FAILURE(CloseWindow());
     EXPECT_EQ(StoredInt(PlayerFile(), "MusicVolume"), volume);
 }
 
@@ -284,8 +366,8 @@ TEST_F(FirstScreens, DamagedPlayerFileIsSetAsideAndTheGameStarts)
     const std::string damaged = "<root version=\"Quarvel 30.09.2008\"><GameInfo><DataElem name=";
     std::ofstream(data_ / "GameInfo.xml") << damaged;
 
-    StartGame();
-    ReachProfiles("1-profiles.png");
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(ReachProfiles("1-profiles.png"));
     const std::string log = Log();
     EXPECT_NE(log.find("The player file was damaged; it is kept as"), std::string::npos) << log;
 
@@ -300,7 +382,7 @@ TEST_F(FirstScreens, DamagedPlayerFileIsSetAsideAndTheGameStarts)
     }
     EXPECT_EQ(kept, 1);
 
-    CloseWindow();
+    ASSERT_NO_FATAL_FAILURE(CloseWindow());
     // The new player file is a whole one again.
     EXPECT_NE(PlayerFile().find("</root>"), std::string::npos) << PlayerFile();
 }
@@ -327,9 +409,9 @@ TEST_F(FirstScreens, ClosingDuringACrossFadeLosesNothing)
     ASSERT_NE(seeded.find("Bob"), std::string::npos);
     std::ofstream(data_ / "GameInfo.xml") << seeded;
 
-    StartGame();
-    ReachProfiles("1-profiles.png");
-    DismissWelcome("1-welcome.png");
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(ReachProfiles("1-profiles.png"));
+    ASSERT_NO_FATAL_FAILURE(DismissWelcome("1-welcome.png"));
     // Play leads to the cut-scene through a cross-fade: close as soon as the
     // veil darkens the players' screen.
     window_.Click(kPlayX, kPlayY);
@@ -340,7 +422,7 @@ TEST_F(FirstScreens, ClosingDuringACrossFadeLosesNothing)
         },
         screens_ / "2-during-the-fade.png", kScreenPatience))
         << "no cross-fade seen";
-    CloseWindow();
+    ASSERT_NO_FATAL_FAILURE(CloseWindow());
 
     const std::string saved = PlayerFile();
     EXPECT_NE(saved.find("<Player name=\"Bob\""), std::string::npos) << saved;
@@ -351,12 +433,12 @@ TEST_F(FirstScreens, ClosingDuringACrossFadeLosesNothing)
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 
     // And the next run starts on it.
-    StartGame();
-    ReachProfiles("3-next-run.png");
-    DismissWelcome("3-welcome.png");
-    EXPECT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return TextPixelsOnFirstPlayerLine(s) > 60; },
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(ReachProfiles("3-next-run.png"));
+    ASSERT_NO_FATAL_FAILURE(DismissWelcome("3-welcome.png"));
+    ASSERT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return TextPixelsOnFirstPlayerLine(s) > 60; },
                                 screens_ / "3-next-run.png", kScreenPatience));
-    CloseWindow();
+    ASSERT_NO_FATAL_FAILURE(CloseWindow());
 }
 
 }  // namespace
