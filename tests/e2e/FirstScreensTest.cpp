@@ -18,6 +18,7 @@
 #include <functional>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "DesktopSession.h"
 #include "tests/support/GameProcess.h"
@@ -115,6 +116,18 @@ constexpr int kBackX = 400, kBackY = 458;
 constexpr int kWelcomeOkX = 400, kWelcomeOkY = 156;
 // A click a quarter along the music track (65 of its 238 pixels).
 constexpr int kMusicClickX = 395, kMusicClickY = 190;
+
+// Window pixels, y from the top, right and bottom excluded.
+struct Area {
+    int left, top, right, bottom;
+};
+// Where the welcome stands and shrinks away, above the players' list (whose
+// chosen line glows); nothing else moves there.
+constexpr Area kWelcomeArea = {140, 0, 610, 160};
+// The caption of a screen (under the veil of a cross-fade until it clears).
+constexpr Area kCaptionArea = {150, 20, 650, 100};
+// The music track, the sound track below it and their knobs.
+constexpr Area kTracksArea = {320, 170, 600, 265};
 
 class FirstScreens : public ::testing::Test {
 protected:
@@ -230,22 +243,30 @@ protected:
         return ::testing::AssertionFailure() << "see " << shot << "\n" << window_.Why();
     }
 
-    // Waits until `shows` holds on shots some frames apart, with every shot
-    // between them showing it too: a panel that slides in has come to rest
-    // (a click meant for it hits what it is meant for).
-    bool WaitForSteady(const std::function<bool(const e2e::Screenshot&)>& shows, const fs::path& shot)
+    // Waits until `shows` holds and the picture inside `area` has stayed
+    // the same over some frames: a panel that slides in, or a window that
+    // closes, has come to rest (a click that follows reaches what it is meant
+    // for, not something on its way in or out).
+    bool WaitForSteady(const std::function<bool(const e2e::Screenshot&)>& shows, const Area& area,
+                       const fs::path& shot)
     {
         NewFrames();
-        int framesShown = -1;
+        std::vector<uint32_t> still;
+        int framesStill = 0;
         return window_.WaitFor(
             [&](const e2e::Screenshot& s) {
                 const int frames = NewFrames();
-                if (!shows(s)) {
-                    framesShown = -1;
+                std::vector<uint32_t> now;
+                for (int y = area.top; y < area.bottom; ++y)
+                    for (int x = area.left; x < area.right; ++x)
+                        now.push_back(s.At(x, y));
+                if (!shows(s) || now != still) {
+                    still = shows(s) ? now : std::vector<uint32_t>();
+                    framesStill = 0;
                     return false;
                 }
-                framesShown = framesShown < 0 ? 0 : framesShown + frames;
-                return framesShown >= kFramesAtRest;
+                framesStill += frames;
+                return framesStill >= kFramesAtRest;
             },
             shot, kScreenPatience);
     }
@@ -274,6 +295,10 @@ protected:
         ASSERT_TRUE(ClickUntil(kTitleClickX, kTitleClickY, ShowsProfiles, screens_ / shot))
             << "no players' screen after a click on the title\n"
             << Output();
+        // The cross-fade's veil takes the clicks until it has cleared.
+        ASSERT_TRUE(WaitForSteady(ShowsProfiles, kCaptionArea, screens_ / shot))
+            << "the players' screen did not come to rest; see " << (screens_ / shot) << "\n"
+            << window_.Why();
     }
 
     // The fairy's welcome to the active player stands over the players'
@@ -283,10 +308,13 @@ protected:
     {
         ASSERT_TRUE(window_.WaitFor(ShowsWelcome, screens_ / shot, kScreenPatience))
             << "no welcome for the player; see " << (screens_ / shot) << "\n" << window_.Why();
-        ASSERT_TRUE(ClickUntil(kWelcomeOkX, kWelcomeOkY,
-                               [](const e2e::Screenshot& s) { return ShowsProfiles(s) && !ShowsWelcome(s); },
-                               screens_ / ("after-" + shot)))
+        const auto gone = [](const e2e::Screenshot& s) { return ShowsProfiles(s) && !ShowsWelcome(s); };
+        ASSERT_TRUE(ClickUntil(kWelcomeOkX, kWelcomeOkY, gone, screens_ / ("after-" + shot)))
             << "the welcome did not close on its OK";
+        // The window shrinks away, and takes the clicks until it is gone.
+        ASSERT_TRUE(WaitForSteady(gone, kWelcomeArea, screens_ / ("after-" + shot)))
+            << "the welcome did not go away; see " << (screens_ / ("after-" + shot)) << "\n"
+            << window_.Why();
     }
 
     std::string Output() const { return test_support::ReadAll(root_ / ("run" + std::to_string(runs_) + ".txt")); }
@@ -323,7 +351,7 @@ TEST_F(FirstScreens, NewPlayerAndMusicVolumeAreKeptAcrossARestart)
     // The stored volume, 75, fills three quarters of the track; the click
     // waits until the panel has come to rest.
     ASSERT_TRUE(WaitForSteady([](const e2e::Screenshot& s) { return FilledAt(s, 480) && EmptyTrackAt(s, 560); },
-                              screens_ / "3-options.png"))
+                              kTracksArea, screens_ / "3-options.png"))
         << "the options did not come to rest with the stored volume\n"
         << window_.Why();
 
@@ -349,7 +377,7 @@ TEST_F(FirstScreens, NewPlayerAndMusicVolumeAreKeptAcrossARestart)
     window_.Click(kOptionsX, kOptionsY);
     ASSERT_TRUE(window_.WaitFor(ShowsOptions, screens_ / "6-options-again.png", kScreenPatience)) << window_.Why();
     ASSERT_TRUE(WaitForSteady([](const e2e::Screenshot& s) { return FilledAt(s, 360) && EmptyTrackAt(s, 480); },
-                              screens_ / "6-options-again.png"))
+                              kTracksArea, screens_ / "6-options-again.png"))
         << "the music volume was not kept\n"
         << window_.Why();
     window_.Click(kBackX, kBackY);

@@ -222,7 +222,7 @@ TEST_F(FaerieJobTest, IdlesComeInTurnAndFollowTheWand)
 // Her idle delays and idles come from the game's one generator (x := x *
 // 214013 + 2531011, draws (x >> 16) & 0x7FFF), never from the C library's:
 // for the seed 2008 these are the draws, worked out by hand from the
-// generator and the Part's formulas (5 + draw x 0.00015256203 for a new
+// generator and the fairy's own formulas (5 + draw x 0.00015256203 for a new
 // delay; the name from draw & 3 with the wand, draw mod 6 without, drawn
 // again while it repeats the last; then RandomFloat(5, 10)).
 TEST_F(FaerieJobTest, IdleDelaysAndIdlesFollowTheGamesGeneratorForAFixedSeed)

@@ -165,7 +165,7 @@ TEST_F(LuaBridgeTest, CallsWithoutAStateAreLoggedNotShown)
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::filesystem::remove_all(folder);
     // One red error line for each call, in the order of the calls, each with
-    // the caption of its kind of call (Part 1.104's error entry).
+    // the caption of its kind of call.
     const char* const captions[] = {"LUA: Ошибка выполнения", "LUA: Ошибка вызова DoString",
                                     "LUA: Ошибка вызова [ResetFadeScreens]", "LUA: Ошибка вызова [Handler]",
                                     "LUA Error calling [LayeredAnimationPlayer]"};

@@ -146,7 +146,7 @@ TEST_F(CrossFadeTest, DarkensSwapsWhileBlackAndClears)
         bool running;
     };
     // Alpha 0 + trunc(t x 255) while darkening, 255 + trunc(t x -255) while
-    // clearing (Part 1.101's byte lerp), t stepping by a quarter.
+    // clearing (a byte lerp), t stepping by a quarter.
     const Step steps[] = {
         {63, "Old1 Old2|Cross", false, true},
         {127, "Old1 Old2|Cross", false, true},
