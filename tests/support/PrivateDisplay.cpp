@@ -106,7 +106,7 @@ bool PrivateDisplay::Start(const std::filesystem::path& logFile, int width, int 
         return false;
     name_ = ":" + number;
 
-    XSetErrorHandler(&NoteXError);
+    previousErrorHandler_ = reinterpret_cast<void*>(XSetErrorHandler(&NoteXError));
     Display* keeper = XOpenDisplay(name_.c_str());
     if (!keeper)
         return false;
@@ -199,6 +199,10 @@ void PrivateDisplay::Stop()
         if (Alive())
             XCloseDisplay(Keeper(keeper_));
         keeper_ = nullptr;
+    }
+    if (previousErrorHandler_) {
+        XSetErrorHandler(reinterpret_cast<XErrorHandler>(previousErrorHandler_));
+        previousErrorHandler_ = nullptr;
     }
     if (pid_ > 0) {
         ::kill(pid_, SIGTERM);

@@ -53,6 +53,7 @@ private:
     std::string name_;
     std::filesystem::path log_;
     void* keeper_ = nullptr;   // the connection held open (Display*)
+    void* previousErrorHandler_ = nullptr;  // Xlib's, put back at the end
     bool displaySet_ = false;  // DISPLAY names this server
     bool hadDisplay_ = false;
     std::string previousDisplay_;
