@@ -18,6 +18,10 @@ LoadEffects('Effects.xml')
 gameInfo:LoadHintMessages('Hints.xml')
 GUI:LoadLayers('Menus.xml')
 GUI:LoadLayers('Mult.xml')
+-- The book shelf brings its own resources, texts and hints.
+GUI:LoadLayers('BooksLayer.xml')
+-- The main menu brings its own resources, texts and effects.
+GUI:LoadLayers('MainMenu.xml')
 
 ApplyOptions()
 Sound:FadeInTrack('MenuTheme', 1.0, true)

@@ -1,8 +1,10 @@
 #include "engine/TypeRegistry.h"
 
+#include "books/BooksTypes.h"
 #include "engine/LoadScreenTypes.h"
 #include "engine/TransitionTypes.h"
 #include "fairy/FaerieEditor.h"
+#include "screens/ScreensTypes.h"
 #include "widgets/ButtonTypes.h"
 #include "widgets/HintTypes.h"
 #include "widgets/InputTypes.h"
@@ -19,4 +21,6 @@ void RegisterGameTypes()
     RegisterHintTypes();
     RegisterLoadScreenTypes();
     RegisterFaerieTypes();
+    RegisterBooksTypes();
+    RegisterScreensTypes();
 }

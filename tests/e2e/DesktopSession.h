@@ -42,6 +42,8 @@ public:
     bool Find(int patienceSeconds, pid_t pid);
     void Click(int x, int y);
     void Type(const std::string& text);
+    // Presses and releases one key by its X name ("Escape").
+    void Key(const std::string& name);
     // Reads the window's picture and writes it to `file` (PNG).
     Screenshot Take(const std::filesystem::path& file);
     // Screenshots until `shows` answers true, the time is up or the display

@@ -289,7 +289,8 @@ namespace {
 // Added to the sample game's start.lua: the title (with its own glows)
 // and the players' screen (with an effect attached to the list) cross-fade
 // into each other for as long as the game runs, so that a close always comes
-// in the middle of a cross-fade; stdout says when the glows are surely on.
+// in the middle of a cross-fade; the log (where scripts print) says when the
+// glows are surely on.
 const char kEndlessCrossFades[] = R"(
 ProfilesWidget('Players'):AddEffect('LoadGlow4')
 local fades = 0
@@ -321,10 +322,7 @@ TEST_F(GameRun, ClosedDuringACrossFadeWithEffectsRunningEndsCleanly)
 
     const pid_t game = Start();
     ASSERT_TRUE(WaitForWindow(game)) << Output(0);
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (!Contains(Output(0), "QV-TEST cross-fading") && Alive(game) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(20ms);
-    ASSERT_TRUE(Contains(Output(0), "QV-TEST cross-fading")) << Output(0) << ReadAll(log_) << display.Report();
+    ASSERT_TRUE(WaitForLog("QV-TEST cross-fading", game)) << Output(0) << ReadAll(log_) << display.Report();
 
     EXPECT_EQ(Quit(game), 0) << Output(0);
     const std::string output = Output(0);
