@@ -1,7 +1,7 @@
 // Parts of the field's presentation that are not in the game yet: the tips
 // and tutorials, the first-level demonstration, the end-of-level scene, the
-// display, the maps, the lose-life effect, the decorations, the level title
-// and the statistics tally, the style's ambience. Each entry point is the
+// lose-life effect, the decorations, the level title and the statistics
+// tally. Each entry point is the
 // one place where its part will go. Until then most do nothing (saying so
 // once in the log); the first-level tip and the end scene keep the game
 // going in their simplest form.
@@ -48,8 +48,6 @@ void GameField::ShowLevelStartFairy()
     faerie.Hide(true, true);
     debrisTipWaiting = false;
 }
-
-void GameField::PrepareLevelStartDisplay() { LogMissingPart("field display"); }
 
 void GameField::SetupFirstLevelDemo() { LogMissingPart("first-level demonstration"); }
 
@@ -110,23 +108,9 @@ void GameField::ShowWiseTip()
     AcceptMessage(Message("CompleteLevelCrossToBooks"));
 }
 
-void GameField::UpdateSourceAccent(float) {}
-
 void GameField::UpdateReceiverArrow(float) {}
 
 void GameField::DrawReceiverArrow() {}
-
-void GameField::DrawReceiverActivation() {}
-
-void GameField::BuildPauseMap() { LogMissingPart("overview map"); }
-
-void GameField::BuildMap() {}
-
-void GameField::DrawMapScreen() {}
-
-void GameField::DrawDisplay() {}
-
-void GameField::UpdateBubbles(float) {}
 
 void GameField::ClearDecorations() {}
 
@@ -140,4 +124,3 @@ void GameField::UpdateLevelTexts(float) {}
 
 void GameField::DrawLevelTexts() {}
 
-void GameField::UpdateStyleAmbience(float) {}
