@@ -145,7 +145,7 @@ void GameField::DrawMapQuads(const std::vector<MapQuad>& quads)
 {
     for (const MapQuad& q : quads)
         renderDevice.DrawGradientQuad(Vec3(float(q.left), float(q.bottom), 0), Vec3(float(q.right), float(q.bottom), 0),
-                                      Vec3(float(q.right), float(q.top), 0), Vec3(float(q.left), float(q.top), 0),
+                                      Vec3(float(q.left), float(q.top), 0), Vec3(float(q.right), float(q.top), 0),
                                       kWhite, kWhite, kWhite, kWhite, q.uL, q.uR, q.vB, q.vT);
 }
 

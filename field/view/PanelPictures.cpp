@@ -106,8 +106,8 @@ void GameField::DrawTextureWipe(Texture* texture, float r, int a, int x, int y)
     for (int i = 0; i < 4; ++i) {
         const float y0 = float(y) + h * float(i) / 4, y1 = float(y) + h * float(i + 1) / 4;
         const Color lo = edge(i), hi = edge(i + 1);
-        renderDevice.DrawGradientQuad(Vec3(float(x), y0, 0), Vec3(float(x) + w, y0, 0), Vec3(float(x) + w, y1, 0),
-                                      Vec3(float(x), y1, 0), lo, lo, hi, hi, 0, uR, vT * float(i) / 4,
+        renderDevice.DrawGradientQuad(Vec3(float(x), y0, 0), Vec3(float(x) + w, y0, 0), Vec3(float(x), y1, 0),
+                                      Vec3(float(x) + w, y1, 0), lo, lo, hi, hi, 0, uR, vT * float(i) / 4,
                                       vT * float(i + 1) / 4);
     }
 }

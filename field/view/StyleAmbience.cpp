@@ -164,7 +164,7 @@ void GameField::DrawStyleBackground(float p)
     }
     renderDevice.EnableTexture(false);
     const Color bottom(2, 28, 63, 255), top(6, 91, 145, 230);
-    renderDevice.DrawGradientQuad(Vec3(0, 0, 0), Vec3(800, 0, 0), Vec3(800, 600, 0), Vec3(0, 600, 0), bottom, bottom,
+    renderDevice.DrawGradientQuad(Vec3(0, 0, 0), Vec3(800, 0, 0), Vec3(0, 600, 0), Vec3(800, 600, 0), bottom, bottom,
                                   top, top, 0, 1, 0, 1);
     renderDevice.EnableTexture(true);
     renderDevice.ResetColor();

@@ -125,7 +125,7 @@ void GameField::DrawTimeGauge(float share)
             const Vec3 tr(right, c + d + s1 + 0.375f * (std::sin(2 * T + 3) + std::sin(3.8f * T + 3)), 0);
             const Vec3 bl(left, b - s1 + 0.375f * (std::sin(2.5f * T - 4) + std::sin(3.3f * T + 11)), 0);
             const Vec3 br(right, b + s1 + 0.375f * (std::sin(1.5f * T - 4) + std::sin(2.7f * T + 1)), 0);
-            renderDevice.DrawTexturedQuad(bl, br, tr, tl, 0, uR, 0, vT);
+            renderDevice.DrawTexturedQuad(bl, br, tl, tr, 0, uR, 0, vT);
         }
         renderDevice.ResetColor();
     }

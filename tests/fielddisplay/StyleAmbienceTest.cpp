@@ -201,3 +201,22 @@ TEST_F(StyleAmbience, TheSourceAccentComesEveryFourSecondsWhileTheFairyIsAway)
 
 }  // namespace
 }  // namespace display_test
+
+namespace display_test {
+namespace {
+
+TEST_F(StyleAmbience, PageUpAndDownStepThroughTheStylesInCheatMode)
+{
+    StartPlain();
+    gameInfo.settings.setBool("CheatMode", true);
+    const int first = field->styleIndex;
+    field->AcceptMessage(Message("KeyPress", "-33"));
+    EXPECT_EQ(field->styleIndex, (first + 1) % 16);
+    field->AcceptMessage(Message("KeyPress", "-34"));
+    field->AcceptMessage(Message("KeyPress", "-34"));
+    EXPECT_EQ(field->styleIndex, (first + 15) % 16);
+    gameInfo.settings.setBool("CheatMode", false);
+}
+
+}  // namespace
+}  // namespace display_test
