@@ -203,8 +203,11 @@ bool ISpyLevel::MouseDown(const Point& p)
                 soundSystem.PlaySample("ClickBonus");
                 return true;
             }
-            if (gameInfo.HintWindowShown && helpStep == 6) {
-                HideHintWindow();
+            // Taking the lamp is what step 6 waits for, whether its hint is
+            // still open or a click beside it has closed it already.
+            if (helpStep == 6) {
+                if (gameInfo.HintWindowShown)
+                    HideHintWindow();
                 continueHelp = true;
             }
             if (helpStep == 6 || helpStep == 7) {

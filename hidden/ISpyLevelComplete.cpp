@@ -7,6 +7,7 @@
 #include "engine/GUIManager.h"
 #include "engine/Layer.h"
 #include "engine/MessageManager.h"
+#include "engine/Screen.h"
 #include "fairy/Faerie.h"
 #include "foundation/Log.h"
 #include "foundation/RenderDevice.h"
@@ -100,7 +101,8 @@ void ISpyLevelComplete::AcceptMessage(const Message& message)
     } else if (message.is("CloseISpyLevelComplete")) {
         glowEffect.Finish();
         faerie.Hide(false, false);
-        messageManager.putMessage(Message("FinishISpyLevelComplete"));
+        finishPending = true;
+        PostFinish();
     } else if (message.is("KeyClicked")) {
         appear = 1.0f;
         appearEffect.Forget();
@@ -121,6 +123,7 @@ void ISpyLevelComplete::ShowKey(int n)
     keyTexture.reset();
     auraTexture.reset();
     levelIndex = n;
+    finishPending = false;
     for (SplinePath<float>* path : {&xPath, &yPath, &anglePath, &scaleXPath, &scaleYPath})
         path->Clear();
 
@@ -164,8 +167,20 @@ void ISpyLevelComplete::ShowKey(int n)
     soundSystem.PlaySample("ISpyKeyAppear");
 }
 
+void ISpyLevelComplete::PostFinish()
+{
+    // The closing hint's window is still on top while it fades, and its
+    // layer's script would take the message and drop it: it waits until
+    // this layer is on top again.
+    if (!finishPending || screen.getMainLayerName() != layerName)
+        return;
+    finishPending = false;
+    messageManager.putMessage(Message("FinishISpyLevelComplete"));
+}
+
 void ISpyLevelComplete::Update(float dt)
 {
+    PostFinish();
     switch (state) {
     case kAppearing:
         time += dt;

@@ -49,8 +49,10 @@ public:
     SplinePath<float> xPath, yPath, anglePath, scaleXPath, scaleYPath;
     float time = 0.0f;
     float helpTimer = 0.0f;
+    bool finishPending = false;  // "FinishISpyLevelComplete" waits for its layer
 
 private:
+    void PostFinish();
     void SetVeil(int alpha);
     // The key's size halves, as its corner and centre are kept apart.
     int HalfWidth() const;

@@ -9,7 +9,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/tools"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF >/dev/null
-cmake --build "$build" --target picturemaker fontmaker soundmaker fairymaker editorbuttons splashmaker cursormaker
+cmake --build "$build" --target picturemaker fontmaker soundmaker fairymaker editorbuttons splashmaker cursormaker \
+  scenemaker
 data="$root/data"
 
 "$build/tools/picturemaker/picturemaker" "$data"
@@ -25,6 +26,7 @@ DejaVuSans.ttf 20 text
 DejaVuSans.ttf 18 Interface18
 DejaVuSerif-Bold.ttf 36 Windsor36
 DejaVuSerif-Bold.ttf 40 Caption
+DejaVuSerif-Bold.ttf 22 Windsor_22
 FONTS
 
 mkdir -p "$data/sound"
@@ -40,3 +42,7 @@ mkdir -p "$data/textures/Local/LoadScreen" "$data/textures/Mult" "$root/fsdata"
 "$build/tools/splashmaker/splashmaker" "$data" "$root/fsdata" "$faces/DejaVuSans-Bold.ttf"
 
 "$build/tools/cursormaker/cursormaker" "$data/textures"
+
+# The hidden-object levels: pictures, sounds, level and action files, and
+# their resource, text and hint files.
+"$build/tools/scenemaker/scenemaker" "$data"

@@ -1,0 +1,295 @@
+// The earth level of the hidden-object game, played in a real window with
+// real input. A start script of the test's own (ISpyStart.lua) leads a new
+// player from the title straight into the level. The player follows the
+// fairy's tutorial (closing her hints, finding the lamp's pieces, carrying
+// the lamp to the dragon), finds the key's pieces and quits; the next run
+// continues the level with those pieces still found, uses every item, takes
+// the key and is back on the shelf's stand-in, the players' screen.
+// Pieces and regions are clicked where the level file places them.
+#include <gtest/gtest.h>
+
+#include <tinyxml.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "GameTest.h"
+#include "tests/support/PictureCompare.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using e2e::Blue;
+using e2e::Green;
+using e2e::kScreenPatience;
+using e2e::Near;
+using e2e::Red;
+using e2e::Screenshot;
+using e2e::ShowsTitle;
+
+struct Spot {
+    int x = 0, y = 0;  // on the screen, y up
+};
+
+// The slots of the earth level and their lights' lower-left corners.
+const Spot kSlots[4] = {{199, 63}, {332, 62}, {471, 66}, {603, 62}};
+const Spot kLights[4] = {{235, 11}, {371, 11}, {508, 11}, {645, 11}};
+const Spot kSolved[4] = {{198, 65}, {333, 65}, {469, 65}, {606, 65}};
+// Where the earth key waits for its click, turned and small.
+const Spot kKey = {425, 355};
+
+uint32_t At(const Screenshot& s, int x, int y)
+{
+    return s.At(x, 599 - y);
+}
+
+// The frame's wooden sides and top; a hint bubble or the fairy may hide
+// one of them.
+bool ShowsLevel(const Screenshot& s)
+{
+    const int wood = Near(At(s, 5, 300), 95, 65, 40, 12) + Near(At(s, 795, 300), 95, 65, 40, 12) +
+                     Near(At(s, 400, 595), 95, 65, 40, 12);
+    return wood >= 2;
+}
+
+bool ShowsProfiles(const Screenshot& s)
+{
+    const uint32_t c = s.At(60, 300);
+    return Blue(c) > Red(c) + 60 && Blue(c) > Green(c) + 30;
+}
+
+// The fairy's speech bubble, wherever she stands. Only the level's frame
+// tells it from the dark blue sky of the load screen.
+int BubbleSamples(const Screenshot& s)
+{
+    int n = 0;
+    for (int y = 0; y < 600; y += 8)
+        for (int x = 0; x < 800; x += 8)
+            n += Near(s.At(x, y), 38, 30, 78, 10);
+    return n;
+}
+
+int BubblePixels(const Screenshot& s)
+{
+    return ShowsLevel(s) ? BubbleSamples(s) : 0;
+}
+
+bool LightIsGreen(const Screenshot& s, int slot)
+{
+    const uint32_t c = At(s, kLights[slot].x + 20, kLights[slot].y + 6);
+    return Green(c) > Red(c) + 60 && Green(c) > Blue(c) + 60;
+}
+
+// The gold sign of a used item.
+bool SlotSolved(const Screenshot& s, int slot)
+{
+    const uint32_t c = At(s, kSolved[slot].x - 25, kSolved[slot].y);
+    return Red(c) > 120 && Green(c) > 90 && Blue(c) < 80;
+}
+
+bool KeyShown(const Screenshot& s)
+{
+    const uint32_t c = At(s, kKey.x, kKey.y);
+    return Red(c) > 150 && Green(c) > 150 && Blue(c) < 130;
+}
+
+class HiddenLevel : public e2e::GameTest {
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        fs::remove(game_ / "start.lua");
+        fs::create_symlink(fs::path(QV_SOURCE_DIR) / "tests" / "e2e" / "ISpyStart.lua", game_ / "start.lua");
+        fs::create_symlink(fs::path(QV_SOURCE_DIR) / "data" / "start.lua", game_ / "game_start.lua");
+        TiXmlDocument level;
+        ASSERT_TRUE(level.LoadFile((fs::path(QV_SOURCE_DIR) / "data" / "ISpyEarthLevel.xml").string()));
+        for (const TiXmlElement* p = level.RootElement()->FirstChildElement("objects")->FirstChildElement("picture"); p;
+             p = p->NextSiblingElement("picture")) {
+            Spot spot;
+            p->QueryIntAttribute("x", &spot.x);
+            p->QueryIntAttribute("y", &spot.y);
+            places_[p->Attribute("objectId")] = spot;
+        }
+    }
+
+    Spot Place(const std::string& objectId) const
+    {
+        auto it = places_.find(objectId);
+        EXPECT_NE(it, places_.end()) << objectId;
+        return it == places_.end() ? Spot() : it->second;
+    }
+
+    void ClickAt(const Spot& spot) { window_.Click(spot.x, 600 - spot.y); }
+
+    bool Wait(const std::function<bool(const Screenshot&)>& shows, const std::string& shot)
+    {
+        return window_.WaitFor(shows, screens_ / shot, kScreenPatience);
+    }
+
+    // The title's click leads into the level.
+    void ReachLevel(const std::string& shot)
+    {
+        const bool reached = Wait(
+            [&](const Screenshot& s) {
+                if (ShowsTitle(s))
+                    window_.Click(400, 560);
+                return ShowsLevel(s);
+            },
+            shot);
+        ASSERT_TRUE(reached) << "no hidden-object level; see " << (screens_ / shot) << "\n" << Output();
+    }
+
+    // A hint bubble fully open: large, and the same in two pictures running.
+    void WaitHintOpen(const std::string& shot)
+    {
+        int last = -1;
+        ASSERT_TRUE(Wait(
+            [&](const Screenshot& s) {
+                const int n = BubblePixels(s);
+                const bool steady = n > 100 && n == last;
+                last = n;
+                return steady;
+            },
+            shot))
+            << "no hint from the fairy; see " << (screens_ / shot);
+    }
+
+    // Does what closes the open hint; a click that came while the bubble
+    // still took no input is made again.
+    void CloseHint(const std::function<void()>& act, const std::string& shot, bool repeat)
+    {
+        act();
+        bool closed = false;
+        for (int tries = 0; tries < 4 && !closed; ++tries) {
+            closed = window_.WaitFor([](const Screenshot& s) { return BubblePixels(s) < 20; }, screens_ / shot,
+                                     repeat ? 5 : kScreenPatience);
+            if (!closed && repeat)
+                act();
+        }
+        ASSERT_TRUE(closed) << "the hint stayed open; see " << (screens_ / shot);
+    }
+
+    // Clicks a piece until it leaves its place: a click in the moment a
+    // hint window fades out is still the window's.
+    void Find(const std::string& piece)
+    {
+        const Spot at = Place(piece);
+        const std::string shot = "find-" + piece + ".png";
+        const uint32_t before = At(window_.Take(screens_ / shot), at.x, at.y);
+        for (int tries = 0; tries < 3; ++tries) {
+            ClickAt(at);
+            if (window_.WaitFor(
+                    [&](const Screenshot& s) { return test_support::ChannelDistance(At(s, at.x, at.y), before) > 40; },
+                    screens_ / shot, 5))
+                return;
+        }
+        ADD_FAILURE() << piece << " was not found; see " << (screens_ / shot);
+    }
+
+    std::map<std::string, Spot> places_;
+};
+
+TEST_F(HiddenLevel, NewPlayerLearnsTheEarthLevelQuitsAndFinishesIt)
+{
+    StartGame();
+    ReachLevel("1-earth-level.png");
+
+    // The tutorial, step by step: hints closed with Escape, or by what they ask.
+    struct TutorialStep {
+        const char* shot;
+        const char* target;  // clicked; null: Escape; "" : the step ends by itself
+    };
+    const TutorialStep steps[] = {
+        {"2-step1", nullptr},          {"3-step3-lamp1", "lamp_1"}, {"4-step4-lamp2", "lamp_2"},
+        {"5-step5", nullptr},          {"6-step6-take-lamp", "slot0"}, {"7-step7-dragon", "earth_dragon_mask"},
+        {"8-step8", nullptr},          {"9-step9", nullptr},        {"10-step10", ""},
+    };
+    for (const TutorialStep& step : steps) {
+        const std::string shot = std::string(step.shot) + ".png";
+        WaitHintOpen(shot);
+        if (!step.target) {
+            CloseHint([&] { window_.Press("Escape"); }, "after-" + shot, false);
+        } else if (*step.target) {
+            const Spot spot = std::string(step.target) == "slot0" ? kSlots[0] : Place(step.target);
+            CloseHint([&] { ClickAt(spot); }, "after-" + shot, true);
+        } else {
+            CloseHint([] {}, "after-" + shot, false);
+        }
+        if (HasFatalFailure())
+            return;
+    }
+    EXPECT_TRUE(Wait([](const Screenshot& s) { return LightIsGreen(s, 0) && SlotSolved(s, 0); }, "11-lamp-used.png"))
+        << "the lamp's slot is not solved";
+
+    for (const char* piece : {"key_1", "key_2", "key_3", "key_4", "key_5"})
+        Find(piece);
+    ASSERT_TRUE(Wait([](const Screenshot& s) { return LightIsGreen(s, 1); }, "12-key-complete.png"))
+        << "the key is not complete";
+    // Quit in the middle of the level.
+    CloseWindow();
+    EXPECT_EQ(e2e::StoredInt(PlayerFile(), "ISpyHelp"), 0) << PlayerFile();
+    EXPECT_EQ(e2e::StoredInt(PlayerFile(), "SavedInfo"), 4) << PlayerFile();
+
+    // The next run continues the level: the key's pieces stay found.
+    StartGame();
+    ReachLevel("13-continued.png");
+    ASSERT_TRUE(Wait([](const Screenshot& s) { return LightIsGreen(s, 1) && SlotSolved(s, 0); }, "13-continued.png"))
+        << "what was found is lost";
+
+    struct Use {
+        int slot;
+        std::vector<const char*> pieces;
+        const char* region;
+    };
+    const Use uses[] = {
+        {1, {}, "earth_chest_mask"},
+        {2, {"axe_1", "axe_2", "axe_3", "axe_4", "axe_5", "axe_6"}, "earth_stones_mask"},
+        {3, {"watering_can_1", "watering_can_2", "watering_can_3", "watering_can_4", "watering_can_5", "watering_can_6"},
+         "earth_bush_mask"},
+    };
+    for (const Use& use : uses) {
+        for (const char* piece : use.pieces)
+            Find(piece);
+        const std::string n = std::to_string(use.slot);
+        ASSERT_TRUE(Wait([&](const Screenshot& s) { return LightIsGreen(s, use.slot); }, "14-complete-" + n + ".png"))
+            << "item " << use.slot << " is not complete";
+        ClickAt(kSlots[use.slot]);
+        ClickAt(Place(use.region));
+        ASSERT_TRUE(Wait([&](const Screenshot& s) { return SlotSolved(s, use.slot); }, "15-used-" + n + ".png"))
+            << "item " << use.slot << " was not used on " << use.region;
+    }
+    EXPECT_TRUE(Wait(
+        [](const Screenshot& s) {
+            return LightIsGreen(s, 0) && LightIsGreen(s, 1) && LightIsGreen(s, 2) && LightIsGreen(s, 3);
+        },
+        "16-all-lights-green.png"));
+
+    // The key: it fades in, takes a click, flies to the middle, and the
+    // fairy's closing hint ends the level.
+    ASSERT_TRUE(Wait(KeyShown, "17-key.png")) << "no key";
+    bool flew = false;
+    for (int tries = 0; tries < 5 && !flew; ++tries) {
+        ClickAt(kKey);
+        // Under the veil the frame is dark: the bubble alone shows the end.
+        flew = window_.WaitFor([](const Screenshot& s) { return BubbleSamples(s) > 100; },
+                               screens_ / "18-key-taken.png", 10);
+    }
+    ASSERT_TRUE(flew) << "the key did not fly";
+    const Screenshot arrived = window_.Take(screens_ / "18-key-taken.png");
+    const uint32_t centre = At(arrived, 400, 300);
+    EXPECT_TRUE(Red(centre) > 120 && Green(centre) > 120) << "no key in the middle";
+    window_.Press("Escape");
+    ASSERT_TRUE(Wait(ShowsProfiles, "19-back.png")) << "the level did not end";
+    CloseWindow();
+
+    const std::string saved = PlayerFile();
+    EXPECT_EQ(e2e::StoredInt(saved, "CompleteISpyLevels"), 1) << saved;
+    EXPECT_EQ(e2e::StoredInt(saved, "ISpyHelp"), 0) << saved;
+    EXPECT_NE(Log().find("Уровень I Spy-1 , время прохождения = "), std::string::npos) << Log();
+}
+
+}  // namespace
