@@ -91,10 +91,11 @@ bool SlotSolved(const Screenshot& s, int slot)
     return Red(c) > 120 && Green(c) > 90 && Blue(c) < 80;
 }
 
-bool KeyShown(const Screenshot& s)
+// The key's shaft, light yellow-green, over the grass and sky.
+bool KeyAt(const Screenshot& s, const Spot& spot)
 {
-    const uint32_t c = At(s, kKey.x, kKey.y);
-    return Red(c) > 150 && Green(c) > 150 && Blue(c) < 130;
+    const uint32_t c = At(s, spot.x, spot.y);
+    return Red(c) > 120 && Green(c) > 120 && Blue(c) < 110;
 }
 
 class HiddenLevel : public e2e::GameTest {
@@ -173,21 +174,51 @@ protected:
         ASSERT_TRUE(closed) << "the hint stayed open; see " << (screens_ / shot);
     }
 
-    // Clicks a piece until it leaves its place: a click in the moment a
-    // hint window fades out is still the window's.
-    void Find(const std::string& piece)
+    // Finds an item's pieces: each is clicked at its place, and clicked
+    // again if it is still there (a click in the moment a hint window fades
+    // out is still the window's), until the item's light turns green.
+    void FindItem(int slot, const std::vector<const char*>& pieces, const std::string& shot)
     {
-        const Spot at = Place(piece);
-        const std::string shot = "find-" + piece + ".png";
-        const uint32_t before = At(window_.Take(screens_ / shot), at.x, at.y);
-        for (int tries = 0; tries < 3; ++tries) {
-            ClickAt(at);
-            if (window_.WaitFor(
-                    [&](const Screenshot& s) { return test_support::ChannelDistance(At(s, at.x, at.y), before) > 40; },
-                    screens_ / shot, 5))
+        const Screenshot before = window_.Take(screens_ / shot);
+        std::vector<const char*> left = pieces;
+        for (int round = 0; round < 3 && !left.empty(); ++round) {
+            for (const char* piece : left)
+                ClickAt(Place(piece));
+            if (window_.WaitFor([&](const Screenshot& s) { return LightIsGreen(s, slot); }, screens_ / shot, 10))
                 return;
+            const Screenshot now = window_.Take(screens_ / shot);
+            std::vector<const char*> still;
+            for (const char* piece : left)
+                if (!Moved(before, now, Place(piece)))
+                    still.push_back(piece);
+            left = still;
         }
-        ADD_FAILURE() << piece << " was not found; see " << (screens_ / shot);
+        ASSERT_TRUE(window_.WaitFor([&](const Screenshot& s) { return LightIsGreen(s, slot); }, screens_ / shot, 10))
+            << "item " << slot << " is not complete; see " << (screens_ / shot);
+    }
+
+    // Whether the picture round a place has changed: a found piece flies off.
+    static bool Moved(const Screenshot& a, const Screenshot& b, const Spot& at)
+    {
+        for (int dy = -3; dy <= 3; dy += 3)
+            for (int dx = -3; dx <= 3; dx += 3)
+                if (test_support::ChannelDistance(At(a, at.x + dx, at.y + dy), At(b, at.x + dx, at.y + dy)) > 40)
+                    return true;
+        return false;
+    }
+
+    // Takes the item from its slot and drops it on the region; a click on
+    // the slot before the last piece has landed takes nothing, so both are
+    // made again until the slot shows the item used.
+    void UseItem(int slot, const std::string& region, const std::string& shot)
+    {
+        bool used = false;
+        for (int tries = 0; tries < 4 && !used; ++tries) {
+            ClickAt(kSlots[slot]);
+            ClickAt(Place(region));
+            used = window_.WaitFor([&](const Screenshot& s) { return SlotSolved(s, slot); }, screens_ / shot, 5);
+        }
+        ASSERT_TRUE(used) << "item " << slot << " was not used on " << region << "; see " << (screens_ / shot);
     }
 
     std::map<std::string, Spot> places_;
@@ -225,10 +256,9 @@ TEST_F(HiddenLevel, NewPlayerLearnsTheEarthLevelQuitsAndFinishesIt)
     EXPECT_TRUE(Wait([](const Screenshot& s) { return LightIsGreen(s, 0) && SlotSolved(s, 0); }, "11-lamp-used.png"))
         << "the lamp's slot is not solved";
 
-    for (const char* piece : {"key_1", "key_2", "key_3", "key_4", "key_5"})
-        Find(piece);
-    ASSERT_TRUE(Wait([](const Screenshot& s) { return LightIsGreen(s, 1); }, "12-key-complete.png"))
-        << "the key is not complete";
+    FindItem(1, {"key_1", "key_2", "key_3", "key_4", "key_5"}, "12-key-complete.png");
+    if (HasFatalFailure())
+        return;
     // Quit in the middle of the level.
     CloseWindow();
     EXPECT_EQ(e2e::StoredInt(PlayerFile(), "ISpyHelp"), 0) << PlayerFile();
@@ -252,15 +282,12 @@ TEST_F(HiddenLevel, NewPlayerLearnsTheEarthLevelQuitsAndFinishesIt)
          "earth_bush_mask"},
     };
     for (const Use& use : uses) {
-        for (const char* piece : use.pieces)
-            Find(piece);
         const std::string n = std::to_string(use.slot);
-        ASSERT_TRUE(Wait([&](const Screenshot& s) { return LightIsGreen(s, use.slot); }, "14-complete-" + n + ".png"))
-            << "item " << use.slot << " is not complete";
-        ClickAt(kSlots[use.slot]);
-        ClickAt(Place(use.region));
-        ASSERT_TRUE(Wait([&](const Screenshot& s) { return SlotSolved(s, use.slot); }, "15-used-" + n + ".png"))
-            << "item " << use.slot << " was not used on " << use.region;
+        if (!use.pieces.empty())
+            FindItem(use.slot, use.pieces, "14-complete-" + n + ".png");
+        UseItem(use.slot, use.region, "15-used-" + n + ".png");
+        if (HasFatalFailure())
+            return;
     }
     EXPECT_TRUE(Wait(
         [](const Screenshot& s) {
@@ -270,20 +297,27 @@ TEST_F(HiddenLevel, NewPlayerLearnsTheEarthLevelQuitsAndFinishesIt)
 
     // The key: it fades in, takes a click, flies to the middle, and the
     // fairy's closing hint ends the level.
-    ASSERT_TRUE(Wait(KeyShown, "17-key.png")) << "no key";
-    bool flew = false;
-    for (int tries = 0; tries < 5 && !flew; ++tries) {
+    ASSERT_TRUE(Wait([](const Screenshot& s) { return KeyAt(s, kKey); }, "17-key.png")) << "no key";
+    bool flying = false;
+    for (int tries = 0; tries < 5 && !flying; ++tries) {
         ClickAt(kKey);
-        // Under the veil the frame is dark: the bubble alone shows the end.
-        flew = window_.WaitFor([](const Screenshot& s) { return BubbleSamples(s) > 100; },
-                               screens_ / "18-key-taken.png", 10);
+        flying = window_.WaitFor([](const Screenshot& s) { return !KeyAt(s, kKey); }, screens_ / "18-key-flies.png", 5);
     }
-    ASSERT_TRUE(flew) << "the key did not fly";
-    const Screenshot arrived = window_.Take(screens_ / "18-key-taken.png");
-    const uint32_t centre = At(arrived, 400, 300);
-    EXPECT_TRUE(Red(centre) > 120 && Green(centre) > 120) << "no key in the middle";
+    ASSERT_TRUE(flying) << "the key did not fly";
+    // Under the veil the frame is dark: the key in the middle and the
+    // bubble, the same in two pictures running, show the end.
+    int last = -1;
+    ASSERT_TRUE(Wait(
+        [&](const Screenshot& s) {
+            const int n = BubbleSamples(s);
+            const bool steady = KeyAt(s, Spot{400, 300}) && n > 100 && n == last;
+            last = n;
+            return steady;
+        },
+        "19-key-arrived.png"))
+        << "the key did not arrive, or no closing hint";
     window_.Press("Escape");
-    ASSERT_TRUE(Wait(ShowsProfiles, "19-back.png")) << "the level did not end";
+    ASSERT_TRUE(Wait(ShowsProfiles, "20-back.png")) << "the level did not end";
     CloseWindow();
 
     const std::string saved = PlayerFile();

@@ -209,10 +209,11 @@ struct LevelTexts {
     std::string resources;
 };
 
-std::string HintMessage(const std::string& id, const std::string& text)
+// `extra`: more children of the message, such as a shift of the window.
+std::string HintMessage(const std::string& id, const std::string& text, const std::string& extra = "")
 {
     return "    <Message id=\"" + id + "\" onlyOkButton=\"true\" fromLevel=\"0\">\n        <formatedText text=\"" + text +
-           "\" font=\"Interface18\" formateWidth=\"260\" />\n    </Message>\n";
+           "\" font=\"Interface18\" formateWidth=\"260\" />\n" + extra + "    </Message>\n";
 }
 
 std::string FormattedText(const std::string& id, const std::vector<std::string>& lines)
@@ -370,7 +371,10 @@ void MakeLevel(const Scene& s, int index, LevelTexts& texts)
     }
     if (!s.greetingId.empty())
         texts.hints += HintMessage(s.greetingId, s.greeting);
-    texts.hints += HintMessage("ISpyKeyFound" + std::to_string(index), s.keyHint);
+    // The fairy says it from the bottom middle, her window opening to the
+    // right: it is moved back left to stay on the screen.
+    texts.hints += HintMessage("ISpyKeyFound" + std::to_string(index), s.keyHint,
+                               "        <ToRightOrientShift x=\"-120\" y=\"40\" />\n");
 
     WriteText("ISpy" + s.element + "Level.xml",
               "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<!-- Made by tools/scenemaker. -->\n<ISpyLevel>\n  <Resources>\n" +

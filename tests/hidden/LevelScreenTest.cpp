@@ -1,0 +1,397 @@
+// The hidden-object level screen on a small earth level: its slots and
+// what clicks on them do, the frame and panels that take clicks, the
+// descriptions, counts, the fairy's hint and its cooldown, pausing, saving,
+// the completion, and what must never happen: a flight outliving its
+// scene, a description of a freed record, the presentation counting a
+// level, a developer key completing no level.
+#include <algorithm>
+
+#include "HiddenFixture.h"
+#include "hidden/ISpyControllers.h"
+
+namespace {
+
+using hidden_test::HiddenTest;
+using hidden_test::Listener;
+
+class ScreenTest : public HiddenTest {
+protected:
+    void SetUp() override
+    {
+        HiddenTest::SetUp();
+        WriteEarthLevel();
+        Write("Texts.xml", "<TextResources><string id='ISpyPiecesLeft'>Left</string>"
+                           "<string id='ISpyReadyToUse'>Ready</string></TextResources>");
+        GUI.LoadText("Texts.xml");
+        // No tutorial here: it has tests of its own.
+        Player().variables.setInt("ISpyHelp", 0);
+        level = MakeScreen();
+    }
+
+    PlayerInfo& Player() { return *gameInfo.ActivePlayer(); }
+    Listener& HintButton() { return *static_cast<Listener*>(GUI.getLayer("ISpyLevel")->getWidget("1_ISpyHint")); }
+
+    void Find(int piece) { level->MouseDown(EarthPiece(piece)); }
+    // Finds the pieces and lets them land.
+    void Collect(int first, int last)
+    {
+        for (int k = first; k <= last; ++k)
+            Find(k);
+        Run(level, 3.2f);
+    }
+    // The controllers of that name, started or waiting to start.
+    static size_t Flights(const std::string& name)
+    {
+        size_t n = 0;
+        for (const auto& list : {kernel.ActiveControllers(), kernel.PendingControllers()})
+            n += size_t(std::count_if(list.begin(), list.end(), [&](IController* c) { return c->name == name; }));
+        return n;
+    }
+    size_t Posted(const std::string& name)
+    {
+        const std::vector<std::string> messages = TakeMessages();
+        return size_t(std::count_if(messages.begin(), messages.end(),
+                                    [&](const std::string& m) { return m.rfind(name + ":", 0) == 0; }));
+    }
+
+    ISpyLevel* level = nullptr;
+};
+
+TEST_F(ScreenTest, SlotClicksTakeAndPutBackByItemStateAndTutorialStep)
+{
+    ASSERT_TRUE(level->LoadLevel(0));
+    Collect(0, 1);
+    ISpySplitItem* lamp = level->SlotItem(0);
+    ASSERT_TRUE(lamp->complete);
+    const Point lampSlot(199, 63), keySlot(332, 62), dragon = EarthRegion("earth_dragon");
+    const struct {
+        int step;
+        bool carried;
+        bool right;
+        Point at;
+        bool carriedAfter;
+        std::vector<std::string> sounds;
+        bool continues;
+    } cases[] = {
+        {0, false, false, lampSlot, true, {"ClickBonus"}, false},
+        // Put back; the click then goes on to the scene beneath.
+        {0, true, false, lampSlot, false, {"CancelBonus", "ISpyFail"}, false},
+        {0, true, true, dragon, false, {"CancelBonus"}, false},
+        {0, false, false, keySlot, false, {"ISpyFail"}, false},  // still being collected
+        {3, false, false, lampSlot, false, {}, false},
+        {6, false, false, lampSlot, true, {"ClickBonus"}, true},
+        {7, true, false, lampSlot, true, {}, false},
+        {7, true, true, keySlot, true, {}, false},  // in step 7 a right click is an ordinary one
+    };
+    for (const auto& c : cases) {
+        level->helpStep = c.step;
+        level->continueHelp = false;
+        level->carriedItem = c.carried ? lamp : nullptr;
+        input.rightButton = c.right;
+        TakeSounds();
+        level->MouseDown(c.at);
+        EXPECT_EQ(level->carriedItem == lamp, c.carriedAfter) << c.step << " " << c.at.x;
+        EXPECT_EQ(TakeSounds(), c.sounds) << c.step << " " << c.at.x;
+        EXPECT_EQ(level->continueHelp, c.continues) << c.step << " " << c.at.x;
+    }
+    input.rightButton = false;
+    level->helpStep = 0;
+    // The carried lamp finds its region; clicks never find objects then.
+    level->carriedItem = lamp;
+    level->MouseDown(EarthPiece(5));
+    EXPECT_FALSE(level->objects->Find("key_4")->found);
+    level->MouseDown(dragon);
+    EXPECT_FALSE(level->regions->Find("earth_dragon")->isEnabled);
+    EXPECT_TRUE(lamp->fading);
+}
+
+TEST_F(ScreenTest, FrameAndPanelPixelsTakeClicksQuietly)
+{
+    ASSERT_TRUE(level->LoadLevel(0));
+    const struct {
+        Point at;
+        std::vector<std::string> sounds;
+    } cases[] = {
+        {Point(50, 10), {}},             // the frame, opaque below y 20
+        {Point(40, 80), {}},             // the left panel's opaque half
+        {Point(100, 80), {"ISpyFail"}},  // its clear half: the scene takes it
+    };
+    for (const auto& c : cases) {
+        TakeSounds();
+        level->MouseDown(c.at);
+        EXPECT_EQ(TakeSounds(), c.sounds) << c.at.x << "," << c.at.y;
+    }
+}
+
+TEST_F(ScreenTest, DescriptionsWaitForThePointerToRest)
+{
+    ASSERT_TRUE(level->LoadLevel(0));
+    Find(2);
+    Run(level, 0.1f);
+    auto pointAt = [&](const Point& p) {
+        input.x = p.x;
+        input.y = 600 - p.y;
+        level->MouseMove(p);
+    };
+    // An item still being collected is described too, with its count.
+    pointAt(Point(332, 62));
+    Run(level, 0.2f);
+    EXPECT_FALSE(level->hoverText.isVisible());
+    Run(level, 0.1f);
+    EXPECT_TRUE(level->hoverText.isVisible());
+    EXPECT_EQ(GUI.TextVariable("ISpyItemHint"), "Left: 4");
+    // Moving within the slot does not start the rest again; leaving does.
+    pointAt(Point(340, 70));
+    Run(level, 0.05f);
+    EXPECT_TRUE(level->hoverText.isVisible());
+    pointAt(Point(400, 200));
+    Run(level, 0.05f);
+    EXPECT_EQ(level->hoverTime, 0.0f);
+
+    // A region under a carried item after 0.1 s.
+    Collect(0, 1);
+    level->carriedItem = level->SlotItem(0);
+    pointAt(EarthRegion("earth_dragon"));
+    Run(level, 0.1f);
+    EXPECT_FALSE(level->hoverText.isVisible());
+    Run(level, 0.1f);
+    EXPECT_TRUE(level->hoverText.isVisible());
+    EXPECT_EQ(level->hoverTextRegion, level->regions->Find("earth_dragon"));
+}
+
+TEST_F(ScreenTest, CountsCrossFadeOneFindAfterAnother)
+{
+    ASSERT_TRUE(level->LoadLevel(0));
+    Find(2);
+    Run(level, 0.05f);
+    Find(3);
+    const auto& queue = level->slots[1].countQueue;
+    ASSERT_EQ(queue.size(), 2u);
+    EXPECT_EQ(queue.front().first, 5);
+    EXPECT_EQ(queue.back().first, 4);
+    // Half a second on, the first find's count is half faded into the next.
+    Run(level, 0.45f);
+    rec->ClearLog();
+    level->Draw();
+    std::vector<int> alphas;
+    for (const auto& d : rec->draws)
+        if (d.state.texture0 == level->redLight->deviceTexture && d.vertices[0].x >= 371 && d.vertices[0].x < 400)
+            alphas.push_back(int(d.vertices[0].color >> 24));
+    EXPECT_EQ(alphas, (std::vector<int>{127, 128}));
+    // Only the front ages: one second each.
+    Run(level, 0.6f);
+    ASSERT_EQ(queue.size(), 1u);
+    EXPECT_EQ(queue.front().first, 4);
+    Run(level, 1.0f);
+    EXPECT_TRUE(queue.empty());
+}
+
+TEST_F(ScreenTest, HintPointsAtTheEarliestPieceThenCoolsDown)
+{
+    ASSERT_TRUE(level->LoadLevel(0));
+    HintButton().heard.clear();
+    level->AcceptMessage(Message("FaerieISpyHint"));
+    EXPECT_EQ(ISpyLevel::hintCount, 1);
+    // lamp_1 at (60, 300), on the left: the fairy flies to (146, 279).
+    ASSERT_FALSE(faerie.currentJob.xKeys.empty());
+    EXPECT_EQ(faerie.currentJob.xKeys.back().value, 146.0f);
+    EXPECT_EQ(faerie.currentJob.yKeys.back().value, 279.0f);
+    EXPECT_EQ(faerie.jobs.back().message.name, "FaerieISpyLevelHide");
+    EXPECT_EQ(level->hintCooldown, 60.0f);
+    EXPECT_EQ(HintButton().heard, std::vector<std::string>{"Active:"});
+
+    auto blend = [&] {
+        HintButton().heard.clear();
+        level->Draw();
+        return HintButton().integers.back();
+    };
+    EXPECT_EQ(blend(), 0);
+    Run(level, 30.0f, 0.1f);
+    EXPECT_EQ(blend(), 127);
+    HintButton().heard.clear();
+    Run(level, 30.1f, 0.1f);
+    // Ready again: "Active" 1 in every update from then on.
+    EXPECT_EQ(std::count(HintButton().heard.begin(), HintButton().heard.end(), "Active:"), 1);
+    EXPECT_EQ(blend(), 255);
+
+    // With every piece found, the first ready region by name: the chest
+    // (the bush waits for the chest), on the right.
+    for (const auto& entry : level->objects->objects) {
+        entry.second->found = true;
+        entry.second->SetVisible(false);
+    }
+    Run(level, 0.1f);
+    level->AcceptMessage(Message("FaerieISpyHint"));
+    EXPECT_EQ(faerie.currentJob.xKeys.back().value, 535.0f);
+    EXPECT_EQ(faerie.currentJob.yKeys.back().value, 450.0f);
+    // The chest's hint has no text in this test: the fairy still leaves.
+    EXPECT_EQ(faerie.jobs.back().message.name, "FaerieISpyLevelHide");
+    EXPECT_NE(ReadLog().find("earth_chest_hint"), std::string::npos);
+}
+
+TEST_F(ScreenTest, PauseStopsTheScreenAndItsFlights)
+{
+    ASSERT_TRUE(level->LoadLevel(0));
+    Find(0);
+    Run(level, 0.2f);
+    ISpyFoundController* flight = nullptr;
+    for (IController* c : kernel.ActiveControllers())
+        if (c->name == "ISpyFoundController")
+            flight = static_cast<ISpyFoundController*>(c);
+    ASSERT_NE(flight, nullptr);
+    const float progress = flight->progress, elapsed = ISpyLevel::elapsedTime;
+    level->AcceptMessage(Message("Pause"));
+    Run(level, 1.0f);
+    EXPECT_EQ(flight->progress, progress);
+    EXPECT_EQ(ISpyLevel::elapsedTime, elapsed);
+    level->AcceptMessage(Message("Continue"));
+    Run(level, 0.2f);
+    EXPECT_GT(flight->progress, progress);
+    EXPECT_GT(ISpyLevel::elapsedTime, elapsed);
+}
+
+TEST_F(ScreenTest, HintTimerIsKeptThroughSaveAndLoadWithinAMinute)
+{
+    const struct {
+        float stored;
+        float cooldown;
+    } cases[] = {{30.0f, 30.0f}, {90.0f, 60.0f}, {-5.0f, 0.0f}};
+    for (const auto& c : cases) {
+        gameInfo.setISpyHintTimer(c.stored);
+        level->AcceptMessage(Message("LoadState"));
+        EXPECT_EQ(level->hintCooldown, c.cooldown) << c.stored;
+        EXPECT_TRUE(level->isLoaded);
+        EXPECT_EQ(level->levelIndex, 0);
+        level->hintCooldown = 12.5f;
+        level->AcceptMessage(Message("SaveState"));
+        EXPECT_EQ(gameInfo.getISpyHintTimer(), 12.5f);
+    }
+    // A completed-level count out of range loads nothing.
+    level->AcceptMessage(Message("Clear"));
+    Player().variables.setInt("CompleteISpyLevels", 5);
+    level->AcceptMessage(Message("LoadState"));
+    EXPECT_FALSE(level->isLoaded);
+    EXPECT_NE(ReadLog().find("CompleteISpyLevels = 5"), std::string::npos);
+}
+
+TEST_F(ScreenTest, CompletionIsSignalledOnceWhenTheLastItemHasGone)
+{
+    for (int k = 0; k < 19; ++k)
+        Player().FoundItems.insert(kEarthPieces[k]);
+    Player().FoundRegions = {"earth_chest", "earth_dragon", "earth_stones"};
+    ASSERT_TRUE(level->LoadLevel(0));
+    TakeMessages();
+    level->MouseDown(Point(603, 62));
+    level->MouseDown(EarthRegion("earth_bush"));
+    EXPECT_FALSE(level->isCompleted);
+    // The can fades out for half a second at the pointer.
+    Run(level, 0.45f);
+    EXPECT_EQ(Posted("StartISpyLevelComplete"), 0u);
+    Run(level, 0.1f);
+    EXPECT_TRUE(level->isCompleted);
+    EXPECT_EQ(gameInfo.getCompletedISpyLevels(), 1);
+    EXPECT_EQ(gameInfo.getSavedInfo(), 2);
+    Run(level, 0.1f);
+    EXPECT_EQ(Posted("StartISpyLevelComplete"), 1u);
+    Run(level, 1.0f);
+    EXPECT_EQ(Posted("StartISpyLevelComplete"), 0u);
+    EXPECT_EQ(gameInfo.getCompletedISpyLevels(), 1);
+
+    // A level all of whose items were used before completes at once.
+    Player().FoundRegions.insert("earth_bush");
+    ASSERT_TRUE(level->LoadLevel(0));
+    Run(level, 0.05f);
+    EXPECT_EQ(Posted("StartISpyLevelComplete"), 1u);
+}
+
+TEST_F(ScreenTest, NoFlightOutlivesItsScene)
+{
+    ASSERT_TRUE(level->LoadLevel(0));
+    // The lamp's last piece starts a flight and the lights in this frame,
+    // and the scene goes in the same frame.
+    Find(0);
+    Run(level, 0.05f);
+    Find(1);
+    EXPECT_EQ(Flights("ISpyFoundController"), 2u);
+    EXPECT_EQ(Flights("ISpyLightsController"), 1u);
+    level->AcceptMessage(Message("Clear"));
+    Run(level, 0.2f);
+    EXPECT_EQ(Flights("ISpyFoundController"), 0u);
+    EXPECT_EQ(Flights("ISpyLightsController"), 0u);
+
+    // The screen itself going with flights under way.
+    ASSERT_TRUE(level->LoadLevel(0));
+    Find(2);
+    Run(level, 0.2f);
+    EXPECT_EQ(Flights("ISpyFoundController"), 1u);
+    screen.Clear();
+    GUI.Clear();
+    kernel.Update(0.05f);
+    EXPECT_EQ(Flights("ISpyFoundController"), 0u);
+}
+
+TEST_F(ScreenTest, ClearingForgetsTheDescribedItemAndRegion)
+{
+    ASSERT_TRUE(level->LoadLevel(0));
+    input.x = 332;
+    input.y = 600 - 62;
+    level->MouseMove(Point(332, 62));
+    level->carriedItem = level->SlotItem(0);
+    level->MouseMove(EarthRegion("earth_dragon"));
+    level->hoverTextItem = level->SlotItem(1);
+    ASSERT_NE(level->hoverTextRegion, nullptr);
+    level->ClearLevel();
+    EXPECT_EQ(level->hoverTextItem, nullptr);
+    EXPECT_EQ(level->hoverTextRegion, nullptr);
+    // The next level's first update reads nothing of the old one.
+    ASSERT_TRUE(level->LoadLevel(0));
+    Run(level, 0.3f);
+}
+
+TEST_F(ScreenTest, ThePresentationChangesNoProgressAndStartLevelEndsIt)
+{
+    WriteEarthLevel("ISpyWaterLevel");
+    Player().FoundRegions = {"earth_bush", "earth_chest", "earth_dragon", "earth_stones"};
+    Player().variables.setInt("SavedInfo", 3);
+    level->AcceptMessage(Message("InitPresentation"));
+    ASSERT_TRUE(level->isLoaded);
+    EXPECT_TRUE(level->presentationMode);
+    // The player's sets are not this demonstration's.
+    Run(level, 0.05f);
+    EXPECT_FALSE(level->isCompleted);
+    Find(0);
+    EXPECT_EQ(Player().FoundItems.count("lamp_1"), 0u);
+    // Done or not, it counts nothing.
+    for (const auto& entry : level->splitItems->items)
+        entry.second->shown = false;
+    Run(level, 0.05f);
+    EXPECT_TRUE(level->isCompleted);
+    EXPECT_EQ(gameInfo.getCompletedISpyLevels(), 0);
+    EXPECT_EQ(gameInfo.getSavedInfo(), 3);
+
+    // A level the player starts is the player's, tutorial and all.
+    Player().variables.setInt("ISpyHelp", 1);
+    Player().FoundRegions.clear();
+    level->AcceptMessage(Message("StartLevel", 0));
+    EXPECT_FALSE(level->presentationMode);
+    EXPECT_EQ(level->helpStep, 1);
+    EXPECT_EQ(gameInfo.getSavedInfo(), 4);
+}
+
+TEST_F(ScreenTest, KeysPostTheMenuAndTheDeveloperCompletionNeedsALevel)
+{
+    level->AcceptMessage(Message("KeyPress", "27"));
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"1_ISpyMenu:press"});
+    gameInfo.settings.setBool("CheatMode", true);
+    level->AcceptMessage(Message("KeyPress", "32"));
+    EXPECT_TRUE(TakeMessages().empty());
+    EXPECT_EQ(gameInfo.getCompletedISpyLevels(), 0);
+    ASSERT_TRUE(level->LoadLevel(0));
+    level->AcceptMessage(Message("KeyPress", "32"));
+    level->AcceptMessage(Message("KeyPress", "32"));
+    EXPECT_EQ(Posted("StartISpyLevelComplete"), 1u);
+    EXPECT_EQ(gameInfo.getCompletedISpyLevels(), 1);
+    gameInfo.settings.setBool("CheatMode", false);
+}
+
+}  // namespace
