@@ -1,5 +1,6 @@
 #include "engine/Pool.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -30,12 +31,23 @@ void WriteLink(void* block, void* next)
     std::memcpy(block, &next, sizeof next);
 }
 
+// The chunks in a chain of their own, each headed by a link to the one
+// before: the free lists run through poisoned blocks, which the leak check
+// does not follow, so without the chain a chunk whose blocks are all free
+// would look lost.
+void* lastChunk = nullptr;
+
 void Refill(unsigned blockSize)
 {
     // Never given back: the lists live as long as the process.
-    char* chunk = static_cast<char*>(std::malloc(size_t(blockSize) * kPoolChunkBlocks));
-    if (!chunk)
+    // The link takes a whole alignment unit, so the blocks start aligned.
+    constexpr size_t kHeader = alignof(std::max_align_t);
+    char* raw = static_cast<char*>(std::malloc(kHeader + size_t(blockSize) * kPoolChunkBlocks));
+    if (!raw)
         throw std::bad_alloc();
+    WriteLink(raw, lastChunk);
+    lastChunk = raw;
+    char* chunk = raw + kHeader;
     for (unsigned i = 0; i < kPoolChunkBlocks; ++i) {
         char* block = chunk + size_t(i) * blockSize;
         std::memset(block, 0xFE, blockSize);

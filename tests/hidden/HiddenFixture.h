@@ -85,6 +85,8 @@ protected:
             faerie.LoadAnimations("animations.xml");
         if (!faerie.presets.Find("Idle"))
             faerie.LoadJobPresets("JobPresets.xml");
+        if (!gameInfo.FindHintMessage("ISpyHelp1"))
+            gameInfo.LoadHintMessages("ISpyHints.xml");
         faerie.Reset();
         faerie.Init();
         folder_ = std::filesystem::path(getenv("XDG_DATA_HOME")) /
