@@ -139,8 +139,9 @@ private:
     void DrawLightsAndCounts();
     void DrawSlots();
     void DrawSparks();
-    // The tutorial's lock of the scene.
+    // The tutorial's lock of the scene, and its opening at the end.
     void LockScene();
+    void UnlockScene();
     // The hint's fairy flight from a random start to the target.
     void SendFaerie(float targetX, float targetY);
 

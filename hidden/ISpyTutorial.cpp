@@ -117,6 +117,25 @@ void ISpyLevel::LockScene()
     }
 }
 
+void ISpyLevel::UnlockScene()
+{
+    if (!isLoaded)
+        return;
+    if (hintButton) {
+        hintButton->updateFlag = true;
+        hintButton->disabled = false;
+    }
+    // The lamp and the dragon were done in the tutorial; the bush opens by
+    // the chest's actions.
+    for (size_t i = 2; i < sizeof kPieces / sizeof kPieces[0]; ++i)
+        if (ISpyObject* object = objects->Find(kPieces[i]))
+            if (!object->found)
+                object->isEnabled = true;
+    for (const char* name : {"earth_chest", "earth_stones"})
+        if (ISpyRegion* region = regions->Find(name))
+            region->isEnabled = true;
+}
+
 void ISpyLevel::HelpStep(int step)
 {
     if (step < 1 || step > 10 || !isLoaded)
@@ -166,6 +185,9 @@ void ISpyLevel::ContinueHelp()
     if (s == 0)
         return;
     if (s == 10) {
+        // The scene opens however the last step ends: when "Hand" is over,
+        // or when its hint is closed before, which drops the job's message.
+        UnlockScene();
         helpStep = 0;
         StoreHelpStep(0);
         AcceptMessage(Message("FaerieISpyLevelHide"));
@@ -214,15 +236,6 @@ void ISpyLevel::RestoreHelpStep()
             dragon->isEnabled = false;
         break;
     case 10:
-        if (hintButton) {
-            hintButton->updateFlag = true;
-            hintButton->disabled = false;
-        }
-        for (size_t i = 2; i < sizeof kPieces / sizeof kPieces[0]; ++i)
-            enable(kPieces[i]);
-        for (const char* name : {"earth_chest", "earth_stones"})
-            if (ISpyRegion* region = regions->Find(name))
-                region->isEnabled = true;
         ContinueHelp();
         return;
     default:
