@@ -74,11 +74,7 @@ void ISpyFoundController::Update(float dt)
     }
     float dx = float(p.left + px - p.x) * p.xZoom;
     float dy = float(p.bottom + py - p.y) * p.yZoom;
-    const float a = p.angle * kISpyPi / 180.0f;
-    const float c = std::cos(a), s = std::sin(a);
-    const float tx = dx * c - dy * s;
-    dy = dx * s + dy * c;
-    dx = tx;
+    TurnDegrees(dx, dy, p.angle);
     flame.MoveTo(float(p.x + RoundHalfAway(dx)), float(p.y + RoundHalfAway(dy)));
 }
 

@@ -128,6 +128,8 @@ private:
     void OnItemFound(const std::string& name);
     void OnSplitItemFound(const std::string& name);
     void InitPresentation();
+    // The earliest slot's first piece still to be found and to be seen.
+    ISpyObject* FirstOpenPiece() const;
     void DeveloperSearch();
     void HideHintWindow();
     void UpdateHoverText(float dt);

@@ -56,15 +56,6 @@ std::unique_ptr<Texture> LoadKeyPicture(const std::string& path, bool opaqueList
     return texture;
 }
 
-void Turn(float& x, float& y, float degrees)
-{
-    const float a = degrees * kISpyPi / 180.0f;
-    const float c = std::cos(a), s = std::sin(a);
-    const float tx = x * c - y * s;
-    y = x * s + y * c;
-    x = tx;
-}
-
 }  // namespace
 
 ISpyLevelComplete::ISpyLevelComplete(const std::string& name_, const TiXmlElement* element)
@@ -225,7 +216,7 @@ void ISpyLevelComplete::Update(float dt)
                 const OpaquePixel& pixel = keyTexture->opaquePixels[size_t(platform::Random15()) % n];
                 float dx = float(keyLeft + pixel.x - keyCentreX) * scaleX;
                 float dy = float(keyBottom + pixel.y - keyCentreY) * scaleY;
-                Turn(dx, dy, angle);
+                TurnDegrees(dx, dy, angle);
                 moveEffect.MoveTo(float(keyCentreX + RoundHalfAway(dx)), float(keyCentreY + RoundHalfAway(dy)));
             }
             glow = 0.0f;
@@ -268,7 +259,7 @@ bool ISpyLevelComplete::MouseDown(const Point& p)
     for (int dx = -5; dx <= 5; ++dx)
         for (int dy = -5; dy <= 5; ++dy) {
             float ox = float(p.x + dx - keyCentreX), oy = float(p.y + dy - keyCentreY);
-            Turn(ox, oy, -angle);
+            TurnDegrees(ox, oy, -angle);
             const int x = RoundHalfAway(ox / scaleX + float(keyCentreX));
             const int y = RoundHalfAway(oy / scaleY + float(keyCentreY));
             if (keyTexture->IsOpaqueAt(x - keyLeft, y - keyBottom)) {

@@ -181,6 +181,15 @@ void ISpyLevel::OnSplitItemFound(const std::string& name)
     rebuildItemText = true;
 }
 
+ISpyObject* ISpyLevel::FirstOpenPiece() const
+{
+    for (int i = 0; i < kSlots; ++i)
+        if (ISpySplitItem* item = SlotItem(i))
+            if (ISpyObject* piece = item->FirstOpenPiece())
+                return piece;
+    return nullptr;
+}
+
 void ISpyLevel::SendFaerie(float targetX, float targetY)
 {
     const int startX = platform::Random15();
@@ -203,12 +212,7 @@ void ISpyLevel::ShowFaerieHint()
     ++hintCount;
     if (!isLoaded)
         return;
-    // The earliest slot's first piece still to be found and to be seen.
-    ISpyObject* piece = nullptr;
-    for (int i = 0; i < kSlots && !piece; ++i)
-        if (ISpySplitItem* item = SlotItem(i))
-            piece = item->FirstOpenPiece();
-    if (piece) {
+    if (ISpyObject* piece = FirstOpenPiece()) {
         const ISpyPicture& p = *piece->picture;
         const bool left = p.x <= 400;
         const float targetX = left ? float(p.x + 86) : float(p.x - 72);
@@ -262,12 +266,7 @@ void ISpyLevel::InitPresentation()
 
 void ISpyLevel::DeveloperSearch()
 {
-    if (!isLoaded)
-        return;
-    ISpyObject* piece = nullptr;
-    for (int i = 0; i < kSlots && !piece; ++i)
-        if (ISpySplitItem* item = SlotItem(i))
-            piece = item->FirstOpenPiece();
+    ISpyObject* piece = isLoaded ? FirstOpenPiece() : nullptr;
     if (!piece)
         return;
     const int x = piece->picture->x, y = piece->picture->y;

@@ -19,10 +19,7 @@ void SendToISpyLevel(const Message& message)
     links::SendToWidget("ISpyLevel", "ISpyLevel", message);
 }
 
-namespace {
-
-// (x, y) turned by `degrees` counter-clockwise.
-void Turn(float& x, float& y, float degrees)
+void TurnDegrees(float& x, float& y, float degrees)
 {
     const float a = degrees * kISpyPi / 180.0f;
     const float c = std::cos(a), s = std::sin(a);
@@ -30,6 +27,8 @@ void Turn(float& x, float& y, float degrees)
     y = x * s + y * c;
     x = tx;
 }
+
+namespace {
 
 // What the player found is kept with the player, unless the scene is only
 // shown (the presentation).
@@ -98,7 +97,7 @@ bool ISpyPicture::HitTest(const Point& p) const
     if (!texture)
         return false;
     float dx = float(p.x - x), dy = float(p.y - y);
-    Turn(dx, dy, -angle);
+    TurnDegrees(dx, dy, -angle);
     const int sx = RoundHalfAway(float(x) + dx / xZoom);
     const int sy = RoundHalfAway(float(y) + dy / yZoom);
     return texture->IsOpaqueAt(sx - left, sy - bottom);

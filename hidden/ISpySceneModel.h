@@ -29,6 +29,8 @@ constexpr float kISpyPi = 3.1415925f;
 
 // Halves away from zero.
 int RoundHalfAway(float value);
+// (x, y) turned about the origin by `degrees`, counter-clockwise.
+void TurnDegrees(float& x, float& y, float degrees);
 
 // The found events of the scene's records reach the level screen this way.
 void SendToISpyLevel(const Message& message);
