@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 
 #include "engine/GUIManager.h"
@@ -14,7 +15,6 @@
 #include "foundation/RenderDevice.h"
 #include "foundation/ResourceManager.h"
 #include "hidden/ISpyLevel.h"
-#include "platform/MessageBox.h"
 #include "platform/graphics/recording/RecordingDevice.h"
 #include "progress/GameInfo.h"
 
@@ -26,10 +26,13 @@ public:
     {
         if (::chdir(QV_SOURCE_DIR "/data") != 0)
             return;
-        platform::SetMessageBoxHook([](const std::string&, const std::string&) {});
+        // A box would wait for a click.
+        setenv("QUARVEL_HEADLESS", "1", 1);
         auto device = std::make_unique<platform::RecordingDevice>();
         recorder = device.get();
         renderDevice.Create(nullptr, std::move(device));
+        // The menus' file holds the frame of the description box.
+        resourceManager.LoadResourceFile("Resources.xml");
         resourceManager.LoadResourceFile("ISpyResources.xml");
         particleLibrary.LoadEffects("ISpyEffects.xml");
         resourceManager.UploadGroup("ISpy");

@@ -8,6 +8,7 @@
 
 #include "HiddenBench.h"
 #include "engine/Controller.h"
+#include "progress/GameInfo.h"
 
 int main()
 {
@@ -19,12 +20,16 @@ int main()
     constexpr float kStep = 1.0f / 60.0f;
     double best = 1e9;
     for (int round = 0; round < kRounds; ++round) {
+        // Each round finds the same pieces afresh.
+        gameInfo.ActivePlayer()->FoundItems.clear();
         level->LoadLevel(3);
         for (const char* piece : {"pearl_2", "trident_1"}) {
             const ISpyPicture& p = *level->objects->Find(piece)->picture;
             level->MouseDown(Point(p.x, p.y));
         }
         level->BurstItemSparks(*level->SlotItem(0), level->slots[0].slotCentre.x, level->slots[0].slotCentre.y);
+        if (kernel.PendingControllers().size() != 2)
+            std::fprintf(stderr, "hidden-frame: %zu flights instead of 2\n", kernel.PendingControllers().size());
         double total = 0.0;
         for (int frame = 0; frame < kFrames; ++frame) {
             const auto start = std::chrono::steady_clock::now();
