@@ -1,8 +1,8 @@
 -- The hidden-object levels: starting and continuing one, its buttons and
 -- keys, the pause, and the key sequence at its end. The shelf starts a
--- level with StartISpyLevel(n) (0 earth, 1 fire, 2 air, 3 water) or
--- continues a saved one with ContinueISpyLevel(); when the key has been
--- taken, ISpyLevelCompleted() runs, which the shelf may replace.
+-- level with StartISpyLevel(n) (0 earth, 1 fire, 2 air, 3 water); a saved
+-- one goes on with ContinueISpyLevel(). When the key has been taken,
+-- ISpyLevelCompleted() runs, which the shelf may replace.
 
 function ISpyLevelWidget()
   return GUI:getLayer('ISpyLevel'):getWidget('ISpyLevel')
@@ -24,20 +24,19 @@ function ContinueISpyLevel()
   ShowISpyLevel(Message('LoadState'))
 end
 
--- Back to the shelf; while there is none, the players' screen stands in.
+-- Back to the shelf.
 function LeaveISpyLevel()
   ISpyLevelWidget():AcceptMessage(Message('Clear'))
   ReleaseResourceGroup('ISpy')
-  if ShowBooks then
-    ShowBooks()
-  else
-    WriteLog('No book shelf yet (Books screen): the players\' screen stands in for it')
-    ShowProfiles()
-  end
+  ShowBooks()
 end
 
--- The level is done and its key taken.
-ISpyLevelCompleted = ISpyLevelCompleted or LeaveISpyLevel
+-- The level is done and its key taken: on the shelf the fairy carries the
+-- key to its book's lock.
+ISpyLevelCompleted = ISpyLevelCompleted or function()
+  LeaveISpyLevel()
+  TellBooks('DestroyLockAfterISpy')
+end
 
 -- The pause: the level and the fairy stand still under it.
 function ShowISpyPause()

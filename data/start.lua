@@ -18,11 +18,16 @@ LoadEffects('Effects.xml')
 gameInfo:LoadHintMessages('Hints.xml')
 GUI:LoadLayers('Menus.xml')
 GUI:LoadLayers('Mult.xml')
+-- The hidden-object levels: their resources, texts, effects, hints and layers.
 LoadResource('ISpyResources.xml')
 GUI:LoadText('ISpyTexts.xml')
 LoadEffects('ISpyEffects.xml')
 gameInfo:LoadHintMessages('ISpyHints.xml')
 GUI:LoadLayers('ISpyLayers.xml')
+-- The book shelf brings its own resources, texts and hints.
+GUI:LoadLayers('BooksLayer.xml')
+-- The main menu brings its own resources, texts and effects.
+GUI:LoadLayers('MainMenu.xml')
 
 ApplyOptions()
 Sound:FadeInTrack('MenuTheme', 1.0, true)

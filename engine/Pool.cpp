@@ -31,25 +31,22 @@ void WriteLink(void* block, void* next)
     std::memcpy(block, &next, sizeof next);
 }
 
-// The chunks in a chain of their own, each headed by a link to the one
-// before: the free lists run through poisoned blocks, which the leak check
-// does not follow, so without the chain a chunk whose blocks are all free
-// would look lost.
-void* lastChunk = nullptr;
+// Every chunk, newest first; each begins with the address of the one
+// before. The free blocks are poisoned, so the links between them are not
+// seen by the leak checker: this chain keeps the chunks reachable.
+void* chunks = nullptr;
+constexpr size_t kChunkHeader = alignof(std::max_align_t);
 
 void Refill(unsigned blockSize)
 {
     // Never given back: the lists live as long as the process.
-    // The link takes a whole alignment unit, so the blocks start aligned.
-    constexpr size_t kHeader = alignof(std::max_align_t);
-    char* raw = static_cast<char*>(std::malloc(kHeader + size_t(blockSize) * kPoolChunkBlocks));
-    if (!raw)
+    char* chunk = static_cast<char*>(std::malloc(kChunkHeader + size_t(blockSize) * kPoolChunkBlocks));
+    if (!chunk)
         throw std::bad_alloc();
-    WriteLink(raw, lastChunk);
-    lastChunk = raw;
-    char* chunk = raw + kHeader;
+    std::memcpy(chunk, &chunks, sizeof chunks);
+    chunks = chunk;
     for (unsigned i = 0; i < kPoolChunkBlocks; ++i) {
-        char* block = chunk + size_t(i) * blockSize;
+        char* block = chunk + kChunkHeader + size_t(i) * blockSize;
         std::memset(block, 0xFE, blockSize);
         WriteLink(block, freeLists[blockSize]);
         freeLists[blockSize] = block;

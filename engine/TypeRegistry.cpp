@@ -1,9 +1,11 @@
 #include "engine/TypeRegistry.h"
 
+#include "books/BooksTypes.h"
 #include "engine/LoadScreenTypes.h"
 #include "engine/TransitionTypes.h"
 #include "fairy/FaerieEditor.h"
 #include "hidden/HiddenTypes.h"
+#include "screens/ScreensTypes.h"
 #include "widgets/ButtonTypes.h"
 #include "widgets/HintTypes.h"
 #include "widgets/InputTypes.h"
@@ -20,5 +22,7 @@ void RegisterGameTypes()
     RegisterHintTypes();
     RegisterLoadScreenTypes();
     RegisterFaerieTypes();
+    RegisterBooksTypes();
+    RegisterScreensTypes();
     RegisterHiddenTypes();
 }

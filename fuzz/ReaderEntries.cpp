@@ -10,6 +10,7 @@
 
 #include <tinyxml.h>
 
+#include "books/Books.h"
 #include "engine/GUIManager.h"
 #include "engine/KeyMap.h"
 #include "engine/ParticleLibrary.h"
@@ -39,6 +40,9 @@
 #include "progress/Hints.h"
 #include "progress/PlayerFile.h"
 #include "progress/ProgressRules.h"
+#include "screens/MenuAnimation.h"
+#include "screens/MenuLights.h"
+#include "screens/MoreGames.h"
 
 namespace fs = std::filesystem;
 
@@ -588,6 +592,32 @@ void FeedISpyActions(const uint8_t* data, size_t size)
                   Put("input_actions.xml", data, size));
 }
 
+// ---- main menu --------------------------------------------------------------
+
+void FeedMenuAnimation(const uint8_t* data, size_t size)
+{
+    MenuAnimation animation;
+    animation.Load(Put("input_MenuAnimation.xml", data, size));
+    animation.Update(0.7f);
+    animation.Draw();
+}
+
+void FeedMenuColourMap(const uint8_t* data, size_t size)
+{
+    CentreColourMap map;
+    map.Load(Put("input_menucentermask.jpg", data, size));
+    map.At(128, 128);
+}
+
+void FeedMoreGames(const uint8_t* data, size_t size)
+{
+    MoreGames panel("MoreGames", nullptr);
+    panel.LoadSettings(Put("input_MoreGames_Settings.xml", data, size));
+    panel.MouseMove(Point(150, 350));
+    panel.Update(0.1f);
+    panel.Draw();
+}
+
 void CopyFixture(const std::string& from, const std::string& to)
 {
     std::error_code ec;
@@ -595,6 +625,28 @@ void CopyFixture(const std::string& from, const std::string& to)
     fs::copy_file(std::string(QV_SOURCE_DIR) + "/" + from, Scratch() + "/" + to,
                   fs::copy_options::overwrite_existing, ec);
 }
+
+// ---- books ------------------------------------------------------------------
+
+// The books screen reads its two files by name from the working folder when
+// it is made; then it is drawn and sent the messages that name books and cards.
+void FeedBooks(const char* file, const uint8_t* data, size_t size)
+{
+    const std::string path = Put(file, data, size);
+    {
+        Books books("Books");
+        books.AcceptMessage(Message("InitViewFromMainMenu"));
+        books.AcceptMessage(Message("IconPress", 5));
+        books.AcceptMessage(Message("DestroyLockAfterISpy"));
+        books.Update(0.05f);
+        books.Draw();
+    }
+    std::error_code ec;
+    fs::remove(path, ec);
+}
+
+void FeedBooksData(const uint8_t* data, size_t size) { FeedBooks("BooksData.xml", data, size); }
+void FeedBooksIcons(const uint8_t* data, size_t size) { FeedBooks("BooksIcons.xml", data, size); }
 
 }  // namespace
 
@@ -629,6 +681,11 @@ const std::vector<Reader>& Readers()
         {"hints", FeedHints},
         {"skeleton", FeedSkeleton},
         {"fairy_animations", FeedFairyAnimations},
+        {"books_data", FeedBooksData},
+        {"books_icons", FeedBooksIcons},
+        {"menu_animation", FeedMenuAnimation},
+        {"menu_colour_map", FeedMenuColourMap},
+        {"more_games", FeedMoreGames},
         {"ispy_level", FeedISpyLevel},
         {"ispy_actions", FeedISpyActions},
     };

@@ -5,6 +5,7 @@
 #include "engine/Input.h"
 #include "engine/Layer.h"
 #include "engine/MessageManager.h"
+#include "engine/Screen.h"
 #include "fairy/Faerie.h"
 #include "foundation/Animation.h"
 #include "foundation/FormattedText.h"
@@ -325,7 +326,9 @@ void ISpyLevel::UpdateHoverText(float dt)
 
 void ISpyLevel::TestCompletion()
 {
-    if (isCompleted)
+    // Its signal goes to the script of the layer on top: while a hint window
+    // or a cross-fade's veil is over the level, that layer would drop it.
+    if (isCompleted || screen.getMainLayerName() != layerName)
         return;
     bool done = !regions->AnyActionsRunning();
     for (const auto& entry : splitItems->items)

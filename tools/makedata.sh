@@ -10,15 +10,15 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/tools"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF >/dev/null
 cmake --build "$build" --target picturemaker fontmaker soundmaker fairymaker editorbuttons splashmaker cursormaker \
-  scenemaker
+  bookmaker scenemaker
 data="$root/data"
 
 "$build/tools/picturemaker/picturemaker" "$data"
 
 faces=/usr/share/fonts/truetype/dejavu
 mkdir -p "$data/font"
-while read -r face size name; do
-  "$build/tools/fontmaker/fontmaker" "$faces/$face" "$size" "$data/font" "$name"
+while read -r face size name ink; do
+  "$build/tools/fontmaker/fontmaker" "$faces/$face" "$size" "$data/font" "$name" $ink
 done <<'FONTS'
 DejaVuSans-Bold.ttf 22 ButtonNormal
 DejaVuSans-Bold.ttf 22 ButtonActive
@@ -27,6 +27,8 @@ DejaVuSans.ttf 18 Interface18
 DejaVuSerif-Bold.ttf 36 Windsor36
 DejaVuSerif-Bold.ttf 40 Caption
 DejaVuSerif-Bold.ttf 22 Windsor_22
+DejaVuSerif-Bold.ttf 14 AntiquaBold14Books 4A2E18
+DejaVuSerif-Bold.ttf 20 AntiquaBold20Books 4A2E18
 FONTS
 
 mkdir -p "$data/sound"
@@ -46,3 +48,14 @@ mkdir -p "$data/textures/Local/LoadScreen" "$data/textures/Mult" "$root/fsdata"
 # The hidden-object levels: pictures, sounds, level and action files, and
 # their resource, text and hint files.
 "$build/tools/scenemaker/scenemaker" "$data"
+# The book shelf: its pictures, meshes, sounds and data files.
+"$build/tools/bookmaker/bookmaker" "$data"
+
+# The main menu: its pictures, data files, sound and fonts, and the
+# more-games settings in the distribution's folder beside data/.
+cmake --build "$build" --target menumaker
+"$build/tools/menumaker/menumaker" "$data" "$root/screenbranding" "$faces"
+"$build/tools/fontmaker/fontmaker" "$faces/DejaVuSerif-Bold.ttf" 14 "$data/font" AntiquaBold14
+"$build/tools/fontmaker/fontmaker" "$faces/DejaVuSerif-Bold.ttf" 20 "$data/font" Windsor_20
+# The more-games tooltips stand on the light frame: dark ink.
+"$build/tools/fontmaker/fontmaker" "$faces/DejaVuSerif-Bold.ttf" 14 "$data/font" MoreGames14 3A2410

@@ -85,13 +85,6 @@ void CloseApplication()
         app->Close();
 }
 
-// A line of the scripts in the log, such as which screen stands in for one
-// that is not there.
-void WriteLog(const std::string& text)
-{
-    gameLog.Write(text);
-}
-
 void ReleaseResource(const std::string& id)
 {
     resourceManager.ReleaseResource(id);
@@ -145,7 +138,6 @@ void BindEngineFunctions(lua_State* L)
         def("ReleaseResourceGroup", &ReleaseResourceGroup),
         def("UploadResource", &UploadResource),
         def("UploadResourceGroup", &UploadResourceGroup),
-        def("LoadResource", &LoadResource),
-        def("WriteLog", &WriteLog)
+        def("LoadResource", &LoadResource)
     ];
 }

@@ -155,10 +155,10 @@ void GameWindow::Type(const std::string& text)
     RunProgram({"xdotool", "type", "--delay", "120", text});
 }
 
-void GameWindow::Press(const std::string& key)
+void GameWindow::Key(const std::string& name)
 {
     RunProgram({"xdotool", "windowfocus", "--sync", id_});
-    RunProgram({"xdotool", "key", key});
+    RunProgram({"xdotool", "key", name});
 }
 
 Screenshot GameWindow::Take(const std::filesystem::path& file)

@@ -1,11 +1,11 @@
-// The earth level of the hidden-object game, played in a real window with
-// real input. A start script of the test's own (ISpyStart.lua) leads a new
-// player from the title straight into the level. The player follows the
-// fairy's tutorial (closing her hints, finding the lamp's pieces, carrying
-// the lamp to the dragon), finds the key's pieces and quits; the next run
-// continues the level with those pieces still found, uses every item, takes
-// the key and is back on the shelf's stand-in, the players' screen.
-// Pieces and regions are clicked where the level file places them.
+// The earth level of the hidden-object game as a player meets it, in a
+// real window with real input: from the shelf's start button, a player new
+// to the levels follows the fairy's tutorial (closing her hints, finding
+// the lamp's pieces, carrying the lamp to the dragon), finds the key's
+// pieces and quits; the next run starts the level again with those pieces
+// still found, uses every item, takes the key, and is back on the shelf,
+// where the key goes to the earth book's lock. Pieces and regions are
+// clicked where the level file places them.
 #include <gtest/gtest.h>
 
 #include <tinyxml.h>
@@ -16,20 +16,24 @@
 #include <string>
 #include <vector>
 
-#include "GameTest.h"
+#include <fstream>
+#include <regex>
+
+#include "GameSession.h"
+#include "tests/support/GameProcess.h"
 #include "tests/support/PictureCompare.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using e2e::Blue;
-using e2e::Green;
-using e2e::kScreenPatience;
-using e2e::Near;
-using e2e::Red;
-using e2e::Screenshot;
-using e2e::ShowsTitle;
+using namespace e2e;
+
+bool Near(uint32_t c, int r, int g, int b, int tolerance)
+{
+    return std::abs(Red(c) - r) <= tolerance && std::abs(Green(c) - g) <= tolerance &&
+           std::abs(Blue(c) - b) <= tolerance;
+}
 
 struct Spot {
     int x = 0, y = 0;  // on the screen, y up
@@ -41,6 +45,7 @@ const Spot kLights[4] = {{235, 11}, {371, 11}, {508, 11}, {645, 11}};
 const Spot kSolved[4] = {{198, 65}, {333, 65}, {469, 65}, {606, 65}};
 // Where the earth key waits for its click, turned and small.
 const Spot kKey = {425, 355};
+const Spot kShelfStart = {400, 300};
 
 uint32_t At(const Screenshot& s, int x, int y)
 {
@@ -56,10 +61,11 @@ bool ShowsLevel(const Screenshot& s)
     return wood >= 2;
 }
 
-bool ShowsProfiles(const Screenshot& s)
+// The shelf: the earth book's green cover at (150, 480), out of the dark.
+bool ShowsShelf(const Screenshot& s)
 {
-    const uint32_t c = s.At(60, 300);
-    return Blue(c) > Red(c) + 60 && Blue(c) > Green(c) + 30;
+    const uint32_t c = At(s, 150, 480);
+    return Green(c) > Red(c) + 20 && Green(c) > 60;
 }
 
 // The fairy's speech bubble, wherever she stands. Only the level's frame
@@ -98,14 +104,11 @@ bool KeyAt(const Screenshot& s, const Spot& spot)
     return Red(c) > 120 && Green(c) > 120 && Blue(c) < 110;
 }
 
-class HiddenLevel : public e2e::GameTest {
+class HiddenLevel : public GameSession {
 protected:
     void SetUp() override
     {
-        GameTest::SetUp();
-        fs::remove(game_ / "start.lua");
-        fs::create_symlink(fs::path(QV_SOURCE_DIR) / "tests" / "e2e" / "ISpyStart.lua", game_ / "start.lua");
-        fs::create_symlink(fs::path(QV_SOURCE_DIR) / "data" / "start.lua", game_ / "game_start.lua");
+        GameSession::SetUp();
         TiXmlDocument level;
         ASSERT_TRUE(level.LoadFile((fs::path(QV_SOURCE_DIR) / "data" / "ISpyEarthLevel.xml").string()));
         for (const TiXmlElement* p = level.RootElement()->FirstChildElement("objects")->FirstChildElement("picture"); p;
@@ -115,6 +118,26 @@ protected:
             p->QueryIntAttribute("y", &spot.y);
             places_[p->Attribute("objectId")] = spot;
         }
+    }
+
+    // Ann, at the very start, new to the hidden-object levels; the fairy's
+    // stories of the shelf were told already.
+    void WritePlayer()
+    {
+        fs::create_directories(data_);
+        fs::permissions(data_, fs::perms::owner_all, fs::perm_options::replace);
+        std::string hints = "<Hint name=\"BooksISpyHint0\" />";
+        for (int n = 0; n <= 14; ++n)
+            hints += "<Hint name=\"BooksFaerieSit" + std::to_string(n) + "\" />";
+        const std::string ann = "<Players>\n<Player name=\"Ann\" ignoreShowedHints=\"false\" highScoresId=\"10\">\n"
+                                "<DataElem name=\"Level\" type=\"int\" value=\"0\" />\n"
+                                "<DataElem name=\"SavedInfo\" type=\"int\" value=\"0\" />\n"
+                                "<ShowedHints>" + hints + "</ShowedHints>\n</Player>\n</Players>\n"
+                                "<ActivePlayer name=\"Ann\" />";
+        std::string seeded = test_support::ReadAll(game_ / "GameInfo.xml");
+        seeded = std::regex_replace(seeded, std::regex("<Players />\\s*<ActivePlayer name=\"\" />"), ann);
+        ASSERT_NE(seeded.find("Ann"), std::string::npos);
+        std::ofstream(data_ / "GameInfo.xml") << seeded;
     }
 
     Spot Place(const std::string& objectId) const
@@ -131,17 +154,21 @@ protected:
         return window_.WaitFor(shows, screens_ / shot, kScreenPatience);
     }
 
-    // The title's click leads into the level.
-    void ReachLevel(const std::string& shot)
+    // The game's way in: the title, the players' screen and its welcome,
+    // the main menu's start, and the shelf's start button.
+    void EnterLevel(const std::string& shot)
     {
-        const bool reached = Wait(
-            [&](const Screenshot& s) {
-                if (ShowsTitle(s))
-                    window_.Click(400, 560);
-                return ShowsLevel(s);
-            },
-            shot);
-        ASSERT_TRUE(reached) << "no hidden-object level; see " << (screens_ / shot) << "\n" << Output();
+        ReachProfiles("players-" + shot);
+        DismissWelcome("welcome-" + shot);
+        ASSERT_NO_FATAL_FAILURE(PlayThroughMenu("menu-" + shot));
+        ASSERT_TRUE(Wait(ShowsShelf, "shelf-" + shot)) << Output();
+        bool entered = false;
+        for (int tries = 0; tries < 30 && !entered; ++tries) {
+            ClickAt(kShelfStart);
+            entered = window_.WaitFor(ShowsLevel, screens_ / shot, 3);
+        }
+        ASSERT_TRUE(entered) << "the shelf's start button led to no level; see " << (screens_ / shot) << "\n"
+                             << Output();
     }
 
     // A hint bubble fully open: large, and the same in two pictures running.
@@ -226,8 +253,9 @@ protected:
 
 TEST_F(HiddenLevel, NewPlayerLearnsTheEarthLevelQuitsAndFinishesIt)
 {
+    WritePlayer();
     StartGame();
-    ReachLevel("1-earth-level.png");
+    ASSERT_NO_FATAL_FAILURE(EnterLevel("1-earth-level.png"));
 
     // The tutorial, step by step: hints closed with Escape, or by what they ask.
     struct TutorialStep {
@@ -243,7 +271,7 @@ TEST_F(HiddenLevel, NewPlayerLearnsTheEarthLevelQuitsAndFinishesIt)
         const std::string shot = std::string(step.shot) + ".png";
         WaitHintOpen(shot);
         if (!step.target) {
-            CloseHint([&] { window_.Press("Escape"); }, "after-" + shot, false);
+            CloseHint([&] { window_.Key("Escape"); }, "after-" + shot, false);
         } else if (*step.target) {
             const Spot spot = std::string(step.target) == "slot0" ? kSlots[0] : Place(step.target);
             CloseHint([&] { ClickAt(spot); }, "after-" + shot, true);
@@ -264,9 +292,9 @@ TEST_F(HiddenLevel, NewPlayerLearnsTheEarthLevelQuitsAndFinishesIt)
     EXPECT_EQ(e2e::StoredInt(PlayerFile(), "ISpyHelp"), 0) << PlayerFile();
     EXPECT_EQ(e2e::StoredInt(PlayerFile(), "SavedInfo"), 4) << PlayerFile();
 
-    // The next run continues the level: the key's pieces stay found.
+    // The next run comes back to the level: the key's pieces stay found.
     StartGame();
-    ReachLevel("13-continued.png");
+    ASSERT_NO_FATAL_FAILURE(EnterLevel("13-continued.png"));
     ASSERT_TRUE(Wait([](const Screenshot& s) { return LightIsGreen(s, 1) && SlotSolved(s, 0); }, "13-continued.png"))
         << "what was found is lost";
 
@@ -316,8 +344,8 @@ TEST_F(HiddenLevel, NewPlayerLearnsTheEarthLevelQuitsAndFinishesIt)
         },
         "19-key-arrived.png"))
         << "the key did not arrive, or no closing hint";
-    window_.Press("Escape");
-    ASSERT_TRUE(Wait(ShowsProfiles, "20-back.png")) << "the level did not end";
+    window_.Key("Escape");
+    ASSERT_TRUE(Wait(ShowsShelf, "20-shelf.png")) << "the level did not end";
     CloseWindow();
 
     const std::string saved = PlayerFile();

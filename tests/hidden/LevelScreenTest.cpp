@@ -284,10 +284,16 @@ TEST_F(ScreenTest, CompletionIsSignalledOnceWhenTheLastItemHasGone)
     level->MouseDown(Point(603, 62));
     level->MouseDown(EarthRegion("earth_bush"));
     EXPECT_FALSE(level->isCompleted);
-    // The can fades out for half a second at the pointer.
+    // The can fades out for half a second at the pointer; a hint window
+    // over the level then holds the signal back, whose script would drop it.
     Run(level, 0.45f);
     EXPECT_EQ(Posted("StartISpyLevelComplete"), 0u);
+    auto hint = std::make_unique<Layer>("Hint");
+    screen.pushLayer(hint.get());
     Run(level, 0.1f);
+    EXPECT_FALSE(level->isCompleted);
+    screen.popLayer();
+    Run(level, 0.05f);
     EXPECT_TRUE(level->isCompleted);
     EXPECT_EQ(gameInfo.getCompletedISpyLevels(), 1);
     EXPECT_EQ(gameInfo.getSavedInfo(), 2);
