@@ -10,14 +10,14 @@
 
 #include <tinyxml.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
-
-#include <fstream>
-#include <regex>
 
 #include "GameSession.h"
 #include "tests/support/GameProcess.h"
