@@ -36,7 +36,7 @@ void ISpyEffectAction::Draw()
 void ISpyEffectAction::Start()
 {
     active = true;
-    effect = effects.AddEffect(effectId);
+    ParticleEffect* effect = effects.AddEffect(effectId);
     effect->SetPosition(float(x), float(y));
     effect->Start();
     started = true;

@@ -11,7 +11,6 @@
 #include "engine/EffectList.h"
 #include "hidden/ISpySceneModel.h"
 
-class ParticleEffect;
 class TiXmlElement;
 
 // The drawable of an effect action: the effects it has started, drawn at its
@@ -31,8 +30,7 @@ public:
     int x = 0, y = 0;
     bool started = false;
     bool needDead = false;  // not brought back when a found region is restored
-    EffectList effects;
-    ParticleEffect* effect = nullptr;
+    EffectList effects;  // its effects belong to the effect observer
     std::string effectId;
 };
 

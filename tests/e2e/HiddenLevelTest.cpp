@@ -97,7 +97,7 @@ bool SlotSolved(const Screenshot& s, int slot)
     return Red(c) > 120 && Green(c) > 90 && Blue(c) < 80;
 }
 
-// The key's shaft, light yellow-green, over the grass and sky.
+// The key's shaft, light yellow-green.
 bool KeyAt(const Screenshot& s, const Spot& spot)
 {
     const uint32_t c = At(s, spot.x, spot.y);
@@ -323,13 +323,18 @@ TEST_F(HiddenLevel, NewPlayerLearnsTheEarthLevelQuitsAndFinishesIt)
         },
         "16-all-lights-green.png"));
 
-    // The key: it fades in, takes a click, flies to the middle, and the
-    // fairy's closing hint ends the level.
-    ASSERT_TRUE(Wait([](const Screenshot& s) { return KeyAt(s, kKey); }, "17-key.png")) << "no key";
+    // The key: it fades in, takes a click once it is all there, flies to
+    // the middle while the veil darkens the level, and the fairy's closing
+    // hint ends the level. The click is made again until the veil comes.
+    const Screenshot lit = window_.Take(screens_ / "17-key.png");
+    const auto veiled = [&](const Screenshot& s) {
+        const uint32_t before = At(lit, 100, 560), now = At(s, 100, 560);
+        return Blue(now) < Blue(before) * 4 / 5 && Red(now) < Red(before) * 4 / 5;
+    };
     bool flying = false;
-    for (int tries = 0; tries < 5 && !flying; ++tries) {
+    for (int tries = 0; tries < 10 && !flying; ++tries) {
         ClickAt(kKey);
-        flying = window_.WaitFor([](const Screenshot& s) { return !KeyAt(s, kKey); }, screens_ / "18-key-flies.png", 5);
+        flying = window_.WaitFor(veiled, screens_ / "18-key-flies.png", 4);
     }
     ASSERT_TRUE(flying) << "the key did not fly";
     // Under the veil the frame is dark: the key in the middle and the

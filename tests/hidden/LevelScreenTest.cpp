@@ -274,37 +274,39 @@ TEST_F(ScreenTest, HintTimerIsKeptThroughSaveAndLoadWithinAMinute)
     EXPECT_NE(ReadLog().find("CompleteISpyLevels = 5"), std::string::npos);
 }
 
-TEST_F(ScreenTest, CompletionIsSignalledOnceWhenTheLastItemHasGone)
+TEST_F(ScreenTest, CompletionIsSignalledOnceAfterTheLastActions)
 {
     for (int k = 0; k < 19; ++k)
         Player().FoundItems.insert(kEarthPieces[k]);
-    Player().FoundRegions = {"earth_chest", "earth_dragon", "earth_stones"};
+    Player().FoundRegions = {"earth_bush", "earth_chest", "earth_stones"};
     ASSERT_TRUE(level->LoadLevel(0));
     TakeMessages();
-    level->MouseDown(Point(603, 62));
-    level->MouseDown(EarthRegion("earth_bush"));
+    level->MouseDown(Point(199, 63));
+    level->MouseDown(EarthRegion("earth_dragon"));
     EXPECT_FALSE(level->isCompleted);
-    // The can fades out for half a second at the pointer; a hint window
-    // over the level then holds the signal back, whose script would drop it.
-    Run(level, 0.45f);
-    EXPECT_EQ(Posted("StartISpyLevelComplete"), 0u);
+    // The lamp has faded after half a second; the dragon's light takes a
+    // whole one.
+    Run(level, 0.6f);
+    EXPECT_FALSE(level->SlotItem(0)->shown);
+    EXPECT_FALSE(level->isCompleted);
+    // A hint window over the level holds the signal back: its layer's
+    // script would drop it.
     auto hint = std::make_unique<Layer>("Hint");
     screen.pushLayer(hint.get());
-    Run(level, 0.1f);
+    Run(level, 0.5f);
     EXPECT_FALSE(level->isCompleted);
     screen.popLayer();
     Run(level, 0.05f);
     EXPECT_TRUE(level->isCompleted);
     EXPECT_EQ(gameInfo.getCompletedISpyLevels(), 1);
     EXPECT_EQ(gameInfo.getSavedInfo(), 2);
-    Run(level, 0.1f);
     EXPECT_EQ(Posted("StartISpyLevelComplete"), 1u);
     Run(level, 1.0f);
     EXPECT_EQ(Posted("StartISpyLevelComplete"), 0u);
     EXPECT_EQ(gameInfo.getCompletedISpyLevels(), 1);
 
     // A level all of whose items were used before completes at once.
-    Player().FoundRegions.insert("earth_bush");
+    Player().FoundRegions.insert("earth_dragon");
     ASSERT_TRUE(level->LoadLevel(0));
     Run(level, 0.05f);
     EXPECT_EQ(Posted("StartISpyLevelComplete"), 1u);
