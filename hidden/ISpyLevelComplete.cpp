@@ -279,14 +279,8 @@ void ISpyLevelComplete::Draw()
             auraTexture->Bind();
             auraTexture->Draw(Point(keyLeft, keyBottom));
         }
-        const float cx = float(keyCentreX), cy = float(keyCentreY);
         keyTexture->Bind();
-        renderDevice.PushMatrix();
-        renderDevice.Translate(Vec3(cx, cy, 0.0f));
-        renderDevice.Rotate(Vec3(0.0f, 0.0f, 1.0f), angle);
-        renderDevice.Translate(Vec3(-cx, -cy, 0.0f));
-        renderDevice.ScaleXYZ(scaleX, scaleY, 1.0f);
-        renderDevice.Translate(Vec3((1.0f / scaleX - 1.0f) * cx, (1.0f / scaleY - 1.0f) * cy, 0.0f));
+        PushScaledAndTurned(float(keyCentreX), float(keyCentreY), angle, scaleX, scaleY);
         renderDevice.SetColor(Color(255, 255, 255, uint8_t(int(appear * 255.0f))));
         keyTexture->Draw(Point(keyLeft, keyBottom));
         if (state == kWaiting) {

@@ -28,6 +28,17 @@ void TurnDegrees(float& x, float& y, float degrees)
     x = tx;
 }
 
+void PushScaledAndTurned(float cx, float cy, float degrees, float sx, float sy)
+{
+    // The last one given acts first: scale about the centre, then turn.
+    renderDevice.PushMatrix();
+    renderDevice.Translate(Vec3(cx, cy, 0.0f));
+    renderDevice.Rotate(Vec3(0.0f, 0.0f, 1.0f), degrees);
+    renderDevice.Translate(Vec3(-cx, -cy, 0.0f));
+    renderDevice.ScaleXYZ(sx, sy, 1.0f);
+    renderDevice.Translate(Vec3((1.0f / sx - 1.0f) * cx, (1.0f / sy - 1.0f) * cy, 0.0f));
+}
+
 namespace {
 
 // What the player found is kept with the player, unless the scene is only
@@ -62,13 +73,7 @@ void ISpyPicture::Draw()
 {
     if (!texture)
         return;
-    const float fx = float(x), fy = float(y);
-    renderDevice.PushMatrix();
-    renderDevice.Translate(Vec3(fx, fy, 0.0f));
-    renderDevice.Rotate(Vec3(0.0f, 0.0f, 1.0f), angle);
-    renderDevice.Translate(Vec3(-fx, -fy, 0.0f));
-    renderDevice.ScaleXYZ(xZoom, yZoom, 1.0f);
-    renderDevice.Translate(Vec3((1.0f / xZoom - 1.0f) * fx, (1.0f / yZoom - 1.0f) * fy, 0.0f));
+    PushScaledAndTurned(float(x), float(y), angle, xZoom, yZoom);
     const Point corner(left, bottom);
     if (mode == 1) {
         const uint8_t grey = uint8_t(255 - alpha);

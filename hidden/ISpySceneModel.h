@@ -31,6 +31,9 @@ constexpr float kISpyPi = 3.1415925f;
 int RoundHalfAway(float value);
 // (x, y) turned about the origin by `degrees`, counter-clockwise.
 void TurnDegrees(float& x, float& y, float degrees);
+// Pushes the world matrix and makes what is drawn next scaled about
+// (cx, cy), then turned about it; the caller pops.
+void PushScaledAndTurned(float cx, float cy, float degrees, float sx, float sy);
 
 // The found events of the scene's records reach the level screen this way.
 void SendToISpyLevel(const Message& message);
