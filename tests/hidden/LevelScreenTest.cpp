@@ -5,6 +5,7 @@
 // scene, a description of a freed record, the presentation counting a
 // level, a developer key completing no level.
 #include <algorithm>
+#include <functional>
 
 #include "HiddenFixture.h"
 #include "hidden/ISpyControllers.h"
@@ -400,6 +401,198 @@ TEST_F(ScreenTest, KeysPostTheMenuAndTheDeveloperCompletionNeedsALevel)
     EXPECT_EQ(Posted("StartISpyLevelComplete"), 1u);
     EXPECT_EQ(gameInfo.getCompletedISpyLevels(), 1);
     gameInfo.settings.setBool("CheatMode", false);
+}
+
+// The draws of one frame made with that texture, in order.
+std::vector<platform::RecordingDevice::DrawCall> DrawsOf(const platform::RecordingDevice& rec, const Texture* texture)
+{
+    std::vector<platform::RecordingDevice::DrawCall> out;
+    for (const auto& d : rec.draws)
+        if (texture && d.state.texture0 == texture->deviceTexture)
+            out.push_back(d);
+    return out;
+}
+
+int Alpha(const platform::RecordingDevice::DrawCall& d)
+{
+    return int(d.vertices[0].color >> 24);
+}
+
+TEST_F(ScreenTest, SlotsShowMaskPulseLiftAndSolvedSign)
+{
+    ASSERT_TRUE(level->LoadLevel(0));
+    Collect(0, 1);
+    Run(level, 1.4f);
+    ISpySplitItem* lamp = level->SlotItem(0);
+    ASSERT_TRUE(lamp->complete);
+    ASSERT_EQ(level->slots[0].appear, 1.0f);
+    const Texture* lampTexture = level->slots[0].itemTexture;
+    const Texture* piece = level->objects->Find("lamp_1")->picture->texture;
+
+    // The mask of the complete lamp has faded out (it is not drawn); the
+    // others are opaque. A pulse at its height: 2 % larger about the slot's
+    // centre, a glow of 150.
+    level->slots[0].phase = 3.1415926f / 2.0f;
+    rec->ClearLog();
+    level->Draw();
+    std::vector<std::pair<Point, int>> masks;
+    for (const auto& d : DrawsOf(*rec, level->slotMask))
+        masks.emplace_back(Point(Bounds(d).x, Bounds(d).y), Alpha(d));
+    EXPECT_EQ(masks, (std::vector<std::pair<Point, int>>{
+                         {Point(332 - 48, 62 - 48), 255}, {Point(471 - 48, 66 - 48), 255}, {Point(603 - 48, 62 - 48), 255}}));
+    const auto glow = DrawsOf(*rec, lampTexture);
+    ASSERT_EQ(glow.size(), 1u);
+    EXPECT_EQ(Alpha(glow[0]), 150);
+    EXPECT_EQ(glow[0].state.blendDestination, platform::BlendFactor::One);
+    EXPECT_EQ(Bounds(glow[0]).x, 199 - 48);
+    const platform::Matrix& pulse = glow[0].state.world;
+    EXPECT_NEAR(pulse.m[0][0], 1.02f, 1e-4f);
+    // The centre (199, 63) stays where it is.
+    EXPECT_NEAR(pulse.m[3][0] + 199.0f * pulse.m[0][0], 199.0f, 1e-3f);
+    EXPECT_EQ(rec->state.blendDestination, platform::BlendFactor::InvSrcAlpha);
+
+    // Pointed at, the lamp lifts 2 pixels up and left over a shadow of 128.
+    input.x = 199;
+    input.y = 600 - 63;
+    level->MouseMove(Point(199, 63));
+    Run(level, 0.1f);
+    EXPECT_EQ(level->slots[0].highlight, 1.0f);
+    rec->ClearLog();
+    level->Draw();
+    const auto lampDraws = DrawsOf(*rec, lampTexture);
+    ASSERT_EQ(lampDraws.size(), 2u);
+    EXPECT_EQ(lampDraws[0].state.combine, platform::TextureCombine::AlphaOnly);
+    EXPECT_EQ(lampDraws[0].vertices[0].color, 0x80000000u);
+    EXPECT_EQ(Bounds(lampDraws[0]).x, 199 - 48);
+    EXPECT_EQ(Bounds(lampDraws[0]).y, 63 - 48);
+    EXPECT_EQ(Bounds(lampDraws[1]).x, 197 - 48);
+    EXPECT_EQ(Bounds(lampDraws[1]).y, 65 - 48);
+    std::vector<Point> pieces;
+    for (const auto& d : DrawsOf(*rec, piece))
+        if (Bounds(d).y < 120 && Bounds(d).x >= 148 && Bounds(d).x <= 248)
+            pieces.emplace_back(Bounds(d).x, Bounds(d).y);
+    // In the lamp's slot: lamp_1 and lamp_2 at their offsets 0 and 4 from the lifted centre.
+    EXPECT_EQ(pieces, (std::vector<Point>{Point(197, 65), Point(201, 65)}));
+
+    // Carried, the lamp leaves its slot for the pointer; the presentation
+    // carries it at its own pointer.
+    level->MouseDown(Point(199, 63));
+    ASSERT_EQ(level->carriedItem, lamp);
+    input.x = 500;
+    input.y = 600 - 200;
+    level->presentationPointer = Point(300, 400);
+    for (const bool presentation : {false, true}) {
+        level->presentationMode = presentation;
+        rec->ClearLog();
+        level->Draw();
+        pieces.clear();
+        // Neither in the slots nor in the scene's rows of pieces.
+        for (const auto& d : DrawsOf(*rec, piece))
+            if (Bounds(d).y >= 120 && Bounds(d).y != 295 && Bounds(d).y != 355)
+                pieces.emplace_back(Bounds(d).x, Bounds(d).y);
+        const Point at = presentation ? Point(300, 400) : Point(500, 200);
+        EXPECT_EQ(pieces, (std::vector<Point>{at, Point(at.x + 4, at.y)})) << presentation;
+    }
+    level->presentationMode = false;
+
+    // Used: it fades for half a second; from the update in which it is gone
+    // the solved sign fades in to 150 over a second and a third, centred on
+    // (198, 65).
+    level->MouseDown(EarthRegion("earth_dragon"));
+    for (int frames = 0; frames < 20 && lamp->shown; ++frames)
+        Run(level, 0.05f);
+    ASSERT_FALSE(lamp->shown);
+    const struct {
+        float after;
+        int alpha;
+    } ramp[] = {{0.0f, 5}, {1.35f, 150}};
+    for (const auto& step : ramp) {
+        Run(level, step.after);
+        rec->ClearLog();
+        level->Draw();
+        const auto sign = DrawsOf(*rec, level->solvedTexture);
+        ASSERT_EQ(sign.size(), 1u) << step.after;
+        EXPECT_EQ(Alpha(sign[0]), step.alpha) << step.after;
+        EXPECT_EQ(Bounds(sign[0]).x, 198 - 13);
+        EXPECT_EQ(Bounds(sign[0]).y, 65 - 13);
+    }
+}
+
+TEST_F(ScreenTest, SparksComeFromEveryEighthOpaqueTexelAndFadeWithinASecondAndAThird)
+{
+    // Pieces of 10 x 10 whose two right columns are clear: of the texels
+    // (0, 0), (0, 8), (8, 0) and (8, 8) only the left two give sparks.
+    Picture("piece.tga", 10, 10, [](int x, int) { return x >= 8 ? 0 : 255; });
+    ASSERT_TRUE(level->LoadLevel(0));
+    level->BurstItemSparks(*level->SlotItem(0), 199, 63);
+    ASSERT_EQ(level->sparks.size(), 4u);
+    std::vector<std::pair<float, float>> homes;
+    for (const ISpySpark& spark : level->sparks) {
+        homes.emplace_back(spark.xPath.getGlobalFrame(1.0f), spark.yPath.getGlobalFrame(1.0f));
+        EXPECT_GE(spark.t, 0.0f);
+        EXPECT_LE(spark.t, 0.2f);
+        EXPECT_NEAR(spark.xPath.getGlobalFrame(0.0f), homes.back().first, 8.0f);
+        EXPECT_EQ(spark.scalePath.getGlobalFrame(0.0f), 0.0f);
+    }
+    // lamp_1 at offset 0, lamp_2 at 4; each piece's column 0, rows 0 and 8.
+    EXPECT_EQ(homes, (std::vector<std::pair<float, float>>{{199, 63}, {199, 71}, {203, 63}, {203, 71}}));
+
+    rec->ClearLog();
+    level->Draw();
+    const auto drawn = DrawsOf(*rec, level->appearLight);
+    ASSERT_EQ(drawn.size(), 4u);
+    EXPECT_EQ(drawn[0].state.blendDestination, platform::BlendFactor::One);
+
+    // Paused, they stand still; then each lives (1 - t) / 0.75 seconds.
+    level->AcceptMessage(Message("Pause"));
+    Run(level, 2.0f);
+    EXPECT_EQ(level->sparks.size(), 4u);
+    level->AcceptMessage(Message("Continue"));
+    Run(level, 1.05f);
+    EXPECT_EQ(level->sparks.size(), 4u);
+    Run(level, 0.3f);
+    EXPECT_TRUE(level->sparks.empty());
+}
+
+TEST_F(ScreenTest, FrameSlotsFlightsAndSparksAreDrawnInThatOrder)
+{
+    ASSERT_TRUE(level->LoadLevel(0));
+    level->BurstItemSparks(*level->SlotItem(0), 199, 63);
+    Find(2);
+    Run(level, 0.2f);
+    const Texture* piece = level->objects->Find("key_1")->picture->texture;
+    rec->ClearLog();
+    level->Draw();
+    // Each kind first drawn after the one before: panels, frame, lights,
+    // slots, the piece on its way from (140, 300) down to its slot (the
+    // scene drew it too, beneath the frame), the sparks.
+    int from = 0;
+    auto next = [&](const Texture* t, const std::function<bool(const Rect&)>& where = nullptr) {
+        for (size_t k = size_t(from); k < rec->draws.size(); ++k)
+            if (rec->draws[k].state.texture0 == t->deviceTexture && (!where || where(Bounds(rec->draws[k])))) {
+                from = int(k) + 1;
+                return int(k);
+            }
+        return -1;
+    };
+    const int order[] = {
+        next(level->bottomLeft),
+        next(level->bottomRight),
+        next(level->frameTexture),
+        next(level->redLight),
+        next(level->slotMask),
+        next(piece, [](const Rect& r) { return r.y > 120 && r.y < 290; }),
+        next(level->appearLight),
+    };
+    for (size_t k = 0; k < sizeof order / sizeof order[0]; ++k)
+        ASSERT_GE(order[k], 0) << k;
+    // Nothing of the screen before the panels but the scene.
+    for (size_t k = 0; k < size_t(order[0]); ++k)
+        EXPECT_EQ(rec->draws[k].state.texture0, piece->deviceTexture) << k;
+    EXPECT_EQ(Bounds(rec->draws[size_t(order[0])]).x, 12);
+    EXPECT_EQ(Bounds(rec->draws[size_t(order[0])]).y, 21);
+    EXPECT_EQ(Bounds(rec->draws[size_t(order[1])]).x, 701);
+    EXPECT_EQ(Bounds(rec->draws[size_t(order[1])]).y, 2);
 }
 
 }  // namespace
