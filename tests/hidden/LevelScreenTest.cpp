@@ -5,6 +5,7 @@
 // scene, a description of a freed record, the presentation counting a
 // level, a developer key completing no level.
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 #include "HiddenFixture.h"
@@ -593,6 +594,35 @@ TEST_F(ScreenTest, FrameSlotsFlightsAndSparksAreDrawnInThatOrder)
     EXPECT_EQ(Bounds(rec->draws[size_t(order[0])]).y, 21);
     EXPECT_EQ(Bounds(rec->draws[size_t(order[1])]).x, 701);
     EXPECT_EQ(Bounds(rec->draws[size_t(order[1])]).y, 2);
+}
+
+TEST_F(ScreenTest, ThePresentationsClicksPlayTheSampleWaterLevel)
+{
+    // The sample level, where the presentation's scripted cursor clicks:
+    // the pearl's and the trident's last pieces, each item's slot, and the
+    // item's region, at its thresholds of a 13-second step.
+    std::filesystem::current_path(QV_SOURCE_DIR "/data");
+    level->AcceptMessage(Message("InitPresentation"));
+    ASSERT_TRUE(level->isLoaded);
+    ASSERT_EQ(level->levelIndex, 3);
+    const struct {
+        float t;
+        Point at;
+    } clicks[] = {{0.1f, Point(659, 391)}, {0.2f, Point(605, 178)}, {0.5f, Point(211, 90)},
+                  {0.6f, Point(655, 242)}, {0.7f, Point(328, 72)},  {0.8f, Point(212, 488)}};
+    float t = 0.0f;
+    for (const auto& click : clicks) {
+        Run(level, (click.t - t) * 13.0f);
+        t = click.t;
+        level->MouseDown(click.at);
+    }
+    EXPECT_TRUE(level->objects->Find("pearl_1")->found);
+    EXPECT_TRUE(level->objects->Find("trident_3")->found);
+    Run(level, 2.0f);
+    EXPECT_FALSE(level->SlotItem(0)->shown);
+    EXPECT_FALSE(level->SlotItem(1)->shown);
+    EXPECT_TRUE(Player().FoundItems.empty());
+    EXPECT_TRUE(Player().FoundRegions.empty());
 }
 
 }  // namespace
