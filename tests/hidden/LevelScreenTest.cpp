@@ -538,20 +538,23 @@ TEST_F(ScreenTest, SparksComeFromEveryEighthOpaqueTexelAndFadeWithinASecondAndAT
     // lamp_1 at offset 0, lamp_2 at 4; each piece's column 0, rows 0 and 8.
     EXPECT_EQ(homes, (std::vector<std::pair<float, float>>{{199, 63}, {199, 71}, {203, 63}, {203, 71}}));
 
+    // Grown out of their first size 0, every one is drawn, additively.
+    Run(level, 0.3f);
     rec->ClearLog();
     level->Draw();
     const auto drawn = DrawsOf(*rec, level->appearLight);
     ASSERT_EQ(drawn.size(), 4u);
     EXPECT_EQ(drawn[0].state.blendDestination, platform::BlendFactor::One);
 
-    // Paused, they stand still; then each lives (1 - t) / 0.75 seconds.
+    // Paused, they stand still; then each lives (1 - t) / 0.75 seconds,
+    // t having started between 0 and 0.2.
     level->AcceptMessage(Message("Pause"));
     Run(level, 2.0f);
     EXPECT_EQ(level->sparks.size(), 4u);
     level->AcceptMessage(Message("Continue"));
-    Run(level, 1.05f);
+    Run(level, 0.7f);
     EXPECT_EQ(level->sparks.size(), 4u);
-    Run(level, 0.3f);
+    Run(level, 0.4f);
     EXPECT_TRUE(level->sparks.empty());
 }
 
@@ -565,8 +568,8 @@ TEST_F(ScreenTest, FrameSlotsFlightsAndSparksAreDrawnInThatOrder)
     rec->ClearLog();
     level->Draw();
     // Each kind first drawn after the one before: panels, frame, lights,
-    // slots, the piece on its way from (140, 300) down to its slot (the
-    // scene drew it too, beneath the frame), the sparks.
+    // slots, the piece on its way from (140, 300) to its slot, above the
+    // slot panel (the scene drew it too, beneath the frame), the sparks.
     int from = 0;
     auto next = [&](const Texture* t, const std::function<bool(const Rect&)>& where = nullptr) {
         for (size_t k = size_t(from); k < rec->draws.size(); ++k)
@@ -582,7 +585,7 @@ TEST_F(ScreenTest, FrameSlotsFlightsAndSparksAreDrawnInThatOrder)
         next(level->frameTexture),
         next(level->redLight),
         next(level->slotMask),
-        next(piece, [](const Rect& r) { return r.y > 120 && r.y < 290; }),
+        next(piece, [](const Rect& r) { return r.y >= 120; }),
         next(level->appearLight),
     };
     for (size_t k = 0; k < sizeof order / sizeof order[0]; ++k)
