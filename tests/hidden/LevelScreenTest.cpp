@@ -628,4 +628,45 @@ TEST_F(ScreenTest, ThePresentationsClicksPlayTheSampleWaterLevel)
     EXPECT_TRUE(Player().FoundRegions.empty());
 }
 
+TEST_F(ScreenTest, ALevelWhoseFilesCannotBeReadIsNoLevelAndNeverCompletes)
+{
+    // A player who has used every item: a level that loaded would complete
+    // in its first update.
+    Player().FoundRegions = {"earth_bush", "earth_chest", "earth_dragon", "earth_stones"};
+    Player().FoundItems = {"lamp_1", "lamp_2"};
+    const struct {
+        const char* file;
+        const char* text;  // null: the file is missing
+    } cases[] = {
+        {"ISpyEarthLevel.xml", nullptr},
+        {"ISpyEarthLevel.xml", "<ISpyLevel><objects>"},
+        {"ISpyEarthLevel_actions.xml", nullptr},
+        {"ISpyEarthLevel_actions.xml", "<a><region id='earth_dragon'>"},
+    };
+    for (const auto& c : cases) {
+        WriteEarthLevel();
+        if (c.text)
+            Write(c.file, c.text);
+        else
+            std::filesystem::remove(folder_ / c.file);
+        level->AcceptMessage(Message("StartLevel", 0));
+        EXPECT_FALSE(level->isLoaded) << c.file;
+        EXPECT_EQ(level->levelIndex, -1) << c.file;
+        EXPECT_NE(ReadLog().find(c.file), std::string::npos) << c.file;
+        Run(level, 0.1f);
+        EXPECT_EQ(Posted("StartISpyLevelComplete"), 0u) << c.file;
+        EXPECT_EQ(gameInfo.getCompletedISpyLevels(), 0) << c.file;
+        EXPECT_EQ(Player().FoundItems.size(), 2u) << c.file;
+        EXPECT_EQ(Player().FoundRegions.size(), 4u) << c.file;
+        // Clicks and drawing on no level do nothing.
+        level->MouseDown(EarthPiece(0));
+        level->Draw();
+    }
+    // Whole again, the level completes at once.
+    WriteEarthLevel();
+    level->AcceptMessage(Message("StartLevel", 0));
+    Run(level, 0.1f);
+    EXPECT_EQ(Posted("StartISpyLevelComplete"), 1u);
+}
+
 }  // namespace
