@@ -439,8 +439,9 @@ TEST_F(ScreenTest, SlotsShowMaskPulseLiftAndSolvedSign)
     std::vector<std::pair<Point, int>> masks;
     for (const auto& d : DrawsOf(*rec, level->slotMask))
         masks.emplace_back(Point(Bounds(d).x, Bounds(d).y), Alpha(d));
-    EXPECT_EQ(masks, (std::vector<std::pair<Point, int>>{
-                         {Point(332 - 48, 62 - 48), 255}, {Point(471 - 48, 66 - 48), 255}, {Point(603 - 48, 62 - 48), 255}}));
+    EXPECT_EQ(masks, (std::vector<std::pair<Point, int>>{{Point(332 - 48, 62 - 48), 255},
+                                                          {Point(471 - 48, 66 - 48), 255},
+                                                          {Point(603 - 48, 62 - 48), 255}}));
     const auto glow = DrawsOf(*rec, lampTexture);
     ASSERT_EQ(glow.size(), 1u);
     EXPECT_EQ(Alpha(glow[0]), 150);
@@ -472,7 +473,8 @@ TEST_F(ScreenTest, SlotsShowMaskPulseLiftAndSolvedSign)
     for (const auto& d : DrawsOf(*rec, piece))
         if (Bounds(d).y < 120 && Bounds(d).x >= 148 && Bounds(d).x <= 248)
             pieces.emplace_back(Bounds(d).x, Bounds(d).y);
-    // In the lamp's slot: lamp_1 and lamp_2 at their offsets 0 and 4 from the lifted centre.
+    // In the lamp's slot: lamp_1 and lamp_2 at their offsets 0 and 4 from
+    // the lifted centre.
     EXPECT_EQ(pieces, (std::vector<Point>{Point(197, 65), Point(201, 65)}));
 
     // Carried, the lamp leaves its slot for the pointer; the presentation
