@@ -4,7 +4,7 @@
 // earlier visits restored.
 #include <tinyxml.h>
 
-#include "engine/XmlFile.h"
+#include "foundation/XmlFile.h"
 #include "foundation/Log.h"
 #include "foundation/Texture.h"
 #include "hidden/ISpyActions.h"
