@@ -21,6 +21,12 @@ LoadEffects('Effects.xml')
 gameInfo:LoadHintMessages('Hints.xml')
 GUI:LoadLayers('Menus.xml')
 GUI:LoadLayers('Mult.xml')
+-- The hidden-object levels: their resources, texts, effects, hints and layers.
+LoadResource('ISpyResources.xml')
+GUI:LoadText('ISpyTexts.xml')
+LoadEffects('ISpyEffects.xml')
+gameInfo:LoadHintMessages('ISpyHints.xml')
+GUI:LoadLayers('ISpyLayers.xml')
 -- The book shelf brings its own resources, texts and hints.
 GUI:LoadLayers('BooksLayer.xml')
 -- The main menu brings its own resources, texts and effects.

@@ -4,6 +4,7 @@
 #include "engine/LoadScreenTypes.h"
 #include "engine/TransitionTypes.h"
 #include "fairy/FaerieEditor.h"
+#include "hidden/HiddenTypes.h"
 #include "screens/ScreensTypes.h"
 #include "widgets/ButtonTypes.h"
 #include "widgets/HintTypes.h"
@@ -23,4 +24,5 @@ void RegisterGameTypes()
     RegisterFaerieTypes();
     RegisterBooksTypes();
     RegisterScreensTypes();
+    RegisterHiddenTypes();
 }
