@@ -3,6 +3,7 @@
 #include "engine/LoadScreenTypes.h"
 #include "engine/TransitionTypes.h"
 #include "fairy/FaerieEditor.h"
+#include "screens/ScreensTypes.h"
 #include "widgets/ButtonTypes.h"
 #include "widgets/HintTypes.h"
 #include "widgets/InputTypes.h"
@@ -19,4 +20,5 @@ void RegisterGameTypes()
     RegisterHintTypes();
     RegisterLoadScreenTypes();
     RegisterFaerieTypes();
+    RegisterScreensTypes();
 }
