@@ -18,6 +18,8 @@ LoadEffects('Effects.xml')
 gameInfo:LoadHintMessages('Hints.xml')
 GUI:LoadLayers('Menus.xml')
 GUI:LoadLayers('Mult.xml')
+-- The information screens bring their own resources, texts, hints and effects.
+GUI:LoadLayers('Info.xml')
 
 ApplyOptions()
 Sound:FadeInTrack('MenuTheme', 1.0, true)

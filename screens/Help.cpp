@@ -456,7 +456,9 @@ void Help::DrawPage2(float f)
     renderDevice.Translate(Vec3(701, 490, 0));
     renderDevice.Scale(0.8f);
     renderDevice.SetColor(White(f));
-    if (receiverSymbols) {
+    // Only while loaded: binding a released atlas would bring the field's
+    // whole resource group back with it.
+    if (receiverSymbols && receiverSymbols->IsUploaded()) {
         receiverSymbols->Bind();
         const float u = float(kSymbolCell * (frame % kSymbolColumns)) / 1024;
         const float v = float(kSymbolCell * (frame / kSymbolColumns)) / 512;

@@ -42,7 +42,7 @@ std::string Highscores::LevelText(int level)
 void Highscores::AcceptMessage(const Message& message)
 {
     if (message.is("Start")) {
-        Start();
+        BuildRows(gameInfo.HighScores());
     } else if (message.is("Clear")) {
         rows.clear();
     } else if (message.is("Finish")) {
@@ -51,11 +51,10 @@ void Highscores::AcceptMessage(const Message& message)
     }
 }
 
-void Highscores::Start()
+void Highscores::BuildRows(const HighScoreTable& table)
 {
     rows.clear();
     float y = kFirstRowY;
-    const HighScoreTable& table = gameInfo.HighScores();
     for (int i = 0; i < kHighScoreLines; ++i) {
         const HighScoreLine& line = table[size_t(i)];
         HighScoreRow row;
@@ -121,11 +120,13 @@ void Highscores::Draw()
             // The glow: the texts once more, a little larger and additive,
             // flashing while the row comes in.
             screens::ScaleAbout(kRowPivotX, 0, 1.01f);
-            const int glow = std::max(0, int(std::sin(3.14f * row.progress) * float(A)));
-            renderDevice.SetColor(Color(255, 255, 255, uint8_t(glow)));
-            renderDevice.SetBlendMode(2);
-            DrawTexts(row, 550);
-            renderDevice.SetBlendMode(0);
+            const int glow = int(std::sin(3.14f * row.progress) * float(A));
+            if (glow > 0) {
+                renderDevice.SetColor(Color(255, 255, 255, uint8_t(glow)));
+                renderDevice.SetBlendMode(2);
+                DrawTexts(row, 550);
+                renderDevice.SetBlendMode(0);
+            }
         }
         renderDevice.ResetColor();
     }

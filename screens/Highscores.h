@@ -9,6 +9,7 @@
 
 #include "engine/Widget.h"
 #include "foundation/SplinePath.h"
+#include "progress/HighScores.h"
 
 class TiXmlElement;
 
@@ -44,7 +45,9 @@ public:
 
     std::vector<HighScoreRow> rows;
 
+    // The rows of a table, each waiting its turn to come in ("Start").
+    void BuildRows(const HighScoreTable& table);
+
 private:
-    void Start();
     void DrawTexts(const HighScoreRow& row, float scoreX) const;
 };

@@ -9,7 +9,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/tools"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF >/dev/null
-cmake --build "$build" --target picturemaker fontmaker soundmaker fairymaker editorbuttons splashmaker cursormaker
+cmake --build "$build" --target picturemaker fontmaker soundmaker fairymaker editorbuttons splashmaker cursormaker \
+  infomaker
 data="$root/data"
 
 "$build/tools/picturemaker/picturemaker" "$data"
@@ -40,3 +41,13 @@ mkdir -p "$data/textures/Local/LoadScreen" "$data/textures/Mult" "$root/fsdata"
 "$build/tools/splashmaker/splashmaker" "$data" "$root/fsdata" "$faces/DejaVuSans-Bold.ttf"
 
 "$build/tools/cursormaker/cursormaker" "$data/textures"
+
+# The information screens: pictures, data files, the script and their fonts.
+"$build/tools/infomaker/infomaker" "$data"
+while read -r face size name; do
+  "$build/tools/fontmaker/fontmaker" "$faces/$face" "$size" "$data/font" "$name"
+done <<'FONTS'
+DejaVuSerifCondensed-Bold.ttf 25 Windsor_Elongated_25_1
+DejaVuSerifCondensed.ttf 25 Windsor_Elongated_25_2
+DejaVuSerif-Bold.ttf 22 Windsor_22
+FONTS
