@@ -385,7 +385,6 @@ void Help::DrawKeyAssembly(float f)
             factor = phase - 5;
         DrawIn(keyPieces[i], pieceX[i].getGlobalFrame(1), pieceY[i].getGlobalFrame(1), factor * f);
     }
-    float T = 1;
     for (int i = 0; i < 5; ++i) {
         const float d = phase - float(i);
         float at = 1, factor = 0;
@@ -396,37 +395,48 @@ void Help::DrawKeyAssembly(float f)
             factor = 2 * d;
         } else if (d <= 1) {
             factor = 1 - 2 * (d - 0.5f);
-            T = factor;
         }
         DrawIn(keyPieces[i], pieceX[i].getGlobalFrame(at), pieceY[i].getGlobalFrame(at), factor * f);
     }
 
-    const int count = 5 - int(std::floor(phase));
-    auto number = [f](int n, float g) {
-        if (g * f <= 0)
-            return;
-        renderDevice.SetColor(White(g * f));
-        renderDevice.BindFont("Windsor_22");
-        renderDevice.DrawText(50, -47, IntToString(n), 1.0f, 0);
-    };
-    auto lightAndCheck = [this, f](float g) {
-        DrawIn(greenLight, 42, -49, g * f);
-        DrawIn(check, 42, -49, g * f);
-    };
-    if (phase > 6) {
-        lightAndCheck(1 - (phase - 6));
-        number(5, phase - 6);
-    } else if (count == 1) {
-        lightAndCheck(1 - T);
-        number(1, T);
-    } else {
-        number(count - 1, 1 - T);
-        if (count != 0)
-            number(count, T);
-        else
-            lightAndCheck(T);
+    const Counter counter = CounterAt(phase);
+    DrawIn(greenLight, 42, -49, counter.check * f);
+    DrawIn(check, 42, -49, counter.check * f);
+    renderDevice.BindFont("Windsor_22");
+    for (const auto& [number, factor] : counter.numbers) {
+        if (factor * f <= 0)
+            continue;
+        renderDevice.SetColor(White(factor * f));
+        renderDevice.DrawText(50, -47, IntToString(number), 1.0f, 0);
     }
     renderDevice.ResetColor();
+}
+
+Help::Counter Help::CounterAt(float phase)
+{
+    // T: how far the piece now landing still has to go (1 when none lands).
+    float T = 1;
+    for (int i = 0; i < 5; ++i) {
+        const float d = phase - float(i);
+        if (d >= 0.5f && d <= 1)
+            T = 1 - 2 * (d - 0.5f);
+    }
+    const int count = 5 - int(std::floor(phase));
+    Counter counter;
+    if (phase > 6) {
+        counter.check = 1 - (phase - 6);
+        counter.numbers = {{5, phase - 6}};
+    } else if (count == 1) {
+        counter.check = 1 - T;
+        counter.numbers = {{1, T}};
+    } else {
+        counter.numbers = {{count - 1, 1 - T}};
+        if (count != 0)
+            counter.numbers.push_back({count, T});
+        else
+            counter.check = T;
+    }
+    return counter;
 }
 
 void Help::DrawPage2(float f)

@@ -61,6 +61,15 @@ public:
     // go out one after another every 1.1 s and come back together, every 5 s.
     static float LightFactor(float clock, int k);
 
+    // What the key assembly's counter shows at `phase` (0..7) of its cycle:
+    // the numbers with their factors, in drawing order, and the factor of the
+    // green light with its check.
+    struct Counter {
+        std::vector<std::pair<int, float>> numbers;
+        float check = 0;
+    };
+    static Counter CounterAt(float phase);
+
     int page = 0;
     int previousPage = 0;
     float transition = 1;

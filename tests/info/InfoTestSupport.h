@@ -127,12 +127,12 @@ protected:
         return n;
     }
 
-    // The draws whose texture is the given one.
+    // The draws whose texture is the given one (none while it was never bound).
     std::vector<const platform::RecordingDevice::DrawCall*> DrawsOf(const TextureBase* texture) const
     {
         std::vector<const platform::RecordingDevice::DrawCall*> out;
         for (const auto& d : rec->draws)
-            if (texture && d.state.texture0 == texture->deviceTexture)
+            if (texture && texture->deviceTexture != 0 && d.state.texture0 == texture->deviceTexture)
                 out.push_back(&d);
         return out;
     }
