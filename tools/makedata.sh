@@ -9,8 +9,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/tools"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF >/dev/null
-cmake --build "$build" --target picturemaker fontmaker soundmaker fairymaker editorbuttons splashmaker cursormaker \
-  infomaker
+cmake --build "$build" --target picturemaker fontmaker soundmaker fairymaker editorbuttons splashmaker cursormaker
 data="$root/data"
 
 "$build/tools/picturemaker/picturemaker" "$data"
@@ -42,7 +41,15 @@ mkdir -p "$data/textures/Local/LoadScreen" "$data/textures/Mult" "$root/fsdata"
 
 "$build/tools/cursormaker/cursormaker" "$data/textures"
 
+# The main menu: its pictures, data files, sound and fonts, and the
+# more-games settings in the distribution's folder beside data/.
+cmake --build "$build" --target menumaker
+"$build/tools/menumaker/menumaker" "$data" "$root/screenbranding" "$faces"
+"$build/tools/fontmaker/fontmaker" "$faces/DejaVuSerif-Bold.ttf" 14 "$data/font" AntiquaBold14
+"$build/tools/fontmaker/fontmaker" "$faces/DejaVuSerif-Bold.ttf" 20 "$data/font" Windsor_20
+
 # The information screens: pictures, data files, the script and their fonts.
+cmake --build "$build" --target infomaker
 "$build/tools/infomaker/infomaker" "$data"
 while read -r face size name; do
   "$build/tools/fontmaker/fontmaker" "$faces/$face" "$size" "$data/font" "$name"
