@@ -31,8 +31,13 @@ local function Change(action)
     end
 end
 
+-- Whether the screen on its way in was opened from the main menu, whose
+-- front flew out for it.
+local fromMenu = false
+
 -- The screen comes in; onCrossed runs while the screen is black.
 local function CrossTo(layerName, onCrossed)
+    fromMenu = Screen:isLayerOnScreen('MainMenu')
     local parameters = VariableSet()
     parameters:setString('Layer1', layerName)
     parameters:setString('CrossHandler', onCrossed)
@@ -44,12 +49,16 @@ local function Crossed()
 end
 
 function ReturnToMainMenu()
-    if ShowMainMenu then
-        ShowMainMenu()
-    else
+    if not ShowMainMenu then
         print('Information screens: there is no main menu (ShowMainMenu) yet; the players\' screen stands in')
         ShowProfiles()
+        return
     end
+    -- The menu's front flies back in as the menu comes back.
+    if fromMenu and ShowMainMenuInterface then
+        ShowMainMenuInterface()
+    end
+    ShowMainMenu()
 end
 
 -- High scores ------------------------------------------------------------------

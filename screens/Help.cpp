@@ -87,7 +87,13 @@ Help::Help(const std::string& name_, const TiXmlElement* element) : Widget(name_
     greenLight = table("#HelpGreenLight");
     check = table("#HelpCheck");
     cursor = table("#HelpCursor");
-    receiverSymbols = table("#ReceiversSymbols");
+    // The match-3 field's atlas, borrowed by name; while the field brings
+    // none, the help shows no symbol (one log line instead of an error box
+    // on every start).
+    if (resourceManager.Textures2D().count("ReceiversSymbols"))
+        receiverSymbols = table("#ReceiversSymbols");
+    else
+        LogError("Помощь " + name + ": нет ресурса ReceiversSymbols (атлас поля); символ приёмника не показан");
     gear = resourceManager.GetAnimation("ISpyGearAnimation");
 
     for (int i = 0; i < 5; ++i) {

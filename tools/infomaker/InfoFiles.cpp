@@ -286,6 +286,9 @@ struct Label {
     const char* image;  // or null
 };
 
+// Positions of the plain widgets (texts, buttons) count y from the top of
+// the screen, as in every layer file; the help's pages place their pictures
+// and texts in the screen's own space, y up.
 bool Layers(const std::string& data)
 {
     std::string text = kHeader;
@@ -298,13 +301,13 @@ bool Layers(const std::string& data)
             "    <Background><texture name=\"#InfoBack\"/></Background>\n"
             "    <Controls>\n"
             "      <Text name=\"Caption\">\n"
-            "        <position x=\"400\" y=\"490\"/>\n"
+            "        <position x=\"400\" y=\"120\"/>\n"
             "        <text>#HighscoresCaption</text>\n"
             "        <font name=\"Windsor36\"/>\n"
             "        <align>Center</align>\n"
             "      </Text>\n"
             "      <Highscores name=\"Highscores\" xScale=\"0.8\"/>\n" +
-            Button("zBack", 315, 60, "#Back") +
+            Button("zBack", 315, 590, "#Back") +
             "    </Controls>\n"
             "    <Script>OnHighscores</Script>\n"
             "  </Layer>\n"
@@ -322,8 +325,8 @@ bool Layers(const std::string& data)
                                   {"texture", "#HelpCardRight", 272, 70},
                                   {"text", "HelpPage3Top", 400, 530},
                                   {"text", "HelpPage3Side", 630, 262}}) +
-            "      </Help>\n" + Button("Next", 610, 0, "#HelpNext") + Button("Prev", 20, 0, "#HelpPrev") +
-            Button("zBack", 315, 0, "#Back") +
+            "      </Help>\n" + Button("Next", 610, 598, "#HelpNext") + Button("Prev", 20, 598, "#HelpPrev") +
+            Button("zBack", 315, 598, "#Back") +
             "    </Controls>\n"
             "    <Script>OnHelp</Script>\n"
             "  </Layer>\n"
@@ -405,8 +408,13 @@ local function Change(action)
     end
 end
 
+-- Whether the screen on its way in was opened from the main menu, whose
+-- front flew out for it.
+local fromMenu = false
+
 -- The screen comes in; onCrossed runs while the screen is black.
 local function CrossTo(layerName, onCrossed)
+    fromMenu = Screen:isLayerOnScreen('MainMenu')
     local parameters = VariableSet()
     parameters:setString('Layer1', layerName)
     parameters:setString('CrossHandler', onCrossed)
@@ -418,12 +426,16 @@ local function Crossed()
 end
 
 function ReturnToMainMenu()
-    if ShowMainMenu then
-        ShowMainMenu()
-    else
+    if not ShowMainMenu then
         print('Information screens: there is no main menu (ShowMainMenu) yet; the players\' screen stands in')
         ShowProfiles()
+        return
     end
+    -- The menu's front flies back in as the menu comes back.
+    if fromMenu and ShowMainMenuInterface then
+        ShowMainMenuInterface()
+    end
+    ShowMainMenu()
 end
 
 -- High scores ------------------------------------------------------------------
