@@ -55,7 +55,7 @@ function StartGameFromMenu()
         books:AcceptMessage(Message('Init'))
         books:AcceptMessage(Message('InitViewFromMainMenu'))
     else
-        print('Main menu: there is no book shelf yet (layer BooksLayer, widget Books); the zoom ends on the menu')
+        print('Main menu: no book shelf (layer BooksLayer, widget Books); the zoom ends on the menu')
     end
     TellMainMenu('Start')
 end

@@ -18,6 +18,8 @@ LoadEffects('Effects.xml')
 gameInfo:LoadHintMessages('Hints.xml')
 GUI:LoadLayers('Menus.xml')
 GUI:LoadLayers('Mult.xml')
+-- The book shelf brings its own resources, texts and hints.
+GUI:LoadLayers('BooksLayer.xml')
 -- The main menu brings its own resources, texts and effects.
 GUI:LoadLayers('MainMenu.xml')
 -- The information screens bring their own resources, texts, hints and effects.

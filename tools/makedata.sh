@@ -9,15 +9,16 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/tools"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF >/dev/null
-cmake --build "$build" --target picturemaker fontmaker soundmaker fairymaker editorbuttons splashmaker cursormaker
+cmake --build "$build" --target picturemaker fontmaker soundmaker fairymaker editorbuttons splashmaker cursormaker \
+  bookmaker
 data="$root/data"
 
 "$build/tools/picturemaker/picturemaker" "$data"
 
 faces=/usr/share/fonts/truetype/dejavu
 mkdir -p "$data/font"
-while read -r face size name; do
-  "$build/tools/fontmaker/fontmaker" "$faces/$face" "$size" "$data/font" "$name"
+while read -r face size name ink; do
+  "$build/tools/fontmaker/fontmaker" "$faces/$face" "$size" "$data/font" "$name" $ink
 done <<'FONTS'
 DejaVuSans-Bold.ttf 22 ButtonNormal
 DejaVuSans-Bold.ttf 22 ButtonActive
@@ -25,6 +26,8 @@ DejaVuSans.ttf 20 text
 DejaVuSans.ttf 18 Interface18
 DejaVuSerif-Bold.ttf 36 Windsor36
 DejaVuSerif-Bold.ttf 40 Caption
+DejaVuSerif-Bold.ttf 14 AntiquaBold14Books 4A2E18
+DejaVuSerif-Bold.ttf 20 AntiquaBold20Books 4A2E18
 FONTS
 
 mkdir -p "$data/sound"
@@ -41,12 +44,17 @@ mkdir -p "$data/textures/Local/LoadScreen" "$data/textures/Mult" "$root/fsdata"
 
 "$build/tools/cursormaker/cursormaker" "$data/textures"
 
+# The book shelf: its pictures, meshes, sounds and data files.
+"$build/tools/bookmaker/bookmaker" "$data"
+
 # The main menu: its pictures, data files, sound and fonts, and the
 # more-games settings in the distribution's folder beside data/.
 cmake --build "$build" --target menumaker
 "$build/tools/menumaker/menumaker" "$data" "$root/screenbranding" "$faces"
 "$build/tools/fontmaker/fontmaker" "$faces/DejaVuSerif-Bold.ttf" 14 "$data/font" AntiquaBold14
 "$build/tools/fontmaker/fontmaker" "$faces/DejaVuSerif-Bold.ttf" 20 "$data/font" Windsor_20
+# The more-games tooltips stand on the light frame: dark ink.
+"$build/tools/fontmaker/fontmaker" "$faces/DejaVuSerif-Bold.ttf" 14 "$data/font" MoreGames14 3A2410
 
 # The information screens: pictures, data files, the script and their fonts.
 cmake --build "$build" --target infomaker

@@ -75,7 +75,8 @@ bool Canvas::WritePng(const std::string& path) const
     return png_image_write_to_file(&image, path.c_str(), 0, rows.data(), 0, nullptr) != 0;
 }
 
-bool Canvas::WriteJpeg(const std::string& path, int quality) const
+bool WriteJpegRows(const std::string& path, int width, int height, int quality,
+                   const std::function<void(int rowFromTop, uint8_t* rgb)>& fillRow)
 {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
@@ -93,22 +94,29 @@ bool Canvas::WriteJpeg(const std::string& path, int quality) const
     jpeg_set_quality(&cinfo, quality, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
     std::vector<uint8_t> row(size_t(width) * 3);
-    auto byte = [](float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     while (cinfo.next_scanline < cinfo.image_height) {
-        // Scan lines go top down; the canvas counts from the bottom.
-        const int y = height - 1 - int(cinfo.next_scanline);
-        for (int x = 0; x < width; ++x) {
-            const Rgba& p = pixels_[size_t(y) * size_t(width) + size_t(x)];
-            row[size_t(x) * 3 + 0] = byte(p.r * p.a);
-            row[size_t(x) * 3 + 1] = byte(p.g * p.a);
-            row[size_t(x) * 3 + 2] = byte(p.b * p.a);
-        }
+        fillRow(int(cinfo.next_scanline), row.data());
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&cinfo, rows, 1);
     }
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
     return std::fclose(f) == 0;
+}
+
+bool Canvas::WriteJpeg(const std::string& path, int quality) const
+{
+    auto byte = [](float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return WriteJpegRows(path, width, height, quality, [&](int rowFromTop, uint8_t* rgb) {
+        // The canvas counts rows from the bottom.
+        const int y = height - 1 - rowFromTop;
+        for (int x = 0; x < width; ++x) {
+            const Rgba& p = pixels_[size_t(y) * size_t(width) + size_t(x)];
+            rgb[size_t(x) * 3 + 0] = byte(p.r * p.a);
+            rgb[size_t(x) * 3 + 1] = byte(p.g * p.a);
+            rgb[size_t(x) * 3 + 2] = byte(p.b * p.a);
+        }
+    });
 }
 
 Inside Ellipse(float cx, float cy, float rx, float ry)

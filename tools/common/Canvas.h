@@ -48,6 +48,11 @@ Inside Either(Inside a, Inside b);
 Inside Except(Inside a, Inside b);
 
 Rgba Colour(int r, int g, int b, int a = 255);
+
+// A JPEG of width x height RGB pixels at the quality given; fillRow gives
+// each row, top row first, as width x 3 bytes.
+bool WriteJpegRows(const std::string& path, int width, int height, int quality,
+                   const std::function<void(int rowFromTop, uint8_t* rgb)>& fillRow);
 Rgba Mix(Rgba a, Rgba b, float t);
 
 }  // namespace painter

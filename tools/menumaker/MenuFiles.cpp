@@ -48,6 +48,7 @@ bool Resources(const std::string& data)
             "  <Fonts>\n"
             "    <font name=\"AntiquaBold14\"/>\n"
             "    <font name=\"Windsor_20\"/>\n"
+            "    <font name=\"MoreGames14\"/>\n"
             "  </Fonts>\n"
             "  <Textures2D>\n";
     auto texture = [&](const std::string& id, const std::string& file, const char* group) {
@@ -256,7 +257,7 @@ bool Layers(const std::string& data)
             "        </Button>\n"
             "      </MoreGames>\n"
             "      <Button name=\"zBack\">\n"
-            "        <position x=\"60\" y=\"84\"/>\n"
+            "        <position x=\"40\" y=\"530\"/>\n"
             "        <state normal=\"#ButtonNormal\" active=\"#ButtonActive\" pressed=\"#ButtonPressed\" "
             "deactive=\"#ButtonDisabled\"/>\n"
             "        <font normal=\"ButtonNormal\" active=\"ButtonActive\" pressed=\"ButtonActive\" "
@@ -284,13 +285,13 @@ bool MoreGamesSettings(const std::string& branding)
     std::string text = kHeader;
     text += "<!-- The games the more-games panel shows (no real ones). Made by tools/menumaker. -->\n"
             "<MoreGames buttonTryMoreSrc=\"https://example.org/games/\" textTryMore=\"Все наши игры\" "
-            "font=\"AntiquaBold14\">\n"
+            "font=\"MoreGames14\">\n"
             "  <Tooltip x=\"320\" y=\"140\" width=\"160\" height=\"34\"/>\n";
     for (int i = 0; i < kItemCount; ++i) {
-        const int tooltipX = kItemX[i] - 90, tooltipY = kItemY - kItemHeight / 2 - 100;
+        const int tooltipX = kItemX[i] - 110, tooltipY = kItemY - kItemHeight / 2 - 100;
         text += "  <Text texture=\"#MoreGamesItem" + N(i + 1) + "\" goTo=\"" + items[i].link +
-                "\" font=\"AntiquaBold14\">\n" + "    " + Point("PositionImage", kItemX[i], kItemY) + "\n" +
-                "    <Tooltip x=\"" + N(tooltipX) + "\" y=\"" + N(tooltipY) + "\" width=\"180\" height=\"76\"/>\n" +
+                "\" font=\"MoreGames14\">\n" + "    " + Point("PositionImage", kItemX[i], kItemY) + "\n" +
+                "    <Tooltip x=\"" + N(tooltipX) + "\" y=\"" + N(tooltipY) + "\" width=\"220\" height=\"76\"/>\n" +
                 "    <Texts text=\"" + kItemNames[i] + "\">" + Point("Position", 0, 44) + "</Texts>\n" +
                 "    <Texts text=\"" + items[i].line + "\">" + Point("Position", 0, 18) + "</Texts>\n" +
                 "  </Text>\n";

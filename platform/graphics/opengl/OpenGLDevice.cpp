@@ -111,7 +111,7 @@ bool OpenGLDevice::Init(Window* window)
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
     glDisable(GL_CULL_FACE);
-    glFrontFace(GL_CW);
+    glFrontFace(GL_CCW);
     glCullFace(GL_BACK);
     glDisable(GL_ALPHA_TEST);
     glAlphaFunc(GL_ALWAYS, 0.0f);
@@ -336,9 +336,10 @@ void OpenGLDevice::SetCullMode(CullMode mode)
         return;
     Flush();
     cull_ = mode;
-    // The original's screen counts y down, OpenGL's up: what winds clockwise
-    // there winds counter-clockwise here. glFrontFace(GL_CW) with back faces
-    // culled removes exactly those.
+    // Clockwise as the viewer sees it, whichever way y counts: the original
+    // culls the triangles that wind clockwise on the screen, which
+    // glFrontFace(GL_CCW) with back faces culled removes. A quad drawn with
+    // its texture upright faces the viewer and stays.
     Enable(GL_CULL_FACE, mode == CullMode::Clockwise);
 }
 

@@ -1,0 +1,188 @@
+#include "GameSession.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+
+#include "tests/support/GameProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace e2e {
+
+bool ShowsTitle(const Screenshot& s)
+{
+    const uint32_t c = s.At(60, 300);
+    return std::abs(Red(c) - 40) <= 8 && std::abs(Green(c) - 37) <= 8 && std::abs(Blue(c) - 95) <= 8;
+}
+
+bool ShowsProfiles(const Screenshot& s)
+{
+    const uint32_t c = s.At(60, 300);
+    return Blue(c) > Red(c) + 60 && Blue(c) > Green(c) + 30;
+}
+
+bool ShowsWelcome(const Screenshot& s)
+{
+    const uint32_t c = s.At(250, 150);
+    return std::abs(Red(c) - 38) <= 10 && std::abs(Green(c) - 30) <= 10 && std::abs(Blue(c) - 78) <= 10;
+}
+
+namespace {
+
+// Light letters on the menu panel's dark plaque, between two rows.
+int PanelLetters(const Screenshot& s, int top, int bottom)
+{
+    int light = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 404; x < 592; ++x)
+            light += Red(s.At(x, y)) > 170 && Green(s.At(x, y)) > 170;
+    return light;
+}
+
+}  // namespace
+
+bool ShowsMainMenu(const Screenshot& s)
+{
+    // The wooden frame at the left edge, the green start button, the gold
+    // logo in the window.
+    const uint32_t frame = s.At(10, 300), start = s.At(100, 70), logo = s.At(400, 265);
+    return Red(frame) > Blue(frame) + 30 && Green(start) > Red(start) + 20 && Red(logo) > Blue(logo) + 60 &&
+           PanelLetters(s, 527, 542) > 40 && PanelLetters(s, 543, 566) > 25;
+}
+
+int StoredInt(const std::string& file, const std::string& name)
+{
+    std::smatch found;
+    const std::regex pattern("name=\"" + name + "\" type=\"int\" value=\"(-?[0-9]+)\"");
+    return std::regex_search(file, found, pattern) ? std::stoi(found[1]) : -1;
+}
+
+void GameSession::SetUp()
+{
+    ASSERT_TRUE(display_.Start()) << "Xvfb could not be started";
+    char tmpl[] = "/tmp/quarvel-e2e-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    root_ = tmpl;
+    game_ = root_ / "game";
+    home_ = root_ / "home";
+    data_ = home_ / "Ostrane Entertainment" / "Quarvel";
+    fs::create_directories(game_);
+    fs::create_directories(home_);
+    // The installation is the sample data itself; the game writes only
+    // into the per-user folder.
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(QV_SOURCE_DIR) / "data"))
+        fs::create_symlink(entry.path(), game_ / entry.path().filename());
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    screens_ = fs::path(QV_BINARY_DIR) / "tests" / "e2e-screens" / info->name();
+    fs::remove_all(screens_);
+    fs::create_directories(screens_);
+}
+
+void GameSession::TearDown()
+{
+    if (game_pid_ > 0 && HasFailure() && test_support::GameAlive(game_pid_)) {
+        // What the game still holds tells a lost display from a hung one.
+        std::fprintf(stderr, "the game's open files at the failure:\n");
+        std::error_code ec;
+        const fs::path fds = "/proc/" + std::to_string(game_pid_) + "/fd";
+        for (const fs::directory_entry& fd : fs::directory_iterator(fds, ec))
+            std::fprintf(stderr, "  %s -> %s\n", fd.path().filename().c_str(),
+                         fs::read_symlink(fd.path(), ec).c_str());
+    }
+    if (game_pid_ > 0 && test_support::GameAlive(game_pid_)) {
+        ::kill(game_pid_, SIGKILL);
+        ::waitpid(game_pid_, nullptr, 0);
+    }
+    if (!HasFailure())
+        fs::remove_all(root_);
+    else
+        std::fprintf(stderr, "kept %s; screens in %s\n", root_.c_str(), screens_.c_str());
+}
+
+void GameSession::StartGame()
+{
+    test_support::GameLaunch launch;
+    launch.argv = {QV_GAME_BINARY};
+    launch.folder = game_;
+    launch.home = home_;
+    launch.output = root_ / ("run" + std::to_string(++runs_) + ".txt");
+    game_pid_ = test_support::StartGame(launch);
+    ASSERT_GT(game_pid_, 0);
+    ASSERT_TRUE(window_.Find(kScreenPatience, game_pid_)) << Output();
+}
+
+void GameSession::CloseWindow()
+{
+    ASSERT_TRUE(window_.Close());
+    EXPECT_EQ(test_support::WaitGameExit(game_pid_), 0) << Output();
+    // A game that did not end is left to TearDown, which kills it.
+    if (!test_support::GameAlive(game_pid_))
+        game_pid_ = -1;
+}
+
+void GameSession::ReachProfiles(const std::string& shot)
+{
+    bool titleSeen = false;
+    const bool reached = window_.WaitFor(
+        [&](const Screenshot& s) {
+            if (ShowsProfiles(s))
+                return true;
+            if (!titleSeen && ShowsTitle(s)) {
+                titleSeen = true;
+                fs::copy_file(screens_ / shot, screens_ / ("title-before-" + shot),
+                              fs::copy_options::overwrite_existing);
+            }
+            // The splash pictures go by themselves; the title waits.
+            if (titleSeen)
+                window_.Click(kTitleClickX, kTitleClickY);
+            return false;
+        },
+        screens_ / shot, kScreenPatience);
+    ASSERT_TRUE(reached) << "no players' screen; see " << (screens_ / shot) << "\n" << Output();
+    EXPECT_TRUE(titleSeen) << "the title picture never showed";
+}
+
+void GameSession::DismissWelcome(const std::string& shot)
+{
+    ASSERT_TRUE(window_.WaitFor(ShowsWelcome, screens_ / shot, kScreenPatience))
+        << "no welcome for the player; see " << (screens_ / shot);
+    bool gone = false;
+    for (int tries = 0; tries < 5 && !gone; ++tries) {
+        window_.Click(kWelcomeOkX, kWelcomeOkY);
+        gone = window_.WaitFor([](const Screenshot& s) { return ShowsProfiles(s) && !ShowsWelcome(s); },
+                               screens_ / ("after-" + shot), 5);
+    }
+    ASSERT_TRUE(gone) << "the welcome did not close on its OK";
+}
+
+std::string GameSession::Output() const
+{
+    return test_support::ReadAll(root_ / ("run" + std::to_string(runs_) + ".txt"));
+}
+
+std::string GameSession::Log() const
+{
+    return test_support::ReadAll(data_ / "Log" / "log.htm");
+}
+
+std::string GameSession::PlayerFile() const
+{
+    return test_support::ReadAll(data_ / "GameInfo.xml");
+}
+
+void GameSession::PlayThroughMenu(const std::string& shot)
+{
+    window_.Click(kPlayX, kPlayY);
+    ASSERT_TRUE(window_.WaitFor(ShowsMainMenu, screens_ / shot, kScreenPatience))
+        << "no main menu; see " << (screens_ / shot) << "\n"
+        << Output();
+    window_.Click(kStartGameX, kStartGameY);
+}
+
+}  // namespace e2e
