@@ -207,16 +207,15 @@ const System kSystems[] = {
     {"InfoSmoke", "emitterAngle=\"95\" emitterRange=\"20\"", 3.5f, 18, 10, 34, 30, 200, 200, 205, 120, false},
 };
 
-// The help borrows three effects of other screens: until those screens
-// bring theirs, these stand in (in a file of their own, to go with them).
+// The help borrows two effects of screens not in the game yet (the
+// differences level's tip, the field's receiver ground): until those
+// screens bring theirs, these stand in (in a file of their own, to go with
+// them).
 const System kStandIns[] = {
-    {"", "emitterType=\"ellipse\" ellipseRHor=\"40\" ellipseRVert=\"40\" ellipseThickness=\"0\" emitterAngle=\"90\" "
-         "emitterRange=\"360\"",
-     1.5f, 10, 14, 4, 30, 130, 240, 100, 230, true},
     {"", "emitterAngle=\"90\" emitterRange=\"360\"", 1.0f, 25, 16, 4, 30, 255, 250, 180, 220, true},
     {"", "emitterAngle=\"90\" emitterRange=\"24\"", 1.6f, 75, 10, 3, 60, 130, 240, 255, 230, true},
 };
-const char* const kStandInNames[3] = {"BookGlow1", "BonusLevelHelpTip", "ReceiverEffectGround"};
+const char* const kStandInNames[2] = {"BonusLevelHelpTip", "ReceiverEffectGround"};
 
 bool Effects(const std::string& data)
 {
@@ -240,12 +239,12 @@ bool Effects(const std::string& data)
         "</Effects>\n";
 
     std::string standIns = "<?xml version=\"1.0\"?>\n"
-                           "<!-- Effects of the shelf, the differences level and the field that the help\n"
-                           "     borrows, standing in until those screens bring their own (an effect named\n"
-                           "     twice would draw both): remove each entry as its owner lands. Made by\n"
+                           "<!-- Effects of the differences level and the field that the help borrows,\n"
+                           "     standing in until those screens bring their own (an effect named twice\n"
+                           "     would draw both): remove each entry as its owner lands. Made by\n"
                            "     tools/infomaker. -->\n"
                            "<Effects version=\"2\">\n";
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 2; ++i)
         standIns += std::string("  <Effect name=\"") + kStandInNames[i] + "\">\n" +
                     SystemElement(kStandIns[i], "    ") + "  </Effect>\n";
     standIns += "</Effects>\n";
