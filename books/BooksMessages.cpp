@@ -64,7 +64,9 @@ void Books::AcceptMessage(const Message& m)
     }
     if (m.is("CrossToFinalScreen")) {
         HideFaerie();
-        messageManager.putMessage(Message("CrossToFinalScreen"));
+        // Posted for the next frame: the hidden fairy lifts the fade layer in
+        // this one, and that change of layers clears the queue.
+        messageManager.putMessage(Message("post:CrossToFinalScreen"));
     } else if (m.is("BlockAndEnableMenuButton") || m.is("UnblockAndEnableMenuButton")) {
         SetMenuButton();
         menuBlocked = true;

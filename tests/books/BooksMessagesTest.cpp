@@ -2,6 +2,8 @@
 // (what stops, what reaches a waiting step), the cheat keys, the card
 // icons, the presentation's steps and the fairy's key flight to a lock.
 #include "engine/Controller.h"
+#include "engine/GUIManager.h"
+#include "engine/Screen.h"
 #include "engine/MessageManager.h"
 #include "fairy/Faerie.h"
 #include "foundation/ResourceManager.h"
@@ -140,6 +142,33 @@ TEST_F(BooksMessages, CheckFinalSceneBelowTheLastLevelDoesNothing)
     ASSERT_EQ(faerie.jobs.size(), 3u);
     EXPECT_EQ(faerie.jobs.back().hintId, "BookMessageFinal2");
     EXPECT_EQ(faerie.jobs.back().message.name, "CrossToFinalScreen");
+}
+
+// The fairy's last words end under the fade layer, whose script lifts it
+// once she hides; the request for the final screen outlives that change of
+// layers and reaches the shelf's script on the next frame.
+TEST_F(BooksMessages, TheFinalScreenIsAskedForAfterTheFadeLayerIsLifted)
+{
+    Books& b = MakeBooks();
+    SetLevel(80, 4);
+    screen.pushLayer(GUI.getLayer("FaerieBlockFade"));
+    faerie.Show(true, true);
+    TakePosted();
+    b.AcceptMessage(Message("CrossToFinalScreen"));
+    Frame(0.02f);
+    // The fade layer's script: the newest message first, the layer lifted on
+    // "PopLayer".
+    std::vector<std::string> seenUnderTheFade;
+    while (!messageManager.IsEmpty()) {
+        const Message m = messageManager.getMessage();
+        seenUnderTheFade.push_back(m.name);
+        if (m.is("PopLayer"))
+            screen.popLayer();
+    }
+    EXPECT_EQ(seenUnderTheFade, std::vector<std::string>({"PopLayer"}));
+    messageManager.FlushPosted();
+    EXPECT_EQ(screen.getMainLayerName(), "BooksLayer");
+    EXPECT_EQ(TakePosted(), std::vector<std::string>({"CrossToFinalScreen:0"}));
 }
 
 TEST_F(BooksMessages, ThePresentationBurstsEachLockOnceAndTakesNoNegativeLock)
