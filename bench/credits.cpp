@@ -57,11 +57,12 @@ int main()
     for (int line = 0; line < 3; ++line)
         label += "<string font=\"Interface18\">" + std::string(40, char('A' + line)) + "</string>";
     label += "</text>";
-    TiXmlDocument doc;
-    doc.Parse(label.c_str());
-    GUI.formattedTexts["Bench"].Load(doc.RootElement());
-    doc.Parse("<Credits name=\"Credits\"><Label time=\"4\" text=\"Bench\"/></Credits>");
-    Credits credits("Credits", doc.RootElement());
+    TiXmlDocument text;
+    text.Parse(label.c_str());
+    GUI.formattedTexts["Bench"].Load(text.RootElement());
+    TiXmlDocument element;
+    element.Parse("<Credits name=\"Credits\"><Label time=\"4\" text=\"Bench\"/></Credits>");
+    Credits credits("Credits", element.RootElement());
 
     // The first frames upload the pictures; the letters leave their lights.
     for (int f = 0; f < 90; ++f) {

@@ -23,8 +23,6 @@ using screens::PushedTransform;
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
 // White with alpha trunc(factor x 255), the factor held to 0..1.
 Color White(float factor)
 {

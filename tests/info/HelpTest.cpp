@@ -103,6 +103,7 @@ TEST_F(HelpTest, PageEntriesAreReadAndBadOnesSkipped)
     EXPECT_TRUE(help->pages[3].pictures.empty());
     EXPECT_TRUE(Logged("NoSuchCaption"));
     EXPECT_TRUE(Logged("NoSuchText"));
+    EXPECT_TRUE(Logged("страниц больше четырёх"));
     const std::string log = ReadLog();
     EXPECT_NE(log.find("texture"), std::string::npos);
 }
