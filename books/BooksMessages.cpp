@@ -64,9 +64,7 @@ void Books::AcceptMessage(const Message& m)
     }
     if (m.is("CrossToFinalScreen")) {
         HideFaerie();
-        // Posted for the next frame: the hidden fairy lifts the fade layer in
-        // this one, and that change of layers clears the queue.
-        messageManager.putMessage(Message("post:CrossToFinalScreen"));
+        finalScreenPending = true;
     } else if (m.is("BlockAndEnableMenuButton") || m.is("UnblockAndEnableMenuButton")) {
         SetMenuButton();
         menuBlocked = true;

@@ -144,31 +144,29 @@ TEST_F(BooksMessages, CheckFinalSceneBelowTheLastLevelDoesNothing)
     EXPECT_EQ(faerie.jobs.back().message.name, "CrossToFinalScreen");
 }
 
-// The fairy's last words end under the fade layer, whose script lifts it
-// once she hides; the request for the final screen outlives that change of
-// layers and reaches the shelf's script on the next frame.
-TEST_F(BooksMessages, TheFinalScreenIsAskedForAfterTheFadeLayerIsLifted)
+// The fairy's last words end under her hint window and the fade layer, whose
+// scripts lift them one by one (each change of layers clears the queue, and
+// neither script answers the request): the request for the final screen goes
+// once, when the shelf is on top again.
+TEST_F(BooksMessages, TheFinalScreenIsAskedForOnceTheShelfIsOnTopAgain)
 {
     Books& b = MakeBooks();
     SetLevel(80, 4);
     screen.pushLayer(GUI.getLayer("FaerieBlockFade"));
+    screen.pushLayer(GUI.getLayer("Hint"));
     faerie.Show(true, true);
     TakePosted();
     b.AcceptMessage(Message("CrossToFinalScreen"));
-    Frame(0.02f);
-    // The fade layer's script: the newest message first, the layer lifted on
-    // "PopLayer".
-    std::vector<std::string> seenUnderTheFade;
-    while (!messageManager.IsEmpty()) {
-        const Message m = messageManager.getMessage();
-        seenUnderTheFade.push_back(m.name);
-        if (m.is("PopLayer"))
-            screen.popLayer();
+    std::vector<std::string> asked;
+    for (int frame = 0; frame < 4; ++frame) {
+        Frame(0.02f);
+        messageManager.FlushPosted();
+        for (const std::string& m : TakePosted())
+            if (m == "CrossToFinalScreen:0")
+                asked.push_back(screen.getMainLayerName());
+        screen.popLayer();
     }
-    EXPECT_EQ(seenUnderTheFade, std::vector<std::string>({"PopLayer"}));
-    messageManager.FlushPosted();
-    EXPECT_EQ(screen.getMainLayerName(), "BooksLayer");
-    EXPECT_EQ(TakePosted(), std::vector<std::string>({"CrossToFinalScreen:0"}));
+    EXPECT_EQ(asked, std::vector<std::string>({"BooksLayer"}));
 }
 
 TEST_F(BooksMessages, ThePresentationBurstsEachLockOnceAndTakesNoNegativeLock)
