@@ -2,18 +2,23 @@
 // its hint and reshuffle, and their controllers and texts are not in the
 // game yet. Each entry point below is the one place where they will go; until
 // then it does nothing and says so once in the log.
-#include <set>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "field/rules/GameField.h"
 #include "foundation/Log.h"
 
 void LogMissingPart(const char* what)
 {
-    // Compared by address: every caller names its part with a literal.
-    static std::set<const char*> reported;
-    if (reported.insert(what).second)
-        gameLog.Write(std::string("Поле: нет части игры \"") + what + "\", её место пусто", "Blue");
+    // Each part once, however many places ask for it; a short list, read
+    // without allocating.
+    static std::vector<const char*> reported;
+    for (const char* r : reported)
+        if (std::strcmp(r, what) == 0)
+            return;
+    reported.push_back(what);
+    gameLog.Write(std::string("Поле: нет части игры \"") + what + "\", её место пусто", "Blue");
 }
 
 void GameField::BuildBonusPanel()

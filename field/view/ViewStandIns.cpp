@@ -1,10 +1,9 @@
 // Parts of the field's presentation that are not in the game yet: the tips
 // and tutorials, the first-level demonstration, the end-of-level scene, the
 // lose-life effect, the decorations, the level title and the statistics
-// tally. Each entry point is the
-// one place where its part will go. Until then most do nothing (saying so
-// once in the log); the first-level tip and the end scene keep the game
-// going in their simplest form.
+// tally. Each entry point is the one place where its part will go. Until
+// then most do nothing (saying so once in the log); the first-level tip and
+// the end scene keep the game going in their simplest form.
 #include "engine/MessageManager.h"
 #include "fairy/Faerie.h"
 #include "field/rules/GameField.h"
@@ -69,6 +68,7 @@ void GameField::CheckLevelEnd()
     LogMissingPart("end-of-level scene");
     switch (endSteps[size_t(endStepIndex)].kind) {
     case 5:
+        LogMissingPart("level statistics tally");
         wiseTipPending = true;
         AcceptMessage(Message("ShowStat"));
         break;
@@ -78,6 +78,9 @@ void GameField::CheckLevelEnd()
         break;
     case 10:
         shrinkChips = true;
+        break;
+    case 11:
+        LogMissingPart("lose-life effect");
         break;
     case 12:
         AcceptMessage(Message("RestartLevelOnLoseLife"));
@@ -112,7 +115,7 @@ void GameField::UpdateReceiverArrow(float) {}
 
 void GameField::DrawReceiverArrow() {}
 
-void GameField::ClearDecorations() {}
+void GameField::ClearDecorations() { LogMissingPart("decorations"); }
 
 void GameField::UpdateDecorations(float) {}
 
