@@ -581,7 +581,9 @@ public:
     float bubbleTime = 0;
 
     // Display, time gauge, map
-    std::string levelGroupName, levelNumberText, scoreLabel;
+    std::string levelGroupName, levelNumberText, scoreLabel, scoreText;
+    int32_t scoreTextValue = -1;
+    std::string mapTitle;  // the map's heading, made with the level texts
     Texture *panelDown = nullptr, *panelUp = nullptr, *panelLeft = nullptr, *panelRight = nullptr;
     Texture *gaugeTube = nullptr, *gaugeFill = nullptr, *gaugeBubble = nullptr, *gaugeSurface = nullptr;
     Texture *gaugeGlow = nullptr, *gaugeFrame = nullptr;

@@ -36,6 +36,7 @@ void GameField::PrepareLevelStartDisplay()
     const int level = gameInfo.getLevel();
     levelGroupName = getGlobalString("LevelName" + IntToString(level / 5));
     levelNumberText = getGlobalString("Level") + " " + IntToString(level - level / 5 + 1);
+    mapTitle = levelGroupName + ". " + levelNumberText + ".";
 }
 
 void GameField::DrawDisplay()
@@ -84,7 +85,12 @@ void GameField::DrawDisplay()
     renderDevice.PopMatrix();
     renderDevice.DrawText(195, 7, levelNumberText, 1.0f, 1);
     renderDevice.BindFont("Windsor18");
-    renderDevice.DrawText(630, 17, scoreLabel + " " + IntToString(shownScore));
+    // The text is made again only when the rolling score moves: no string per frame.
+    if (scoreTextValue != shownScore) {
+        scoreTextValue = shownScore;
+        scoreText = scoreLabel + " " + IntToString(shownScore);
+    }
+    renderDevice.DrawText(630, 17, scoreText);
     for (auto& button : fieldButtons)
         button->Draw(Point(0, 0), 1.0f);
     renderDevice.ResetColor();

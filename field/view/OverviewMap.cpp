@@ -167,7 +167,7 @@ void GameField::DrawMapScreen()
     }
     DrawMapContents(px, py + 30);
     renderDevice.BindFont("Windsor18");
-    renderDevice.DrawText(px + 138, py + 30 + 439, levelGroupName + ". " + levelNumberText + ".");
+    renderDevice.DrawText(px + 138, py + 30 + 439, mapTitle);
     const int book = DisplayBook();
     if (mapImages) {
         mapImages->Bind();
