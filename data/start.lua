@@ -36,6 +36,8 @@ GUI:LoadLayers('ISpyLayers.xml')
 GUI:LoadLayers('BooksLayer.xml')
 -- The main menu brings its own resources, texts and effects.
 GUI:LoadLayers('MainMenu.xml')
+-- The information screens bring their own resources, texts, hints and effects.
+GUI:LoadLayers('Info.xml')
 
 ApplyOptions()
 Sound:FadeInTrack('MenuTheme', 1.0, true)

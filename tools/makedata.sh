@@ -72,3 +72,14 @@ cmake --build "$build" --target menumaker
 "$build/tools/fontmaker/fontmaker" "$faces/DejaVuSerif-Bold.ttf" 20 "$data/font" Windsor_20
 # The more-games tooltips stand on the light frame: dark ink.
 "$build/tools/fontmaker/fontmaker" "$faces/DejaVuSerif-Bold.ttf" 14 "$data/font" MoreGames14 3A2410
+
+# The information screens: pictures, data files, the script and their fonts.
+cmake --build "$build" --target infomaker
+"$build/tools/infomaker/infomaker" "$data"
+while read -r face size name; do
+  "$build/tools/fontmaker/fontmaker" "$faces/$face" "$size" "$data/font" "$name"
+done <<'FONTS'
+DejaVuSerifCondensed-Bold.ttf 25 Windsor_Elongated_25_1
+DejaVuSerifCondensed.ttf 25 Windsor_Elongated_25_2
+DejaVuSerif-Bold.ttf 22 Windsor_22
+FONTS
