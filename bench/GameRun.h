@@ -117,6 +117,8 @@ public:
     }
 
     pid_t Pid() const { return pid_; }
+    // The throw-away home: the per-user folder lies beneath it.
+    const std::filesystem::path& Home() const { return root_; }
 
 private:
     std::filesystem::path root_;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "RawGl.h"
 #include "foundation/RenderDevice.h"
 #include "foundation/Texture.h"
 #include "platform/Window.h"
@@ -65,35 +66,12 @@ double DeviceFrames(TextureBase& texture, const std::vector<QuadPlace>& places)
 // The same picture with raw OpenGL; the device's state is kept aside.
 double FloorFrames(TextureBase& texture, const std::vector<RenderVertex>& vertices)
 {
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
-    glMatrixMode(GL_TEXTURE);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0, 800, 0, 600, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glViewport(0, 0, 800, 600);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GEQUAL, 1.0f / 255.0f);
+    bench::BeginRawGl();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture.deviceTexture);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    const char* base = reinterpret_cast<const char*>(vertices.data());
-    glVertexPointer(3, GL_FLOAT, sizeof(RenderVertex), base + offsetof(RenderVertex, x));
-    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, sizeof(RenderVertex), base + offsetof(RenderVertex, color));
-    glTexCoordPointer(2, GL_FLOAT, sizeof(RenderVertex), base + offsetof(RenderVertex, u));
+    bench::PointArrays(vertices.data());
 
     auto start = std::chrono::steady_clock::now();
     for (int f = 0; f < kFramesPerRound; ++f) {
@@ -105,14 +83,7 @@ double FloorFrames(TextureBase& texture, const std::vector<RenderVertex>& vertic
     }
     double perFrame = Seconds(std::chrono::steady_clock::now() - start) / kFramesPerRound;
 
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_TEXTURE);
-    glPopMatrix();
-    glPopClientAttrib();
-    glPopAttrib();
+    bench::EndRawGl();
     return perFrame;
 }
 

@@ -21,6 +21,11 @@ LoadEffects('Effects.xml')
 gameInfo:LoadHintMessages('Hints.xml')
 GUI:LoadLayers('Menus.xml')
 GUI:LoadLayers('Mult.xml')
+-- The match-3 field: its resources, texts and effects, then its screen.
+LoadResource('FieldResources.xml')
+GUI:LoadText('FieldTexts.xml')
+LoadEffects('FieldEffects.xml')
+GUI:LoadLayers('FieldLayers.xml')
 -- The hidden-object levels: their resources, texts, effects, hints and layers.
 LoadResource('ISpyResources.xml')
 GUI:LoadText('ISpyTexts.xml')

@@ -4,6 +4,7 @@
 #include "engine/LoadScreenTypes.h"
 #include "engine/TransitionTypes.h"
 #include "fairy/FaerieEditor.h"
+#include "field/rules/GameField.h"
 #include "hidden/HiddenTypes.h"
 #include "screens/ScreensTypes.h"
 #include "widgets/ButtonTypes.h"
@@ -22,6 +23,7 @@ void RegisterGameTypes()
     RegisterHintTypes();
     RegisterLoadScreenTypes();
     RegisterFaerieTypes();
+    RegisterFieldTypes();
     RegisterBooksTypes();
     RegisterScreensTypes();
     RegisterHiddenTypes();

@@ -11,6 +11,8 @@
 #include <tinyxml.h>
 
 #include "books/Books.h"
+#include "engine/Controller.h"
+#include "engine/EffectObserver.h"
 #include "engine/GUIManager.h"
 #include "engine/KeyMap.h"
 #include "engine/ParticleLibrary.h"
@@ -21,6 +23,8 @@
 #include "foundation/XmlFile.h"
 #include "fairy/FaerieAnimation.h"
 #include "fairy/FaerieSkeleton.h"
+#include "field/rules/FieldController.h"
+#include "field/rules/GameField.h"
 #include "foundation/Animation.h"
 #include "foundation/AseMesh.h"
 #include "foundation/BigTexture.h"
@@ -510,6 +514,50 @@ const FaerieSkeleton& GameSkeleton()
     return skeleton;
 }
 
+// The field's six files at once: the input is level.xml and each of the
+// five configuration files; the first level it names is started, played for
+// a few frames and drawn. One field serves every input.
+void FeedField(const uint8_t* data, size_t size)
+{
+    static GameField* field = new GameField("GameField", nullptr);
+    TiXmlDocument doc;
+    LoadXmlFile(doc, Put("input_field.xml", data, size));
+    ReadChipColors(doc, field->chipColors);
+    ReadFieldStyles(doc, field->styles);
+    ReadFieldSettings(doc, field->energySettings);
+    ReadBorderSituations(doc, field->borderSituations);
+    ReadPanelPositions(doc, field->panelButtons);
+    field->levelDocument = doc;
+    std::string name;
+    if (const TiXmlElement* root = doc.RootElement())
+        if (const TiXmlElement* level = root->FirstChildElement())
+            XmlReadString(level, "name", name);
+    field->StartNamedLevel(name);
+    field->KillFieldControllers();
+    field->startMoveRunning = false;
+    field->playStarted = true;
+    for (int i = 0; i < 3; ++i) {
+        kernel.FlushPending();
+        kernel.Update(0.05f);
+        field->Update(0.05f);
+    }
+    field->MouseDown(Point(100, 100));
+    field->MouseMove(Point(144, 100));
+    field->MouseUp(Point(144, 100));
+    field->ExplodeAt(field->width - 1, field->height - 1, 3, true, "BombExplode3", "BombBoom3");
+    field->Draw();
+    // The next input starts without this one's timers and effects.
+    while (!field->controllers.empty()) {
+        FieldController* c = field->controllers.back();
+        kernel.RemoveController(c);
+        delete c;
+    }
+    field->ClearReceivers();
+    for (EffectList* list : {&field->effects1, &field->effects2, &field->effects3, &field->effects4})
+        list->DetachAll();
+    effectObserver.Update(0);
+}
+
 void FeedFairyAnimations(const uint8_t* data, size_t size)
 {
     const std::string path = Put("input_animations.xml", data, size);
@@ -681,6 +729,7 @@ const std::vector<Reader>& Readers()
         {"hints", FeedHints},
         {"skeleton", FeedSkeleton},
         {"fairy_animations", FeedFairyAnimations},
+        {"field", FeedField},
         {"books_data", FeedBooksData},
         {"books_icons", FeedBooksIcons},
         {"menu_animation", FeedMenuAnimation},

@@ -10,7 +10,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/tools"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF >/dev/null
 cmake --build "$build" --target picturemaker fontmaker soundmaker fairymaker editorbuttons splashmaker cursormaker \
-  bookmaker scenemaker
+  fieldmaker bookmaker scenemaker
 data="$root/data"
 
 "$build/tools/picturemaker/picturemaker" "$data"
@@ -46,6 +46,17 @@ mkdir -p "$data/textures/Local/LoadScreen" "$data/textures/Mult" "$root/fsdata"
 "$build/tools/splashmaker/splashmaker" "$data" "$root/fsdata" "$faces/DejaVuSans-Bold.ttf"
 
 "$build/tools/cursormaker/cursormaker" "$data/textures"
+
+# The match-3 field's fonts (the big one has only the capitals of its few
+# words); then its levels (each checked to be winnable), configuration,
+# pictures, sounds, effects and texts, and the field test's two levels.
+fonts="$build/tools/fontmaker/fontmaker"
+"$fonts" "$faces/DejaVuSerif-Bold.ttf" 14 "$data/font" Windsor14 >/dev/null
+"$fonts" "$faces/DejaVuSerif-Bold.ttf" 18 "$data/font" Windsor18 >/dev/null
+"$fonts" "$faces/DejaVuSerifCondensed-Bold.ttf" 14 "$data/font" AntiquaBold14 >/dev/null
+"$fonts" "$faces/DejaVuSerif-Bold.ttf" 72 "$data/font" Windsor72 FFFFFF \
+  " !,.:-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZАБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ" >/dev/null
+"$build/tools/fieldmaker/fieldmaker" "$data" "$root/tests/fixtures/field" "$faces/DejaVuSans-Bold.ttf"
 
 # The hidden-object levels: pictures, sounds, level and action files, and
 # their resource, text and hint files.

@@ -103,6 +103,31 @@ void GameWindow::Click(int x, int y)
     Sleep(150);
 }
 
+void GameWindow::Drag(const std::vector<std::pair<int, int>>& points)
+{
+    if (points.empty())
+        return;
+    RunProgram({"xdotool", "mousemove", "--window", id_, std::to_string(points[0].first),
+                std::to_string(points[0].second)});
+    Sleep(300);
+    RunProgram({"xdotool", "mousedown", "1"});
+    Sleep(150);
+    // Each point in a few steps, so that the game sees the pointer pass
+    // through the squares between, as it does under a hand.
+    for (size_t i = 1; i < points.size(); ++i) {
+        const auto [x0, y0] = points[i - 1];
+        const auto [x1, y1] = points[i];
+        for (int step = 1; step <= 4; ++step) {
+            RunProgram({"xdotool", "mousemove", "--window", id_, std::to_string(x0 + (x1 - x0) * step / 4),
+                        std::to_string(y0 + (y1 - y0) * step / 4)});
+            Sleep(40);
+        }
+    }
+    Sleep(150);
+    RunProgram({"xdotool", "mouseup", "1"});
+    Sleep(150);
+}
+
 void GameWindow::Type(const std::string& text)
 {
     RunProgram({"xdotool", "windowfocus", "--sync", id_});

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/PrivateDisplay.h"
@@ -41,6 +42,9 @@ public:
     // visible.
     bool Find(int patienceSeconds, pid_t pid);
     void Click(int x, int y);
+    // Presses at the first point, moves through the others in order and
+    // releases at the last (window pixels, y from the top).
+    void Drag(const std::vector<std::pair<int, int>>& points);
     void Type(const std::string& text);
     // Presses and releases one key by its X name ("Escape").
     void Key(const std::string& name);

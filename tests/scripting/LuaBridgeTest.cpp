@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <string>
 
 #include "engine/LuaBridge.h"
@@ -50,6 +51,18 @@ TEST_F(LuaBridgeTest, FilesAndLinesShareTheGlobals)
     RunScriptString("Answer()");
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(Eval("Answered"), "2");
+}
+
+TEST_F(LuaBridgeTest, PrintWritesOneLineToTheLog)
+{
+    const std::string log = std::string(getenv("XDG_DATA_HOME")) + "/print-log.htm";
+    gameLog.WriteLogHeader(log, true);
+    RunScriptString("print('no shelf yet', 3, nil)");
+    gameLog.WriteLogHeader("", false);
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("no shelf yet\t3\tnil"), std::string::npos) << text.str();
 }
 
 // Each failure: its caption, how its text starts and ends; afterwards the

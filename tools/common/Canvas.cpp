@@ -54,6 +54,22 @@ void Canvas::Glow(float cx, float cy, float radius, Rgba colour)
         }
 }
 
+void Canvas::Cover(int x, int y, Rgba colour, float coverage)
+{
+    if (x >= 0 && y >= 0 && x < width && y < height && coverage > 0.0f)
+        Over(x, y, colour, coverage);
+}
+
+Rgba Canvas::At(int x, int y) const { return pixels_[size_t(y) * size_t(width) + size_t(x)]; }
+
+void Canvas::Place(const Canvas& picture, int x, int y)
+{
+    for (int py = 0; py < picture.height; ++py)
+        for (int px = 0; px < picture.width; ++px)
+            if (x + px >= 0 && y + py >= 0 && x + px < width && y + py < height)
+                pixels_[size_t(y + py) * size_t(width) + size_t(x + px)] = picture.At(px, py);
+}
+
 bool Canvas::WritePng(const std::string& path) const
 {
     std::vector<uint8_t> rows(size_t(width) * size_t(height) * 4);

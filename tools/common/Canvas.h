@@ -23,6 +23,11 @@ public:
     void Fill(const Inside& inside, Rgba colour);
     // Soft radial glow: alpha falls from `alpha` at the centre to 0 at radius.
     void Glow(float cx, float cy, float radius, Rgba colour);
+    // One pixel laid over with a coverage of 0..1; pixels outside are left.
+    void Cover(int x, int y, Rgba colour, float coverage);
+    Rgba At(int x, int y) const;
+    // Copies a picture's pixels in, its bottom-left corner at (x, y).
+    void Place(const Canvas& picture, int x, int y);
     bool WritePng(const std::string& path) const;
     // Laid over black: a JPEG has no alpha.
     bool WriteJpeg(const std::string& path, int quality) const;

@@ -2,7 +2,10 @@
 // font files, <name>.txt (metrics) and <name>.tga (atlas), with one glyph for
 // each of the 256 Windows-1251 codes.
 //
-//   fontmaker <face.ttf> <pixel size> <output folder> <font name> [ink RRGGBB]
+//   fontmaker <face.ttf> <pixel size> <output folder> <font name> [ink RRGGBB [characters]]
+//
+// With the characters (UTF-8), only they get glyphs and every other code an
+// empty one: a big font for a few words stays small.
 //
 // The game places a glyph cell with its bottom edge at atlas row
 // (from the top) y + 2 * yOffset + descent and its top edge `height` rows
@@ -133,12 +136,17 @@ bool Pack(std::vector<Glyph>& glyphs, int cellHeight, int ascent, int width, int
 
 int main(int argc, char** argv)
 {
-    if (argc != 5 && argc != 6) {
-        std::fprintf(stderr, "usage: %s <face.ttf> <pixel size> <output folder> <font name> [ink RRGGBB]\n",
+    if (argc < 5 || argc > 7) {
+        std::fprintf(stderr,
+                     "usage: %s <face.ttf> <pixel size> <output folder> <font name> [ink RRGGBB [characters]]\n",
                      argv[0]);
         return 2;
     }
-    const uint32_t ink = argc == 6 ? uint32_t(std::strtoul(argv[5], nullptr, 16)) : 0xFFFFFFu;
+    const uint32_t ink = argc >= 6 ? uint32_t(std::strtoul(argv[5], nullptr, 16)) : 0xFFFFFFu;
+    std::vector<bool> wanted(256, argc < 7);
+    if (argc == 7)
+        for (unsigned char code : platform::Utf8ToCp1251(argv[6]))
+            wanted[code] = true;
     const std::string facePath = argv[1];
     const int pixelSize = std::atoi(argv[2]);
     const std::string outDir = argv[3];
@@ -168,7 +176,7 @@ int main(int argc, char** argv)
         Glyph& g = glyphs[size_t(code)];
         g.code = code;
         uint32_t unicode = UnicodeOf(code);
-        if (unicode == 0)
+        if (unicode == 0 || !wanted[size_t(code)])
             continue;
         FT_UInt index = FT_Get_Char_Index(face, unicode);
         if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL))

@@ -1,0 +1,44 @@
+-- The match-3 field's screen: the shelf's start opens the player's level;
+-- the field answers with "Menu" (its button or Escape), "RestartLevel"
+-- after a lost level and "CompleteLevelCrossToBooks" after a won one.
+
+function GameField()
+    local layer = GUI:getLayer('GameLayer')
+    return layer and layer:getWidget('GameField')
+end
+
+local function TellField(name)
+    local field = GameField()
+    if field then
+        field:AcceptMessage(Message(name))
+    end
+end
+
+-- The player's level comes up with its start already under way; the music
+-- that played (the menus' theme, or the last level's track on the way back
+-- through the shelf) gives way to the level's own.
+function ShowLevel()
+    Sound:FadeOutAllTracks(1.0)
+    UploadResourceGroup('Field')
+    TellField('StartLevel')
+    ChangeScreen('GameLayer')
+end
+
+-- Back to the main menu: the field stops where it stands, its sounds fade.
+function LeaveLevel()
+    TellField('Pause')
+    Sound:FadeOutAllTracks(1.0)
+    Sound:FadeInTrack('MenuTheme', 1.0, true)
+    ShowMainMenu()
+end
+
+function OnGameLayer(m)
+    if m:is('Menu', 'press') or m:is('ExitGame') then
+        LeaveLevel()
+    elseif m:is('RestartLevel') then
+        TellField('RestartLevel')
+    elseif m:is('CompleteLevelCrossToBooks') then
+        -- The player's Level has already grown by one: the shelf shows what it won.
+        CompleteLevelCrossToBooks()
+    end
+end

@@ -1,0 +1,38 @@
+#pragma once
+// The base of the field's timed steps. A field controller is an IController
+// of the controller manager, which updates and deletes it; it also stands in
+// its field's own list from construction to deletion, and the field draws
+// it in one of three layers at three fixed points of its frame. Controllers
+// come from the small-object pool. Closing work (breaking a square, sending
+// a message, starting a follow-up) is done in IsFinished, the last call a
+// controller receives.
+#include <string>
+
+#include "engine/Controller.h"
+#include "engine/Pool.h"
+
+class GameField;
+
+class FieldController : public IController, public PoolAllocated {
+public:
+    FieldController(const std::string& name, float speed, GameField* field);
+    ~FieldController() override;
+
+    virtual void DrawOver() {}
+    virtual void DrawUnder() {}
+    virtual void DrawTop() {}
+
+    float progress = 0;
+    float speed = 1.0f;
+    GameField* field = nullptr;
+    int drawLayer = 2;
+};
+
+// Makes a controller of type T and hands it to the controller manager.
+template <class T, class... Args>
+T* StartController(Args&&... args)
+{
+    T* controller = new T(std::forward<Args>(args)...);
+    AddController(controller);
+    return controller;
+}

@@ -1,0 +1,554 @@
+#pragma once
+// The match-3 field: one widget ("GameField" of the layer "GameLayer") that
+// holds a whole level in play. It reads the level from level.xml, takes the
+// player's chains, removes them through its timed field controllers, refills
+// the columns, lets the energy flow from the source to the receiver, keeps
+// the camera on the energy and decides whether the level is won or lost.
+// Every grid is sized for the largest field (200 x 200 squares, with a
+// margin of one cell) and lives in the object, so a level load allocates
+// only its lists.
+//
+// Field coordinates: square (column, row) covers field pixels
+// [44 column, 44 column + 44) x [44 row, 44 row + 44), row 0 at the bottom;
+// the field is seen through the screen rectangle (0, 44, 800, 554) with the
+// camera at its bottom-left corner.
+#include <array>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <tinyxml.h>
+
+#include "engine/EffectList.h"
+#include "engine/ScriptHandles.h"
+#include "engine/Widget.h"
+#include "field/rules/FieldConfig.h"
+#include "field/rules/Square.h"
+#include "foundation/SplinePath.h"
+#include "widgets/DialogWindow.h"
+#include "widgets/PanelButton.h"
+
+class FieldController;
+class ParticleEffect;
+struct EffectRecord;
+class Texture;
+class TextureBase;
+
+constexpr int kMaxFieldSize = 200;
+constexpr int kGridSize = 202;
+constexpr int kSubGridSize = 2002;
+constexpr int kEnergyPoolSize = 4000;
+constexpr int kViewLeft = 0;
+constexpr int kViewBottom = 44;
+constexpr int kViewWidth = 800;
+constexpr int kViewHeight = 554;
+
+// A chain entry, a hinted square, a column and row of the field.
+struct FieldCell {
+    int32_t column = 0, row = 0;
+    FieldCell() = default;
+    FieldCell(int c, int r) : column(c), row(r) {}
+    bool operator==(const FieldCell& o) const { return column == o.column && row == o.row; }
+};
+using Chain = std::vector<FieldCell>;
+
+struct PendingEnergy {
+    int32_t subX = 0, subY = 0;
+    float value = 0;
+};
+
+// One piece of the earth-transition table: texture window and rectangle
+// relative to the lower-left square of a grid corner.
+struct EarthPiece {
+    float left, right, v0, v1;
+    int x, y, width, height;
+};
+
+// One rotated tile of the walls around the field.
+struct WallTile {
+    float left, right, bottom, top;
+    int x, y, width, height;
+    int turn;
+};
+
+// One tool of the bonus panel.
+struct BonusSlot {
+    Texture* small = nullptr;
+    Texture* filled = nullptr;
+    Texture* active = nullptr;
+    Texture* empty = nullptr;
+    float highlight = 0;
+    uint8_t hovered = 0;
+    float charge = 0;
+    float shownCharge = 0;
+    uint8_t full = 0;
+    int32_t x = 0, y = 42;
+};
+
+// One step of the end-of-level scene.
+struct EndStep {
+    int32_t kind = 0;
+    float progress = 0;
+    float rate = 1.0f;
+    Message message;
+};
+
+// A bonus square collected by the chip passes, drawn after them.
+struct DeferredBonus {
+    float x, y, z;
+    int kind;
+    float charge;
+    float rayPhase;
+    float raySpeed;
+    int alpha;
+    bool chip;
+    float flashProgress;
+};
+
+// The texture slots of the current style.
+struct StyleVisuals {
+    Texture* slot[kStyleSlots] = {};
+    Texture* background = nullptr;
+    Texture* wallTiles = nullptr;
+    Texture* earthPieces = nullptr;
+    std::array<Color, 256> energyRamp{};
+};
+
+class GameField : public Widget {
+public:
+    GameField(const std::string& name, const TiXmlElement* element);
+    ~GameField() override;
+
+    // --- Widget ----------------------------------------------------------
+    bool MouseDown(const Point& point) override;
+    void MouseDoubleClick(const Point& point) override;
+    void MouseUp(const Point& point) override;
+    void MouseMove(const Point& point) override;
+    void Draw() override;
+    void Update(float dt) override;
+    void AcceptMessage(const Message& message) override;
+    // The hit test covers the whole screen: every press is the field's to judge.
+    bool HitTest(const Point&) const override { return true; }
+
+    // --- Model accessors --------------------------------------------------
+    static int GridIndex(int column, int row) { return (column + 1) * kGridSize + (row + 1); }
+    static int SubIndex(int subX, int subY) { return (subX + 1) * kSubGridSize + (subY + 1); }
+    // The square at (column, row), the sentinel outside the grid or where no square is.
+    Square* At(int column, int row) const;
+    bool IsSquare(const Square* s) const { return s && s != &sentinel; }
+    bool HasSquare(int column, int row) const { return IsSquare(At(column, row)); }
+    void ScreenToSquare(const Point& point, int& column, int& row) const;
+    // Grid indices (margin included) of the squares at least partly in view.
+    void GetVisibleSquares(int& firstColumn, int& firstRow, int& columnCount, int& rowCount) const;
+    bool IsChoosable(int column, int row, bool allowStone, bool allowDebris) const;
+    bool HasSquareAtOffset(int column, int row, int offsetIndex, int rotation) const;
+    void ComputeUsedBounds();
+    int GetChainTier() const { return GetChainTier(int(chain.size())); }
+    int GetChainTier(int length) const;
+    bool InChain(int column, int row, int* index = nullptr) const;
+
+    // --- Level file, construction --------------------------------------
+    // Builds the named level; false when level.xml holds no level of that name.
+    bool LoadLevel(const std::string& levelName);
+    void BuildEarthPieces();
+    void LoadChipColors();
+    void LoadFieldStyles();
+    void LoadPanelPositions();
+
+    // --- Utility routines -------------------------------------------------
+    void GetSearchWindow(int& firstColumn, int& firstRow, int& columnCount, int& rowCount) const;
+    void CentreCameraX(float x);
+    void CentreCameraY(float y);
+    void RollScore(float dt);
+    void UpdateReceiverActivation(float dt);
+    void UpdateFirstLevelHelp(float dt);
+    void ResetSquareLogCounters();
+    void FillReceiverMap(EnergyReceiver& receiver);
+
+    // --- Chain input ----------------------------------------------------------
+    void UpdateChain(float dt);
+    void ResetChainWobble();
+
+    // --- Frame update -------------------------------------------------------
+    void HitTestBonusPanel(const Point& point);
+    void UpdateBonusPanelHighlight(float dt);
+    void UpdateBonusTooltip(float dt);
+    // A chosen tool not used goes back: its slot is full again.
+    void RestoreBonusSlot(int slot);
+
+    // --- Messages -------------------------------------------------------------
+    void OpenPauseMap();
+    void ClosePauseMap();
+    void BlockField();
+    void KillController(const std::string& name);
+    void KillFieldControllers();
+    // The level start of "StartLevel".
+    void StartLevel();
+    void StartNamedLevel(const std::string& name);
+    // The fairy's tour from the energy to the receiver after the first chain.
+    void ShowFirstLevelEnergyTour();
+    // The fairy's pointing animation for a screen point: "HintLeft" or
+    // "HintRight", "Down" or "Up" near the edges, then "_js".
+    static std::string ChooseHintSide(int x, int y);
+
+    // --- Removal, score -------------------------------------------------------
+    void ApplyChain(const Chain& chain);
+    void BreakSquare(int column, int row, float startValue, bool playSound);
+    void AddScore(int points);
+    void ExplodeAt(int column, int row, int radius, bool breakSquares, const std::string& sound,
+                   const std::string& effect);
+
+    // --- Outcome ----------------------------------------------------------------
+    void OnLevelLost();
+    void OnLevelComplete();
+    void UpdateTimeBonus(float dt);
+    void StartTimeBonus();
+    void CancelBonus(int slot);
+    void ResetLevelStatistics();
+    void BuildEndOfLevelLines();
+    void AccumulateFrontTime(float dt);
+
+    // --- Refill and fall ------------------------------------------------------
+    int RefillColumn(int column, bool useDelay, float startDelay);
+    void DealLevelChips();
+
+    // --- Energy -------------------------------------------------------------------
+    void ResetEnergyPool();
+    EnergyCell* AddEnergyCell(int subX, int subY);
+    void SpawnEnergyCell(int subX, int subY, float value);
+    void ReleaseEnergyCell(EnergyCell& cell);
+    void UpdateEnergy(float dt);
+    void ResetEnergy(bool keepEmpty);
+    void ClearReceivers();
+    void ClearEarthLevel(int column, int row);
+    void EnergyBegin();
+    // The cell on sub-cell (subX, subY): null for an open sub-cell, the
+    // blocked cell where energy may not enter.
+    EnergyCell* EnergyAt(int subX, int subY) const;
+    void SetEnergyAt(int subX, int subY, EnergyCell* cell);
+
+    // --- Camera -------------------------------------------------------------------
+    void BuildReceiverDistanceMaps();
+    void BuildPathDistanceMap();
+    float ReceiverDistance(int column, int row) const;
+    float PathDistance(int column, int row) const;
+    void FollowCamera();
+    bool AdjustCameraTarget(float& x, float& y) const;
+    bool IsEmptyStrip(int column, int row, int stepColumn, int stepRow, int count) const;
+    void SmoothCameraTarget(float dt);
+
+    // --- Drawing (field/view) -------------------------------------------------
+    void LoadStyleVisuals(int style);
+    void LoadChipTextures();
+    void ReleaseStyleTextures();
+    void ChooseEnergyColors();
+    void BuildBorderTiles();
+    void DrawStyleBackground(float parallax);
+    void DrawEnergy(float alphaScale, bool drawCells);
+    void DrawEnergyGlow(float alpha);
+    void DrawChips(int pass);
+    void DrawChainHighlight(const Chain& chain);
+    void DrawChainArrows(float alpha, float speed, const Chain& chain);
+    void DrawStartPointer();
+    void DrawFirstLevelHelp();
+    void DrawDialogFrame(int x, int y, int width, int height);
+    void DrawReceiver(const EnergyReceiver& receiver);
+    void DrawBonusSquare(const DeferredBonus& entry);
+    // Alpha a scaled by the field alpha.
+    int FieldAlpha(int a) const;
+
+    // --- Places that other parts of the game fill in ---------------------------
+    // Bonuses, the move search and their controllers.
+    void BuildBonusPanel();
+    void ChargeBonus(int chipKind, int length);
+    bool ClickBonus();
+    void UseBonus1(int column, int row);
+    void UseBonus2(int column, int row);
+    void UseBonus3(int column1, int row1, int column2, int row2);
+    // A press on a square while a panel tool is selected.
+    void PressWithPanelTool(int column, int row, Square& square);
+    void TriggerBonus(int column, int row, int kind);
+    void UpdateBonusAccent(Square& square, float dt);
+    void FindPossibleChains();
+    // The move search found no chain in view.
+    bool NoPossibleChains() const;
+    void UpdateMoveHint(float dt);
+    void StartBonusChipLighter(int slot);
+    void StartTimeUpText();
+    void StartLongChainText(float x, float y, int variant);
+    void StartToolInfoText(const std::string& textId);
+    void DrawBonusIcon(int kind, float charge);
+    // Tips and tutorials, the demonstration, the end scene and the displays.
+    bool ShowFirstTimeTip(int kind, int column, int row, bool interruptChain, bool evenIfFairyShown);
+    bool ShowNextTip();
+    void UpdateLevelTip(float dt);
+    void ShowBonusTip(int slot);
+    bool ShowDontShowHintConfirm();
+    void DoReshuffleBonus();
+    void NoMovesReshuffle();
+    void AnimateFaerieHead(float dt);
+    void ResetLevelUi();
+    // The fairy's place at a level start (the first-time tips due then).
+    void ShowLevelStartFairy();
+    // The hint window's menu button and the display's level texts.
+    void PrepareLevelStartDisplay();
+    void ResetLevelTips();
+    void SetupFirstLevelDemo();
+    void UpdateFirstLevelDemo(float dt);
+    void DrawFirstLevelOverlay();
+    void CheckLevelEnd();
+    void UpdateEndSequence(float dt);
+    void ShowWiseTip();
+    void UpdateSourceAccent(float dt);
+    void UpdateReceiverArrow(float dt);
+    void DrawReceiverArrow();
+    void DrawReceiverActivation();
+    void BuildPauseMap();
+    void BuildMap();
+    void DrawMapScreen();
+    void DrawDisplay();
+    void UpdateBubbles(float dt);
+    void ClearDecorations();
+    void UpdateDecorations(float dt);
+    void DrawDecorations(int zFrom, int zTo);
+    void StartLevelTitle();
+    void UpdateLevelTexts(float dt);
+    void DrawLevelTexts();
+    void UpdateStyleAmbience(float dt);
+
+    // =========================================================================
+    // State
+    // =========================================================================
+    // Mode
+    bool editorMode = false;
+    bool firstLevelDemo = false;
+
+    // Level
+    int32_t levelNumber = 0;
+    std::string levelName;
+    int32_t styleIndex = -1;
+    TiXmlDocument levelDocument;
+    int32_t width = 0, height = 0;
+    int32_t usedColumnFirst = 0, usedColumnEnd = 0, usedRowEnd = 0, usedRowFirst = 0;
+
+    // Squares
+    std::vector<Square> squares;
+    std::vector<Square> squareCopy;
+    Square sentinel;
+    std::array<Square*, kGridSize * kGridSize> squareGrid{};
+    std::array<uint8_t, kGridSize * kGridSize> arrowGrid{};
+
+    // Chips
+    int32_t chipKinds[32] = {};
+    int32_t chipKindCount = 0;
+    int32_t bonusOfChipKind[20] = {};
+    ChipColorTable chipColors;
+
+    // Energy. The sub-grid holds a pool index + 1 where a cell lives (16
+    // bits are enough for 4000 cells), kOpenSubCell where energy may enter
+    // and kBlockedSubCell where it may not. Blocked is 0, so that the grid
+    // starts blocked in pages the system has not yet handed out: only the
+    // part a level touches becomes resident.
+    static constexpr int16_t kOpenSubCell = -1;
+    static constexpr int16_t kBlockedSubCell = 0;
+    struct FreeDeleter {
+        void operator()(void* p) const { std::free(p); }
+    };
+    std::array<EnergyCell, kEnergyPoolSize> energyCells{};
+    std::array<int32_t, kEnergyPoolSize> energyFreeRing{};
+    int32_t energyTakeHead = 0, energyReturnHead = 0, energyLiveCount = 0;
+    std::unique_ptr<int16_t[], FreeDeleter> energyGrid;  // kSubGridSize x kSubGridSize
+    int32_t energyGridColumns = 0, energyGridRows = 0;  // the part ever written
+    std::vector<PendingEnergy> pendingEnergy;
+    int32_t energySourceColumn = 0, energySourceRow = 0;
+    bool hasEnergySource = false;
+    float energyFront = 0;
+    EnergySettings energySettings;
+    EnergyCell blockedCell;
+    Square blockedCellSquare;
+    int32_t energyLevel = 0;
+
+    // Receivers, checkpoints, debris
+    std::vector<EnergyReceiver> receivers;
+    Texture* receiverTexture = nullptr;
+    std::string receiverTextureName;
+    std::vector<CheckPoint> checkPoints;
+    int32_t debrisLimit[kMaxFieldSize] = {};
+    int32_t debrisInLayout[kMaxFieldSize] = {};
+    int32_t debrisCount[kMaxFieldSize] = {};
+
+    // Controllers of this field, in the order of their construction.
+    std::vector<FieldController*> controllers;
+
+    // Chain input
+    Chain chain;
+    bool chainDragging = false;
+    bool applyOnRelease = false;
+    int32_t pressedColumn = -1, pressedRow = -1;
+    int32_t blockCount = 0;
+    int32_t selectedBonus = -1;
+    int32_t lastSelectedBonus = -1;
+    int32_t swapFirstColumn = -1, swapFirstRow = -1;
+    std::string currentTip;
+    Chain demoChain;
+    float chainGlow = 0, chainGlowAlpha = 0;
+    float clock = 0;
+    float clock2 = 0;
+    bool infoTextShowing = false;
+    int32_t wrongTargetCount = 0;
+    float maybeMoveIdleTime = 0;
+    float pointerIdleTime = 0;
+    bool pointerIdleDone = false;
+    int32_t longChain1 = 0, longChain2 = 0, longChain3 = 0;
+
+    // Counters
+    int32_t levelScore = 0, totalScore = 0, shownScore = 0;
+    int32_t longestChain = 0;
+    float timeSinceChain = 0;
+    bool noChainYet = true;
+    float clearEarthSoundTime = 0;
+    std::map<std::string, std::string> statistics;
+    std::vector<std::string> endOfLevelLines;
+    int32_t lastChargedSlot = 0;
+
+    // Play flow
+    bool playStarted = false;
+    bool levelComplete = false, levelLost = false, levelOver = false;
+    bool wiseTipPending = false;
+    int32_t wiseTipIndex = 0;
+    bool paused = false;
+    bool searchPending = false;
+    bool startMoveRunning = false;
+    bool mapShown = false;
+    float mapProgress = 0, mapDirection = 0;
+    ScriptRef<EffectRecord> mapGlow;  // the map's book glow, held by fieldEffects
+    bool moverRunning = false;
+    bool moveHintShowing = false;
+    bool lineBonusRunning = false;
+    bool timeWarningShown = false, timeOutPlaying = false;
+    float timeOutPhase = 0;
+    float energyVolume = 0, energyVolumeTarget = 0;
+    int energyTrackVolume = -1;  // the volume last given to the energy track
+    float confirmIdleTime = 0;
+    bool dontShowConfirmAsked = false;
+    float noMovesTime = 0;
+    bool debrisTipWaiting = false;
+    bool tipShownThisRound = false;
+    float knockTimer = 1.0f;
+    float slowPhase = 0;
+    float fieldAlpha = 1.0f;
+    float levelClock = 0;
+    int32_t cachedLevel = 0;
+    bool receiverActivating = false;
+    float receiverActivation = -0.5f;
+    int32_t helpState = 0;
+    float helpProgress = 0, helpClock = 0;
+    int32_t helpPulse = 0;
+    float startCameraX = 0, startCameraY = 0;
+    float demoClock = 0;  // the first-level demonstration's clock, advanced by the demonstration
+
+    // Outcome and end scene
+    std::vector<EndStep> endSteps;
+    int32_t endStepIndex = -1;
+    Point completeTextOffset;
+    bool timeBonusRunning = false;
+    float timeBonusTick = 0;
+    bool statisticsShown = false;
+    bool shrinkChips = false;
+    bool screenDim = false;
+    float screenDimAlpha = 0;
+
+    // Camera
+    float cameraX = 0, cameraY = 0;
+    std::vector<float> receiverDistance;  // kGridSize x kGridSize, -1 where not reached
+    std::vector<float> pathDistance;
+    FieldCell frontSquare, followedSquare;
+    float frontDistance = -1;
+    bool receiverNear = false;
+    float cameraTargetX = 0, cameraTargetY = 0;
+    float smoothedX = 0, smoothedY = 0;
+    std::vector<Point> targetHistory;
+    float targetSampleTimer = 0;
+
+    // Tables loaded at construction
+    FieldStyle styles[kStyleCount];
+    PanelButtonRecord panelButtons[4];
+    BorderSituations borderSituations;
+    std::vector<EarthPiece> earthPieces[256];
+    std::array<Texture*, 4 * 32> energyFrames{};
+
+    // Bonus panel
+    std::vector<BonusSlot> bonusSlots;
+    float panelSelectHighlight = 0;
+    FramedTextBox tooltip;
+    float tooltipHoverTime = 0;
+
+    // The field's own buttons and those of the map overlay.
+    ButtonSet fieldButtons, mapButtons;
+
+    // Views
+    StyleVisuals style;
+    std::vector<WallTile> wallTiles;
+    std::vector<DeferredBonus> deferredBonuses;
+    Texture* chipsTexture = nullptr;
+    Texture* chipsShineTexture = nullptr;
+    Texture* squareExternsTexture = nullptr;
+    Texture* iceTexture = nullptr;
+    Texture* breakingsTexture = nullptr;
+    Texture* icePiecesTexture = nullptr;
+    Texture* stonePiecesTexture = nullptr;
+    Texture* debrisPiecesTexture = nullptr;
+    Texture* energyPartTexture = nullptr;
+    Texture* arrowsTexture = nullptr;
+    Texture* rayTexture = nullptr;
+    Texture* ringTexture = nullptr;
+    Texture* receiverSymbols = nullptr;
+    Texture* dialogFrameTexture = nullptr;
+    Texture* pointerTexture = nullptr;
+    Texture* mouseTexture = nullptr;
+    std::string levelCompleteFont;
+    float levelNameScale = 0;
+    bool hasLevelNameScale = false;
+    bool faerieUnderDisplay = false;
+    SplinePath<float> helpAppearCurve;
+    // Effect lists drawn at fixed points of the frame.
+    EffectList effects1, effects2, effects3, effects4;
+    EffectList fieldEffects;
+
+private:
+    void HandleCheatKey(int key);
+    void SquarePass(float dt, bool& allStill, std::array<uint8_t, kMaxFieldSize>& refill,
+                    std::vector<std::array<int, 3>>& bonusQueue);
+    void UpdateSquareEnergy(Square& s, float dt, std::vector<std::array<int, 3>>& bonusQueue);
+    void UpdateReceivers(float dt);
+    void UpdateTimeWarnings(float dt);
+    void PressSquare(int column, int row, Square& f);
+    void PressChain(int column, int row, Square& f);
+    void ReadLevelLayout(const TiXmlElement* level, int book);
+    void ReadReceivers(const TiXmlElement* level, int book);
+    void LoadFieldTextures();
+    void LoadEnergyFrames();
+    void DrawEarthLayers(int fc, int fr, int nc, int nr);
+    void DrawEdgeCorners(int fc, int fr);
+    void DrawWallTiles();
+    void DrawTransitions(int fc, int fr);
+    void DrawControllers(int stage);
+
+    std::vector<std::array<int, 3>> bonusQueue_;
+    std::array<uint8_t, kMaxFieldSize> refillColumns_{};
+};
+
+// The one field once it is built (decorations and drawing reach it here).
+extern GameField* gameField;
+
+// Texture coordinates of 44-pixel cell k of an atlas (counted row by row
+// from the top-left), inset by `inset` pixels on every side.
+void GetCellUV(const Texture& texture, int k, int inset, float& left, float& right, float& bottom, float& top);
+
+// One log line, the first time a part of the game that is not built yet is asked for.
+void LogMissingPart(const char* what);
+
+// Registers the widget type "GameField".
+void RegisterFieldTypes();

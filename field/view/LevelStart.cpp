@@ -1,0 +1,89 @@
+// What every level start puts back: the play's per-level values and the
+// camera's start on the energy source.
+#include <algorithm>
+
+#include "field/rules/GameField.h"
+#include "progress/GameInfo.h"
+
+void GameField::ResetLevelUi()
+{
+    ShowLevelStartFairy();
+
+    const int level = gameInfo.getLevel();
+    levelNumber = level;
+    cachedLevel = level;
+    demoClock = 0;
+    wrongTargetCount = 0;
+    confirmIdleTime = 0;
+    ResetLevelTips();
+    dontShowConfirmAsked = gameInfo.IsHintShown("DontShowHintConfirm");
+    levelOver = false;
+    wiseTipPending = false;
+    statisticsShown = false;
+    levelComplete = false;
+    levelLost = false;
+    shrinkChips = false;
+    screenDim = false;
+    screenDimAlpha = 0;
+    endSteps.clear();
+    endStepIndex = -1;
+    timeBonusRunning = false;
+    BuildBonusPanel();
+    selectedBonus = -1;
+    lastSelectedBonus = -1;
+    for (size_t i = 0; i < receivers.size(); ++i) {
+        EnergyReceiver& r = receivers[i];
+        r.countdown = r.time;
+        r.allFull = 0;
+        r.countdownRunning = i == 0 ? 1 : 0;
+        r.glowOn = 0;
+        r.glowStrength = 0;
+    }
+    moverRunning = false;
+    const FieldCell source(energySourceColumn, energySourceRow);
+    frontSquare = followedSquare = source;
+    frontDistance = ReceiverDistance(source.column, source.row);
+    receiverNear = false;
+    targetHistory.clear();
+    targetSampleTimer = 0;
+    totalScore = shownScore = gameInfo.getScore();
+    levelScore = 0;
+    longestChain = 0;
+    noChainYet = true;
+    maybeMoveIdleTime = 0;
+    clearEarthSoundTime = 0;
+    playStarted = false;
+    chain.clear();
+    chainDragging = false;
+    applyOnRelease = false;
+    timeWarningShown = false;
+    timeOutPlaying = false;
+    noMovesTime = 0;
+    searchPending = false;
+    tipShownThisRound = false;
+    receiverActivating = false;
+    receiverActivation = -0.5f;
+    helpState = 0;
+    helpProgress = 0;
+    helpClock = 0;
+    levelClock = 0;
+    energyVolume = 0;
+    energyTrackVolume = -1;
+
+    // The camera starts on the energy source, or centres the used area
+    // when it fits in the view.
+    const int usedColumns = usedColumnEnd - usedColumnFirst;
+    if (usedColumns * 44 <= 800)
+        cameraX = float(usedColumnFirst * 44 - 400 + usedColumns * 22);
+    else
+        cameraX = float(energySourceColumn * 44 - 400);
+    const int usedRows = usedRowEnd - usedRowFirst;
+    if (usedRows * 44 <= 554)
+        cameraY = float(usedRowFirst * 44 - 277 + usedRows * 22);
+    else
+        cameraY = float(energySourceRow * 44 - 277);
+    cameraTargetX = smoothedX = cameraX;
+    cameraTargetY = smoothedY = cameraY;
+
+    PrepareLevelStartDisplay();
+}

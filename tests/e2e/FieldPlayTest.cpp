@@ -1,0 +1,331 @@
+// The match-3 field in a real window, played with the mouse: the chips are
+// read from screenshots by their colours, chains of three are dragged
+// through the earth between the energy source and the receiver, the energy
+// flows in and the level is won; the book shelf comes back and the player
+// file holds the next level and a higher score. A second level, walled in
+// and short of time, is lost after one press and starts again.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "GameSession.h"
+#include "tests/support/GameProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using e2e::Blue;
+using e2e::Green;
+using e2e::Red;
+using e2e::StoredInt;
+constexpr int kPatience = e2e::kScreenPatience;
+
+int Count(const std::string& text, const std::string& word)
+{
+    int n = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+        ++n;
+    return n;
+}
+
+// Where the field lies in the window: the camera follows the energy, so the
+// squares are found from the light grey wall around them. Window pixels, y
+// from the top: the wall's outer line is 13 px left of column 1 and 12 px
+// above row 5 (the top row of the test levels).
+struct Frame {
+    int left = -1, top = -1;
+    bool Found() const { return left >= 0 && top >= 0; }
+    int CentreX(int c) const { return left + 13 + (c - 1) * 44 + 22; }
+    int CentreY(int r) const { return top + 12 + (5 - r) * 44 + 22; }
+};
+
+bool Wall(uint32_t p)
+{
+    return std::abs(Red(p) - Green(p)) < 14 && std::abs(Green(p) - Blue(p)) < 14 && Red(p) > 110;
+}
+
+Frame FindFrame(const e2e::Screenshot& s)
+{
+    Frame f;
+    for (int x = 0; x < 400 && f.left < 0; ++x)
+        if (Wall(s.At(x, 279)) && Wall(s.At(x + 1, 279)))
+            f.left = x;
+    for (int y = 60; y < 400 && f.top < 0; ++y)
+        if (Wall(s.At(400, y)) && Wall(s.At(400, y + 1)))
+            f.top = y;
+    return f;
+}
+
+constexpr int kColumns = 14, kRows = 7;
+// The chip at each square by its colour: 0 red, 1 yellow, 2 blue, 3 green,
+// -1 none that can be told (a square without a chip, a chip in flight).
+using Board = std::array<std::array<int, kRows>, kColumns>;
+
+// The strongly coloured pixels of the 16 x 16 middle of a square vote for
+// the chip's colour; the earth, the energy water and a stray spark do not
+// reach the count.
+int ChipAt(const e2e::Screenshot& s, const Frame& f, int c, int r)
+{
+    int votes[4] = {0, 0, 0, 0};
+    for (int dx = -8; dx < 8; ++dx)
+        for (int dy = -8; dy < 8; ++dy) {
+            const uint32_t p = s.At(f.CentreX(c) + dx, f.CentreY(r) + dy);
+            const int R = Red(p), G = Green(p), B = Blue(p);
+            const int hi = std::max(R, std::max(G, B)), lo = std::min(R, std::min(G, B));
+            if (hi < 120 || hi - lo < 70)
+                continue;
+            // Pure enough hues only: the brown earth is neither red nor yellow.
+            if (R == hi && R > 160 && G < 0.5 * R && B < 0.6 * R)
+                ++votes[0];
+            else if (R > 150 && G > 150 && B < 0.6 * std::min(R, G))
+                ++votes[1];
+            else if (B == hi && B > 150 && R < 0.6 * B)
+                ++votes[2];
+            else if (G == hi && R < 0.7 * G && B < 0.8 * G)
+                ++votes[3];
+        }
+    const int best = int(std::max_element(votes, votes + 4) - votes);
+    return votes[best] >= 40 && votes[best] > 2 * (votes[0] + votes[1] + votes[2] + votes[3] - votes[best])
+               ? best
+               : -1;
+}
+
+Board ReadBoard(const e2e::Screenshot& s, Frame& f)
+{
+    Board board;
+    for (auto& column : board)
+        column.fill(-1);
+    f = FindFrame(s);
+    if (!f.Found())
+        return board;
+    for (int c = 1; c <= 12; ++c)
+        for (int r = 1; r <= 5; ++r)
+            board[size_t(c)][size_t(r)] = ChipAt(s, f, c, r);
+    return board;
+}
+
+using Cell = std::pair<int, int>;
+
+// A chain of three like chips through `target` (in drag order), or none.
+std::vector<Cell> ChainThrough(const Board& board, Cell target, const std::vector<Cell>& usable)
+{
+    auto ok = [&](Cell c) {
+        for (const Cell& u : usable)
+            if (u == c)
+                return board[size_t(c.first)][size_t(c.second)] >= 0 &&
+                       board[size_t(c.first)][size_t(c.second)] == board[size_t(target.first)][size_t(target.second)];
+        return false;
+    };
+    auto neighbours = [&](Cell c) {
+        std::vector<Cell> out;
+        for (Cell d : {Cell{1, 0}, Cell{-1, 0}, Cell{0, 1}, Cell{0, -1}}) {
+            const Cell n{c.first + d.first, c.second + d.second};
+            if (ok(n))
+                out.push_back(n);
+        }
+        return out;
+    };
+    if (!ok(target))
+        return {};
+    const std::vector<Cell> around = neighbours(target);
+    for (size_t i = 0; i < around.size(); ++i)
+        for (size_t j = i + 1; j < around.size(); ++j)
+            return {around[i], target, around[j]};
+    for (const Cell& n : around)
+        for (const Cell& m : neighbours(n))
+            if (m != target)
+                return {target, n, m};
+    return {};
+}
+
+class FieldPlay : public e2e::GameSession {
+protected:
+    void SetUp() override
+    {
+        e2e::GameSession::SetUp();
+        // The sample game with the window test's two levels.
+        fs::remove(game_ / "level.xml");
+        fs::create_symlink(fs::path(QV_TEST_DATA) / "field" / "level.xml", game_ / "level.xml");
+    }
+
+    // A player "Ann" at the given level, without tips, with no score yet,
+    // the earth book's key found and the fairy's shelf stories told.
+    void SeedPlayer(int level)
+    {
+        ASSERT_TRUE(test_support::SeedPlayerFile(data_, game_ / "GameInfo.xml", "Ann",
+                                                 {{"Level", "int", std::to_string(level)},
+                                                  {"Score", "int", "0"},
+                                                  {"HintsEnabled", "bool", "0"},
+                                                  {"CompleteISpyLevels", "int", "1"},
+                                                  {"SavedInfo", "int", "0"}},
+                                                 test_support::ShelfStoriesTold(1)));
+    }
+
+    // The way in: the players' screen, the welcome closed, Play and the main
+    // menu's start to the book shelf, and its start button until the field's
+    // start line is in the log.
+    void OpenLevel(const std::string& shot)
+    {
+        ASSERT_NO_FATAL_FAILURE(StartGame());
+        ASSERT_NO_FATAL_FAILURE(ReachProfiles(shot + "-profiles.png"));
+        ASSERT_NO_FATAL_FAILURE(DismissWelcome(shot + "-welcome.png"));
+        ASSERT_NO_FATAL_FAILURE(PlayThroughMenu(shot + "-menu.png"));
+        ASSERT_NO_FATAL_FAILURE(StartFromShelf(shot));
+    }
+
+    // The shelf's start button, until the field's start line is in the log.
+    void StartFromShelf(const std::string& shot)
+    {
+        const int starts = Count(Log(), " start</");
+        ASSERT_TRUE(ClickUntil(400, 300, [&](const e2e::Screenshot&) { return Count(Log(), " start</") > starts; },
+                               screens_ / (shot + "-shelf.png")))
+            << "the shelf's start button did not open the level\n"
+            << Log();
+    }
+
+    // Screenshots until two in a row show the same chips on every square
+    // that holds one: the field has faded in and no chip falls any more.
+    Board StillBoard(const std::string& shot, const std::vector<Cell>& usable)
+    {
+        Board last{};
+        Board now{};
+        Frame lastFrame;
+        bool still = false;
+        window_.WaitFor(
+            [&](const e2e::Screenshot& s) {
+                now = ReadBoard(s, frame_);
+                still = frame_.left == lastFrame.left && frame_.top == lastFrame.top && frame_.Found();
+                lastFrame = frame_;
+                // Most chips are read and none changed (a chip over the
+                // energy's glow may not be read every time).
+                size_t read = 0;
+                for (const Cell& c : usable) {
+                    const int a = now[size_t(c.first)][size_t(c.second)], b = last[size_t(c.first)][size_t(c.second)];
+                    read += a >= 0;
+                    still = still && (a == b || a < 0 || b < 0);
+                }
+                still = still && read * 5 >= usable.size() * 4;
+                last = now;
+                return still;
+            },
+            screens_ / shot, kPatience);
+        [&] {
+            ASSERT_TRUE(still) << "the board never came to rest; the field was found at " << frame_.left << ", "
+                               << frame_.top;
+        }();
+        return now;
+    }
+
+    void Drag(const std::vector<Cell>& chain)
+    {
+        std::vector<std::pair<int, int>> points;
+        for (const Cell& c : chain)
+            points.emplace_back(frame_.CentreX(c.first), frame_.CentreY(c.second));
+        window_.Drag(points);
+        // The pointer leaves the field: the game draws it over the chips.
+        e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
+    }
+
+    Frame frame_;  // where the field was found last
+};
+
+TEST_F(FieldPlay, ChainsBreakTheEarthToTheReceiverAndWinTheLevel)
+{
+    SeedPlayer(1);
+    ASSERT_NO_FATAL_FAILURE(OpenLevel("1"));
+    // The playable squares: columns 1..12 of rows 1..5, less the receiver
+    // (columns 7..9 of rows 2..4, no chips).
+    std::vector<Cell> usable;
+    for (int c = 1; c <= 12; ++c)
+        for (int r = 1; r <= 5; ++r)
+            if (!(c >= 7 && c <= 9 && r >= 2 && r <= 4))
+                usable.emplace_back(c, r);
+    // The earth between the source (3, 3) and the receiver: chains through
+    // its squares, in turn, until the energy gets through (a chain through
+    // earth already broken does no harm).
+    const std::vector<Cell> targets = {{4, 3}, {5, 3}, {6, 3}};
+    const std::string won = "complete after receiver activating";
+    int moves = 0, unread = 0, reentries = 0;
+    while (moves < 60 && Log().find(won) == std::string::npos) {
+        Board board;
+        ASSERT_NO_FATAL_FAILURE(board = StillBoard("2-board-" + std::to_string(moves) + ".png", usable));
+        std::vector<Cell> chain;
+        for (size_t k = 0; k < targets.size() && chain.empty(); ++k)
+            chain = ChainThrough(board, targets[(size_t(moves) + k) % targets.size()], usable);
+        // No chain through the earth: any chain changes the chips around.
+        for (int c = 1; c <= 12 && chain.empty(); ++c)
+            for (int r = 1; r <= 5 && chain.empty(); ++r)
+                chain = ChainThrough(board, {c, r}, usable);
+        if (chain.empty()) {
+            // A chip over the energy's glow may be misread: look again. A
+            // board without a chain (until the field reshuffles by itself)
+            // is left as a player leaves it: to the main menu, whose start
+            // leads to the shelf, whose start button opens the level anew.
+            if (++unread < 3)
+                continue;
+            unread = 0;
+            ASSERT_LT(++reentries, 5) << "the boards had no chain of three; see the last board picture";
+            window_.Key("Escape");
+            ASSERT_TRUE(window_.WaitFor(e2e::ShowsMainMenu, screens_ / "2-left.png", kPatience)) << Log();
+            ASSERT_TRUE(ClickUntil(e2e::kStartGameX, e2e::kStartGameY,
+                                   [](const e2e::Screenshot& s) { return !e2e::ShowsMainMenu(s); },
+                                   screens_ / "2-left.png"));
+            ASSERT_NO_FATAL_FAILURE(StartFromShelf("2-again"));
+            continue;
+        }
+        unread = 0;
+        Drag(chain);
+        ++moves;
+    }
+    ASSERT_LT(moves, 60) << "the earth was not reached in " << moves << " moves";
+    ASSERT_TRUE(window_.WaitFor([&](const e2e::Screenshot&) { return Log().find(won) != std::string::npos; },
+                                screens_ / "3-energy-flows.png", kPatience))
+        << "the energy did not reach the receiver\n"
+        << Log();
+    // The end of the level leads back to the shelf: the field's frame goes.
+    ASSERT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return !FindFrame(s).Found(); },
+                                screens_ / "4-back-on-the-shelf.png", kPatience))
+        << Log();
+    CloseWindow();
+    const std::string saved = PlayerFile();
+    EXPECT_EQ(StoredInt(saved, "Level"), 2) << saved;
+    EXPECT_GT(StoredInt(saved, "Score"), 0) << saved;
+}
+
+TEST_F(FieldPlay, AnUnreachableLevelShortOfTimeIsLostAndStartsAgain)
+{
+    SeedPlayer(3);
+    ASSERT_NO_FATAL_FAILURE(OpenLevel("1"));
+    // The chips right of the receiver (the source is walled in by stones).
+    std::vector<Cell> right;
+    for (int c = 10; c <= 12; ++c)
+        for (int r = 1; r <= 5; ++r)
+            right.emplace_back(c, r);
+    ASSERT_NO_FATAL_FAILURE(StillBoard("2-board.png", right));
+    // One press starts the clock (a press during the field's start movement
+    // is refused, and then the press is made again): its 3 s run out, the
+    // level is lost and starts again.
+    const int starts = Count(Log(), " start</");
+    ASSERT_TRUE(RepeatUntil(
+        [&] {
+            window_.Click(frame_.CentreX(11), frame_.CentreY(3));
+            e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
+        },
+        [&](const e2e::Screenshot&) { return Count(Log(), " start</") > starts; },
+        screens_ / "3-lost-and-restarted.png"))
+        << "the lost level did not start again\n"
+        << Log();
+    CloseWindow();
+    EXPECT_EQ(StoredInt(PlayerFile(), "Level"), 3) << "a lost level is no progress";
+}
+
+}  // namespace

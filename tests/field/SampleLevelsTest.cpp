@@ -1,0 +1,109 @@
+// Every level of the sample game reads without a complaint, has one energy
+// source and one receiver, and can be won: a way of squares leads from the
+// source into the receiver, and the level's time allows for the earth and
+// ice on the cheapest such way.
+#include <queue>
+
+#include <tinyxml.h>
+
+#include "FieldFixture.h"
+#include "foundation/Log.h"
+
+namespace {
+
+class SampleLevels : public test_support::RecordingFixture {
+protected:
+    void SetUp() override { StartRecordingIn(std::filesystem::path(QV_SOURCE_DIR) / "data", "samplelevels"); }
+    void TearDown() override
+    {
+        field.reset();
+        StopRecording();
+    }
+
+    std::vector<std::string> LevelNames()
+    {
+        TiXmlDocument map;
+        map.LoadFile("LevelMap.xml");
+        std::vector<std::string> names;
+        for (const TiXmlElement* e = map.RootElement() ? map.RootElement()->FirstChildElement("Level") : nullptr;
+             e; e = e->NextSiblingElement("Level"))
+            if (const char* n = e->Attribute("levelName"))
+                names.push_back(n);
+        return names;
+    }
+
+    // The fewest hits (earth levels and ice) on a way of squares from the
+    // source into the receiver, stones barred, energy entering the receiver
+    // only through its open sides; -1 without a way.
+    int HitsToReceiver()
+    {
+        const EnergyReceiver& r = field->receivers.front();
+        const int w = field->width, h = field->height;
+        std::vector<int> cost(size_t(w) * h, 1 << 30);
+        using Entry = std::pair<int, int>;
+        std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+        const int start = field->energySourceRow * w + field->energySourceColumn;
+        cost[size_t(start)] = 0;
+        open.push({0, start});
+        static const int kSteps[4][3] = {{0, 1, 0}, {1, 0, 1}, {0, -1, 2}, {-1, 0, 3}};
+        while (!open.empty()) {
+            const auto [c0, cell] = open.top();
+            open.pop();
+            if (c0 != cost[size_t(cell)])
+                continue;
+            const int c = cell % w, row = cell / w;
+            if (r.Contains(c, row))
+                return c0;
+            for (const auto& s : kSteps) {
+                const int nc = c + s[0], nr = row + s[1];
+                if (nc < 0 || nr < 0 || nc >= w || nr >= h)
+                    continue;
+                const Square* q = field->At(nc, nr);
+                if (!field->IsSquare(q) || q->stone)
+                    continue;
+                if (r.Contains(nc, nr) && !q->entryOpen[s[2]])
+                    continue;
+                const int next = nr * w + nc;
+                const int hits = r.Contains(nc, nr) ? 0 : q->earthLevel + q->ice;
+                if (c0 + hits < cost[size_t(next)]) {
+                    cost[size_t(next)] = c0 + hits;
+                    open.push({c0 + hits, next});
+                }
+            }
+        }
+        return -1;
+    }
+
+    std::unique_ptr<GameField> field;
+};
+
+TEST_F(SampleLevels, EveryLevelReadsHasOneSourceAndOneReceiverAndCanBeWon)
+{
+    const std::vector<std::string> names = LevelNames();
+    ASSERT_EQ(names.size(), 64u);
+    gameInfo.AddNewPlayer("Sampler");
+    field = std::make_unique<GameField>("GameField", nullptr);
+    const size_t logBefore = LogText().size();
+    for (size_t i = 0; i < names.size(); ++i) {
+        // The map's numbers skip every fifth level (a bonus level).
+        const int level = int(i) + int(i) / 4;
+        gameInfo.setLevel(level);
+        ASSERT_TRUE(field->LoadLevel(names[i])) << names[i];
+        EXPECT_TRUE(field->hasEnergySource) << names[i];
+        ASSERT_EQ(field->receivers.size(), 1u) << names[i];
+        field->DealLevelChips();
+        field->ResetEnergy(false);
+        int sources = 0;
+        for (const Square& s : field->squares)
+            sources += s.column == field->energySourceColumn && s.row == field->energySourceRow;
+        EXPECT_EQ(sources, 1) << names[i];
+        const int hits = HitsToReceiver();
+        EXPECT_GE(hits, 0) << names[i] << ": no way to the receiver";
+        EXPECT_GE(field->receivers[0].time, 2.0f * float(hits)) << names[i] << ": " << hits << " hits";
+    }
+    const std::string log = LogText().substr(logBefore);
+    EXPECT_EQ(log.find("level.xml"), std::string::npos) << "no level complained";
+    gameInfo.DeletePlayer("Sampler");
+}
+
+}  // namespace
