@@ -19,6 +19,13 @@ gameInfo:LoadHintMessages('Hints.xml')
 GUI:LoadLayers('Menus.xml')
 GUI:LoadLayers('Mult.xml')
 
+-- The differences levels.
+LoadResource('BonusResources.xml')
+GUI:LoadText('BonusTexts.xml')
+LoadEffects('BonusEffects.xml')
+gameInfo:LoadHintMessages('BonusHints.xml')
+GUI:LoadLayers('BonusLevel.xml')
+
 ApplyOptions()
 Sound:FadeInTrack('MenuTheme', 1.0, true)
 

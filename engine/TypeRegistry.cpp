@@ -1,5 +1,6 @@
 #include "engine/TypeRegistry.h"
 
+#include "differences/DifferencesTypes.h"
 #include "engine/LoadScreenTypes.h"
 #include "engine/TransitionTypes.h"
 #include "fairy/FaerieEditor.h"
@@ -19,4 +20,5 @@ void RegisterGameTypes()
     RegisterHintTypes();
     RegisterLoadScreenTypes();
     RegisterFaerieTypes();
+    RegisterDifferencesTypes();
 }

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Makes the sample game's generated data again: the menus' pictures, the
 # bitmap fonts, the sounds, the fairy's files, the editor's buttons, the
-# splash, load-screen and cut-scene pictures and the cursors. The tools are
-# built (Release) first; the results go into data/ (the splashes into
-# fsdata/) and are committed with the tools. The pictures come out byte for
+# splash, load-screen and cut-scene pictures, the cursors and the
+# differences levels. The tools are built (Release) first; the results go
+# into data/ (the splashes into fsdata/) and are committed with the tools. The pictures come out byte for
 # byte the same; the Ogg music streams differ from run to run.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/tools"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF >/dev/null
-cmake --build "$build" --target picturemaker fontmaker soundmaker fairymaker editorbuttons splashmaker cursormaker
+cmake --build "$build" --target picturemaker fontmaker soundmaker fairymaker editorbuttons splashmaker cursormaker \
+  cardmaker
 data="$root/data"
 
 "$build/tools/picturemaker/picturemaker" "$data"
@@ -25,6 +26,7 @@ DejaVuSans.ttf 20 text
 DejaVuSans.ttf 18 Interface18
 DejaVuSerif-Bold.ttf 36 Windsor36
 DejaVuSerif-Bold.ttf 40 Caption
+DejaVuSerif-Bold.ttf 72 Windsor72
 FONTS
 
 mkdir -p "$data/sound"
@@ -40,3 +42,7 @@ mkdir -p "$data/textures/Local/LoadScreen" "$data/textures/Mult" "$root/fsdata"
 "$build/tools/splashmaker/splashmaker" "$data" "$root/fsdata" "$faces/DejaVuSans-Bold.ttf"
 
 "$build/tools/cursormaker/cursormaker" "$data/textures"
+
+# The differences levels: cards, differences, flights, the screen's
+# pictures, samples, texts, hints and effects.
+"$build/tools/cardmaker/cardmaker" "$data"

@@ -91,9 +91,8 @@ TEST_F(PixelTest, ClockwiseCullingKeepsTheCardsFront)
         renderDevice.Translate(Vec3(400, 300, 0));
         if (fromBehind)
             renderDevice.Rotate(Vec3(0, 1, 0), 180);
-        // Its front: top-left, top-right, bottom-left, bottom-right.
-        renderDevice.DrawTexturedQuad(Vec3(-50, 50, 0), Vec3(50, 50, 0), Vec3(-50, -50, 0),
-                                      Vec3(50, -50, 0), 0, 1, 0, 1);
+        // Its front, drawn as every picture of the screens is.
+        renderDevice.DrawRect(-50, -50, 100, 100);
         renderDevice.PopMatrix();
     };
     struct Case {
@@ -109,10 +108,11 @@ TEST_F(PixelTest, ClockwiseCullingKeepsTheCardsFront)
         renderDevice.SetCullMode(false);
         renderDevice.End2D();
     }
-    // A rectangle winds the other way: culling removes it.
+    // Its corners given top-left, top-right, bottom-left, bottom-right wind
+    // the other way: culling removes them.
     Start();
     renderDevice.SetCullMode(true);
-    renderDevice.DrawRect(10, 10, 20, 20);
+    renderDevice.DrawTexturedQuad(Vec3(10, 30, 0), Vec3(30, 30, 0), Vec3(10, 10, 0), Vec3(30, 10, 0), 0, 1, 0, 1);
     EXPECT_EQ(CountLit(ReadScreen()), 0);
     renderDevice.SetCullMode(false);
     renderDevice.End2D();

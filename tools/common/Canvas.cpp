@@ -1,6 +1,9 @@
 #include "tools/common/Canvas.h"
 
 #include <png.h>
+// jpeglib.h needs FILE declared first.
+#include <cstdio>
+#include <jpeglib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -69,6 +72,42 @@ bool Canvas::WritePng(const std::string& path) const
     image.height = png_uint_32(height);
     image.format = PNG_FORMAT_RGBA;
     return png_image_write_to_file(&image, path.c_str(), 0, rows.data(), 0, nullptr) != 0;
+}
+
+bool Canvas::WriteJpeg(const std::string& path) const
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, f);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<uint8_t> row(size_t(width) * 3);
+    auto byte = [](float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    while (info.next_scanline < info.image_height) {
+        // JPEG rows run from the top.
+        const int y = height - 1 - int(info.next_scanline);
+        for (int x = 0; x < width; ++x) {
+            const Rgba& p = pixels_[size_t(y) * size_t(width) + size_t(x)];
+            row[size_t(x) * 3 + 0] = byte(p.r * p.a);
+            row[size_t(x) * 3 + 1] = byte(p.g * p.a);
+            row[size_t(x) * 3 + 2] = byte(p.b * p.a);
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return std::fclose(f) == 0;
 }
 
 Inside Ellipse(float cx, float cy, float rx, float ry)

@@ -24,6 +24,8 @@ public:
     // Soft radial glow: alpha falls from `alpha` at the centre to 0 at radius.
     void Glow(float cx, float cy, float radius, Rgba colour);
     bool WritePng(const std::string& path) const;
+    // Laid over black (a JPEG has no alpha), at quality 90.
+    bool WriteJpeg(const std::string& path) const;
 
     int width, height;
 

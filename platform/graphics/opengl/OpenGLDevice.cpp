@@ -111,7 +111,7 @@ bool OpenGLDevice::Init(Window* window)
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
     glDisable(GL_CULL_FACE);
-    glFrontFace(GL_CW);
+    glFrontFace(GL_CCW);
     glCullFace(GL_BACK);
     glDisable(GL_ALPHA_TEST);
     glAlphaFunc(GL_ALWAYS, 0.0f);
@@ -336,9 +336,9 @@ void OpenGLDevice::SetCullMode(CullMode mode)
         return;
     Flush();
     cull_ = mode;
-    // The original's screen counts y down, OpenGL's up: what winds clockwise
-    // there winds counter-clockwise here. glFrontFace(GL_CW) with back faces
-    // culled removes exactly those.
+    // Clockwise culling removes the triangles that appear clockwise on the
+    // screen: a card drawn as the 2D rectangles are shows while it faces the
+    // viewer. glFrontFace(GL_CCW) with back faces culled removes exactly those.
     Enable(GL_CULL_FACE, mode == CullMode::Clockwise);
 }
 
