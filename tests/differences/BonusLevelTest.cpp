@@ -42,7 +42,7 @@ TEST_F(BonusLevelTest, ALevelFromStartToTheBooks)
     float now = 0;
     for (const Checkpoint& c : appear) {
         samples.clear();
-        shelf->heard.clear();
+        shelf->messages.clear();
         Run(c.at - now);
         now = c.at;
         level->Draw();
@@ -55,7 +55,9 @@ TEST_F(BonusLevelTest, ALevelFromStartToTheBooks)
     // The books were kept alive under the transition.
     EXPECT_GT(shelf->updates, 100);
     EXPECT_EQ(hintWindow->Count("SetMenuButton"), 1);
-    EXPECT_EQ(hintWindow->last.variables.GetEntries().size(), 2u);
+    const VariableSet menuButton = hintWindow->messages.back().variables;
+    EXPECT_EQ(VariableSet(menuButton).getString("Layer"), "BonusLevel");
+    EXPECT_EQ(VariableSet(menuButton).getString("Widget"), "1_BonusExit");
 
     // Every difference found; nothing completes before the last flame.
     for (int i = 0; i < 5; ++i)

@@ -36,21 +36,24 @@ namespace fs = std::filesystem;
 class Recorder : public Widget {
 public:
     explicit Recorder(const std::string& name) : Widget(name) {}
-    void AcceptMessage(const Message& m) override
-    {
-        heard.push_back(m.name);
-        last = m;
-    }
+    void AcceptMessage(const Message& m) override { messages.push_back(m); }
     void Update(float) override { ++updates; }
     int Count(const std::string& name) const
     {
         int n = 0;
-        for (const std::string& h : heard)
-            n += h == name;
+        for (const Message& m : messages)
+            n += m.name == name;
         return n;
     }
-    std::vector<std::string> heard;
-    Message last;
+    // The integer of the last message of that name (-1: none).
+    int Last(const std::string& name) const
+    {
+        for (auto m = messages.rbegin(); m != messages.rend(); ++m)
+            if (m->name == name)
+                return m->intParam;
+        return -1;
+    }
+    std::vector<Message> messages;
     int updates = 0;
 };
 
@@ -158,10 +161,15 @@ protected:
         gameInfo.players.clear();
         gameInfo.AddNewPlayer("Tester");
         messageManager.ClearAll();
-        if (!faerie.presets.Find("BonusStart")) {
-            faerie.LoadJobPresets(QV_SOURCE_DIR "/data/JobPresets.xml");
-            gameInfo.LoadHintMessages(QV_SOURCE_DIR "/data/BonusHints.xml");
-        }
+        // The fairy's presets of the game; two of the screen's three hints
+        // (the third stays missing).
+        faerie.presets = FaerieJobPresets();
+        faerie.LoadJobPresets(QV_SOURCE_DIR "/data/JobPresets.xml");
+        WriteText(folder_ / "Hints.xml",
+                  "<HintMessages><Message id=\"BonusLevelHint1\" onlyOkButton=\"true\"><formatedText text=\"1\"/>"
+                  "</Message><Message id=\"BonusLevelHint2\" onlyOkButton=\"true\"><formatedText text=\"2\"/>"
+                  "</Message></HintMessages>");
+        gameInfo.LoadHintMessages("Hints.xml");
         faerie.jobs.clear();
         faerie.Reset();
 
