@@ -43,6 +43,11 @@ struct CardFlight {
     SplinePath<float> angleX, angleY, angleZ, x, y, z;
 };
 
+// Reads the flight from the book to the right place ("ToRight") and from
+// there to the left place ("ToLeft") of a flights file. A flight or path
+// the file lacks is logged and stays empty: the card then holds still.
+void ReadCardFlights(const std::string& fileName, CardFlight& toRight, CardFlight& toLeft);
+
 class BonusLevel : public Widget {
 public:
     static constexpr int kCards = 16;
@@ -175,8 +180,6 @@ private:
     void AdvanceTransition(float dt);
     void UpdateHintButton(float dt);
     void SetSavedInfo(int place);
-    // The flights of "SplitCards.xml", read once.
-    void ReadFlights();
     // The fairy's helpers: where she starts, and a hint on the last queued
     // job whose end message (or, when the hint is missing, the job's end)
     // comes back here.

@@ -134,15 +134,15 @@ void BonusLevel::DrawSparkles()
 
 // ------------------------------------------------------------------ flights
 
-void BonusLevel::ReadFlights()
+void ReadCardFlights(const std::string& fileName, CardFlight& toRight, CardFlight& toLeft)
 {
     TiXmlDocument doc;
-    const TiXmlElement* root = LoadXmlFile(doc, "SplitCards.xml") ? doc.RootElement() : nullptr;
-    for (auto flight : {std::make_pair("ToRight", &toRight_), std::make_pair("ToLeft", &toLeft_)}) {
+    const TiXmlElement* root = LoadXmlFile(doc, fileName) ? doc.RootElement() : nullptr;
+    for (auto flight : {std::make_pair("ToRight", &toRight), std::make_pair("ToLeft", &toLeft)}) {
         const TiXmlElement* element = root ? root->FirstChildElement(flight.first) : nullptr;
         const TiXmlElement* card1 = element ? element->FirstChildElement("Card1") : nullptr;
         if (!card1)
-            LogError(std::string("SplitCards.xml: нет пути ") + flight.first + "/Card1: карточка не летит");
+            LogError(fileName + ": нет пути " + flight.first + "/Card1: карточка не летит");
         CardFlight& paths = *flight.second;
         ReadFlightPath(card1, "AngleX", paths.angleX);
         ReadFlightPath(card1, "AngleY", paths.angleY);
