@@ -5,10 +5,7 @@
 // (build/tests/e2e-screens/<test>/).
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstdio>
@@ -17,19 +14,14 @@
 #include <regex>
 #include <string>
 
-#include "DesktopSession.h"
+#include "GameSession.h"
 #include "tests/support/GameProcess.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Start-up under the sanitizers with a software renderer takes seconds.
-constexpr int kScreenPatience = 120;
-
-int Red(uint32_t c) { return int((c >> 16) & 0xFF); }
-int Green(uint32_t c) { return int((c >> 8) & 0xFF); }
-int Blue(uint32_t c) { return int(c & 0xFF); }
+using namespace e2e;
 
 // The load and title pictures: deep blue at (60, 300). A click on the load
 // picture does nothing; on the title it leads on.
@@ -41,12 +33,6 @@ bool ShowsTitle(const e2e::Screenshot& s)
 
 // The backgrounds tell the screens apart: the players' screen is blue, the
 // options green. (60, 300) lies on the background beside the panel.
-bool ShowsProfiles(const e2e::Screenshot& s)
-{
-    const uint32_t c = s.At(60, 300);
-    return Blue(c) > Red(c) + 60 && Blue(c) > Green(c) + 30;
-}
-
 bool ShowsOptions(const e2e::Screenshot& s)
 {
     const uint32_t c = s.At(60, 300);
@@ -87,14 +73,6 @@ bool EmptyTrackAt(const e2e::Screenshot& s, int x)
     return Red(c) < 130 && Green(c) < 130 && Blue(c) < 130 && Red(c) > 50;
 }
 
-// A value of the player file, or -1.
-int StoredInt(const std::string& file, const std::string& name)
-{
-    std::smatch found;
-    const std::regex pattern("name=\"" + name + "\" type=\"int\" value=\"(-?[0-9]+)\"");
-    return std::regex_search(file, found, pattern) ? std::stoi(found[1]) : -1;
-}
-
 // Window pixels of the controls (y from the top).
 constexpr int kTitleClickX = 400, kTitleClickY = 560;
 constexpr int kPlayX = 580, kPlayY = 438;
@@ -106,72 +84,8 @@ constexpr int kWelcomeOkX = 400, kWelcomeOkY = 156;
 // A click a quarter along the music track (65 of its 238 pixels).
 constexpr int kMusicClickX = 395, kMusicClickY = 190;
 
-class FirstScreens : public ::testing::Test {
+class FirstScreens : public GameSession {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(display_.Start()) << "Xvfb could not be started";
-        char tmpl[] = "/tmp/quarvel-e2e-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        root_ = tmpl;
-        game_ = root_ / "game";
-        home_ = root_ / "home";
-        data_ = home_ / "Ostrane Entertainment" / "Quarvel";
-        fs::create_directories(game_);
-        fs::create_directories(home_);
-        // The installation is the sample data itself; the game writes only
-        // into the per-user folder.
-        for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(QV_SOURCE_DIR) / "data"))
-            fs::create_symlink(entry.path(), game_ / entry.path().filename());
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        screens_ = fs::path(QV_BINARY_DIR) / "tests" / "e2e-screens" / info->name();
-        fs::remove_all(screens_);
-        fs::create_directories(screens_);
-    }
-
-    void TearDown() override
-    {
-        if (game_pid_ > 0 && HasFailure() && test_support::GameAlive(game_pid_)) {
-            // What the game still holds tells a lost display from a hung one.
-            std::fprintf(stderr, "the game's open files at the failure:\n");
-            std::error_code ec;
-            const fs::path fds = "/proc/" + std::to_string(game_pid_) + "/fd";
-            for (const fs::directory_entry& fd : fs::directory_iterator(fds, ec))
-                std::fprintf(stderr, "  %s -> %s\n", fd.path().filename().c_str(),
-                             fs::read_symlink(fd.path(), ec).c_str());
-        }
-        if (game_pid_ > 0 && test_support::GameAlive(game_pid_)) {
-            ::kill(game_pid_, SIGKILL);
-            ::waitpid(game_pid_, nullptr, 0);
-        }
-        if (!HasFailure())
-            fs::remove_all(root_);
-        else
-            std::fprintf(stderr, "kept %s; screens in %s\n", root_.c_str(), screens_.c_str());
-    }
-
-    void StartGame()
-    {
-        test_support::GameLaunch launch;
-        launch.argv = {QV_GAME_BINARY};
-        launch.folder = game_;
-        launch.home = home_;
-        launch.output = root_ / ("run" + std::to_string(++runs_) + ".txt");
-        game_pid_ = test_support::StartGame(launch);
-        ASSERT_GT(game_pid_, 0);
-        ASSERT_TRUE(window_.Find(kScreenPatience, game_pid_)) << Output();
-    }
-
-    // Closes the window as its close button does; the game must end by itself.
-    void CloseWindow()
-    {
-        ASSERT_TRUE(window_.Close());
-        EXPECT_EQ(test_support::WaitGameExit(game_pid_), 0) << Output();
-        // A game that did not end is left to TearDown, which kills it.
-        if (!test_support::GameAlive(game_pid_))
-            game_pid_ = -1;
-    }
-
     // The players' screen, reached as a player reaches it: after the splash
     // pictures, a click on the title. The title's picture is kept.
     void ReachProfiles(const std::string& shot)
@@ -211,16 +125,6 @@ protected:
         }
         ASSERT_TRUE(gone) << "the welcome did not close on its OK";
     }
-
-    std::string Output() const { return test_support::ReadAll(root_ / ("run" + std::to_string(runs_) + ".txt")); }
-    std::string Log() const { return test_support::ReadAll(data_ / "Log" / "log.htm"); }
-    std::string PlayerFile() const { return test_support::ReadAll(data_ / "GameInfo.xml"); }
-
-    e2e::VirtualDisplay display_;
-    e2e::GameWindow window_;
-    fs::path root_, game_, home_, data_, screens_;
-    pid_t game_pid_ = -1;
-    int runs_ = 0;
 };
 
 TEST_F(FirstScreens, NewPlayerAndMusicVolumeAreKeptAcrossARestart)

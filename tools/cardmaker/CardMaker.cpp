@@ -5,7 +5,7 @@
 //   textures/BonusLevels/Cards/*            the 236 x 350 paintings, the layers and their spawn points
 //   textures/BonusLevels/Differences/*      the differences' pictures
 //   textures/BonusLevels/Screen/*           borders, backs, glow, slot lights, frame, decorations,
-//                                           shadow, background, buttons, pause panel
+//                                           shadow, buttons, pause panel
 //   textures/Particles/dot.jpg              the sparkle
 //   sound/bonus_*.wav                       the screen's samples
 //   BonusResources.xml, BonusTexts.xml, BonusHints.xml, BonusEffects.xml
@@ -525,39 +525,83 @@ Canvas SlotLight(bool lit)
     return c;
 }
 
-// The frame laid over the background: wells behind the two cards and the
-// slot column. Open elsewhere, so the buttons beneath show.
+// The screen's wood, a function of the screen point: the frame and the
+// corner pieces set into it match.
+Rgba Wood(float x, float y)
+{
+    const Rgba base = Mix(Colour(120, 78, 40), Colour(176, 122, 66), y / 600.0f);
+    const float grain = 0.5f + 0.5f * std::sin(y * 0.9f + 3.0f * std::sin(x * 0.013f));
+    return Mix(base, Colour(90, 56, 28), 0.18f * grain);
+}
+
+// The dark rim around the screen.
+Inside ScreenEdge()
+{
+    return Except(Everything(), RoundRect(8, 8, 792, 592, 12));
+}
+
+// Where the screen's decorations lie (their picture sizes) and where the two
+// round buttons show through the frame; screen points, y up.
+struct Place {
+    const char* part;
+    float x, y, w, h;
+};
+const Place kCorners[] = {{"TopLeft", 6, 524, 128, 64},
+                          {"TopRight", 642, 528, 128, 64},
+                          {"BottomLeft", 26, 1, 128, 64},
+                          {"BottomRight", 633, 0, 128, 64},
+                          {"BottomCenter", 260, 5, 280, 16}};
+const float kButtonCentres[2][2] = {{400, 54}, {400, 550}};
+
+// The whole screen but the corner pieces and the two buttons: the wood,
+// wells behind the two cards and the slot column. It is drawn over the
+// round buttons (they come first by their names), which show through holes
+// a little smaller than their balls.
 Canvas CardsFrame()
 {
     Canvas c(800, 600);
-    const Rgba wood = Colour(96, 62, 34), light = Colour(150, 104, 60);
+    Inside open = [](float, float) { return false; };
+    for (const Place& p : kCorners)
+        open = Either(open, RoundRect(p.x, p.y, p.x + p.w, p.y + p.h, 0));
+    for (const auto& b : kButtonCentres)
+        open = Either(open, Circle(b[0], b[1], 29));
+    c.Fill(Except(Everything(), open), Wood);
+    const Rgba well = Colour(96, 62, 34), light = Colour(150, 104, 60);
     for (int x : {85, 459})
-        c.Fill(RoundRect(float(x), 106, float(x + 256), 476, 10), Vertical(wood, light, 106, 476));
-    c.Fill(RoundRect(380, 92, 420, 400, 10), Vertical(wood, light, 92, 400));
-    const Inside edge = Except(RoundRect(0, 0, 800, 600, 0), RoundRect(8, 8, 792, 592, 12));
-    c.Fill(edge, Colour(70, 44, 24));
+        c.Fill(RoundRect(float(x), 106, float(x + 256), 476, 10), Vertical(well, light, 106, 476));
+    c.Fill(RoundRect(380, 92, 420, 400, 10), Vertical(well, light, 92, 400));
+    c.Fill(Except(ScreenEdge(), open), Colour(70, 44, 24));
+    for (const auto& b : kButtonCentres)
+        c.Fill(Except(Circle(b[0], b[1], 33), Circle(b[0], b[1], 29)), Colour(70, 44, 24));
     return c;
 }
 
+// A corner piece: the wood of its place with the element's ornament; the
+// circles behind the cards are small medallions.
 Canvas Decoration(int e, const std::string& part)
 {
     const Rgba colour = kElementColours[e];
     if (part == "Circle") {
-        Canvas c(204, 204);
-        c.Fill(Except(Circle(102, 102, 100), Circle(102, 102, 88)), Mix(colour, Colour(255, 255, 255), 0.3f));
+        Canvas c(16, 16);
+        c.Fill(Circle(8, 8, 7), colour);
         return c;
     }
+    const Place* place = nullptr;
+    for (const Place& p : kCorners)
+        if (part == p.part)
+            place = &p;
+    Canvas c(int(place->w), int(place->h));
+    c.Fill(Everything(), Shifted(Paint(Wood), place->x, place->y));
+    c.Fill(Shifted(ScreenEdge(), place->x, place->y), Colour(70, 44, 24));
     if (part == "BottomCenter") {
-        Canvas c(280, 16);
-        c.Fill(RoundRect(0, 2, 280, 14, 6), colour);
+        c.Fill(RoundRect(0, 3, place->w, place->h - 3, 5), colour);
         return c;
     }
-    Canvas c(150, 70);
     const bool top = part.find("Top") == 0, left = part.find("Left") != std::string::npos;
-    const float cx = left ? 20.0f : 130.0f, cy = top ? 50.0f : 20.0f;
-    c.Fill(Circle(cx, cy, 16), colour);
-    c.Fill(Capsule(cx, cy, left ? 140.0f : 10.0f, cy, 5, 2), colour);
-    c.Fill(Capsule(cx, cy, cx, top ? 0.0f : 70.0f, 5, 2), colour);
+    const float cx = left ? 20.0f : place->w - 20.0f, cy = top ? place->h - 20.0f : 20.0f;
+    c.Fill(Circle(cx, cy, 15), colour);
+    c.Fill(Capsule(cx, cy, left ? place->w - 8.0f : 8.0f, cy, 5, 2), colour);
+    c.Fill(Capsule(cx, cy, cx, top ? 4.0f : place->h - 4.0f, 5, 2), colour);
     c.Fill(Circle(cx, cy, 7), Mix(colour, Colour(255, 255, 255), 0.5f));
     return c;
 }
@@ -569,15 +613,6 @@ Canvas Shadow()
         const float inset = float(i);
         c.Fill(RoundRect(inset, inset, 128 - inset, 128 - inset, 24 - inset), Colour(0, 0, 0, 12));
     }
-    return c;
-}
-
-Canvas Background()
-{
-    Canvas c(800, 600);
-    c.Fill(Everything(), Vertical(Colour(120, 78, 40), Colour(176, 122, 66), 0, 600));
-    for (int i = 0; i < 14; ++i)
-        c.Fill(RoundRect(0, float(i * 44), 800, float(i * 44 + 3), 1), Colour(90, 56, 28, 110));
     return c;
 }
 
@@ -839,7 +874,6 @@ int main(int argc, char** argv)
     screen.emplace_back("bonusGreen", SlotLight(true));
     screen.emplace_back("cardsBG", CardsFrame());
     screen.emplace_back("Shadow", Shadow());
-    screen.emplace_back("BonusBack", Background());
     screen.emplace_back("BonusHintBall", ButtonBall(true, false));
     screen.emplace_back("BonusHintCharged", ButtonBall(true, true));
     screen.emplace_back("BonusExitBall", ButtonBall(false, false));
