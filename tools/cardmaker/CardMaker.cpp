@@ -139,7 +139,7 @@ Paint Scenery(int card)
     const Look looks[4] = {
         {Colour(200, 232, 250), Colour(110, 170, 230), Colour(92, 160, 70), Colour(130, 180, 110), Colour(120, 175, 80)},
         {Colour(250, 170, 80), Colour(120, 30, 30), Colour(70, 40, 40), Colour(110, 60, 50), Colour(150, 60, 30)},
-        {Colour(235, 245, 255), Colour(120, 180, 245), Colour(210, 225, 240), Colour(190, 210, 235), Colour(225, 235, 245)},
+        {Colour(235, 245, 255), Colour(120, 180, 245), Colour(150, 175, 215), Colour(175, 195, 230), Colour(160, 185, 220)},
         {Colour(40, 110, 170), Colour(120, 200, 230), Colour(30, 80, 140), Colour(60, 120, 170), Colour(225, 205, 150)},
     };
     const Look look = looks[e];
@@ -265,7 +265,7 @@ const std::vector<KindLook>& KindsOf(int element)
         {{0, Colour(230, 60, 80), Colour(70, 90, 230)}, {2, Colour(210, 40, 40), Colour(60, 160, 230)},
          {3, Colour(130, 130, 140), Colour(230, 190, 40)}, {8, Colour(230, 200, 150), Colour(120, 200, 240)},
          {1, Colour(250, 220, 60), Colour(200, 60, 220)}},
-        {{4, Colour(250, 130, 20), Colour(60, 200, 250)}, {3, Colour(60, 50, 50), Colour(230, 230, 230)},
+        {{4, Colour(250, 130, 20), Colour(60, 200, 250)}, {3, Colour(170, 160, 150), Colour(60, 200, 250)},
          {1, Colour(255, 200, 40), Colour(90, 240, 90)}, {2, Colour(200, 200, 60), Colour(90, 60, 220)},
          {0, Colour(255, 90, 40), Colour(250, 250, 250)}},
         {{5, Colour(255, 255, 255), Colour(250, 120, 150)}, {6, Colour(230, 70, 60), Colour(70, 200, 90)},
@@ -273,7 +273,7 @@ const std::vector<KindLook>& KindsOf(int element)
          {8, Colour(180, 140, 220), Colour(230, 230, 90)}},
         {{7, Colour(250, 150, 40), Colour(180, 60, 220)}, {9, Colour(250, 200, 210), Colour(60, 200, 120)},
          {1, Colour(240, 110, 90), Colour(250, 240, 90)}, {3, Colour(110, 110, 120), Colour(240, 120, 40)},
-         {6, Colour(120, 230, 250), Colour(250, 60, 60)}},
+         {6, Colour(250, 220, 60), Colour(250, 60, 60)}},
     };
     return kinds[element];
 }
