@@ -4,13 +4,23 @@ namespace Core {
 
 ControllerManager::~ControllerManager()
 {
-    std::vector<Entry> rest;
-    rest.swap(active_);
-    rest.insert(rest.end(), pending_.begin(), pending_.end());
-    rest.insert(rest.end(), starting_.begin(), starting_.end());
-    pending_.clear();
-    starting_.clear();
-    Dispose(rest);
+    EndAll();
+}
+
+void ControllerManager::EndAll()
+{
+    // The lists are emptied before any destructor runs, which may call back
+    // (RemoveController, addController); what those add goes in the next round.
+    while (!active_.empty() || !starting_.empty() || !pending_.empty()) {
+        std::vector<Entry> rest;
+        rest.swap(active_);
+        rest.insert(rest.end(), starting_.begin(), starting_.end());
+        rest.insert(rest.end(), pending_.begin(), pending_.end());
+        starting_.clear();
+        pending_.clear();
+        Dispose(rest);
+    }
+    pendingFlag = false;
 }
 
 void ControllerManager::Dispose(std::vector<Entry>& removed)
@@ -37,9 +47,12 @@ void ControllerManager::FlushPending()
     // Controllers added during this flush wait for the next one.
     starting_.clear();
     starting_.swap(pending_);
+    // A controller killed before its start (in the frame it was added) is
+    // never called: it joins the active list dead and goes at the next pass.
     for (size_t i = 0; i < starting_.size(); ++i)
         if (IController* c = starting_[i].controller)
-            c->Update(0.0f);
+            if (!c->dead)
+                c->Update(0.0f);
     // A starting controller may have been removed by another's first update.
     for (Entry& e : starting_)
         if (e.controller)
@@ -84,25 +97,31 @@ void ControllerManager::Update(float dt)
     Dispose(removed);
 }
 
+template <typename Action>
+void ControllerManager::ForEachNamed(const std::string& name, Action action)
+{
+    // The active ones, those being started by a flush now under way, and
+    // those added since the last flush (in this frame): a controller added
+    // in the same frame as its killer must not outlive what the killer frees.
+    for (std::vector<Entry>* list : {&active_, &starting_, &pending_})
+        for (Entry& e : *list)
+            if (e.controller && e.controller->name == name)
+                action(*e.controller);
+}
+
 void ControllerManager::PauseController(const std::string& name)
 {
-    for (Entry& e : active_)
-        if (e.controller && e.controller->name == name)
-            e.controller->paused = true;
+    ForEachNamed(name, [](IController& c) { c.paused = true; });
 }
 
 void ControllerManager::ResumeController(const std::string& name)
 {
-    for (Entry& e : active_)
-        if (e.controller && e.controller->name == name)
-            e.controller->paused = false;
+    ForEachNamed(name, [](IController& c) { c.paused = false; });
 }
 
 void ControllerManager::KillController(const std::string& name)
 {
-    for (Entry& e : active_)
-        if (e.controller && e.controller->name == name)
-            e.controller->dead = true;
+    ForEachNamed(name, [](IController& c) { c.dead = true; });
 }
 
 void ControllerManager::RemoveController(IController* controller)

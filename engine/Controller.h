@@ -38,8 +38,8 @@ namespace Core {
 class ControllerManager {
 public:
     ControllerManager() = default;
-    // Deletes the owned controllers still in either list; never touches the
-    // others (they may already be destroyed at exit).
+    // EndAll for whatever is still listed; never touches the controllers it
+    // does not own (they may already be destroyed at exit).
     ~ControllerManager();
     ControllerManager(const ControllerManager&) = delete;
     ControllerManager& operator=(const ControllerManager&) = delete;
@@ -50,7 +50,10 @@ public:
     void FlushPending();
     void Update(float dt);
 
-    // Every active controller with exactly this name; pending ones are not searched.
+    // Every controller with exactly this name: the active ones and those
+    // added since the last flush alike. A controller killed before its start
+    // is never called; one paused before its start still gets its start
+    // update (with 0) and then waits paused.
     void PauseController(const std::string& name);
     void ResumeController(const std::string& name);
     void KillController(const std::string& name);
@@ -58,6 +61,12 @@ public:
     // Forgets the controller (active or pending) without deleting it or
     // calling it again; for owners of controllers the manager does not own.
     void RemoveController(IController* controller);
+
+    // At exit, before the layers and the other singletons go: deletes every
+    // controller of its own still listed (active first, in the order they
+    // joined, then those not started yet) and forgets the others. A
+    // controller added by one of those destructors goes the same way.
+    void EndAll();
 
     // The main loops test this before calling FlushPending.
     bool pendingFlag = false;
@@ -72,6 +81,8 @@ private:
         bool owned;  // recorded when added, so that exit never reads a destroyed static
     };
     static void Dispose(std::vector<Entry>& removed);
+    template <typename Action>
+    void ForEachNamed(const std::string& name, Action action);
 
     std::vector<Entry> active_;
     std::vector<Entry> pending_;

@@ -25,10 +25,18 @@ EffectObserver::EffectObserver() : IController("EffectObserver")
 EffectObserver::~EffectObserver()
 {
     kernel.RemoveController(this);
-    for (const auto& record : records_)
+    FreeAll();
+}
+
+void EffectObserver::FreeAll()
+{
+    std::vector<std::unique_ptr<EffectRecord>> freed;
+    freed.swap(records_);
+    for (const auto& record : freed)
         if (record->owner)
             record->owner->Forget(record.get());
-    records_.clear();
+    // Destroyed after the list is whole (empty) again.
+    freed.clear();
 }
 
 EffectRecord* EffectObserver::Attach(const std::string& name, ParticleEffect* effect, EffectList* owner)

@@ -49,6 +49,9 @@ public:
 
     // Takes ownership of a started effect shown by `owner`.
     EffectRecord* Attach(const std::string& name, ParticleEffect* effect, EffectList* owner);
+    // Takes every effect out of its list and frees it (at exit, before the
+    // layers go, and in the destructor).
+    void FreeAll();
 
     size_t Count() const { return records_.size(); }
     // In the order of attachment.

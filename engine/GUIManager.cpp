@@ -33,6 +33,14 @@ void GUIManager::Clear()
     textVariables.clear();
 }
 
+void GUIManager::DeleteLayers()
+{
+    std::map<std::string, std::unique_ptr<Layer>> going;
+    going.swap(layers);
+    for (auto& entry : going)
+        entry.second.reset();
+}
+
 void GUIManager::LoadLayers(const std::string& fileName)
 {
     TiXmlDocument doc;

@@ -38,6 +38,9 @@ public:
 
     // Deletes every layer and text (tests; the game keeps them for the run).
     void Clear();
+    // Deletes every layer with its widgets, in the order of their names; the
+    // map is empty while they go, so nothing finds a layer half destroyed.
+    void DeleteLayers();
 
     std::map<std::string, std::unique_ptr<Layer>> layers;
     std::map<std::string, std::string> strings;        // the string table

@@ -419,6 +419,9 @@ AnimLayer* LayerSet::getLayer(const std::string& layerName) const
 LayeredAnimationPlayer::LayeredAnimationPlayer(LayerSet* set_, bool withScript_)
     : IController(kPlayerLabel), set(set_), withScript(withScript_)
 {
+    // Its widget deletes it: the manager only runs it (and at exit, which
+    // ends the controllers before the layers, must not delete it first).
+    SetOwnedByManager(false);
     if (withScript)
         CallLuaFunctionLogged("AnimationReset", kPlayerLabel);
 }

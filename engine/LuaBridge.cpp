@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include <lua.hpp>
 #include <luabind/luabind.hpp>
 
 #include "foundation/Log.h"
 #include "foundation/Message.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 
 namespace {
@@ -128,6 +130,90 @@ void CallGlobal(const std::string& name, const std::string& caption, OnError onE
     lua_settop(L, top);
 }
 
+// Scripts are text only: Lua does not verify precompiled chunks, and a
+// crafted one could leave the sandbox. A file is read like every other file
+// of the game. Pushes the chunk, or the error message; answers the status.
+int LoadScriptFile(lua_State* L, const std::string& fileName)
+{
+    std::vector<uint8_t> bytes;
+    if (!platform::ReadBinaryFile(fileName, bytes)) {
+        lua_pushfstring(L, "cannot open %s", fileName.c_str());
+        return LUA_ERRFILE;
+    }
+    // As Lua's own loader: a byte-order mark goes, and so does a first line
+    // starting with "#" (its line feed stays, so that line numbers hold).
+    size_t start = 0;
+    if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
+        start = 3;
+    if (start < bytes.size() && bytes[start] == '#')
+        while (start < bytes.size() && bytes[start] != '\n')
+            ++start;
+    const std::string chunkName = "@" + platform::NativePath(fileName);
+    return luaL_loadbufferx(L, reinterpret_cast<const char*>(bytes.data()) + start, bytes.size() - start,
+                            chunkName.c_str(), "t");
+}
+
+// load(chunk [, name [, mode [, env]]]) with the mode always "t"; the
+// library's own load is the upvalue.
+int LoadTextOnly(lua_State* L)
+{
+    if (lua_gettop(L) < 3)
+        lua_settop(L, 3);
+    lua_pushliteral(L, "t");
+    lua_replace(L, 3);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+// loadfile(name [, mode [, env]]): a text file of the game folder; there is
+// no reading from standard input.
+int LoadFileTextOnly(lua_State* L)
+{
+    const char* fileName = luaL_checkstring(L, 1);
+    const bool withEnvironment = !lua_isnone(L, 3);
+    if (LoadScriptFile(L, fileName) != LUA_OK) {
+        lua_pushnil(L);
+        lua_insert(L, -2);
+        return 2;
+    }
+    if (withEnvironment) {
+        lua_pushvalue(L, 3);
+        if (!lua_setupvalue(L, -2, 1))
+            lua_pop(L, 1);
+    }
+    return 1;
+}
+
+// dofile(name): runs a text file of the game folder and answers its results.
+// Nothing of C++ may live across the calls that raise: Lua unwinds with a
+// long jump.
+int DoFileTextOnly(lua_State* L)
+{
+    const char* fileName = luaL_checkstring(L, 1);
+    lua_settop(L, 1);
+    if (LoadScriptFile(L, fileName) != LUA_OK)
+        return lua_error(L);
+    lua_call(L, 0, LUA_MULTRET);
+    return lua_gettop(L) - 1;
+}
+
+void LoadTextOnlyInBaseLibrary(lua_State* L)
+{
+    for (const char* name : {"load", "loadstring"}) {
+        lua_getglobal(L, name);
+        if (lua_isfunction(L, -1)) {
+            lua_pushcclosure(L, &LoadTextOnly, 1);
+            lua_setglobal(L, name);
+        } else {
+            lua_pop(L, 1);
+        }
+    }
+    lua_register(L, "loadfile", &LoadFileTextOnly);
+    lua_register(L, "dofile", &DoFileTextOnly);
+}
+
 std::string CallCaption(const std::string& name) { return "LUA: Ошибка вызова [" + name + "]"; }
 
 std::string LoggedCallCaption(const std::string& label) { return "LUA Error calling [" + label + "]"; }
@@ -150,6 +236,7 @@ void CreateLuaState()
     luaL_requiref(L, LUA_STRLIBNAME, luaopen_string, 1);
     luaL_requiref(L, LUA_MATHLIBNAME, luaopen_math, 1);
     lua_settop(L, 0);
+    LoadTextOnlyInBaseLibrary(L);
     luabind::open(L);
     state = L;
 }
@@ -174,8 +261,7 @@ void RunScriptFile(const std::string& fileName)
         return;
     lua_State* L = state;
     const int top = lua_gettop(L);
-    const std::string path = platform::NativePath(fileName);
-    if (luaL_loadfile(L, path.c_str()) != LUA_OK) {
+    if (LoadScriptFile(L, fileName) != LUA_OK) {
         ShowErrorBox("LUA: Ошибка компиляции", "Файл: " + fileName + "\n" + PopError(L));
     } else if (lua_pcall(L, 0, 0, 0) != LUA_OK) {
         ShowErrorBox("LUA: Ошибка выполнения", "Файл: " + fileName + "\n" + PopError(L));
@@ -189,7 +275,7 @@ void RunScriptString(const std::string& text)
         return;
     lua_State* L = state;
     const int top = lua_gettop(L);
-    if (luaL_loadbuffer(L, text.data(), text.size(), text.c_str()) != LUA_OK ||
+    if (luaL_loadbufferx(L, text.data(), text.size(), text.c_str(), "t") != LUA_OK ||
         lua_pcall(L, 0, 0, 0) != LUA_OK) {
         ShowErrorBox("LUA: Ошибка вызова DoString", PopError(L) + "\nString: " + text);
     }

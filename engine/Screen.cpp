@@ -56,6 +56,14 @@ void ScreenImpl::Clear()
     CallScriptFunction("ResetFadeScreens");
 }
 
+void ScreenImpl::Forget()
+{
+    stack_.clear();
+    top_ = nullptr;
+    savedStack_.clear();
+    savedTop_ = nullptr;
+}
+
 void ScreenImpl::StoreSnapShot()
 {
     savedTop_ = top_;

@@ -23,6 +23,10 @@ public:
     // widgets and queued messages stay as they were.
     void Clear();
 
+    // The layers are about to go (at exit): the screen and its snapshot
+    // let go of them, and nothing is called.
+    void Forget();
+
     void StoreSnapShot();
     void LoadSnapShot();
 

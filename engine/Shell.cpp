@@ -1,6 +1,8 @@
 #include "engine/Shell.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -28,23 +30,32 @@ std::unique_ptr<platform::InstanceLock> instanceLock;
 
 }  // namespace
 
-bool EnsureSingleInstance()
+InstanceCheck EnsureSingleInstance()
 {
     // The lock lives in the per-user folder whatever settings.ini says: the
     // check runs before the settings are read, and one copy per user is what
     // a player expects.
     const std::string folder = StripTrailingSlash(platform::UserDataRoot()) + kCompanyFolder;
-    // Without a folder for the lock the game still runs, only unguarded.
-    if (!platform::MakeDirectories(folder, 0700))
-        return false;
-    instanceLock = std::make_unique<platform::InstanceLock>();
-    if (instanceLock->Acquire(folder + "/Quarvel.lock"))
-        return false;
+    const std::string lockFile = folder + "/Quarvel.lock";
+    std::string reason;
+    platform::InstanceLock::Result result = platform::InstanceLock::Result::Failed;
+    if (!platform::MakeDirectories(folder, 0700)) {
+        reason = "the folder " + folder + " cannot be made: " + std::strerror(errno);
+    } else {
+        instanceLock = std::make_unique<platform::InstanceLock>();
+        result = instanceLock->Acquire(lockFile, &reason);
+    }
+    if (result == platform::InstanceLock::Result::Taken)
+        return InstanceCheck::Alone;
     instanceLock.reset();
-    // The running copy's window cannot be raised from another process; the
-    // player finds it where it is.
-    std::fprintf(stderr, "Quarvel is already running.\n");
-    return true;
+    if (result == platform::InstanceLock::Result::HeldElsewhere) {
+        // The running copy's window cannot be raised from another process; the
+        // player finds it where it is.
+        std::fprintf(stderr, "Quarvel is already running.\n");
+        return InstanceCheck::AnotherRuns;
+    }
+    std::fprintf(stderr, "Quarvel cannot take its lock %s: %s\n", lockFile.c_str(), reason.c_str());
+    return InstanceCheck::CannotTell;
 }
 
 void ReleaseSingleInstance() { instanceLock.reset(); }
@@ -72,11 +83,19 @@ bool ParseIniLine(const std::string& line, std::string& name, std::string& value
     return true;
 }
 
+std::vector<StartupNote>& StartupNotes()
+{
+    static std::vector<StartupNote> notes;
+    return notes;
+}
+
 void ReadSettings(const std::string& fileName)
 {
+    StartupNotes().clear();
     std::vector<std::string> lines;
     if (!platform::ReadLines(fileName, lines))
-        return;
+        lines.clear();
+    bool folderLine = false;
     for (size_t i = 0; i < lines.size() && i < 8; ++i) {
         std::string name, value;
         if (!ParseIniLine(lines[i], name, value))
@@ -93,13 +112,20 @@ void ReadSettings(const std::string& fileName)
             break;
         }
         case 4: JpegPairMode = FlagValue(value); break;
-        case 5: UsePerUserFolder = FlagValue(value); break;
+        case 5:
+            UsePerUserFolder = FlagValue(value);
+            folderLine = true;
+            break;
         case 6: gameInfo.moreGamesEnabled = FlagValue(value); break;
         case 7: gameInfo.moreGamesDragon = FlagValue(value); break;
         case 8: gameInfo.moreGamesItemHover = FlagValue(value); break;
         default: break;  // line 2 is read and ignored
         }
     }
+    if (!folderLine)
+        StartupNotes().push_back({fileName + " has no data-folder line (line 5): players and the log are kept in the "
+                                             "game folder",
+                                  true});
 }
 
 std::string StripTrailingSlash(const std::string& path)
@@ -109,28 +135,53 @@ std::string StripTrailingSlash(const std::string& path)
     return path;
 }
 
-void MakeDirectories(const std::string& path)
+namespace {
+
+// Makes one of the game's own folders, private, and notes what was not as it should be.
+platform::FolderState PrepareFolder(const std::string& folder)
 {
-    platform::MakeDirectories(path, 0700);
+    const platform::FolderState state = platform::MakePrivateFolder(folder);
+    const auto note = [](const std::string& text) { StartupNotes().push_back({text, true}); };
+    const std::string mode = [&] {
+        char octal[8];
+        std::snprintf(octal, sizeof octal, "%04o", state.foundMode);
+        return std::string(octal);
+    }();
+    if (!state.exists)
+        note("The folder " + folder + " cannot be made: " + std::strerror(state.error));
+    else if (!state.isPrivate)
+        note("The folder " + folder + " is open to other users (mode " + mode + ") and cannot be made private: " +
+             std::strerror(state.error));
+    else if ((state.foundMode & 077) != 0)
+        note("The folder " + folder + " was open to other users (mode " + mode + "); it is private now");
+    if (state.exists && !state.writable)
+        note("The folder " + folder + " cannot be written: players and the log are not saved");
+    return state;
 }
+
+}  // namespace
 
 void PrepareDataFolder()
 {
     if (!UsePerUserFolder) {
         const std::string folder = GameInfo::GetDataFolder();
-        MakeDirectories(folder + "/Log");
-        MakeDirectories(folder + "/Log/CommonLog");
+        if (!platform::CanWriteIn(folder))
+            StartupNotes().push_back({"The game folder " + folder + " cannot be written: players are not saved", true});
+        if (PrepareFolder(folder + "/Log").exists)
+            PrepareFolder(folder + "/Log/CommonLog");
         return;
     }
     const std::string root = platform::UserDataRoot();
     if (root.empty())
         return;
     // The folders stay private to the player: nothing here opens them to
-    // other users.
+    // other users, and what was open is closed.
     DataFolder = StripTrailingSlash(root) + kCompanyFolder;
-    MakeDirectories(DataFolder);
-    MakeDirectories(DataFolder + "/Log");
-    MakeDirectories(DataFolder + "/Log/CommonLog");
+    const platform::FolderState data = PrepareFolder(DataFolder);
+    if (data.exists && PrepareFolder(DataFolder + "/Log").exists)
+        PrepareFolder(DataFolder + "/Log/CommonLog");
+    StartupNotes().push_back(
+        {"Data folder: " + DataFolder + (data.isPrivate ? " (private to this user)" : " (open to other users)"), false});
 }
 
 bool CheckDirectXVersion()

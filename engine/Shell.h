@@ -2,10 +2,14 @@
 // What the entry point does before the application object starts: the
 // single-instance check, settings.ini, the data folder and the renderer check.
 #include <string>
+#include <vector>
 
-// True when another copy of the game already runs for this user; that copy
-// keeps running untouched and this one must end at once.
-bool EnsureSingleInstance();
+enum class InstanceCheck {
+    Alone,         // this copy holds the lock
+    AnotherRuns,   // another copy runs for this user: it keeps running, this one ends
+    CannotTell,    // the lock could not be taken at all; standard error says why
+};
+InstanceCheck EnsureSingleInstance();
 // Gives up the lock taken by EnsureSingleInstance (the process end does the same).
 void ReleaseSingleInstance();
 
@@ -21,11 +25,18 @@ void ReadSettings(const std::string& fileName = "settings.ini");
 bool ParseIniLine(const std::string& line, std::string& name, std::string& value);
 
 // Creates the data folder with Log and Log/CommonLog and sets DataFolder
-// when the per-user folder is in use.
+// when the per-user folder is in use. Folders of the game's own that were
+// open to other users are made private.
 void PrepareDataFolder();
 
-// Creates every missing folder of the path, private to this user.
-void MakeDirectories(const std::string& path);
+// What reading the settings and preparing the data folder found, for the log
+// (or standard error when there is no log), in order; the start-up takes them.
+struct StartupNote {
+    std::string text;
+    bool problem;  // an error line rather than a plain one
+};
+std::vector<StartupNote>& StartupNotes();
+
 // Drops one trailing "\" or "/".
 std::string StripTrailingSlash(const std::string& path);
 

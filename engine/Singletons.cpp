@@ -154,3 +154,20 @@ std::string DataFolder;
 static SingletonSlot slot28(28);
 // 29 version label: the player file's constant kPlayerFileVersion, which
 //    needs no construction
+
+void EndTheRun()
+{
+    kernel.EndAll();
+    effectObserver.FreeAll();
+    screen.Forget();
+    GUI.DeleteLayers();
+}
+
+namespace {
+
+// Built after every singleton above, so destroyed before any of them.
+struct EndOfRun {
+    ~EndOfRun() { EndTheRun(); }
+} endOfRun;
+
+}  // namespace

@@ -36,3 +36,13 @@ struct SingletonTrace {
 };
 
 extern SingletonTrace singletonTrace;
+
+// The end of a run, before any singleton is destroyed: the running
+// controllers end first (each deleted by the controller manager while the
+// screen, the widgets and the effects it may point at still exist), the
+// effect observer frees the effects it runs, then the screen lets go of the
+// layers and the GUI manager deletes them with their widgets. The singletons
+// then go in the reverse of their fixed order. RunGame calls it before it
+// returns; a static built after every singleton calls it again on any other
+// way out (std::exit), where it finds nothing left to do.
+void EndTheRun();

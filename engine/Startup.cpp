@@ -1,7 +1,10 @@
 #include "engine/Startup.h"
 
+#include <cstdio>
+
 #include "engine/Application.h"
 #include "engine/GUIManager.h"
+#include "engine/Singletons.h"
 #include "engine/Shell.h"
 #include "engine/StartupFlags.h"
 #include "foundation/Log.h"
@@ -9,18 +12,32 @@
 
 int RunGame(int, char**)
 {
-    // A second copy ends at once and leaves the running one alone.
-    if (EnsureSingleInstance())
-        return 0;
+    // A second copy ends at once and leaves the running one alone; a lock
+    // that cannot be taken at all is an error of its own.
+    switch (EnsureSingleInstance()) {
+    case InstanceCheck::Alone: break;
+    case InstanceCheck::AnotherRuns: return 0;
+    case InstanceCheck::CannotTell: return 1;
+    }
 
     ReadSettings();
     PrepareDataFolder();
     if (!DataFolder.empty())
         MigratePlayerFile();
 
-    gameLog.WriteLogHeader(GameInfo::GetDataFolder() + "/Log/log.htm", true);
-    if (!DataFolder.empty())
-        gameLog.Write("Data folder: " + DataFolder + " (private to this user)", "Black");
+    const std::string logPath = GameInfo::GetDataFolder() + "/Log/log.htm";
+    const bool logged = gameLog.WriteLogHeader(logPath, true);
+    if (!logged)
+        std::fprintf(stderr, "Quarvel cannot write its log %s\n", logPath.c_str());
+    for (const StartupNote& note : StartupNotes()) {
+        if (!logged && note.problem)
+            std::fprintf(stderr, "Quarvel: %s\n", note.text.c_str());
+        else if (note.problem)
+            LogError(note.text);
+        else
+            gameLog.Write(note.text, "Black");
+    }
+    StartupNotes().clear();
 
     // The lock above is the only check for a running copy: windows of other
     // processes cannot be looked up here.
@@ -40,6 +57,8 @@ int RunGame(int, char**)
     IgnoreExitTimeFile("..\\play.url");
     IgnoreExitTimeFile("..\\fscommand\\tolva.exe");
 
+    // What still runs ends before the layers and the singletons go.
+    EndTheRun();
     ReleaseSingleInstance();
     return 0;
 }

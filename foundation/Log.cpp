@@ -1,10 +1,17 @@
 #include "foundation/Log.h"
 
-#include <cstdio>
-
+#include "platform/Files.h"
 #include "platform/MessageBox.h"
 
 namespace {
+
+// Files that readers refuse (not regular, far too large) are logged.
+void LogRefusedFile(const std::string& text)
+{
+    LogError(text);
+}
+
+const bool refusalsLogged = (platform::SetRefusalReporter(&LogRefusedFile), true);
 
 // Never destroyed: entries written while the other singletons are torn
 // down at exit still find a clock.
@@ -60,24 +67,22 @@ bool Log::Append(const std::string& fragments)
 {
     if (path_.empty())
         return false;
-    std::FILE* file = std::fopen(path_.c_str(), "ab");
-    if (!file)
+    // Never through a link put in the log's place, never readable by others.
+    if (!platform::AppendToFile(path_, fragments))
         return false;
     opened_ = true;
-    const bool written = std::fwrite(fragments.data(), 1, fragments.size(), file) == fragments.size();
-    return std::fclose(file) == 0 && written;
+    return true;
 }
 
-void Log::WriteLogHeader(const std::string& path, bool truncate)
+bool Log::WriteLogHeader(const std::string& path, bool truncate)
 {
     path_ = path;
-    if (truncate) {
-        if (std::FILE* file = std::fopen(path_.c_str(), "wb"))
-            std::fclose(file);
-    }
-    Append("<Title>Log File</Title>");
+    if (truncate)
+        platform::EmptyFile(path_);
+    const bool written = Append("<Title>Log File</Title>");
     Append("<Html> <Body BgColor = Cornsilk>");
     Append("<B><Font Size = 3 Color = DarkBlue Face = Verdana>Log file</B><BR>");
+    return written;
 }
 
 void Log::Write(const std::string& text, const std::string& colour)
@@ -119,4 +124,20 @@ void ShowError(const std::string& text)
 void LogError(const std::string& text)
 {
     gameLog.Error("ERROR", text);
+}
+
+std::string EscapeHtml(const std::string& text)
+{
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '<': escaped += "&lt;"; break;
+        case '>': escaped += "&gt;"; break;
+        case '&': escaped += "&amp;"; break;
+        case '"': escaped += "&quot;"; break;
+        default: escaped += c;
+        }
+    }
+    return escaped;
 }

@@ -14,7 +14,8 @@ public:
     Log(const Log&) = delete;
     Log& operator=(const Log&) = delete;
 
-    void WriteLogHeader(const std::string& path, bool truncate);
+    // Answers whether the head went into the file.
+    bool WriteLogHeader(const std::string& path, bool truncate);
     void Write(const std::string& text, const std::string& colour);
     void Write(const std::string& text) { Write(text, "Black"); }
     void Error(const std::string& title, const std::string& text);
@@ -45,3 +46,5 @@ void ShowErrorBox(const std::string& caption, const std::string& text);
 void ShowError(const std::string& text);
 // Only the log line, titled "ERROR".
 void LogError(const std::string& text);
+// Text from outside the game (a player's name) as it may stand in the HTML log.
+std::string EscapeHtml(const std::string& text);

@@ -109,10 +109,26 @@ void FeedSettings(const uint8_t* data, size_t size)
     ReadSettings(Put("input_settings.ini", data, size));
 }
 
+// Besides the load itself: the nesting the loader counts is never below the
+// depth the parser reaches on the same text (where that depth is safe to
+// reach), so no file hides its nesting from the check.
 void FeedXml(const uint8_t* data, size_t size)
 {
     TiXmlDocument doc;
     ParseXml(data, size, doc);
+    if (XmlTreeDepth(&doc) > kMaxXmlDepth)
+        std::abort();
+
+    std::string text(reinterpret_cast<const char*>(data), size);
+    const TiXmlEncoding encoding = PrepareXmlText(text, TIXML_ENCODING_UNKNOWN);
+    const int counted = XmlNestingDepth(text, encoding, 2000);
+    if (counted > 2000)
+        return;
+    text.append(16, '\0');
+    TiXmlDocument raw;
+    raw.Parse(text.c_str(), nullptr, encoding);
+    if (XmlTreeDepth(&raw) > counted)
+        std::abort();
 }
 
 void FeedLayers(const uint8_t* data, size_t size)

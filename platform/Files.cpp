@@ -14,18 +14,29 @@ namespace platform {
 
 namespace {
 
-bool ReadAll(const std::string& nativePath, std::string& out)
+RefusalReporter refusalReporter = nullptr;
+
+void Refuse(const std::string& nativePath, const std::string& why)
 {
-    int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (refusalReporter)
+        refusalReporter("File " + nativePath + " is not read: " + why);
+}
+
+std::string Megabytes(uint64_t bytes)
+{
+    return std::to_string(bytes >> 20) + " MB";
+}
+
+// Reads the whole file into a string or a byte vector.
+template <typename Bytes>
+bool ReadAll(const std::string& nativePath, Bytes& out)
+{
+    const int fd = OpenRegularFile(nativePath);
     if (fd < 0)
         return false;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    std::string data;
-    if (st.st_size > 0)
+    Bytes data;
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
         data.reserve(static_cast<size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
@@ -38,11 +49,37 @@ bool ReadAll(const std::string& nativePath, std::string& out)
         }
         if (n == 0)
             break;
-        data.append(buffer, static_cast<size_t>(n));
+        data.insert(data.end(), buffer, buffer + n);
+        // A file that grows while it is read is held to the same limit.
+        if (data.size() > kMaxReadBytes) {
+            ::close(fd);
+            Refuse(nativePath, "larger than " + Megabytes(kMaxReadBytes));
+            return false;
+        }
     }
     ::close(fd);
     out.swap(data);
     return true;
+}
+
+// Opens a file for writing without following a link and without blocking
+// (a FIFO in its place would wait for a reader for ever); only a regular
+// file is kept, and it is made the player's own when it is not.
+int OpenForWriting(const std::string& nativePath, int flags)
+{
+    const int fd = ::open(nativePath.c_str(),
+                          O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | flags, 0600);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    if ((st.st_mode & 077) != 0)
+        ::fchmod(fd, 0600);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
 
 bool WriteAllFd(int fd, const char* data, size_t size)
@@ -64,19 +101,53 @@ bool WriteAllFd(int fd, const char* data, size_t size)
 
 }  // namespace
 
+int OpenRegularFile(const std::string& nativePath, uint64_t maxBytes)
+{
+    const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        // A folder is only a wrong name, not something put in a file's place.
+        if (!S_ISDIR(st.st_mode))
+            Refuse(nativePath, "not a regular file");
+        return -1;
+    }
+    if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        Refuse(nativePath, std::to_string(static_cast<uint64_t>(st.st_size)) + " bytes, larger than " +
+                               Megabytes(maxBytes));
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+RefusalReporter SetRefusalReporter(RefusalReporter reporter)
+{
+    const RefusalReporter previous = refusalReporter;
+    refusalReporter = reporter;
+    return previous;
+}
+
 bool ReadTextFile(const std::string& gamePath, std::string& out)
 {
-    std::string data;
-    if (!ReadAll(NativePath(gamePath), data))
-        return false;
     std::string text;
-    text.reserve(data.size());
-    for (size_t i = 0; i < data.size(); ++i) {
-        // A carriage return that ends a line (or the file) goes.
-        if (data[i] == '\r' && (i + 1 == data.size() || data[i + 1] == '\n'))
+    if (!ReadAll(NativePath(gamePath), text))
+        return false;
+    // A carriage return that ends a line (or the file) goes; done in place.
+    size_t kept = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] == '\n'))
             continue;
-        text += data[i];
+        text[kept++] = text[i];
     }
+    text.resize(kept);
     out.swap(text);
     return true;
 }
@@ -104,11 +175,12 @@ bool ReadLines(const std::string& gamePath, std::vector<std::string>& lines)
 
 bool ReadBinaryFile(const std::string& gamePath, std::vector<uint8_t>& out)
 {
-    std::string data;
-    if (!ReadAll(NativePath(gamePath), data))
-        return false;
-    out.assign(data.begin(), data.end());
-    return true;
+    return ReadAll(NativePath(gamePath), out);
+}
+
+bool ReadBinaryFileAsNamed(const std::string& nativePath, std::vector<uint8_t>& out)
+{
+    return ReadAll(nativePath, out);
 }
 
 bool WriteFileAtomic(const std::string& nativePath, const void* data, size_t size)
@@ -128,11 +200,9 @@ bool WriteFileAtomic(const std::string& nativePath, const void* data, size_t siz
         return false;
     tempName = tmpl.data();
 
-    // Keep the permissions of the file being replaced; a new file is the
-    // player's own (mkstemp already gives 0600).
-    struct stat old;
-    if (::stat(nativePath.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        ::fchmod(fd, old.st_mode & 0755);
+    // The player's own, whatever the file it replaces (or a link in its
+    // place) allowed and whatever the umask.
+    ::fchmod(fd, 0600);
 
     bool ok = WriteAllFd(fd, static_cast<const char*>(data), size);
     ok = ok && ::fsync(fd) == 0;
@@ -156,13 +226,60 @@ bool WriteFileAtomic(const std::string& nativePath, const std::string& text)
     return WriteFileAtomic(nativePath, text.data(), text.size());
 }
 
+bool DuplicateFile(const std::string& from, const std::string& to)
+{
+    // A fresh unique name beside the target, taken by the link itself.
+    std::string name = to + ".tmp-XXXXXX";
+    const int reserved = ::mkstemp(name.data());
+    if (reserved < 0)
+        return false;
+    ::close(reserved);
+    ::unlink(name.c_str());
+    if (::link(from.c_str(), name.c_str()) == 0) {
+        if (::rename(name.c_str(), to.c_str()) == 0)
+            return true;
+        ::unlink(name.c_str());
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    return ReadAll(from, bytes) && WriteFileAtomic(to, bytes.data(), bytes.size());
+}
+
+FileStamp StampOf(const std::string& nativePath)
+{
+    FileStamp stamp;
+    struct stat st;
+    if (::lstat(nativePath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return stamp;
+    stamp.device = static_cast<uint64_t>(st.st_dev);
+    stamp.inode = static_cast<uint64_t>(st.st_ino);
+    stamp.size = static_cast<int64_t>(st.st_size);
+    stamp.modifiedNanoseconds = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return stamp;
+}
+
 bool TouchFile(const std::string& nativePath)
 {
-    const int fd = ::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int fd = OpenForWriting(nativePath, 0);
     if (fd < 0)
         return false;
     const bool renewed = ::futimens(fd, nullptr) == 0;
     return ::close(fd) == 0 && renewed;
+}
+
+bool AppendToFile(const std::string& nativePath, const std::string& bytes)
+{
+    const int fd = OpenForWriting(nativePath, O_APPEND);
+    if (fd < 0)
+        return false;
+    const bool written = WriteAllFd(fd, bytes.data(), bytes.size());
+    return ::close(fd) == 0 && written;
+}
+
+bool EmptyFile(const std::string& nativePath)
+{
+    const int fd = OpenForWriting(nativePath, O_TRUNC);
+    return fd >= 0 && ::close(fd) == 0;
 }
 
 }  // namespace platform

@@ -1,12 +1,32 @@
 #pragma once
 // Reading and writing whole files. Readers take game paths (see Paths.h);
 // writers of the player's files always write atomically.
+//
+// Every reader opens its file through OpenRegularFile: without blocking (a
+// FIFO or a device in place of a file never stalls the game), then only a
+// regular file of a sane size is read. Every file the game writes is the
+// player's alone (0600) and is never written through a symbolic link.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace platform {
+
+// Far beyond anything the game ships (a player file of 100,000 players is
+// about 110 MB); a larger file is refused.
+constexpr uint64_t kMaxReadBytes = uint64_t(256) << 20;
+
+// Opens a native path for reading: answers a close-on-exec descriptor of a
+// regular file of at most maxBytes, or -1. A file that exists but is refused
+// (not a regular file, or too large) is reported through the refusal reporter.
+int OpenRegularFile(const std::string& nativePath, uint64_t maxBytes = kMaxReadBytes);
+
+// Where refusals go; the text names the file and the reason. The log installs
+// itself here; without a reporter refusals are only answered. Answers the
+// reporter it replaces.
+using RefusalReporter = void (*)(const std::string& text);
+RefusalReporter SetRefusalReporter(RefusalReporter reporter);
 
 // Reads the whole file as text; every "\r" that ends a line is removed.
 bool ReadTextFile(const std::string& gamePath, std::string& out);
@@ -15,14 +35,46 @@ bool ReadTextFile(const std::string& gamePath, std::string& out);
 bool ReadLines(const std::string& gamePath, std::vector<std::string>& lines);
 
 bool ReadBinaryFile(const std::string& gamePath, std::vector<uint8_t>& out);
+// The native path exactly as named, never another file whose name differs in
+// case: for the files the game writes for a player.
+bool ReadBinaryFileAsNamed(const std::string& nativePath, std::vector<uint8_t>& out);
 
-// Writes a temporary file in the same folder, checks every write, fsyncs it
-// and renames it over the target. On any failure the old file is untouched
-// and false is answered.
+// Writes a temporary file (0600) in the same folder, checks every write,
+// fsyncs it and renames it over the target (a link in its place is replaced,
+// never followed). On any failure the old file is untouched and false is
+// answered.
 bool WriteFileAtomic(const std::string& nativePath, const void* data, size_t size);
 bool WriteFileAtomic(const std::string& nativePath, const std::string& text);
 
+// Makes `to` hold what the regular file `from` holds, replacing `to`
+// atomically: a second name of the same file where the file system allows it
+// (nothing is copied), a copy otherwise. For files that are only ever
+// replaced whole (WriteFileAtomic), never written in place.
+bool DuplicateFile(const std::string& from, const std::string& to);
+
+// What tells one version of a file from another without reading it.
+struct FileStamp {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t size = -1;  // -1: no regular file
+    int64_t modifiedNanoseconds = 0;
+    bool operator==(const FileStamp& other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size &&
+               modifiedNanoseconds == other.modifiedNanoseconds;
+    }
+    bool operator!=(const FileStamp& other) const { return !(*this == other); }
+};
+// The stamp of the regular file at the native path (a link is not followed).
+FileStamp StampOf(const std::string& nativePath);
+
 // Creates the file (private to this user) or renews its modification time.
 bool TouchFile(const std::string& nativePath);
+
+// Appends to a file, creating it when missing; EmptyFile truncates it. Both
+// refuse a symbolic link and anything but a regular file, and leave the file
+// private to this user.
+bool AppendToFile(const std::string& nativePath, const std::string& bytes);
+bool EmptyFile(const std::string& nativePath);
 
 }  // namespace platform

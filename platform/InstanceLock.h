@@ -13,10 +13,15 @@ public:
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
+    enum class Result {
+        Taken,
+        HeldElsewhere,  // another process holds it
+        Failed,         // no lock could be taken at all (see the reason)
+    };
     // Takes the lock on lockFilePath (a native path; the file is created if
-    // missing). Answers false at once when another process holds it, or when
-    // the file cannot be opened.
-    bool Acquire(const std::string& lockFilePath);
+    // missing), at once or not at all. Only a regular file is locked: a link
+    // or anything else in its place is a failure, with the reason given.
+    Result Acquire(const std::string& lockFilePath, std::string* reason = nullptr);
     void Release();
     bool IsHeld() const { return fd_ >= 0; }
 

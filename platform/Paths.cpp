@@ -148,6 +148,34 @@ bool MakeDirectories(const std::string& nativePath, unsigned mode)
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+FolderState MakePrivateFolder(const std::string& nativePath)
+{
+    FolderState state;
+    struct stat st;
+    const bool found = ::stat(nativePath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (!found && !MakeDirectories(nativePath, 0700)) {
+        state.error = errno;
+        return state;
+    }
+    if (::stat(nativePath.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        state.error = errno ? errno : ENOTDIR;
+        return state;
+    }
+    state.exists = true;
+    if (found)
+        state.foundMode = st.st_mode & 07777;
+    if ((st.st_mode & 077) != 0 && ::chmod(nativePath.c_str(), st.st_mode & 07700) != 0)
+        state.error = errno;
+    state.isPrivate = ::stat(nativePath.c_str(), &st) == 0 && (st.st_mode & 077) == 0;
+    state.writable = CanWriteIn(nativePath);
+    return state;
+}
+
+bool CanWriteIn(const std::string& nativePath)
+{
+    return ::access(nativePath.c_str(), W_OK | X_OK) == 0;
+}
+
 bool ChangeDirectory(const std::string& gamePath)
 {
     std::string path = NativePath(gamePath);

@@ -17,6 +17,22 @@ bool DirectoryExists(const std::string& gamePath);
 // Answers whether the whole path exists as a folder afterwards.
 bool MakeDirectories(const std::string& nativePath, unsigned mode = 0700);
 
+// What MakePrivateFolder found and did.
+struct FolderState {
+    bool exists = false;     // the folder is there, made now or found
+    unsigned foundMode = 0;  // the permission bits of a folder that was there already
+    bool isPrivate = false;  // no access for group or others now
+    bool writable = false;   // this user may create files in it
+    int error = 0;           // errno of the step that failed
+};
+// Makes the folder with its missing parents, private to this user; a folder
+// that was there already loses any access it gave group or others (its
+// parents are left as they are).
+FolderState MakePrivateFolder(const std::string& nativePath);
+
+// Whether this user may create files in the folder.
+bool CanWriteIn(const std::string& nativePath);
+
 // Changes the process's working directory (the game folder).
 bool ChangeDirectory(const std::string& gamePath);
 std::string CurrentDirectory();

@@ -1,7 +1,10 @@
 #include "progress/GameInfo.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+
+#include <tinyxml.h>
 
 #include "engine/Controller.h"
 #include "engine/GUIManager.h"
@@ -20,18 +23,10 @@ namespace {
 const char* const kBonusFlags[kBonusCount] = {"IsFirstUsingBonus0", "IsFirstUsingBonus1", "IsFirstUsingBonus2",
                                               "IsFirstUsingBonus3"};
 
-bool CanOpen(const std::string& gamePath)
-{
-    FILE* file = std::fopen(platform::NativePath(gamePath).c_str(), "rb");
-    if (!file)
-        return false;
-    std::fclose(file);
-    return true;
-}
-
 }  // namespace
 
 GameInfo::GameInfo() = default;
+GameInfo::~GameInfo() = default;
 
 std::string GameInfo::GetDataFolder()
 {
@@ -42,7 +37,7 @@ std::string GameInfo::GetDataFolder()
 
 std::string GameInfo::PlayerFilePath()
 {
-    return platform::NativePath(GetDataFolder() + "\\GameInfo.xml");
+    return GetDataFolder() + "/GameInfo.xml";
 }
 
 std::string GameInfo::PlayerFileBackupPath()
@@ -54,7 +49,7 @@ std::string GameInfo::StateFilePath(const std::string& playerName)
 {
     if (!IsValidPlayerName(playerName))
         return std::string();
-    return platform::NativePath(GetDataFolder() + "\\" + playerName + "_state.bin");
+    return GetDataFolder() + "/" + playerName + "_state.bin";
 }
 
 bool GameInfo::isCheatMode()
@@ -96,7 +91,7 @@ void GameInfo::ActivatePlayer()
 void GameInfo::setActivePlayer(const std::string& name)
 {
     activePlayerName = name;
-    gameLog.Write("Выбран игрок: " + name);
+    gameLog.Write("Выбран игрок: " + EscapeHtml(name));
     ActivatePlayer();
 }
 
@@ -105,8 +100,14 @@ bool GameInfo::AddNewPlayer(const std::string& name)
     if (players.count(name))
         return false;
     if (!IsValidPlayerName(name)) {
-        LogError("Player name \"" + name + "\" refused: 1 to 20 of A-Z, a-z, 0-9");
+        LogError("Player name \"" + EscapeHtml(name) + "\" refused: 1 to 20 of A-Z, a-z, 0-9");
         return false;
+    }
+    for (const auto& entry : players) {
+        if (SamePlayerName(entry.first, name)) {
+            LogError("Player name \"" + name + "\" refused: it is \"" + entry.first + "\" in other letters");
+            return false;
+        }
     }
     players[name] = PlayerInfo();
     activePlayerName = name;
@@ -132,10 +133,16 @@ void GameInfo::DeletePlayer(const std::string& name)
 {
     // Only a checked name reaches the file system.
     const std::string stateFile = StateFilePath(name);
-    if (!stateFile.empty() && CanOpen(stateFile)) {
+    if (!stateFile.empty() && platform::StampOf(stateFile).size >= 0) {
         std::error_code ec;
         std::filesystem::remove(stateFile, ec);
     }
+    keptPlayers_.erase(std::remove_if(keptPlayers_.begin(), keptPlayers_.end(),
+                                      [&](const std::unique_ptr<TiXmlElement>& kept) {
+                                          const char* keptName = kept->Attribute("name");
+                                          return keptName && name == keptName;
+                                      }),
+                       keptPlayers_.end());
     auto it = players.find(name);
     if (it == players.end())
         return;
@@ -365,7 +372,7 @@ void GameInfo::ReleaseBooksAndBonus()
 
 bool GameInfo::PartnerLogoExist() const
 {
-    return CanOpen("..\\fsdata\\logo_a.png") && CanOpen("..\\fsdata\\logo_na.png");
+    return platform::FileExists("..\\fsdata\\logo_a.png") && platform::FileExists("..\\fsdata\\logo_na.png");
 }
 
 void GameInfo::PartnerButtonClick()

@@ -6,11 +6,13 @@
 // names, so the binding is a plain list.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "foundation/Message.h"
+#include "platform/Files.h"
 #include "progress/HighScores.h"
 #include "progress/Hints.h"
 #include "progress/PlayerInfo.h"
@@ -24,6 +26,7 @@ class Widget;
 class GameInfo {
 public:
     GameInfo();
+    ~GameInfo();
     GameInfo(const GameInfo&) = delete;
     GameInfo& operator=(const GameInfo&) = delete;
 
@@ -43,6 +46,8 @@ public:
     static std::string PlayerFilePath();
     static std::string PlayerFileBackupPath();
     // "<data folder>/<name>_state.bin"; "" for a name that may not become a file name.
+    // Paths of files written for a player are taken exactly as named: a file
+    // whose name differs only in case is another player's.
     static std::string StateFilePath(const std::string& playerName);
 
     // ---- settings (script methods) -----------------------------------------
@@ -68,9 +73,11 @@ public:
     // ---- players -------------------------------------------------------------
     void setHintsEnabled(bool on);
     bool isHintsEnabled();
-    // A new player becomes the active one; false for an existing or unusable name.
+    // A new player becomes the active one; false for an unusable name or one
+    // that differs only in case from an existing player's.
     bool AddNewPlayer(const std::string& name);
-    // Removes the record and the player's saved-state file; the active name stays.
+    // Removes the record (and any kept record of the same name) and the
+    // player's saved-state file; the active name stays.
     void DeletePlayer(const std::string& name);
     void setActivePlayer(const std::string& name);
     bool NoPlayers() const { return players.empty(); }
@@ -196,11 +203,15 @@ private:
     void ActivatePlayer();
     // Fills the object from a parsed player file.
     void ReadPlayerFile(const TiXmlDocument& doc);
-    void BuildPlayerFile(TiXmlDocument& doc) const;
+    // The player file as Save writes it.
+    std::string PlayerFileText() const;
     void CopySettings();
 
     PlayerInfo* activePlayer_ = nullptr;
     PlayerInfo defaultPlayer_;  // active when the file holds no players
+    // Player records the game cannot use (a name that may not name a file, a
+    // second record of a name), written back unchanged at every save.
+    std::vector<std::unique_ptr<TiXmlElement>> keptPlayers_;
     LevelMap levelMap_;
     DifficultySettings difficulty_;
     MusicMap musicMap_;
@@ -217,6 +228,8 @@ private:
     bool menuInGame_ = false;
     std::string currentTrack_;
     bool playerFileLoaded_ = false;
+    // The player file as Load read it or Save last wrote it.
+    platform::FileStamp playerFileStamp_;
     // A player file that failed to load and could not be moved aside is
     // never written over.
     bool saveBlocked_ = false;

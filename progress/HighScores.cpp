@@ -4,6 +4,8 @@
 
 #include <tinyxml.h>
 
+#include "progress/XmlTextWriter.h"
+
 HighScoreTable DefaultHighScores()
 {
     HighScoreTable table;
@@ -78,17 +80,18 @@ HighScoreTable ReadHighScores(const TiXmlElement* root)
     return table;
 }
 
-void WriteHighScores(TiXmlElement* root, const HighScoreTable& table)
+void WriteHighScores(XmlTextWriter& root, const HighScoreTable& table)
 {
-    TiXmlElement scores("HighScores");
+    root.Start("HighScores");
+    root.Open();
     for (const HighScoreLine& entry : table) {
-        TiXmlElement line("Line");
-        line.SetAttribute("id", entry.id);
-        line.SetAttribute("playerName", entry.playerName);
-        line.SetAttribute("score", entry.score);
-        line.SetAttribute("level", entry.level);
-        line.SetAttribute("levelType", entry.levelType);
-        scores.InsertEndChild(line);
+        root.Start("Line");
+        root.Attribute("id", entry.id);
+        root.Attribute("playerName", entry.playerName);
+        root.Attribute("score", entry.score);
+        root.Attribute("level", entry.level);
+        root.Attribute("levelType", entry.levelType);
+        root.Close();
     }
-    root->InsertEndChild(scores);
+    root.End("HighScores");
 }

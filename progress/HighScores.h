@@ -5,6 +5,7 @@
 #include <string>
 
 class TiXmlElement;
+class XmlTextWriter;
 
 struct HighScoreLine {
     std::string playerName;
@@ -34,5 +35,5 @@ void EnterHighScore(HighScoreTable& table, const HighScoreLine& result);
 // The root's HighScores element; without one, the default table. Places the
 // file does not fill keep their default lines.
 HighScoreTable ReadHighScores(const TiXmlElement* root);
-// Appends the HighScores element with its ten lines to the root.
-void WriteHighScores(TiXmlElement* root, const HighScoreTable& table);
+// Writes the HighScores element with its ten lines into the root being written.
+void WriteHighScores(XmlTextWriter& root, const HighScoreTable& table);

@@ -59,22 +59,27 @@ void GameInfo::ZipLog()
 
     const std::string data = GetDataFolder();
     // The archiver gets its arguments one by one: nothing goes through a shell.
-    std::vector<std::string> argv = {"7z", "a", archive, platform::NativePath(data + "\\Log"),
-                                     platform::NativePath(data + "\\gameInfo.xml")};
+    std::vector<std::string> argv = {"7z", "a", archive, data + "/Log", PlayerFilePath()};
     const std::string stateFile = StateFilePath(activePlayerName);
-    if (!stateFile.empty()) {
-        if (FILE* file = std::fopen(stateFile.c_str(), "rb")) {
-            std::fclose(file);
-            argv.push_back(stateFile);
-        }
-    }
+    if (!stateFile.empty() && platform::StampOf(stateFile).size >= 0)
+        argv.push_back(stateFile);
+    // Nothing here waits for a click: the player reads in the log what was done.
+    std::string files;
+    for (size_t i = 3; i < argv.size(); ++i)
+        files += (i > 3 ? ", " : "") + argv[i];
+    gameLog.Write(EscapeHtml("Log report: packing " + files + " into " + archive + " with 7z"), "Blue");
     archiverPid_ = platform::SpawnProcess(argv, "/dev/null");
-    if (archiverPid_ < 0)
+    if (archiverPid_ < 0) {
+        LogError("Log report: 7z could not be started; no report is sent");
         return;
+    }
     // Only a web address is opened; anything else in the setting is ignored.
     const std::string address = settings.getString("ZipReportTo");
-    if (platform::IsWebAddress(address))
-        platform::OpenUrl(address);
-    else if (!address.empty())
-        LogError("ZipReportTo is not a web address; not opened: " + address);
+    if (platform::IsWebAddress(address)) {
+        gameLog.Write(EscapeHtml("Log report: opening " + address), "Blue");
+        if (!platform::OpenUrl(address))
+            LogError(EscapeHtml("Log report: " + address + " could not be opened"));
+    } else if (!address.empty()) {
+        LogError(EscapeHtml("ZipReportTo is not a web address; not opened: " + address));
+    }
 }

@@ -13,6 +13,7 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "progress/GameInfo.h"
+#include "progress/XmlTextWriter.h"
 
 const char* const kPlayerFileVersion = "Quarvel 30.09.2008";
 const char* const kOldPlayerFileVersion = "Quarvel 28.08.2008";
@@ -69,16 +70,17 @@ std::string PlayerDocumentText(const TiXmlDocument& doc)
     return printer.Str();
 }
 
-bool WritePlayerDocument(const std::string& nativePath, const std::string& backupPath, const std::string& text)
+bool WritePlayerDocument(const std::string& nativePath, const std::string& backupPath, const std::string& text,
+                         platform::FileStamp& known)
 {
+    const platform::FileStamp inPlace = platform::StampOf(nativePath);
     TiXmlDocument current;
-    const PlayerFileKind kind = ReadPlayerDocument(nativePath, current);
+    const PlayerFileKind kind = inPlace.size >= 0 && inPlace == known ? PlayerFileKind::Current
+                                                                     : ReadPlayerDocument(nativePath, current);
     if (kind == PlayerFileKind::Current || kind == PlayerFileKind::Old) {
         // Byte for byte: a text read would drop the carriage returns of a
         // file edited on Windows.
-        std::vector<uint8_t> previous;
-        if (!platform::ReadBinaryFile(nativePath, previous) ||
-            !platform::WriteFileAtomic(backupPath, previous.data(), previous.size()))
+        if (!platform::DuplicateFile(nativePath, backupPath))
             LogError("Could not keep the previous player file as " + backupPath);
     } else if (kind != PlayerFileKind::Missing) {
         // Something else was put in its place since it was read: kept, not replaced.
@@ -94,6 +96,7 @@ bool WritePlayerDocument(const std::string& nativePath, const std::string& backu
         LogError("Could not write the player file " + nativePath + "; the previous one is kept");
         return false;
     }
+    known = platform::StampOf(nativePath);
     return true;
 }
 
@@ -187,7 +190,8 @@ void MigratePlayerFile()
         return;
     if (kind == PlayerFileKind::Old) {
         ConvertOldPlayerDocument(doc);
-        WritePlayerDocument(path, backup, PlayerDocumentText(doc));
+        platform::FileStamp read = platform::StampOf(path);
+        WritePlayerDocument(path, backup, PlayerDocumentText(doc), read);
         return;
     }
     if (kind != PlayerFileKind::Missing && !SetAsideWithNote(path, kind))
@@ -226,6 +230,8 @@ void GameInfo::Load()
     RemoveStaleTemporaries(path);
     TiXmlDocument doc;
     PlayerFileKind kind = ReadPlayerDocument(path, doc);
+    playerFileStamp_ = kind == PlayerFileKind::Current || kind == PlayerFileKind::Old ? platform::StampOf(path)
+                                                                                    : platform::FileStamp();
     if (kind == PlayerFileKind::Missing) {
         // As the loader would say it; the game then runs without players.
         LoadXmlFile(doc, path);
@@ -252,7 +258,7 @@ void GameInfo::Load()
     playerFileLoaded_ = true;
     difficulty_.Load("DifficultySettings.xml");
     ReadPlayerFile(doc);
-    gameLog.Write("Выбран игрок: " + activePlayerName);
+    gameLog.Write("Выбран игрок: " + EscapeHtml(activePlayerName));
     musicMap_.Load("MusicMap.xml");
 }
 
@@ -271,19 +277,23 @@ void GameInfo::ReadPlayerFile(const TiXmlDocument& doc)
     }
 
     players.clear();
+    keptPlayers_.clear();
     activePlayer_ = nullptr;
     const TiXmlElement* list = root->FirstChildElement("Players");
     for (const TiXmlElement* element = list ? list->FirstChildElement("Player") : nullptr; element;
          element = element->NextSiblingElement("Player")) {
         const char* nameText = element->Attribute("name");
         const std::string name = nameText ? nameText : "";
-        // The name becomes part of file names.
-        if (!IsValidPlayerName(name)) {
-            LogError("Player \"" + name + "\" skipped: a name is 1 to 20 of A-Z, a-z, 0-9");
+        // The name becomes part of file names; a record the game cannot use
+        // is still the player's, and goes back into the file as it came.
+        const bool usable = IsValidPlayerName(name);
+        if (!usable || players.count(name)) {
+            LogError("Player \"" + EscapeHtml(name) + "\" is not played (" +
+                     (usable ? "a second record of the name" : "a name is 1 to 20 of A-Z, a-z, 0-9") +
+                     "); the record is kept in the file unchanged");
+            keptPlayers_.emplace_back(element->Clone()->ToElement());
             continue;
         }
-        if (players.count(name))
-            continue;
 
         PlayerInfo player;
         player.variables.LoadXml(element);
@@ -367,49 +377,75 @@ void GameInfo::CopySettings()
     longChainForText_[1] = settings.getInt("LongChainForText2");
 }
 
-void GameInfo::BuildPlayerFile(TiXmlDocument& doc) const
+std::string GameInfo::PlayerFileText() const
 {
-    TiXmlElement root("root");
-    root.SetAttribute("version", kPlayerFileVersion);
+    XmlTextWriter file;
+    file.Start("root");
+    file.Attribute("version", kPlayerFileVersion);
+    file.Open();
 
-    TiXmlElement info("GameInfo");
-    info.SetAttribute("loadScreenCalls", loadScreenCallsThisRun_);
-    settings.SaveXml(&info);
-    root.InsertEndChild(info);
-
-    TiXmlElement list("Players");
-    for (const auto& [name, player] : players) {
-        TiXmlElement element("Player");
-        element.SetAttribute("name", name);
-        element.SetAttribute("ignoreShowedHints", player.ignoreShowedHints ? "true" : "false");
-        element.SetAttribute("highScoresId", player.highScoreId);
-        player.variables.SaveXml(&element);
-        const struct {
-            const char* set;
-            const char* item;
-            const std::set<std::string>* names;
-        } sets[] = {{"ShowedHints", "Hint", &player.ShowedHints},
-                    {"FoundItems", "Item", &player.FoundItems},
-                    {"FoundRegions", "Region", &player.FoundRegions}};
-        for (const auto& s : sets) {
-            TiXmlElement setElement(s.set);
-            for (const std::string& itemName : *s.names) {
-                TiXmlElement item(s.item);
-                item.SetAttribute("name", itemName);
-                setElement.InsertEndChild(item);
-            }
-            element.InsertEndChild(setElement);
-        }
-        list.InsertEndChild(element);
+    file.Start("GameInfo");
+    file.Attribute("loadScreenCalls", loadScreenCallsThisRun_);
+    if (settings.GetEntries().empty()) {
+        file.Close();
+    } else {
+        file.Open();
+        settings.SaveXml(file);
+        file.End("GameInfo");
     }
-    root.InsertEndChild(list);
 
-    TiXmlElement active("ActivePlayer");
-    active.SetAttribute("name", activePlayerName);
-    root.InsertEndChild(active);
+    file.Start("Players");
+    if (players.empty() && keptPlayers_.empty()) {
+        file.Close();
+    } else {
+        file.Open();
+        for (const auto& [name, player] : players) {
+            file.Start("Player");
+            file.Attribute("name", name);
+            file.Attribute("ignoreShowedHints", player.ignoreShowedHints ? "true" : "false");
+            file.Attribute("highScoresId", player.highScoreId);
+            file.Open();
+            player.variables.SaveXml(file);
+            const struct {
+                const char* set;
+                const char* item;
+                const std::set<std::string>* names;
+            } sets[] = {{"ShowedHints", "Hint", &player.ShowedHints},
+                        {"FoundItems", "Item", &player.FoundItems},
+                        {"FoundRegions", "Region", &player.FoundRegions}};
+            for (const auto& s : sets) {
+                file.Start(s.set);
+                if (s.names->empty()) {
+                    file.Close();
+                    continue;
+                }
+                file.Open();
+                for (const std::string& itemName : *s.names) {
+                    file.Start(s.item);
+                    file.Attribute("name", itemName);
+                    file.Close();
+                }
+                file.End(s.set);
+            }
+            file.End("Player");
+        }
+        // As they came, each on one line: nothing in them is laid out anew.
+        for (const std::unique_ptr<TiXmlElement>& kept : keptPlayers_) {
+            TiXmlPrinter printer;
+            printer.SetStreamPrinting();
+            kept->Accept(&printer);
+            file.Line(printer.Str());
+        }
+        file.End("Players");
+    }
 
-    WriteHighScores(&root, highScores_);
-    doc.InsertEndChild(root);
+    file.Start("ActivePlayer");
+    file.Attribute("name", activePlayerName);
+    file.Close();
+
+    WriteHighScores(file, highScores_);
+    file.End("root");
+    return file.TakeText();
 }
 
 bool GameInfo::Save()
@@ -423,7 +459,5 @@ bool GameInfo::Save()
         LogError("The player file is not written: the file that failed to load is still in its place");
         return false;
     }
-    TiXmlDocument doc;
-    BuildPlayerFile(doc);
-    return WritePlayerDocument(PlayerFilePath(), PlayerFileBackupPath(), PlayerDocumentText(doc));
+    return WritePlayerDocument(PlayerFilePath(), PlayerFileBackupPath(), PlayerFileText(), playerFileStamp_);
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Files.h"
+
 class TiXmlDocument;
 
 extern const char* const kPlayerFileVersion;     // written by this version
@@ -29,9 +31,11 @@ void ConvertOldPlayerDocument(TiXmlDocument& doc);
 std::string PlayerDocumentText(const TiXmlDocument& doc);
 
 // Writes the player file atomically; when the file in place is a good
-// player file, it becomes the backup first.
+// player file, it becomes the backup first. `known` is the stamp of the file
+// the game last read or wrote: a file that still has it is known to be good
+// without reading it again. On success it becomes the written file's stamp.
 bool WritePlayerDocument(const std::string& nativePath, const std::string& backupPath,
-                         const std::string& text);
+                         const std::string& text, platform::FileStamp& known);
 
 // Renames the file to "<name>.<why>-<date>-<time>" beside it; answers the new
 // path, or "" when it could not be moved.

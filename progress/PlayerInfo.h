@@ -21,3 +21,6 @@ struct PlayerInfo {
 // A player's name becomes part of file names ("<name>_state.bin"), so only
 // 1 to 20 of A-Z, a-z and 0-9 are taken.
 bool IsValidPlayerName(const std::string& name);
+
+// Names that differ only in case are one name when a player is created.
+bool SamePlayerName(const std::string& a, const std::string& b);

@@ -52,5 +52,5 @@ bool GameInfo::ReadSavedStateFile(std::vector<uint8_t>& bytes)
 {
     const std::string path = StateFilePath(activePlayerName);
     bytes.clear();
-    return !path.empty() && platform::ReadBinaryFile(path, bytes);
+    return !path.empty() && platform::ReadBinaryFileAsNamed(path, bytes);
 }

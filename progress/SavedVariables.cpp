@@ -5,6 +5,7 @@
 #include <tinyxml.h>
 
 #include "foundation/Values.h"
+#include "progress/XmlTextWriter.h"
 
 int SavedVariables::getInt(const std::string& name)
 {
@@ -81,13 +82,13 @@ void SavedVariables::LoadXml(const TiXmlElement* element)
     }
 }
 
-void SavedVariables::SaveXml(TiXmlElement* element) const
+void SavedVariables::SaveXml(XmlTextWriter& element) const
 {
     for (const auto& [name, entry] : entries_) {
-        TiXmlElement item("DataElem");
-        item.SetAttribute("name", name);
-        item.SetAttribute("type", entry.first);
-        item.SetAttribute("value", entry.second);
-        element->InsertEndChild(item);
+        element.Start("DataElem");
+        element.Attribute("name", name);
+        element.Attribute("type", entry.first);
+        element.Attribute("value", entry.second);
+        element.Close();
     }
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 class TiXmlElement;
+class XmlTextWriter;
 
 class SavedVariables {
 public:
@@ -36,8 +37,8 @@ public:
     // Empties the set, then takes every DataElem child in document order; a
     // repeated name keeps its first entry, a missing attribute reads as "".
     void LoadXml(const TiXmlElement* element);
-    // One DataElem child per entry, in name order.
-    void SaveXml(TiXmlElement* element) const;
+    // One DataElem child per entry, in name order, into the element being written.
+    void SaveXml(XmlTextWriter& element) const;
 
 private:
     Entries entries_;

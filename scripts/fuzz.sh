@@ -36,8 +36,17 @@ while read -r target path; do
   mkdir -p "$build/seeds/$target"
   ln -sf "$root/$path" "$build/seeds/$target/$(echo "$path" | tr / _)"
 done < "$root/fuzz/seeds.txt"
+# The readers of XML files take inputs up to 4 MB, and start also from a
+# file nested 200,000 elements deep (1.4 MB, made here: nothing that size
+# is kept in the repository).
+xml_targets=" key_map xml layers texts resources gfx_info animation big_texture particles effects"
+xml_targets+=" player_file level_map difficulty music_map hints skeleton fairy_animations "
+deep_seed="$build/deep.xml"
+awk 'BEGIN { printf "<root version=\"Quarvel 30.09.2008\">"; for (i = 0; i < 200000; i++) printf "<a>";
+             for (i = 0; i < 200000; i++) printf "</a>"; printf "</root>" }' > "$deep_seed"
 for target in "${targets[@]}"; do
   mkdir -p "$build/seeds/$target" "$build/corpus/$target" "$build/crashes/$target" "$build/runs"
+  case "$xml_targets" in *" $target "*) ln -sf "$deep_seed" "$build/seeds/$target/deep.xml" ;; esac
   if [ -d "$root/tests/fixtures/fuzz/$target" ]; then
     for f in "$root/tests/fixtures/fuzz/$target"/*; do
       [ -f "$f" ] && ln -sf "$f" "$build/seeds/$target/kept_$(basename "$f")"
@@ -53,9 +62,11 @@ export QUARVEL_HEADLESS=1 SDL_AUDIODRIVER=dummy
 run_one() {
   local target="$1" seconds="$2" build="$3"
   local marker="$build/runs/$target.start"
+  local max_len=65536
+  [ -e "$build/seeds/$target/deep.xml" ] && max_len=4194304
   touch "$marker"
   "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -max_len=65536 -print_final_stats=1 -artifact_prefix="$build/crashes/$target/" \
+    -max_len="$max_len" -print_final_stats=1 -artifact_prefix="$build/crashes/$target/" \
     "$build/corpus/$target" "$build/seeds/$target" > "$build/runs/$target.log" 2>&1 || true
 }
 export -f run_one

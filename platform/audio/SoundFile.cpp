@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/Files.h"
+
 namespace platform {
 namespace {
 
@@ -13,7 +15,6 @@ namespace {
 constexpr int kMinRate = 1000;
 constexpr int kMaxRate = 384000;
 constexpr int kMaxChannels = 64;
-constexpr size_t kMaxSampleSeconds = 600;
 constexpr size_t kChunkFrames = 4096;
 
 // Deinterleaves `frames` frames of `channels` channels into stereo.
@@ -35,7 +36,13 @@ void ToStereo(const float* in, int channels, size_t frames, float* out)
 SNDFILE* OpenForReading(const std::string& path, SF_INFO& info, std::string& error)
 {
     std::memset(&info, 0, sizeof info);
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    // Opened like every other file the game reads: a regular file of a sane size.
+    const int fd = OpenRegularFile(path);
+    if (fd < 0) {
+        error = "cannot open the file";
+        return nullptr;
+    }
+    SNDFILE* file = sf_open_fd(fd, SFM_READ, &info, SF_TRUE);
     if (!file) {
         error = sf_strerror(nullptr);
         return nullptr;
@@ -59,20 +66,25 @@ bool DecodeSoundFile(const std::string& nativePath, DecodedSound& out, std::stri
     SNDFILE* file = OpenForReading(nativePath, info, error);
     if (!file)
         return false;
-    const size_t limit = kMaxSampleSeconds * static_cast<size_t>(info.samplerate);
+    const auto tooLong = [&] {
+        error = "longer than " + std::to_string(kMaxSampleFrames) + " frames decoded (a track streams instead)";
+        sf_close(file);
+        return false;
+    };
+    if (info.frames > static_cast<sf_count_t>(kMaxSampleFrames))
+        return tooLong();
     std::vector<float> chunk(kChunkFrames * info.channels);
     std::vector<float> stereo;
+    // Room for the frames the header gives, and for the mixer's closing frame.
+    stereo.reserve((static_cast<size_t>(std::max<sf_count_t>(info.frames, 0)) + 1) * 2);
     size_t frames = 0;
     // The frame count in the header is not trusted: read until the data ends.
     for (;;) {
         sf_count_t got = sf_readf_float(file, chunk.data(), kChunkFrames);
         if (got <= 0)
             break;
-        if (frames + static_cast<size_t>(got) > limit) {
-            error = "sound is too long";
-            sf_close(file);
-            return false;
-        }
+        if (frames + static_cast<size_t>(got) > kMaxSampleFrames)
+            return tooLong();
         stereo.resize((frames + got) * 2);
         ToStereo(chunk.data(), info.channels, static_cast<size_t>(got), stereo.data() + frames * 2);
         frames += static_cast<size_t>(got);

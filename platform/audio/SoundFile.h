@@ -14,6 +14,11 @@ struct DecodedSound {
     std::vector<float> stereo;  // 2 * frames values, left then right
 };
 
+// The longest sound a sample may decode to: 32 MB of stereo floats, over a
+// minute and a half at 44.1 kHz. The game's samples are short; longer sounds
+// are tracks, which stream.
+constexpr size_t kMaxSampleFrames = size_t(1) << 22;
+
 // Reads a whole file. Mono is copied to both sides; of more channels the
 // first two are kept. On failure answers false with a reason in error.
 bool DecodeSoundFile(const std::string& nativePath, DecodedSound& out, std::string& error);

@@ -100,8 +100,8 @@ TEST(ControllerManager, AddedDuringUpdateStartsAtTheNextFlush)
     EXPECT_EQ(Calls(log), (Events{"parent:0", "parent:20", "child:0", "parent:20", "child:20"}));
 }
 
-// Pause, resume and kill act on every active controller of that exact name,
-// never on pending ones.
+// Pause, resume and kill act on every controller of that exact name: the
+// active ones and the one added in this frame (still pending) alike.
 struct ByNameCase {
     std::string action;   // "pause", "resume" (after a pause), "kill"
     std::string target;
@@ -110,7 +110,7 @@ struct ByNameCase {
 
 class ControlByName : public ::testing::TestWithParam<ByNameCase> {};
 
-TEST_P(ControlByName, ActsOnActiveControllersWithThatName)
+TEST_P(ControlByName, ActsOnEveryControllerWithThatName)
 {
     const ByNameCase& c = GetParam();
     Events log;
@@ -119,7 +119,7 @@ TEST_P(ControlByName, ActsOnActiveControllersWithThatName)
     manager.addController(new Probe("fade", log));
     manager.addController(new Probe("slide", log));
     manager.FlushPending();
-    manager.addController(new Probe("fade", log));  // still pending
+    manager.addController(new Probe("fade", log));  // added in this frame: still pending
     log.clear();
 
     if (c.action == "pause") {
@@ -130,18 +130,102 @@ TEST_P(ControlByName, ActsOnActiveControllersWithThatName)
     } else {
         manager.KillController(c.target);
     }
-    manager.FlushPending();  // the pending "fade" starts unaffected
+    manager.FlushPending();
     manager.Update(0.01f);
     Events calls = Calls(log);
     EXPECT_EQ(calls, c.callsInNextUpdate) << c.action << " " << c.target;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ControlByName, ::testing::Values(
-    ByNameCase{"pause", "fade", {"fade:0", "slide:10", "fade:10"}},
+    // Paused before its start: the start update with 0 still comes, then none.
+    ByNameCase{"pause", "fade", {"fade:0", "slide:10"}},
     ByNameCase{"resume", "fade", {"fade:0", "fade:10", "fade:10", "slide:10", "fade:10"}},
-    ByNameCase{"kill", "fade", {"fade:0", "~fade", "~fade", "slide:10", "fade:10"}},
+    // Killed before its start: never called, deleted at the next pass.
+    ByNameCase{"kill", "fade", {"~fade", "~fade", "~fade", "slide:10"}},
     ByNameCase{"kill", "Fade", {"fade:0", "fade:10", "fade:10", "slide:10", "fade:10"}},
     ByNameCase{"pause", "fad", {"fade:0", "fade:10", "fade:10", "slide:10", "fade:10"}}));
+
+// Within one frame, with nothing flushed in between: a controller added and
+// then killed, paused or resumed, in every order the game's code meets.
+struct SameFrameCase {
+    std::vector<std::string> steps;  // "add", "kill", "pause", "resume"
+    Events calls;                    // over a flush and two updates
+};
+
+class SameFrame : public ::testing::TestWithParam<SameFrameCase> {};
+
+TEST_P(SameFrame, ReachesTheControllerAddedInThisFrame)
+{
+    Events log;
+    Core::ControllerManager manager;
+    for (const std::string& step : GetParam().steps) {
+        if (step == "add")
+            manager.addController(new Probe("new", log));
+        else if (step == "kill")
+            manager.KillController("new");
+        else if (step == "pause")
+            manager.PauseController("new");
+        else if (step == "resume")
+            manager.ResumeController("new");
+    }
+    manager.FlushPending();
+    manager.Update(0.02f);
+    manager.Update(0.02f);
+    EXPECT_EQ(Calls(log), GetParam().calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SameFrame, ::testing::Values(
+    SameFrameCase{{"add"}, {"new:0", "new:20", "new:20"}},
+    SameFrameCase{{"add", "kill"}, {"~new"}},
+    SameFrameCase{{"add", "pause"}, {"new:0"}},
+    SameFrameCase{{"add", "pause", "resume"}, {"new:0", "new:20", "new:20"}},
+    SameFrameCase{{"add", "pause", "kill"}, {"~new"}},
+    SameFrameCase{{"add", "add", "kill"}, {"~new", "~new"}},
+    // A kill before the add reaches nothing: the new one runs.
+    SameFrameCase{{"kill", "add"}, {"new:0", "new:20", "new:20"}},
+    SameFrameCase{{"pause", "add"}, {"new:0", "new:20", "new:20"}}));
+
+// A controller added by another's update and killed in the same frame
+// (a field restart after a move) is never called: not even its start.
+TEST(ControllerManager, KillReachesAControllerAddedByAnotherInThisFrame)
+{
+    Events log;
+    Core::ControllerManager manager;
+    Probe* restart = new Probe("restart", log);
+    Probe* flight = nullptr;  // the manager's to delete
+    int frame = 0;
+    restart->onUpdate = [&] {
+        ++frame;
+        if (frame == 2) {  // its first timed update adds a flight
+            flight = new Probe("flight", log);
+            manager.addController(flight);
+        }
+    };
+    manager.addController(restart);
+    manager.FlushPending();
+    manager.Update(0.02f);           // restart adds the flight (pending)
+    manager.KillController("flight");  // same frame, before the flush
+    manager.FlushPending();          // the killed flight gets no start update
+    manager.Update(0.02f);           // and goes here
+    manager.Update(0.02f);
+    EXPECT_EQ(Calls(log), (Events{"restart:0", "restart:20", "~flight", "restart:20", "restart:20"}));
+    EXPECT_EQ(manager.ActiveControllers(), (std::vector<IController*>{restart}));
+}
+
+// A controller killed by another one's start update in the same flush is
+// never started.
+TEST(ControllerManager, KilledDuringTheFlushIsNeverStarted)
+{
+    Events log;
+    Core::ControllerManager manager;
+    Probe* first = new Probe("first", log);
+    first->onUpdate = [&] { manager.KillController("second"); };
+    manager.addController(first);
+    manager.addController(new Probe("second", log));
+    manager.FlushPending();
+    manager.Update(0.02f);
+    EXPECT_EQ(Calls(log), (Events{"first:0", "~second", "first:20"}));
+}
 
 TEST(ControllerManager, PausedControllerIsStillAskedAndDeletedWhenFinished)
 {

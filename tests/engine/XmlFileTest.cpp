@@ -2,6 +2,8 @@
 // not) as the player should see them; line ends and long lines do not matter.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,7 +11,9 @@
 #include <vector>
 
 #include "engine/XmlFile.h"
+#include "foundation/Log.h"
 #include "platform/MessageBox.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -28,11 +32,18 @@ protected:
         platform::SetMessageBoxHook([this](const std::string& c, const std::string& t) {
             boxes.push_back({c, t});
         });
+        gameLog.WriteLogHeader((dir / "log.htm").string(), true);
     }
     void TearDown() override
     {
+        gameLog.WriteLogHeader("", false);
         platform::SetMessageBoxHook(nullptr);
         fs::remove_all(dir);
+    }
+    std::string LogText() const
+    {
+        std::ifstream in(dir / "log.htm", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     std::string Write(const std::string& name, const std::string& bytes)
     {
@@ -130,6 +141,109 @@ TEST_F(XmlFile, LongLinesAreReadWhole)
         TiXmlDocument doc;
         ASSERT_TRUE(LoadXmlFile(doc, Write("long.xml", "<r a=\"" + value + "\"/>\r\n"))) << length;
         EXPECT_EQ(*doc.RootElement()->Attribute(std::string("a")), value) << length;
+    }
+}
+
+std::string Repeat(const std::string& piece, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+struct DepthCase {
+    const char* name;
+    std::string bytes;
+    bool loads;
+};
+
+TEST_F(XmlFile, FilesNestedTooDeeplyAreRefusedBeforeTheParserSeesThem)
+{
+    const std::vector<DepthCase> cases = {
+        {"at the limit", Repeat("<a>", 256) + Repeat("</a>", 256), true},
+        {"one past it", Repeat("<a>", 257) + Repeat("</a>", 257), false},
+        {"deep and unclosed", Repeat("<a>", 200000), false},
+        {"deep with attributes", Repeat("<a b='>' c=\"/>\">", 300), false},
+        {"siblings are not depth", "<r>" + Repeat("<a><b/></a>", 5000) + "</r>", true},
+        {"nesting in a comment", "<r><!--" + Repeat("<a>", 300) + "--></r>", true},
+        {"nesting in CDATA", "<r><![CDATA[" + Repeat("<a>", 300) + "]]></r>", true},
+        {"nesting in a quoted value", "<r v=\"" + Repeat("<a>", 300) + "\"/>", true},
+    };
+    for (const DepthCase& c : cases) {
+        boxes.clear();
+        const size_t logBefore = LogText().size();
+        const std::string path = Write("deep.xml", c.bytes);
+        TiXmlDocument doc;
+        EXPECT_EQ(LoadXmlFile(doc, path), c.loads) << c.name;
+        if (c.loads)
+            continue;
+        ASSERT_EQ(boxes.size(), 1u) << c.name;
+        EXPECT_EQ(boxes[0].caption, "XML") << c.name;
+        EXPECT_NE(LogText().find("nest deeper than 256 levels", logBefore), std::string::npos) << c.name;
+    }
+}
+
+TEST_F(XmlFile, AFifoInAFilesPlaceIsRefusedAtOnceAndLogged)
+{
+    const std::string path = (dir / "Texts.xml").string();
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    TiXmlDocument doc;
+    EXPECT_FALSE(LoadXmlFile(doc, path));
+    EXPECT_NE(LogText().find("File " + path + " is not read: not a regular file"), std::string::npos) << LogText();
+}
+
+// Texts that would nest deeply if the parser read them differently from
+// the count: broken UTF-8 swallowing markup, numeric entities reaching past
+// markup to a later ";", a declaration whose values hold ">". Whatever the
+// parser makes of them, it never goes past the limit.
+TEST_F(XmlFile, NestingCannotHideFromTheCount)
+{
+    const std::vector<std::pair<const char*, std::string>> hostile = {
+        {"swallowed end tags", "<?xml version=\"1.0\"?>" + Repeat("<a>\xF0</a>", 400)},
+        {"swallowed end tags, marked", "\xEF\xBB\xBF" + Repeat("<a>\xE0</a>", 400)},
+        {"swallowed quote", "<?xml version=\"1.0\"?>" + Repeat("<a x=\"\xF0\"></a>\">", 400)},
+        {"entity over a comment", "<r>&#x<!--x1;" + Repeat("<a>", 400) + "--></r>"},
+        {"entity over a quote", Repeat("<a v=\"&#x\"></a>\"x2;\">", 400)},
+        {"decimal entity over end tags", Repeat("<a>&#</a>#1;", 400)},
+        {"declaration value with >", "<?xml version=\"><!--\"?>" + Repeat("<a>", 400) + "-->"},
+        {"declaration junk with quotes", "<?xml foo=\"><a>" + Repeat("<a>", 400) + "\"?>"},
+    };
+    for (const auto& [name, bytes] : hostile) {
+        TiXmlDocument doc;
+        LoadXmlFile(doc, Write("hostile.xml", bytes));
+        // A parse that fails keeps what it built: the parser got no deeper than that.
+        EXPECT_LE(XmlTreeDepth(&doc), kMaxXmlDepth) << name;
+    }
+}
+
+// Random short texts of the characters and pieces that matter to the
+// parser: the count is never below the depth the parser reaches.
+TEST_F(XmlFile, CountNeverFallsBelowWhatTheParserBuilds)
+{
+    static const char kAlphabet[] = "<<<<>>>//=\"'a b!-?[]&#x1;CDAT\xF0\xE0\xEF\xBB\xBF\xC3";
+    static const char* const kPieces[] = {"<?xml ", "version=", "encoding=\"UTF-8\"", "standalone", "<!--", "-->",
+                                          "<![CDATA[", "]]>", "&#x", "&#", ";", "\n", "\t", "<a>", "</a>", "<b ",
+                                          "/>", "\xEF\xBB\xBF", "\xEF\xBF\xBE"};
+    const int alphabetSize = static_cast<int>(sizeof kAlphabet - 1);
+    const int pieceCount = static_cast<int>(sizeof kPieces / sizeof kPieces[0]);
+    platform::SeedRandom(3401);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text = round % 3 == 0 ? "<?xml version=\"1.0\"?>" : "";
+        const int length = 1 + platform::Random15() % 60;
+        for (int i = 0; i < length; ++i) {
+            const int draw = platform::Random15();
+            if (draw % 8 == 0)
+                text += kPieces[draw / 8 % pieceCount];
+            else
+                text += kAlphabet[draw / 8 % alphabetSize];
+        }
+        const TiXmlEncoding encoding = PrepareXmlText(text, TIXML_ENCODING_UNKNOWN);
+        const int counted = XmlNestingDepth(text, encoding, 1000);
+        text.append(16, '\0');
+        TiXmlDocument doc;
+        doc.Parse(text.c_str(), nullptr, encoding);
+        ASSERT_GE(counted, XmlTreeDepth(&doc)) << "round " << round << ": " << ::testing::PrintToString(text);
     }
 }
 

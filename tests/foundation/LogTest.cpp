@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -181,6 +183,41 @@ TEST_F(LogTest, UnwritablePathLosesEntriesQuietly)
     log.Error("lost too");
     log.Close();
     EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+// A link or a FIFO put where the log goes is never written through, and the
+// log is the player's alone whatever the umask.
+TEST_F(LogTest, NeverWritesThroughALinkAndStaysPrivate)
+{
+    const std::filesystem::path target = folder_ / "elsewhere.txt";
+    std::ofstream(target) << "precious";
+    std::filesystem::create_symlink(target, path_);
+    {
+        Log log;
+        EXPECT_FALSE(log.WriteLogHeader(path_, true));
+        log.Write("lost");
+    }
+    std::ifstream in(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+
+    std::filesystem::remove(path_);
+    ASSERT_EQ(::mkfifo(path_.c_str(), 0600), 0);
+    {
+        Log log;
+        EXPECT_FALSE(log.WriteLogHeader(path_, true)) << "no reader: the open must not wait for one";
+    }
+
+    std::filesystem::remove(path_);
+    const mode_t old = ::umask(0);
+    {
+        Log log;
+        EXPECT_TRUE(log.WriteLogHeader(path_, true));
+        log.Write("x");
+    }
+    ::umask(old);
+    struct stat st;
+    ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(LogTest, ErrorBoxesShowThenLog)

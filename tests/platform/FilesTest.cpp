@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,6 +58,44 @@ TEST(ReadText, EmptyFileAndFileWithoutFinalNewline)
     EXPECT_EQ(lines, std::vector<std::string>{"just one"});
 }
 
+// Readers take regular files of a sane size only, and say so when they
+// refuse one: a FIFO, a device or a huge sparse file in a file's place
+// never stalls the game or takes its memory.
+TEST(ReadText, OnlyRegularFilesOfASaneSizeAreRead)
+{
+    TempDir dir;
+    ASSERT_EQ(mkfifo((dir / "settings.ini").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.png");
+    {
+        const int fd = open((dir / "sparse.png").c_str(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(ftruncate(fd, off_t(1) << 30), 0);
+        close(fd);
+    }
+    dir.Write("fine.txt", "fine");
+    std::filesystem::create_symlink(dir / "fine.txt", dir / "link.txt");
+
+    static std::vector<std::string> refused;
+    refused.clear();
+    const platform::RefusalReporter previous =
+        platform::SetRefusalReporter([](const std::string& text) { refused.push_back(text); });
+    std::string text;
+    std::vector<uint8_t> bytes;
+    std::vector<std::string> lines;
+    EXPECT_FALSE(platform::ReadLines(dir / "settings.ini", lines));
+    EXPECT_FALSE(platform::ReadBinaryFile(dir / "zero.png", bytes));
+    EXPECT_FALSE(platform::ReadBinaryFile(dir / "sparse.png", bytes));
+    EXPECT_FALSE(platform::ReadTextFile(dir / "missing.txt", text));
+    EXPECT_TRUE(platform::ReadTextFile(dir / "link.txt", text)) << "a link to a regular file is read";
+    EXPECT_EQ(text, "fine");
+    platform::SetRefusalReporter(previous);
+
+    ASSERT_EQ(refused.size(), 3u);
+    EXPECT_EQ(refused[0], "File " + (dir / "settings.ini") + " is not read: not a regular file");
+    EXPECT_EQ(refused[1], "File " + (dir / "zero.png") + " is not read: not a regular file");
+    EXPECT_EQ(refused[2], "File " + (dir / "sparse.png") + " is not read: 1073741824 bytes, larger than 256 MB");
+}
+
 TEST(WriteFileAtomic, ReplacesTheFileAndLeavesNoTemporary)
 {
     TempDir dir;
@@ -70,6 +109,35 @@ TEST(WriteFileAtomic, ReplacesTheFileAndLeavesNoTemporary)
     struct stat st;
     ASSERT_EQ(stat((dir / "fresh.bin").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 077, 0u) << "a new player file is the player's own";
+
+    // A link in the file's place is replaced, not written through, and
+    // lends the new file nothing of its target's mode.
+    dir.Write("target", "keep");
+    chmod((dir / "target").c_str(), 0644);
+    std::filesystem::create_symlink(dir / "target", dir / "linked.xml");
+    const mode_t old = umask(0);
+    ASSERT_TRUE(platform::WriteFileAtomic(dir / "linked.xml", std::string("new")));
+    umask(old);
+    EXPECT_EQ(ReadWhole(dir / "target"), "keep");
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "linked.xml"));
+    ASSERT_EQ(stat((dir / "linked.xml").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(DuplicateFile, KeepsTheBytesUnderTheSecondName)
+{
+    TempDir dir;
+    dir.Write("GameInfo.xml", "first");
+    dir.Write("GameInfo.xml.bak", "older");
+    ASSERT_TRUE(platform::DuplicateFile(dir / "GameInfo.xml", dir / "GameInfo.xml.bak"));
+    EXPECT_EQ(ReadWhole(dir / "GameInfo.xml.bak"), "first");
+    // The original is only ever replaced whole: the second name keeps the old bytes.
+    const platform::FileStamp before = platform::StampOf(dir / "GameInfo.xml");
+    ASSERT_TRUE(platform::WriteFileAtomic(dir / "GameInfo.xml", std::string("second")));
+    EXPECT_EQ(ReadWhole(dir / "GameInfo.xml.bak"), "first");
+    EXPECT_NE(platform::StampOf(dir / "GameInfo.xml"), before);
+    EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"GameInfo.xml", "GameInfo.xml.bak"}));
+    EXPECT_EQ(platform::StampOf(dir / "missing").size, -1);
 }
 
 TEST(WriteFileAtomic, FailureKeepsTheOldFile)

@@ -6,6 +6,7 @@
 #include <tinyxml.h>
 
 #include "progress/HighScores.h"
+#include "progress/XmlTextWriter.h"
 
 namespace {
 
@@ -78,14 +79,17 @@ TEST(HighScores, FileSectionReadsWritesAndDefaults)
 
     HighScoreTable table = TableOf({90, 80, 70, 60, 50, 40, 30, 20, 10, 5});
     table[3].playerName = "Ян";
-    TiXmlElement root("root");
-    WriteHighScores(&root, table);
-    TiXmlPrinter printer;
-    root.Accept(&printer);
-    EXPECT_NE(printer.Str().find("<Line id=\"100\" playerName=\"P0\" score=\"90\" level=\"1\" levelType=\"1\" />"),
+    XmlTextWriter root;
+    root.Start("root");
+    root.Open();
+    WriteHighScores(root, table);
+    root.End("root");
+    EXPECT_NE(root.Text().find("<Line id=\"100\" playerName=\"P0\" score=\"90\" level=\"1\" levelType=\"1\" />"),
               std::string::npos)
-        << printer.Str();
-    EXPECT_TRUE(ReadHighScores(&root) == table);
+        << root.Text();
+    TiXmlDocument written;
+    written.Parse(root.Text().c_str());
+    EXPECT_TRUE(ReadHighScores(written.RootElement()) == table);
 
     // A short section keeps the default lines below what it gives; a missing attribute reads as 0.
     TiXmlDocument doc;

@@ -7,6 +7,7 @@
 #include "engine/Layer.h"
 #include "engine/MessageManager.h"
 #include "engine/Widget.h"
+#include "foundation/Log.h"
 #include "platform/Process.h"
 #include "progress/GameInfo.h"
 
@@ -252,9 +253,11 @@ protected:
         setenv("XDG_CONFIG_HOME", (game_ / "config").c_str(), 1);
         WriteAll(game_ / "config" / "user-dirs.dirs", "# written by xdg-user-dirs-update\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
         platform::SetOpenUrlHook([this](const std::string& address) { opened_.push_back(address); });
+        gameLog.WriteLogHeader((game_ / "log.htm").string(), true);
     }
     void TearDown() override
     {
+        gameLog.WriteLogHeader("", false);
         platform::SetOpenUrlHook(nullptr);
         setenv("PATH", oldPath_.c_str(), 1);
         setenv("HOME", oldHome_.c_str(), 1);
@@ -295,6 +298,13 @@ TEST_F(LogReport, ArchiverGetsThePathsAsArgumentsAndOnlyWebAddressesOpen)
     EXPECT_EQ(withoutState, (std::vector<std::string>{"a", archive.string(), (data_ / "Log").string(),
                                                       (data_ / "GameInfo.xml").string()}));
     EXPECT_EQ(opened_, (std::vector<std::string>{"https://example.com/report?id=1"}));
+    // Nobody clicked anything: the log says what was packed and opened.
+    const std::string log = ReadAll(game_ / "log.htm");
+    EXPECT_NE(log.find("Log report: packing " + (data_ / "Log").string() + ", " + (data_ / "GameInfo.xml").string() +
+                       " into " + archive.string() + " with 7z"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Log report: opening https://example.com/report?id=1"), std::string::npos) << log;
 
     WriteAll(data_ / "Anna_state.bin", "state");
     for (const char* address : {"file:///etc/passwd", "calc.exe", "", "javascript:alert(1)"}) {

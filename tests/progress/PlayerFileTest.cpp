@@ -2,8 +2,11 @@
 // and the rule that a player's file is never lost.
 #include "ProgressTestSupport.h"
 
+#include <map>
+
 #include <tinyxml.h>
 
+#include "foundation/Log.h"
 #include "progress/GameInfo.h"
 #include "progress/PlayerFile.h"
 
@@ -15,9 +18,56 @@ struct MigrationCase {
     const char* backupFixture;  // nullptr: no backup
     bool keepsPlayers;          // Anna and Bob are there afterwards
     const char* asidePrefix;    // the unusable file is kept under this prefix ("" = nothing set aside)
+    std::vector<std::string> keptRecords = {};  // names of records not played but written back as they came
+    std::vector<std::string> otherPlayers = {};  // further players that play
 };
 
-class Migration : public ProgressTest, public ::testing::WithParamInterface<MigrationCase> {};
+// Every Player record of a file, printed on one line each, by name.
+std::multimap<std::string, std::string> PlayerRecords(const std::string& text)
+{
+    TiXmlDocument doc;
+    doc.Parse(text.c_str());
+    std::multimap<std::string, std::string> records;
+    const TiXmlElement* list = doc.RootElement() ? doc.RootElement()->FirstChildElement("Players") : nullptr;
+    for (const TiXmlElement* player = list ? list->FirstChildElement("Player") : nullptr; player;
+         player = player->NextSiblingElement("Player")) {
+        TiXmlPrinter printer;
+        printer.SetStreamPrinting();
+        player->Accept(&printer);
+        records.emplace(player->Attribute("name") ? player->Attribute("name") : "", printer.Str());
+    }
+    return records;
+}
+
+// The records of that name that are not the first of the name (the first one plays).
+std::vector<std::string> RecordsOf(const std::multimap<std::string, std::string>& records, const std::string& name,
+                                   bool played)
+{
+    std::vector<std::string> found;
+    auto [from, to] = records.equal_range(name);
+    if (played && from != to)
+        ++from;
+    for (auto it = from; it != to; ++it)
+        found.push_back(it->second);
+    return found;
+}
+
+class Migration : public ProgressTest, public ::testing::WithParamInterface<MigrationCase> {
+protected:
+    // A fixture, or one of the files made here: "empty", and "deep", a
+    // player file nested 200,000 elements deep (1.4 MB).
+    static std::string FileOf(const std::string& name)
+    {
+        if (name == "empty")
+            return "";
+        if (name != "deep")
+            return Fixture(name);
+        std::string deep = "<root version=\"Quarvel 30.09.2008\"><Players>";
+        for (int i = 0; i < 200000; ++i)
+            deep += "<Player>";
+        return deep;
+    }
+};
 
 TEST_P(Migration, BringsTheFileUpToDateAndKeepsWhatCannotBeUsed)
 {
@@ -25,11 +75,11 @@ TEST_P(Migration, BringsTheFileUpToDateAndKeepsWhatCannotBeUsed)
     InstallGameData();
     std::string original;
     if (c.fixture) {
-        original = std::string(c.fixture) == "empty" ? "" : Fixture(c.fixture);
+        original = FileOf(c.fixture);
         WriteAll(PlayerFile(), original);
     }
     if (c.backupFixture)
-        WriteAll(Backup(), Fixture(c.backupFixture));
+        WriteAll(Backup(), FileOf(c.backupFixture));
 
     MigratePlayerFile();
 
@@ -41,12 +91,34 @@ TEST_P(Migration, BringsTheFileUpToDateAndKeepsWhatCannotBeUsed)
     EXPECT_EQ(info.isPlayerExist("Anna"), c.keepsPlayers) << c.name;
     EXPECT_EQ(info.isPlayerExist("Bob"), c.keepsPlayers) << c.name;
 
+    for (const std::string& other : c.otherPlayers)
+        EXPECT_TRUE(info.isPlayerExist(other)) << c.name << ": " << other;
+
     const std::vector<std::string> aside = DataFiles(std::string("GameInfo.xml.") + c.asidePrefix);
     if (std::string(c.asidePrefix).empty()) {
         EXPECT_EQ(DataFiles("GameInfo.xml.damaged").size() + DataFiles("GameInfo.xml.unknown").size(), 0u);
     } else {
         ASSERT_EQ(aside.size(), 1u) << c.name;
         EXPECT_EQ(ReadAll(data_ / aside[0]), original) << "the unusable file is kept as it was";
+    }
+
+    // Two more runs: the file and its backup still hold every record the
+    // game does not play, as it came.
+    const auto before = c.keptRecords.empty() ? std::multimap<std::string, std::string>() : PlayerRecords(original);
+    ASSERT_TRUE(info.Save());
+    for (int run = 0; run < 2; ++run) {
+        GameInfo again;
+        again.Load();
+        ASSERT_TRUE(again.Save()) << c.name;
+    }
+    for (const fs::path& file : {PlayerFile(), Backup()}) {
+        const auto after = PlayerRecords(ReadAll(file));
+        for (const std::string& kept : c.keptRecords) {
+            const bool played = info.isPlayerExist(kept);
+            EXPECT_FALSE(RecordsOf(before, kept, played).empty()) << c.name << ": " << kept;
+            EXPECT_EQ(RecordsOf(after, kept, played), RecordsOf(before, kept, played))
+                << c.name << ", " << file.filename() << ": " << kept;
+        }
     }
 }
 
@@ -61,7 +133,13 @@ INSTANTIATE_TEST_SUITE_P(
                       MigrationCase{"malformed", "malformed.xml", nullptr, false, "damaged-"},
                       MigrationCase{"truncated, backup", "truncated.xml", "current.xml", true, "damaged-"},
                       MigrationCase{"unknown, backup", "newer.xml", "old.xml", true, "unknown-version-"},
-                      MigrationCase{"missing, backup", nullptr, "current.xml", true, ""}),
+                      MigrationCase{"missing, backup", nullptr, "current.xml", true, ""},
+                      MigrationCase{"nested too deeply", "deep", nullptr, false, "damaged-"},
+                      MigrationCase{"nested too deeply, backup", "deep", "current.xml", true, "damaged-"},
+                      MigrationCase{"missing, backup nested too deeply", nullptr, "deep", false, ""},
+                      MigrationCase{"skipped players", "skipped.xml", nullptr, true, "",
+                                    {"\xC8\xE2\xE0\xED", "a/b", "", "abcdefghijklmnopqrstu", "Bob"}},
+                      MigrationCase{"names differing in case", "casepair.xml", nullptr, true, "", {}, {"bob"}}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& ch : name)
@@ -196,7 +274,7 @@ TEST_F(ProgressTest, PlayersAreReadWithTheirRules)
     GameInfo info;
     info.Load();
 
-    // A name that cannot name a file is skipped; the second record of a name is dropped.
+    // A name that cannot name a file is not played, nor is the second record of a name.
     EXPECT_EQ(info.getNumberOfPlayers(), 2);
     EXPECT_FALSE(info.isPlayerExist("../../etc/evil"));
 
@@ -217,7 +295,63 @@ TEST_F(ProgressTest, PlayersAreReadWithTheirRules)
     const std::string saved = ReadAll(PlayerFile());
     EXPECT_NE(saved.find("<Player name=\"Hinter\" ignoreShowedHints=\"true\" highScoresId=\"2\">"), std::string::npos);
     EXPECT_NE(saved.find("<ShowedHints />"), std::string::npos);
-    EXPECT_EQ(saved.find("evil"), std::string::npos);
+    // Both are the player's still: written back as they came.
+    EXPECT_NE(saved.find("<Player name=\"../../etc/evil\" highScoresId=\"1\"><DataElem name=\"Level\" type=\"int\" "
+                         "value=\"5\" /></Player>"),
+              std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find("<Player name=\"NoId\" highScoresId=\"3\">"), std::string::npos) << saved;
+    EXPECT_FALSE(fs::exists(data_ / ".." / "etc"));
+}
+
+TEST_F(ProgressTest, SavedTextIsLaidOutAsTheXmlPrinterWouldLayItOut)
+{
+    InstallGameData();
+    WriteAll(PlayerFile(), Fixture("current.xml"));
+    GameInfo info;
+    info.Load();
+    info.ActivePlayer()->variables.setString("Quote", "say \"<hi>\" & 'bye'\n");
+    ASSERT_TRUE(info.Save());
+    const std::string saved = ReadAll(PlayerFile());
+    TiXmlDocument doc;
+    doc.Parse(saved.c_str());
+    ASSERT_FALSE(doc.Error());
+    EXPECT_EQ(PlayerDocumentText(doc), saved);
+    GameInfo again;
+    again.Load();
+    EXPECT_EQ(again.ActivePlayer()->variables.getString("Quote"), "say \"<hi>\" & 'bye'\n");
+}
+
+TEST_F(ProgressTest, PlayerFileOfAnotherCaseIsNotThePlayersFile)
+{
+    InstallGameData();
+    WriteAll(data_ / "gameinfo.xml", Fixture("current.xml"));
+    GameInfo info;
+    info.Load();
+    EXPECT_FALSE(info.IsPlayerFileLoaded());
+    ASSERT_TRUE(info.AddNewPlayer("Kate"));
+    ASSERT_TRUE(info.Save());
+    EXPECT_EQ(ReadAll(data_ / "gameinfo.xml"), Fixture("current.xml"));
+    EXPECT_NE(ReadAll(PlayerFile()).find("Kate"), std::string::npos);
+}
+
+TEST_F(ProgressTest, PlayerNamesGoIntoTheLogAsText)
+{
+    InstallGameData();
+    gameLog.WriteLogHeader((game_ / "log.htm").string(), true);
+    WriteAll(PlayerFile(), "<root version=\"Quarvel 30.09.2008\"><Players><Player name=\"Anna\"/>"
+                           "<Player name=\"&lt;script&gt;x&amp;\"/></Players>"
+                           "<ActivePlayer name=\"&lt;b&gt;\"/></root>");
+    GameInfo info;
+    info.Load();
+    info.setActivePlayer("<i>\"q\"");
+    const std::string log = ReadAll(game_ / "log.htm");
+    gameLog.WriteLogHeader("", false);
+    EXPECT_NE(log.find("&lt;script&gt;x&amp;"), std::string::npos) << log;
+    EXPECT_NE(log.find("Выбран игрок: &lt;b&gt;"), std::string::npos) << log;
+    EXPECT_NE(log.find("Выбран игрок: &lt;i&gt;&quot;q&quot;"), std::string::npos) << log;
+    for (const char* raw : {"<script>", "<b>", "<i>"})
+        EXPECT_EQ(log.find(raw), std::string::npos) << raw;
 }
 
 TEST_F(ProgressTest, FileWithoutPlayersRunsOnTheDefaultRecord)

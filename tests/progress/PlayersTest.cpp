@@ -7,6 +7,7 @@
 #include "foundation/SoundSystem.h"
 #include "progress/GameInfo.h"
 #include "progress/SavedVariables.h"
+#include "progress/XmlTextWriter.h"
 
 namespace {
 
@@ -38,11 +39,9 @@ TEST(SavedVariables, ValuesAreTextConvertedOnEveryRead)
 
     v.setFloat("f", 0.5f);
     EXPECT_EQ(*v.Find("f"), SavedVariables::Entry("float", "0.5"));
-    TiXmlElement saved("Player");
-    v.SaveXml(&saved);
-    TiXmlPrinter printer;
-    saved.Accept(&printer);
-    const std::string text = printer.Str();
+    XmlTextWriter saved;
+    v.SaveXml(saved);
+    const std::string text = saved.Text();
     EXPECT_LT(text.find("name=\"b\""), text.find("name=\"f\"")) << "name order";
     EXPECT_NE(text.find("<DataElem name=\"never\" type=\"\" value=\"\" />"), std::string::npos) << text;
 
@@ -134,6 +133,33 @@ TEST_F(Players, DeletingRemovesTheRecordAndTheStateFile)
     // A name that cannot name a file never reaches the file system.
     info_.DeletePlayer("../game/outside");
     EXPECT_EQ(ReadAll(game_ / "outside_state.bin"), "keep");
+}
+
+// Names that differ only in case are one name for a new player; two that
+// a file already holds keep files of their own.
+TEST_F(Players, NamesDifferingInCaseNeverShareAFile)
+{
+    ASSERT_TRUE(info_.AddNewPlayer("Bob"));
+    ASSERT_TRUE(info_.WriteSavedStateFile({1, 1}));
+    for (const char* other : {"bob", "BOB", "bOb"})
+        EXPECT_FALSE(info_.AddNewPlayer(other)) << other;
+    EXPECT_EQ(info_.getNumberOfPlayers(), 1);
+
+    WriteAll(PlayerFile(), Fixture("casepair.xml"));
+    GameInfo pair;
+    pair.Load();
+    ASSERT_TRUE(pair.isPlayerExist("Bob"));
+    ASSERT_TRUE(pair.isPlayerExist("bob"));
+    pair.setActivePlayer("bob");
+    std::vector<uint8_t> bytes;
+    EXPECT_FALSE(pair.ReadSavedStateFile(bytes)) << "Bob's saved game is not bob's";
+    ASSERT_TRUE(pair.WriteSavedStateFile({2, 2, 2}));
+    EXPECT_EQ(ReadAll(data_ / "Bob_state.bin"), std::string("\1\1"));
+    EXPECT_EQ(ReadAll(data_ / "bob_state.bin"), std::string("\2\2\2"));
+    pair.DeletePlayer("bob");
+    EXPECT_FALSE(fs::exists(data_ / "bob_state.bin"));
+    EXPECT_EQ(ReadAll(data_ / "Bob_state.bin"), std::string("\1\1"));
+    EXPECT_TRUE(pair.isPlayerExist("Bob"));
 }
 
 TEST_F(Players, ResetsAndCommandsChangeOnlyWhatTheySay)

@@ -1,6 +1,8 @@
 // The Lua state: which libraries scripts get, running files and lines,
 // calling global functions, and how every kind of script error is reported
 // while the game goes on.
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -110,6 +112,56 @@ TEST_F(LuaBridgeTest, EveryScriptErrorIsReportedAndTheGameGoesOn)
         boxes.clear();
         Run("StillRunning = true");
     }
+}
+
+// Precompiled chunks are not verified by Lua: every way of loading code
+// takes text only, and text still loads every way.
+TEST_F(LuaBridgeTest, ScriptsAreLoadedAsTextOnly)
+{
+    Run("Compiled = string.dump(function() return 42 end)");
+    lua_State* L = LuaState();
+    lua_getglobal(L, "Compiled");
+    size_t length = 0;
+    const char* bytes = lua_tolstring(L, -1, &length);
+    const std::string compiled(bytes, length);
+    lua_pop(L, 1);
+    const std::string folder = ::testing::TempDir();
+    const std::string binaryFile = folder + "quarvel-compiled.lua";
+    const std::string textFile = folder + "quarvel-text.lua";
+    std::ofstream(binaryFile, std::ios::binary) << compiled;
+    std::ofstream(textFile, std::ios::binary) << "#!/usr/bin/lua\nreturn Base and Base + 1 or 1\n";
+    lua_pushstring(L, binaryFile.c_str());
+    lua_setglobal(L, "BinaryFile");
+    lua_pushstring(L, textFile.c_str());
+    lua_setglobal(L, "TextFile");
+
+    for (const char* refused : {"select(2, load(Compiled))", "select(2, load(Compiled, 'c', 'b'))",
+                                "select(2, load(function() local c = Compiled; Compiled = nil; return c end))",
+                                "select(2, loadfile(BinaryFile))", "select(2, pcall(dofile, BinaryFile))"}) {
+        const std::string message = Eval(refused);
+        EXPECT_NE(message.find("attempt to load a binary chunk"), std::string::npos) << refused << ": " << message;
+        Run("Compiled = Compiled or string.dump(function() return 42 end)");
+    }
+    if (Eval("type(loadstring)") == "function") {
+        EXPECT_NE(Eval("select(2, loadstring(Compiled))").find("binary chunk"), std::string::npos);
+    }
+    RunScriptFile(binaryFile);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "LUA: Ошибка компиляции");
+    EXPECT_NE(boxes[0].text.find("binary chunk"), std::string::npos) << boxes[0].text;
+    boxes.clear();
+    RunScriptString(compiled);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("binary chunk"), std::string::npos) << boxes[0].text;
+    boxes.clear();
+
+    EXPECT_EQ(Eval("load('return 1 + 1')()"), "2");
+    EXPECT_EQ(Eval("load('return x', 'chunk', 'bt', {x = 5})()"), "5");
+    EXPECT_EQ(Eval("dofile(TextFile)"), "1");
+    EXPECT_EQ(Eval("loadfile(TextFile, 't', {Base = 9})()"), "10");
+    EXPECT_EQ(Eval("select(2, loadfile(TextFile .. '.missing'))"), "cannot open " + textFile + ".missing");
+    std::remove(binaryFile.c_str());
+    std::remove(textFile.c_str());
 }
 
 TEST_F(LuaBridgeTest, AFileThatFailsKeepsWhatItDefinedBefore)

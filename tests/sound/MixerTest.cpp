@@ -293,4 +293,26 @@ TEST(Mixer, BadFilesGiveNoHandleAndAReason)
     EXPECT_FALSE(mixer.IsPlaying(stream));
 }
 
+// A small compressed file can expand to more than any sample of the game:
+// past the limit it is refused with its reason, while the same file still
+// plays as a stream.
+TEST(Mixer, SamplesThatDecodeTooLongAreRefusedAndStreamsStillPlayThem)
+{
+    GameFolder folder;
+    soundtest::WriteMono(folder.SoundPath("long.flac"), 8000,
+                         soundtest::Constant(platform::kMaxSampleFrames + 1, 0.25f));
+    soundtest::WriteMono(folder.SoundPath("longest.flac"), 8000,
+                         soundtest::Constant(platform::kMaxSampleFrames, 0.25f));
+    AudioMixer mixer;
+    std::string error;
+    EXPECT_EQ(mixer.LoadSample(folder.SoundPath("long.flac"), 2, &error), 0u);
+    EXPECT_NE(error.find("longer than 4194304 frames"), std::string::npos) << error;
+    EXPECT_NE(mixer.LoadSample(folder.SoundPath("longest.flac"), 2), 0u);
+
+    const uint32_t stream = mixer.CreateStream(folder.SoundPath("long.flac"));
+    ASSERT_NE(stream, 0u);
+    mixer.PlayStream(stream, true, false);
+    EXPECT_GT(soundtest::SoundingLength(Render(mixer, 100)), 0u);
+}
+
 }  // namespace

@@ -176,6 +176,15 @@ TEST_F(GameRun, SecondCopyEndsAtOnceAndLeavesTheFirstAlone)
     EXPECT_EQ(Quit(third), 0) << Output(2);
 }
 
+TEST_F(GameRun, ALockThatCannotBeTakenIsReportedAsSuchAndTheGameEnds)
+{
+    fs::create_directories(home_ / "Ostrane Entertainment" / "Quarvel" / "Quarvel.lock");
+    const pid_t game = Start();
+    EXPECT_EQ(WaitExit(game), 1) << Output(0);
+    EXPECT_TRUE(Contains(Output(0), "Quarvel cannot take its lock")) << Output(0);
+    EXPECT_FALSE(Contains(Output(0), "already running")) << Output(0);
+}
+
 TEST_F(GameRun, MissingSplashFileIsReportedAndStartUpGoesOn)
 {
     fs::remove(game_ / "Splashes.xml");

@@ -1,6 +1,7 @@
 // settings.ini is read by line position; ParseIniLine splits one line.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Shell.h"
 #include "engine/StartupFlags.h"
@@ -155,6 +158,58 @@ TEST_F(ReadSettingsTest, FirstLineNamedPathChangesTheCurrentDirectory)
     Write("path=data\n");
     ReadSettings(file);
     EXPECT_EQ(fs::current_path(), fs::canonical(folder_ / "data"));
+}
+
+TEST_F(ReadSettingsTest, WithoutTheDataFolderLineTheStartUpSaysSo)
+{
+    for (const auto& [content, noted] : std::vector<std::pair<const char*, bool>>{
+             {"a=b\nv=2\ns=0\nj=0\n", true},
+             {"a=b\nv=2\ns=0\nj=0\nu=\n", true},
+             {"a=b\nv=2\ns=0\nj=0\nu=0\n", false},
+             {"a=b\nv=2\ns=0\nj=0\nu=1\n", false}}) {
+        ReadSettings(Write(content));
+        bool found = false;
+        for (const StartupNote& note : StartupNotes())
+            found = found || (note.problem && note.text.find("has no data-folder line") != std::string::npos);
+        EXPECT_EQ(found, noted) << content;
+    }
+    StartupNotes().clear();
+}
+
+// The game's own folders end up private however they were found, and the
+// notes say what was found; the folders above them are left alone.
+TEST_F(ReadSettingsTest, DataFolderIsMadePrivateAndTheNotesSayWhatWasFound)
+{
+    const std::string oldXdg = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+    ::setenv("XDG_DATA_HOME", folder_.c_str(), 1);
+    const fs::path data = folder_ / "Ostrane Entertainment" / "Quarvel";
+    fs::create_directories(data / "Log");
+    fs::permissions(folder_ / "Ostrane Entertainment", fs::perms(0755));
+    fs::permissions(data, fs::perms(0755));
+    fs::permissions(data / "Log", fs::perms(0777));
+    const mode_t oldMask = ::umask(0);
+    UsePerUserFolder = true;
+    StartupNotes().clear();
+    PrepareDataFolder();
+    ::umask(oldMask);
+
+    for (const fs::path& folder : {data, data / "Log", data / "Log" / "CommonLog"})
+        EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all) << folder;
+    EXPECT_EQ(fs::status(folder_ / "Ostrane Entertainment").permissions() & fs::perms::all, fs::perms(0755));
+    std::vector<std::string> texts;
+    for (const StartupNote& note : StartupNotes())
+        texts.push_back(note.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "The folder " + data.string() + " was open to other users (mode 0755); it is private now",
+                         "The folder " + (data / "Log").string() +
+                             " was open to other users (mode 0777); it is private now",
+                         "Data folder: " + data.string() + " (private to this user)"}));
+    StartupNotes().clear();
+    DataFolder.clear();
+    if (oldXdg.empty())
+        ::unsetenv("XDG_DATA_HOME");
+    else
+        ::setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
 }
 
 TEST(StripTrailingSlash, DropsOneSeparator)
