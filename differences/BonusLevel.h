@@ -24,6 +24,7 @@
 
 class BonusLevelFlame;
 class EffectList;
+class FaerieJob;
 struct EffectRecord;
 class Texture;
 class TiXmlElement;
@@ -180,11 +181,12 @@ private:
     void AdvanceTransition(float dt);
     void UpdateHintButton(float dt);
     void SetSavedInfo(int place);
-    // The fairy's helpers: where she starts, and a hint on the last queued
-    // job whose end message (or, when the hint is missing, the job's end)
-    // comes back here.
+    // The fairy's helpers: where she starts; a flight and a preset with a
+    // hint on the last queued job, whose end message (or, when the hint is
+    // missing, the job's end) comes back here.
     void PrepareFaerie(float x, float y);
-    void QueueMove(float time, float fromX, float fromY, float midX, float midY, float x, float y);
+    void FlyWithHint(const FaerieJob& flight, const std::string& preset, const std::string& hint, bool leftToRight,
+                     const Message& end);
     void AttachHint(const std::string& id, bool leftToRight, const Message& end);
     // One log line per kind of bad request and value, however often it comes.
     void ReportOnce(const std::string& text);

@@ -14,6 +14,21 @@ float Roll(float base, float span)
     return base + float(platform::Random15()) * span / 32767.0f;
 }
 
+struct Key {
+    float x, y;
+};
+
+// A flight of `time` seconds through the keys, the first being where she starts.
+FaerieJob Move(float time, std::initializer_list<Key> keys)
+{
+    FaerieJob job;
+    job.type = FaerieJob::kMove;
+    job.time = time;
+    for (const Key& k : keys)
+        job.AddMovePoint(k.x, k.y);
+    return job;
+}
+
 }  // namespace
 
 void BonusLevel::PrepareFaerie(float x, float y)
@@ -24,15 +39,13 @@ void BonusLevel::PrepareFaerie(float x, float y)
     faerie.ClearJobs();
 }
 
-void BonusLevel::QueueMove(float time, float fromX, float fromY, float midX, float midY, float x, float y)
+void BonusLevel::FlyWithHint(const FaerieJob& flight, const std::string& preset, const std::string& hint,
+                             bool leftToRight, const Message& end)
 {
-    FaerieJob job;
-    job.type = FaerieJob::kMove;
-    job.time = time;
-    job.AddMovePoint(fromX, fromY);
-    job.AddMovePoint(midX, midY);
-    job.AddMovePoint(x, y);
-    faerie.jobs.push_back(job);
+    faerie.jobs.push_back(flight);
+    faerie.QueueJobPreset(preset);
+    AttachHint(hint, leftToRight, end);
+    faerie.StartNextJob();
 }
 
 void BonusLevel::AttachHint(const std::string& id, bool leftToRight, const Message& end)
@@ -71,11 +84,11 @@ void BonusLevel::ShowHint()
     const float rightX = float(rightPos.x + centreX - 72), rightY = float(rightPos.y + centreY - 33);
     float midX = Roll(350.0f, 99.999f);
     float midY = Roll(250.0f, 99.999f);
-    QueueMove(1.5f, x, y, midX, midY, leftX, leftY);
+    faerie.jobs.push_back(Move(1.5f, {{x, y}, {midX, midY}, {leftX, leftY}}));
     faerie.QueueJobPreset("BonusHintLeft");
     midX = Roll(350.0f, 99.999f);
     midY = Roll(250.0f, 99.999f);
-    QueueMove(1.5f, leftX, leftY, midX, midY, rightX, rightY);
+    faerie.jobs.push_back(Move(1.5f, {{leftX, leftY}, {midX, midY}, {rightX, rightY}}));
     faerie.QueueJobPreset("BonusHintRight");
     faerie.QueuePlayJob("Idle", 1);
     faerie.jobs.back().SetMessage(Message("FaerieBonusLevelHide"), 1.0f, this);
@@ -101,17 +114,8 @@ void BonusLevel::FaerieIntroduction()
     const float x1 = Roll(200.0f, 99.999f);
     const float y2 = Roll(300.0f, 49.999f);
     const float x2 = Roll(500.0f, 99.999f);
-    FaerieJob job;
-    job.type = FaerieJob::kMove;
-    job.time = 3.0f;
-    job.AddMovePoint(faerie.position.x, faerie.position.y);
-    job.AddMovePoint(x1, y1);
-    job.AddMovePoint(x2, y2);
-    job.AddMovePoint(400.0f, 420.0f);
-    faerie.jobs.push_back(job);
-    faerie.QueueJobPreset("BonusStart");
-    AttachHint("BonusLevelHint1", true, Message("FaerieBonusLevelHide"));
-    faerie.StartNextJob();
+    FlyWithHint(Move(3.0f, {{faerie.position.x, faerie.position.y}, {x1, y1}, {x2, y2}, {400.0f, 420.0f}}),
+                "BonusStart", "BonusLevelHint1", true, Message("FaerieBonusLevelHide"));
     faerie.Show(false, false);
     fairyBusy = true;
 }
@@ -123,10 +127,8 @@ void BonusLevel::FaerieLightsTip()
     PrepareFaerie(x, y);
     const float midY = Roll(250.0f, 99.999f);
     const float midX = Roll(550.0f, 149.999f);
-    QueueMove(2.0f, x, y, midX, midY, 510.0f, 165.0f);
-    faerie.QueueJobPreset("BonusLightsTip");
-    AttachHint("BonusLevelHint3", true, Message("FaerieBonusLevelHide"));
-    faerie.StartNextJob();
+    FlyWithHint(Move(2.0f, {{x, y}, {midX, midY}, {510.0f, 165.0f}}), "BonusLightsTip", "BonusLevelHint3", true,
+                Message("FaerieBonusLevelHide"));
     faerie.Show(false, false);
     fairyBusy = true;
 }
@@ -161,19 +163,15 @@ void BonusLevel::HelpStep(int which)
         PrepareFaerie(x, y);
         const float midX = Roll(300.0f, 99.999f);
         const float midY = Roll(100.0f, 99.999f);
-        QueueMove(2.0f, x, y, midX, midY, 400.0f, 420.0f);
-        faerie.QueueJobPreset("BonusStart");
-        AttachHint("BonusLevelHint1", true, Message("HelpOk"));
-        faerie.StartNextJob();
+        FlyWithHint(Move(2.0f, {{x, y}, {midX, midY}, {400.0f, 420.0f}}), "BonusStart", "BonusLevelHint1", true,
+                    Message("HelpOk"));
     } else if (which == 2) {
         const FaeriePlace at = faerie.position;
         PrepareFaerie(at.x, at.y);
         const float midX = Roll(550.0f, 149.999f);
         const float midY = Roll(200.0f, 49.999f);
-        QueueMove(2.0f, at.x, at.y, midX, midY, 485.0f, 125.0f);
-        faerie.QueueJobPreset("BonusHintTip");
-        AttachHint("BonusLevelHint2", false, Message("HelpOk"));
-        faerie.StartNextJob();
+        FlyWithHint(Move(2.0f, {{at.x, at.y}, {midX, midY}, {485.0f, 125.0f}}), "BonusHintTip", "BonusLevelHint2",
+                    false, Message("HelpOk"));
     }
 }
 

@@ -18,12 +18,11 @@
 // (the scenery behind it laid over it), so every difference shows. Cards
 // 0-3 are earth, 4-7 fire, 8-11 air, 12-15 water. Coordinates are pixels
 // from the bottom-left corner, y up, as in the game.
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -59,23 +58,6 @@ public:
 private:
     uint32_t state_;
 };
-
-bool MakeFolder(const std::string& path)
-{
-    std::string partial;
-    std::stringstream parts(path);
-    std::string piece;
-    if (!path.empty() && path[0] == '/')
-        partial = "/";
-    while (std::getline(parts, piece, '/')) {
-        if (piece.empty())
-            continue;
-        partial += piece + "/";
-        mkdir(partial.c_str(), 0755);
-    }
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 bool failed = false;
 
@@ -799,7 +781,7 @@ int main(int argc, char** argv)
     const std::string screenFolder = root + "/textures/BonusLevels/Screen";
     for (const std::string& folder : {cardsFolder, diffsFolder, screenFolder, root + "/BonusLevels",
                                       root + "/textures/Particles", root + "/sound"})
-        if (!MakeFolder(folder)) {
+        if (std::error_code ec; !std::filesystem::create_directories(folder, ec) && ec) {
             std::fprintf(stderr, "cardmaker: cannot make %s\n", folder.c_str());
             return 1;
         }
