@@ -170,8 +170,6 @@ public:
     bool paused = false;
 
 private:
-    friend class BonusLevelFlame;
-
     void StartLevel(int index);
     void StartCompleteLevelProcess();
     void InitPresentation();

@@ -1,6 +1,7 @@
 // What moves on the differences screen besides the flames: the sparkles over
 // a found difference and the card's flights between the book and its two
 // places, along the paths of "SplitCards.xml".
+#include <algorithm>
 #include <cmath>
 
 #include <tinyxml.h>
