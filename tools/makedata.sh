@@ -26,7 +26,7 @@ DejaVuSans.ttf 20 text
 DejaVuSans.ttf 18 Interface18
 DejaVuSerif-Bold.ttf 36 Windsor36
 DejaVuSerif-Bold.ttf 40 Caption
-DejaVuSerif-Bold.ttf 72 Windsor72
+DejaVuSerif-Bold.ttf 64 Windsor72
 FONTS
 
 mkdir -p "$data/sound"

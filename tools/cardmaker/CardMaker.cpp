@@ -803,7 +803,7 @@ int main(int argc, char** argv)
                 DrawThing(painting, ThingOf(p));
         Save(painting, cardsFolder + "/" + id + ".png");
         textures << "    <texture2D id=\"" << id << "\" path=\"textures\\BonusLevels\\Cards\\" << id
-                 << ".png\" group=\"BonusLevelRes\"/>\n";
+                 << ".png\" group=\"BonusLevelRes\" upload=\"false\"/>\n";
 
         std::ostringstream file;
         file << "<?xml version=\"1.0\" ?>\n<Card>\n    <background texture2D=\"#" << id << "\"/>\n";
@@ -812,7 +812,7 @@ int main(int argc, char** argv)
             std::vector<std::pair<int, int>> spawn;
             Save(LayerPicture(card, l, spawn), cardsFolder + "/" + layer + ".png");
             textures << "    <texture2D id=\"" << layer << "\" path=\"textures\\BonusLevels\\Cards\\" << layer
-                     << ".png\" group=\"BonusLevelRes\"/>\n";
+                     << ".png\" group=\"BonusLevelRes\" upload=\"false\"/>\n";
             file << "    <mapLayer texture2D=\"#" << layer << "\" x=\"" << kLayers[l].x << "\" y=\"" << kLayers[l].y
                  << "\"";
             if (kLayers[l].effect)
@@ -863,7 +863,7 @@ int main(int argc, char** argv)
     for (const auto& picture : screen) {
         Save(picture.second, screenFolder + "/" + picture.first + ".png");
         textures << "    <texture2D id=\"" << picture.first << "\" path=\"textures\\BonusLevels\\Screen\\"
-                 << picture.first << ".png\" group=\"BonusLevelRes\"/>\n";
+                 << picture.first << ".png\" group=\"BonusLevelRes\" upload=\"false\"/>\n";
     }
     if (!Sparkle().WriteJpeg(root + "/textures/Particles/dot.jpg")) {
         std::fprintf(stderr, "cardmaker: cannot write the sparkle\n");
@@ -872,7 +872,8 @@ int main(int argc, char** argv)
 
     std::ostringstream resources;
     resources << "<?xml version=\"1.0\" ?>\n<!-- The differences level's resources, made by tools/cardmaker\n"
-                 "     (the font Windsor72 by tools/fontmaker). -->\n<Resources>\n"
+                 "     (the font Windsor72 by tools/fontmaker). The pictures come in with their\n"
+                 "     group when a card's level starts, or when first drawn. -->\n<Resources>\n"
                  "  <Fonts>\n    <font name=\"Windsor72\"/>\n  </Fonts>\n  <Textures2D>\n"
               << textures.str() << "  </Textures2D>\n  <Sounds>\n";
     for (const Sample& s : Samples()) {
