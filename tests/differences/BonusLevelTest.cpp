@@ -99,6 +99,26 @@ TEST_F(BonusLevelTest, ALevelFromStartToTheBooks)
     EXPECT_EQ(SavedInfo(), 2);
 }
 
+// Without the books, their continue button or the hint button the screen
+// goes through a whole level all the same, and says once what is missing.
+TEST_F(BonusLevelTest, MissingNeighboursAreSkipped)
+{
+    GUI.layers.erase("BooksLayer");
+    GUI.layers["BonusLevel"]->RemoveWidget("1_BonusHint");
+    level->AcceptMessage(Message("Init"));
+    level->AcceptMessage(Message("StartLevel", 4));
+    Run(5.6f);
+    EXPECT_EQ(level->state, 2);
+    level->AcceptMessage(Message("FaerieBonusLevelShowHint"));
+    level->AcceptMessage(Message("FaerieBonusLevelHide"));
+    level->AcceptMessage(Message("GoCompleteLevel"));
+    Run(7.0f);
+    EXPECT_EQ(Posted().back(), "CompleteLevelReturnToBooks");
+    const std::string log = LogText();
+    EXPECT_NE(log.find("нет книжной полки (виджет Books слоя BooksLayer)"), std::string::npos);
+    EXPECT_NE(log.find("нет кнопки подсказки 1_BonusHint"), std::string::npos);
+}
+
 // A press finds differences near it in either picture, up to 5 pixels
 // beside their opaque part; between the pictures nothing happens.
 TEST_F(BonusLevelTest, PressFindsDifferencesInEitherPicture)

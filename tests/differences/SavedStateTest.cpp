@@ -3,6 +3,8 @@
 // refused with the card started afresh.
 #include "BonusTestSupport.h"
 
+#include <cmath>
+
 #include "foundation/BinaryFields.h"
 
 namespace bonus_test {
@@ -116,6 +118,14 @@ TEST_F(SavedStateTest, RoundTripWithFlamesInFlight)
     // Both still arrive and light their slots.
     EXPECT_GT(RunUntil([&] { return level->flames.empty(); }, 4.0f), 0.0f);
     EXPECT_EQ(level->litSlots, 2);
+
+    // The hint timer kept for the player comes back within 0..60 s.
+    for (const auto& stored : {std::make_pair(-5.0f, 0.0f), std::make_pair(600.0f, 60.0f),
+                               std::make_pair(std::nanf(""), 0.0f)}) {
+        gameInfo.setBonusHintTimer(stored.first);
+        level->AcceptMessage(Message("LoadState"));
+        EXPECT_EQ(level->hintTimer, stored.second) << stored.first;
+    }
 }
 
 // A file that does not fit the cards or its own length: logged, and the
