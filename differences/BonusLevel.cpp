@@ -207,8 +207,7 @@ bool BonusLevel::MouseDown(const Point& p)
                 faerie.ClearJobs();
                 fairyBusy = false;
             }
-            for (EffectRecord* record : helpEffects->Records())
-                record->effect->Finish();
+            FinishHelpTips();
             d.found = true;
             d.fade = 1.0f;
             const Point c = SpawnSparkles(int(i));
@@ -230,6 +229,13 @@ bool BonusLevel::MouseDown(const Point& p)
     if (inLeft || inRight)
         soundSystem.PlaySample(good ? "DiffGoodClick" : "DiffBadClick");
     return false;
+}
+
+void BonusLevel::FinishHelpTips()
+{
+    // They die down where they are and leave the list by themselves.
+    for (EffectRecord* record : helpEffects->Records())
+        record->effect->Finish();
 }
 
 void BonusLevel::FlameArrived()

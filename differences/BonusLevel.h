@@ -179,6 +179,7 @@ private:
     void AdvanceTransition(float dt);
     void UpdateHintButton(float dt);
     void SetSavedInfo(int place);
+    void FinishHelpTips();
     // The fairy's helpers: where she starts; a flight and a preset with a
     // hint on the last queued job, whose end message (or, when the hint is
     // missing, the job's end) comes back here.

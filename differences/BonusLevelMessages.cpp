@@ -35,12 +35,6 @@ bool Entry(const VariableSet& set, const std::string& name, T& out)
     return false;
 }
 
-void FinishAll(EffectList& list)
-{
-    for (EffectRecord* record : list.Records())
-        record->effect->Finish();
-}
-
 Widget* LayerWidget(const std::string& layer, const std::string& widget)
 {
     Layer* found = GUI.getLayer(layer);
@@ -52,7 +46,7 @@ Widget* LayerWidget(const std::string& layer, const std::string& widget)
 void BonusLevel::AcceptMessage(const Message& m)
 {
     if (m.is("ResetByMenuInGameExit")) {
-        FinishAll(*helpEffects);
+        FinishHelpTips();
         state = kPlay;
         return;
     }

@@ -41,6 +41,8 @@ bool ReadPoint(BinaryReader& in, Point& p)
 // The reason the layout is unusable, or "" when it is whole.
 std::string Parse(const std::vector<uint8_t>& bytes, const std::vector<DifferenceCard>& cards, SavedCard& out)
 {
+    if (bytes.empty())
+        return "файла нет или он пуст";
     BinaryReader in(bytes);
     uint32_t word = 0;
     if (!in.U32(word) || word != kFirstWord)

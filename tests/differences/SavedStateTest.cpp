@@ -148,7 +148,7 @@ TEST_F(SavedStateTest, BadFilesStartTheCardAfresh)
             b[at + size_t(k)] = uint8_t(v >> (8 * k));
     };
     const Case cases[] = {
-        {"empty", [](std::vector<uint8_t>& b) { b.clear(); }, "это не сохранённый уровень с отличиями"},
+        {"empty", [](std::vector<uint8_t>& b) { b.clear(); }, "файла нет или он пуст"},
         {"the field's layout", [](std::vector<uint8_t>& b) { b[0] = 1; }, "это не сохранённый уровень с отличиями"},
         {"card 16", [&](std::vector<uint8_t>& b) { putU32(b, 4, 16); }, "нет такой карточки"},
         {"card -1", [&](std::vector<uint8_t>& b) { putU32(b, 4, 0xFFFFFFFFu); }, "нет такой карточки"},
