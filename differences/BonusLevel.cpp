@@ -196,10 +196,9 @@ bool BonusLevel::MouseDown(const Point& p)
 
     bool good = false;
     for (size_t i = 0; i < current->differences.size(); ++i) {
-        Difference& d = current->differences[i];
+        const Difference& d = current->differences[i];
         if (d.found || !HitDifference(d, rightPos, q.x, q.y, 5))
             continue;
-        const Point toLeft(leftPos.x - rightPos.x, leftPos.y - rightPos.y);
         bool counted = false;
         if (helpStep == 0) {
             if (fairyBusy) {
@@ -208,27 +207,28 @@ bool BonusLevel::MouseDown(const Point& p)
                 fairyBusy = false;
             }
             FinishHelpTips();
-            d.found = true;
-            d.fade = 1.0f;
-            const Point c = SpawnSparkles(int(i));
-            AddController(new BonusLevelFlame(*this, c, Point(c.x + toLeft.x, c.y + toLeft.y),
-                                              Point(slotPos.x + 12, slotPos.y + 12 + 36 * foundCount)));
+            FindDifference(i, foundCount);
             ++foundCount;
             counted = good = true;
         }
-        if (demoMode) {
-            // A second pair of flames to the same slot, which does not count.
-            d.found = true;
-            d.fade = 1.0f;
-            const Point c = SpawnSparkles(int(i));
-            const int slot = counted ? foundCount - 1 : foundCount;
-            AddController(new BonusLevelFlame(*this, c, Point(c.x + toLeft.x, c.y + toLeft.y),
-                                              Point(slotPos.x + 12, slotPos.y + 12 + 36 * slot)));
-        }
+        // A demonstration sends a second pair of flames to the same slot,
+        // which does not count.
+        if (demoMode)
+            FindDifference(i, counted ? foundCount - 1 : foundCount);
     }
     if (inLeft || inRight)
         soundSystem.PlaySample(good ? "DiffGoodClick" : "DiffBadClick");
     return false;
+}
+
+void BonusLevel::FindDifference(size_t index, int slot)
+{
+    Difference& d = CurrentCard()->differences[index];
+    d.found = true;
+    d.fade = 1.0f;
+    const Point c = SpawnSparkles(int(index));
+    const Point mirror(c.x + leftPos.x - rightPos.x, c.y + leftPos.y - rightPos.y);
+    AddController(new BonusLevelFlame(*this, c, mirror, Point(slotPos.x + 12, slotPos.y + 12 + 36 * slot)));
 }
 
 void BonusLevel::FinishHelpTips()

@@ -180,6 +180,8 @@ private:
     void UpdateHintButton(float dt);
     void SetSavedInfo(int place);
     void FinishHelpTips();
+    // Flags the difference found, makes its sparkles and its flames to the slot.
+    void FindDifference(size_t index, int slot);
     // The fairy's helpers: where she starts; a flight and a preset with a
     // hint on the last queued job, whose end message (or, when the hint is
     // missing, the job's end) comes back here.
