@@ -40,11 +40,10 @@ function ContinueBonusLevel()
     BonusLevelWidget():AcceptMessage(Message('LoadState'))
 end
 
--- What follows the card's end; the books' script puts its own in place.
-if not ReturnFromBonusLevel then
-    function ReturnFromBonusLevel()
-        ShowProfiles()
-    end
+-- The card is back in its book: the shelf, drawn under the screen's veil
+-- until now, takes over and goes on with its own steps.
+function ReturnFromBonusLevel()
+    Screen:setMainLayer(GUI:getLayer('BooksLayer'))
 end
 
 function OnBonusLevel(m)
@@ -59,7 +58,7 @@ function OnBonusLevel(m)
 end
 
 -- The pause: everything stops under it; Leave keeps the card as it is for
--- a later continuation.
+-- a later continuation and goes where leaving the shelf goes.
 function PauseBonusLevel()
     gameInfo:PushMenuInGame()
     Screen:pushLayer(GUI:getLayer('BonusPause'))
@@ -74,6 +73,6 @@ function OnBonusPause(m)
         gameInfo:MenuInGameExit()
         gameInfo:SaveState()
         returnedToBooks = true
-        ReturnFromBonusLevel()
+        LeaveBooks()
     end
 end

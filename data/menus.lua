@@ -96,7 +96,8 @@ function DeleteSelectedPlayer()
     FillPlayerList()
 end
 
--- The selected player plays from now on; the story's first scene begins.
+-- The selected player plays from now on, on the book shelf (the main menu
+-- will come between).
 function ChooseSelectedPlayer()
     local name = SelectedPlayer()
     if name == '' then
@@ -104,7 +105,7 @@ function ChooseSelectedPlayer()
     end
     gameInfo:setActivePlayer(name)
     GreetPlayer()
-    ShowCutScene()
+    ShowBooks()
 end
 
 -- The greeting above the list names the active player.

@@ -18,13 +18,14 @@ LoadEffects('Effects.xml')
 gameInfo:LoadHintMessages('Hints.xml')
 GUI:LoadLayers('Menus.xml')
 GUI:LoadLayers('Mult.xml')
-
--- The differences levels.
+-- The differences levels, before the shelf, which draws their cards.
 LoadResource('BonusResources.xml')
 GUI:LoadText('BonusTexts.xml')
 LoadEffects('BonusEffects.xml')
 gameInfo:LoadHintMessages('BonusHints.xml')
 GUI:LoadLayers('BonusLevel.xml')
+-- The book shelf brings its own resources, texts and hints.
+GUI:LoadLayers('BooksLayer.xml')
 
 ApplyOptions()
 Sound:FadeInTrack('MenuTheme', 1.0, true)

@@ -218,6 +218,24 @@ std::string CallCaption(const std::string& name) { return "LUA: Ошибка в�
 
 std::string LoggedCallCaption(const std::string& label) { return "LUA Error calling [" + label + "]"; }
 
+// Scripts' print writes a line into the game's log, with the rest of what
+// the game reports.
+int PrintToLog(lua_State* L)
+{
+    std::string line;
+    const int count = lua_gettop(L);
+    for (int i = 1; i <= count; ++i) {
+        size_t length = 0;
+        const char* text = luaL_tolstring(L, i, &length);
+        if (i > 1)
+            line += '\t';
+        line.append(text, length);
+        lua_pop(L, 1);
+    }
+    gameLog.Write(line);
+    return 0;
+}
+
 }  // namespace
 
 void CreateLuaState()
@@ -237,6 +255,7 @@ void CreateLuaState()
     luaL_requiref(L, LUA_MATHLIBNAME, luaopen_math, 1);
     lua_settop(L, 0);
     LoadTextOnlyInBaseLibrary(L);
+    lua_register(L, "print", &PrintToLog);
     luabind::open(L);
     state = L;
 }

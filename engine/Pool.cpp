@@ -1,5 +1,6 @@
 #include "engine/Pool.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -30,14 +31,22 @@ void WriteLink(void* block, void* next)
     std::memcpy(block, &next, sizeof next);
 }
 
+// Every chunk, newest first; each begins with the address of the one
+// before. The free blocks are poisoned, so the links between them are not
+// seen by the leak checker: this chain keeps the chunks reachable.
+void* chunks = nullptr;
+constexpr size_t kChunkHeader = alignof(std::max_align_t);
+
 void Refill(unsigned blockSize)
 {
     // Never given back: the lists live as long as the process.
-    char* chunk = static_cast<char*>(std::malloc(size_t(blockSize) * kPoolChunkBlocks));
+    char* chunk = static_cast<char*>(std::malloc(kChunkHeader + size_t(blockSize) * kPoolChunkBlocks));
     if (!chunk)
         throw std::bad_alloc();
+    std::memcpy(chunk, &chunks, sizeof chunks);
+    chunks = chunk;
     for (unsigned i = 0; i < kPoolChunkBlocks; ++i) {
-        char* block = chunk + size_t(i) * blockSize;
+        char* block = chunk + kChunkHeader + size_t(i) * blockSize;
         std::memset(block, 0xFE, blockSize);
         WriteLink(block, freeLists[blockSize]);
         freeLists[blockSize] = block;

@@ -1,5 +1,6 @@
 #include "engine/TypeRegistry.h"
 
+#include "books/BooksTypes.h"
 #include "differences/DifferencesTypes.h"
 #include "engine/LoadScreenTypes.h"
 #include "engine/TransitionTypes.h"
@@ -20,5 +21,6 @@ void RegisterGameTypes()
     RegisterHintTypes();
     RegisterLoadScreenTypes();
     RegisterFaerieTypes();
+    RegisterBooksTypes();
     RegisterDifferencesTypes();
 }

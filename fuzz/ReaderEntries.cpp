@@ -10,6 +10,7 @@
 
 #include <tinyxml.h>
 
+#include "books/Books.h"
 #include "differences/BonusLevel.h"
 #include "engine/Controller.h"
 #include "engine/EffectObserver.h"
@@ -588,6 +589,28 @@ void CopyFixture(const std::string& from, const std::string& to)
                   fs::copy_options::overwrite_existing, ec);
 }
 
+// ---- books ------------------------------------------------------------------
+
+// The books screen reads its two files by name from the working folder when
+// it is made; then it is drawn and sent the messages that name books and cards.
+void FeedBooks(const char* file, const uint8_t* data, size_t size)
+{
+    const std::string path = Put(file, data, size);
+    {
+        Books books("Books");
+        books.AcceptMessage(Message("InitViewFromMainMenu"));
+        books.AcceptMessage(Message("IconPress", 5));
+        books.AcceptMessage(Message("DestroyLockAfterISpy"));
+        books.Update(0.05f);
+        books.Draw();
+    }
+    std::error_code ec;
+    fs::remove(path, ec);
+}
+
+void FeedBooksData(const uint8_t* data, size_t size) { FeedBooks("BooksData.xml", data, size); }
+void FeedBooksIcons(const uint8_t* data, size_t size) { FeedBooks("BooksIcons.xml", data, size); }
+
 }  // namespace
 
 const std::vector<Reader>& Readers()
@@ -621,6 +644,8 @@ const std::vector<Reader>& Readers()
         {"hints", FeedHints},
         {"skeleton", FeedSkeleton},
         {"fairy_animations", FeedFairyAnimations},
+        {"books_data", FeedBooksData},
+        {"books_icons", FeedBooksIcons},
         {"differences", FeedDifferences},
         {"card_picture", FeedCardPicture},
         {"split_cards", FeedSplitCards},

@@ -1,24 +1,25 @@
 #!/usr/bin/env bash
 # Makes the sample game's generated data again: the menus' pictures, the
 # bitmap fonts, the sounds, the fairy's files, the editor's buttons, the
-# splash, load-screen and cut-scene pictures, the cursors and the
-# differences levels. The tools are built (Release) first; the results go
-# into data/ (the splashes into fsdata/) and are committed with the tools. The pictures come out byte for
-# byte the same; the Ogg music streams differ from run to run.
+# splash, load-screen and cut-scene pictures, the cursors, the book shelf and
+# the differences levels. The tools are built (Release) first; the results
+# go into data/ (the splashes into fsdata/) and are committed with the
+# tools. The pictures come out byte for byte the same; the Ogg music streams
+# differ from run to run.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/tools"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF >/dev/null
 cmake --build "$build" --target picturemaker fontmaker soundmaker fairymaker editorbuttons splashmaker cursormaker \
-  cardmaker
+  bookmaker cardmaker
 data="$root/data"
 
 "$build/tools/picturemaker/picturemaker" "$data"
 
 faces=/usr/share/fonts/truetype/dejavu
 mkdir -p "$data/font"
-while read -r face size name; do
-  "$build/tools/fontmaker/fontmaker" "$faces/$face" "$size" "$data/font" "$name"
+while read -r face size name ink; do
+  "$build/tools/fontmaker/fontmaker" "$faces/$face" "$size" "$data/font" "$name" $ink
 done <<'FONTS'
 DejaVuSans-Bold.ttf 22 ButtonNormal
 DejaVuSans-Bold.ttf 22 ButtonActive
@@ -26,6 +27,8 @@ DejaVuSans.ttf 20 text
 DejaVuSans.ttf 18 Interface18
 DejaVuSerif-Bold.ttf 36 Windsor36
 DejaVuSerif-Bold.ttf 40 Caption
+DejaVuSerif-Bold.ttf 14 AntiquaBold14Books 4A2E18
+DejaVuSerif-Bold.ttf 20 AntiquaBold20Books 4A2E18
 DejaVuSerif-Bold.ttf 64 Windsor72
 FONTS
 
@@ -42,6 +45,9 @@ mkdir -p "$data/textures/Local/LoadScreen" "$data/textures/Mult" "$root/fsdata"
 "$build/tools/splashmaker/splashmaker" "$data" "$root/fsdata" "$faces/DejaVuSans-Bold.ttf"
 
 "$build/tools/cursormaker/cursormaker" "$data/textures"
+
+# The book shelf: its pictures, meshes, sounds and data files.
+"$build/tools/bookmaker/bookmaker" "$data"
 
 # The differences levels: cards, differences, flights, the screen's
 # pictures, samples, texts, hints and effects.

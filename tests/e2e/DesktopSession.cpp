@@ -155,6 +155,12 @@ void GameWindow::Type(const std::string& text)
     RunProgram({"xdotool", "type", "--delay", "120", text});
 }
 
+void GameWindow::Key(const std::string& name)
+{
+    RunProgram({"xdotool", "windowfocus", "--sync", id_});
+    RunProgram({"xdotool", "key", name});
+}
+
 Screenshot GameWindow::Take(const std::filesystem::path& file)
 {
     Screenshot shot;

@@ -52,6 +52,8 @@ public:
     bool Find(int patienceSeconds, pid_t pid);
     void Click(int x, int y);
     void Type(const std::string& text);
+    // Presses and releases one key by its X name ("Escape").
+    void Key(const std::string& name);
     // Writes the window's picture to `file` (PNG) and reads it back.
     Screenshot Take(const std::filesystem::path& file);
     // Screenshots until `shows` answers true or the time is up; the last one

@@ -5,10 +5,6 @@
 // (build/tests/e2e-screens/<test>/).
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
-#include <cstdlib>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -23,28 +19,11 @@ namespace {
 
 using namespace e2e;
 
-// The load and title pictures: deep blue at (60, 300). A click on the load
-// picture does nothing; on the title it leads on.
-bool ShowsTitle(const e2e::Screenshot& s)
-{
-    const uint32_t c = s.At(60, 300);
-    return std::abs(Red(c) - 40) <= 8 && std::abs(Green(c) - 37) <= 8 && std::abs(Blue(c) - 95) <= 8;
-}
-
-// The backgrounds tell the screens apart: the players' screen is blue, the
-// options green. (60, 300) lies on the background beside the panel.
+// The options' background is green beside the panel.
 bool ShowsOptions(const e2e::Screenshot& s)
 {
     const uint32_t c = s.At(60, 300);
     return Green(c) > Red(c) + 40 && Green(c) > Blue(c) + 30;
-}
-
-// The fairy's welcome: the dark speech bubble over the caption, its tail
-// towards the lower left; (250, 150) lies inside it, beside the text.
-bool ShowsWelcome(const e2e::Screenshot& s)
-{
-    const uint32_t c = s.At(250, 150);
-    return std::abs(Red(c) - 38) <= 10 && std::abs(Green(c) - 30) <= 10 && std::abs(Blue(c) - 78) <= 10;
 }
 
 // Bright text pixels on the first line of the players' list.
@@ -74,58 +53,14 @@ bool EmptyTrackAt(const e2e::Screenshot& s, int x)
 }
 
 // Window pixels of the controls (y from the top).
-constexpr int kTitleClickX = 400, kTitleClickY = 560;
-constexpr int kPlayX = 580, kPlayY = 438;
 constexpr int kNameEntryX = 400, kNameEntryY = 380;
 constexpr int kCreateX = 220, kCreateY = 438;
 constexpr int kOptionsX = 310, kOptionsY = 488;
 constexpr int kBackX = 400, kBackY = 458;
-constexpr int kWelcomeOkX = 400, kWelcomeOkY = 156;
 // A click a quarter along the music track (65 of its 238 pixels).
 constexpr int kMusicClickX = 395, kMusicClickY = 190;
 
-class FirstScreens : public GameSession {
-protected:
-    // The players' screen, reached as a player reaches it: after the splash
-    // pictures, a click on the title. The title's picture is kept.
-    void ReachProfiles(const std::string& shot)
-    {
-        bool titleSeen = false;
-        const bool reached = window_.WaitFor(
-            [&](const e2e::Screenshot& s) {
-                if (ShowsProfiles(s))
-                    return true;
-                if (!titleSeen && ShowsTitle(s)) {
-                    titleSeen = true;
-                    fs::copy_file(screens_ / shot, screens_ / ("title-before-" + shot),
-                                  fs::copy_options::overwrite_existing);
-                }
-                // The splash pictures go by themselves; the title waits.
-                if (titleSeen)
-                    window_.Click(kTitleClickX, kTitleClickY);
-                return false;
-            },
-            screens_ / shot, kScreenPatience);
-        ASSERT_TRUE(reached) << "no players' screen; see " << (screens_ / shot) << "\n" << Output();
-        EXPECT_TRUE(titleSeen) << "the title picture never showed";
-    }
-
-    // The fairy's welcome to the active player stands over the players'
-    // screen until its OK is pressed (clicks in its first moments do not
-    // count, so the click is repeated until it goes).
-    void DismissWelcome(const std::string& shot)
-    {
-        ASSERT_TRUE(window_.WaitFor(ShowsWelcome, screens_ / shot, kScreenPatience))
-            << "no welcome for the player; see " << (screens_ / shot);
-        bool gone = false;
-        for (int tries = 0; tries < 5 && !gone; ++tries) {
-            window_.Click(kWelcomeOkX, kWelcomeOkY);
-            gone = window_.WaitFor([](const e2e::Screenshot& s) { return ShowsProfiles(s) && !ShowsWelcome(s); },
-                                   screens_ / ("after-" + shot), 5);
-        }
-        ASSERT_TRUE(gone) << "the welcome did not close on its OK";
-    }
-};
+using FirstScreens = GameSession;
 
 TEST_F(FirstScreens, NewPlayerAndMusicVolumeAreKeptAcrossARestart)
 {
@@ -234,7 +169,7 @@ TEST_F(FirstScreens, ClosingDuringACrossFadeLosesNothing)
     StartGame();
     ReachProfiles("1-profiles.png");
     DismissWelcome("1-welcome.png");
-    // Play leads to the cut-scene through a cross-fade: close as soon as the
+    // Play leads to the book shelf through a cross-fade: close as soon as the
     // veil darkens the players' screen.
     window_.Click(kPlayX, kPlayY);
     ASSERT_TRUE(window_.WaitFor(

@@ -1,10 +1,12 @@
 #include "GameSession.h"
 
 #include <signal.h>
-#include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <regex>
 
 #include "tests/support/GameProcess.h"
@@ -13,17 +15,29 @@ namespace fs = std::filesystem;
 
 namespace e2e {
 
+bool ShowsTitle(const Screenshot& s)
+{
+    const uint32_t c = s.At(60, 300);
+    return std::abs(Red(c) - 40) <= 8 && std::abs(Green(c) - 37) <= 8 && std::abs(Blue(c) - 95) <= 8;
+}
+
 bool ShowsProfiles(const Screenshot& s)
 {
     const uint32_t c = s.At(60, 300);
     return Blue(c) > Red(c) + 60 && Blue(c) > Green(c) + 30;
 }
 
-int StoredInt(const std::string& playerFile, const std::string& name)
+bool ShowsWelcome(const Screenshot& s)
+{
+    const uint32_t c = s.At(250, 150);
+    return std::abs(Red(c) - 38) <= 10 && std::abs(Green(c) - 30) <= 10 && std::abs(Blue(c) - 78) <= 10;
+}
+
+int StoredInt(const std::string& file, const std::string& name)
 {
     std::smatch found;
     const std::regex pattern("name=\"" + name + "\" type=\"int\" value=\"(-?[0-9]+)\"");
-    return std::regex_search(playerFile, found, pattern) ? std::stoi(found[1]) : -1;
+    return std::regex_search(file, found, pattern) ? std::stoi(found[1]) : -1;
 }
 
 void GameSession::SetUp()
@@ -55,7 +69,8 @@ void GameSession::TearDown()
         std::error_code ec;
         const fs::path fds = "/proc/" + std::to_string(game_pid_) + "/fd";
         for (const fs::directory_entry& fd : fs::directory_iterator(fds, ec))
-            std::fprintf(stderr, "  %s -> %s\n", fd.path().filename().c_str(), fs::read_symlink(fd.path(), ec).c_str());
+            std::fprintf(stderr, "  %s -> %s\n", fd.path().filename().c_str(),
+                         fs::read_symlink(fd.path(), ec).c_str());
     }
     if (game_pid_ > 0 && test_support::GameAlive(game_pid_)) {
         ::kill(game_pid_, SIGKILL);
@@ -88,13 +103,54 @@ void GameSession::CloseWindow()
         game_pid_ = -1;
 }
 
+void GameSession::ReachProfiles(const std::string& shot)
+{
+    bool titleSeen = false;
+    const bool reached = window_.WaitFor(
+        [&](const Screenshot& s) {
+            if (ShowsProfiles(s))
+                return true;
+            if (!titleSeen && ShowsTitle(s)) {
+                titleSeen = true;
+                fs::copy_file(screens_ / shot, screens_ / ("title-before-" + shot),
+                              fs::copy_options::overwrite_existing);
+            }
+            // The splash pictures go by themselves; the title waits.
+            if (titleSeen)
+                window_.Click(kTitleClickX, kTitleClickY);
+            return false;
+        },
+        screens_ / shot, kScreenPatience);
+    ASSERT_TRUE(reached) << "no players' screen; see " << (screens_ / shot) << "\n" << Output();
+    EXPECT_TRUE(titleSeen) << "the title picture never showed";
+}
+
+void GameSession::DismissWelcome(const std::string& shot)
+{
+    ASSERT_TRUE(window_.WaitFor(ShowsWelcome, screens_ / shot, kScreenPatience))
+        << "no welcome for the player; see " << (screens_ / shot);
+    bool gone = false;
+    for (int tries = 0; tries < 5 && !gone; ++tries) {
+        window_.Click(kWelcomeOkX, kWelcomeOkY);
+        gone = window_.WaitFor([](const Screenshot& s) { return ShowsProfiles(s) && !ShowsWelcome(s); },
+                               screens_ / ("after-" + shot), 5);
+    }
+    ASSERT_TRUE(gone) << "the welcome did not close on its OK";
+}
+
 std::string GameSession::Output() const
 {
     return test_support::ReadAll(root_ / ("run" + std::to_string(runs_) + ".txt"));
 }
 
-std::string GameSession::Log() const { return test_support::ReadAll(data_ / "Log" / "log.htm"); }
+std::string GameSession::Log() const
+{
+    return test_support::ReadAll(data_ / "Log" / "log.htm");
+}
 
-std::string GameSession::PlayerFile() const { return test_support::ReadAll(data_ / "GameInfo.xml"); }
+std::string GameSession::PlayerFile() const
+{
+    return test_support::ReadAll(data_ / "GameInfo.xml");
+}
 
 }  // namespace e2e

@@ -1,8 +1,9 @@
 #pragma once
-// One end-to-end test's game: an X server of its own, a game folder made of
-// links to the sample data, a private per-user folder, the game process
-// started and closed as a player does, and screenshots kept in
-// build/tests/e2e-screens/<test>/. A failed test keeps its folders.
+// The sample game run by an end-to-end test: its own X server, a game
+// folder of the test's own made of the sample data, a private per-user
+// folder, the game started and closed as a player does, screenshots kept
+// in build/tests/e2e-screens/<test>/, and the way in as far as the
+// players' screen.
 #include <gtest/gtest.h>
 
 #include <sys/types.h>
@@ -18,15 +19,25 @@ namespace e2e {
 // Start-up under the sanitizers with a software renderer takes seconds.
 constexpr int kScreenPatience = 120;
 
+// Window pixels of the controls on the way in (y from the top).
+constexpr int kTitleClickX = 400, kTitleClickY = 560;
+constexpr int kPlayX = 580, kPlayY = 438;
+constexpr int kWelcomeOkX = 400, kWelcomeOkY = 156;
+
 inline int Red(uint32_t c) { return int((c >> 16) & 0xFF); }
 inline int Green(uint32_t c) { return int((c >> 8) & 0xFF); }
 inline int Blue(uint32_t c) { return int(c & 0xFF); }
 
-// The players' screen: its blue background at (60, 300), beside the panel.
+// The load and title pictures: deep blue at (60, 300). A click on the load
+// picture does nothing; on the title it leads on.
+bool ShowsTitle(const Screenshot& s);
+// The players' screen: its blue background beside the panel.
 bool ShowsProfiles(const Screenshot& s);
+// The fairy's welcome: the dark speech bubble over the caption.
+bool ShowsWelcome(const Screenshot& s);
 
-// An int value of the player file, or -1.
-int StoredInt(const std::string& playerFile, const std::string& name);
+// A value of the player file, or -1.
+int StoredInt(const std::string& file, const std::string& name);
 
 class GameSession : public ::testing::Test {
 protected:
@@ -36,6 +47,13 @@ protected:
     void StartGame();
     // Closes the window as its close button does; the game must end by itself.
     void CloseWindow();
+    // The players' screen, reached as a player reaches it: after the splash
+    // pictures, a click on the title. The title's picture is kept.
+    void ReachProfiles(const std::string& shot);
+    // The fairy's welcome to the active player stands over the players'
+    // screen until its OK is pressed (clicks in its first moments do not
+    // count, so the click is repeated until it goes).
+    void DismissWelcome(const std::string& shot);
 
     std::string Output() const;
     std::string Log() const;

@@ -91,8 +91,9 @@ TEST_F(PixelTest, ClockwiseCullingKeepsTheCardsFront)
         renderDevice.Translate(Vec3(400, 300, 0));
         if (fromBehind)
             renderDevice.Rotate(Vec3(0, 1, 0), 180);
-        // Its front, drawn as every picture of the screens is.
-        renderDevice.DrawRect(-50, -50, 100, 100);
+        // Its front, the texture upright: bottom-left, bottom-right, top-left, top-right.
+        renderDevice.DrawTexturedQuad(Vec3(-50, -50, 0), Vec3(50, -50, 0), Vec3(-50, 50, 0),
+                                      Vec3(50, 50, 0), 0, 1, 0, 1);
         renderDevice.PopMatrix();
     };
     struct Case {
@@ -108,11 +109,19 @@ TEST_F(PixelTest, ClockwiseCullingKeepsTheCardsFront)
         renderDevice.SetCullMode(false);
         renderDevice.End2D();
     }
-    // Its corners given top-left, top-right, bottom-left, bottom-right wind
-    // the other way: culling removes them.
+    // A rectangle faces the viewer: culling keeps it; mirrored, it goes.
     Start();
     renderDevice.SetCullMode(true);
-    renderDevice.DrawTexturedQuad(Vec3(10, 30, 0), Vec3(30, 30, 0), Vec3(10, 10, 0), Vec3(30, 10, 0), 0, 1, 0, 1);
+    renderDevice.DrawRect(10, 10, 20, 20);
+    EXPECT_EQ(CountLit(ReadScreen()), 400);
+    renderDevice.SetCullMode(false);
+    renderDevice.End2D();
+    Start();
+    renderDevice.SetCullMode(true);
+    renderDevice.PushMatrix();
+    renderDevice.ScaleXYZ(-1, 1, 1);
+    renderDevice.DrawRect(-30, 10, 20, 20);
+    renderDevice.PopMatrix();
     EXPECT_EQ(CountLit(ReadScreen()), 0);
     renderDevice.SetCullMode(false);
     renderDevice.End2D();

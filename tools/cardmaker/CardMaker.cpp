@@ -637,17 +637,19 @@ Canvas Sparkle()
 
 std::string Flights()
 {
-    // Paths of the card's bottom-left corner from the screen's centre (the
-    // card is 236 x 350): the right place is (469, 116), the left (95, 116).
-    // The card leaves its place on the book's page turning over once.
+    // Paths of the card's centre from the screen's centre, at one pixel a
+    // unit where z is 0: the right place is (469, 116) for the card's
+    // bottom-left corner, the left (95, 116). The card leaves its picture on
+    // the open book's left page (its centre at (245, 281), nearer by 63)
+    // turning over once.
     return "<?xml version=\"1.0\" ?>\n<SplitCards>\n"
            "    <ToRight>\n        <Card1>\n"
-           "            <AngleX><k value=\"12\"/><k value=\"6\"/><k value=\"0\"/></AngleX>\n"
+           "            <AngleX><k value=\"0\"/><k value=\"10\"/><k value=\"0\"/></AngleX>\n"
            "            <AngleY><k value=\"0\"/><k value=\"90\"/><k value=\"180\"/><k value=\"270\"/><k value=\"360\"/></AngleY>\n"
-           "            <AngleZ><k value=\"-8\"/><k value=\"4\"/><k value=\"0\"/></AngleZ>\n"
-           "            <X><k value=\"-150\"/><k value=\"-20\"/><k value=\"100\"/><k value=\"186\"/></X>\n"
-           "            <Y><k value=\"20\"/><k value=\"60\"/><k value=\"30\"/><k value=\"-9\"/></Y>\n"
-           "            <Z><k value=\"-300\"/><k value=\"120\"/><k value=\"160\"/><k value=\"0\"/></Z>\n"
+           "            <AngleZ><k value=\"0\"/><k value=\"6\"/><k value=\"0\"/></AngleZ>\n"
+           "            <X><k value=\"-147\"/><k value=\"-20\"/><k value=\"100\"/><k value=\"186\"/></X>\n"
+           "            <Y><k value=\"-17\"/><k value=\"60\"/><k value=\"30\"/><k value=\"-9\"/></Y>\n"
+           "            <Z><k value=\"63\"/><k value=\"200\"/><k value=\"160\"/><k value=\"0\"/></Z>\n"
            "        </Card1>\n    </ToRight>\n"
            "    <ToLeft>\n        <Card1>\n"
            "            <AngleX><k value=\"0\"/><k value=\"0\"/></AngleX>\n"
@@ -865,7 +867,7 @@ int main(int argc, char** argv)
         textures << "    <texture2D id=\"" << picture.first << "\" path=\"textures\\BonusLevels\\Screen\\"
                  << picture.first << ".png\" group=\"BonusLevelRes\" upload=\"false\"/>\n";
     }
-    if (!Sparkle().WriteJpeg(root + "/textures/Particles/dot.jpg")) {
+    if (!Sparkle().WriteJpeg(root + "/textures/Particles/dot.jpg", 90)) {
         std::fprintf(stderr, "cardmaker: cannot write the sparkle\n");
         failed = true;
     }

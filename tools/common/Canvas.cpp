@@ -1,8 +1,9 @@
 #include "tools/common/Canvas.h"
 
 #include <png.h>
-// jpeglib.h needs FILE declared first.
+
 #include <cstdio>
+// libjpeg's header expects FILE and size_t to be declared first.
 #include <jpeglib.h>
 
 #include <algorithm>
@@ -74,40 +75,48 @@ bool Canvas::WritePng(const std::string& path) const
     return png_image_write_to_file(&image, path.c_str(), 0, rows.data(), 0, nullptr) != 0;
 }
 
-bool Canvas::WriteJpeg(const std::string& path) const
+bool WriteJpegRows(const std::string& path, int width, int height, int quality,
+                   const std::function<void(int rowFromTop, uint8_t* rgb)>& fillRow)
 {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
         return false;
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, f);
-    info.image_width = JDIMENSION(width);
-    info.image_height = JDIMENSION(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
-    jpeg_start_compress(&info, TRUE);
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, f);
+    cinfo.image_width = JDIMENSION(width);
+    cinfo.image_height = JDIMENSION(height);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
     std::vector<uint8_t> row(size_t(width) * 3);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        fillRow(int(cinfo.next_scanline), row.data());
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    return std::fclose(f) == 0;
+}
+
+bool Canvas::WriteJpeg(const std::string& path, int quality) const
+{
     auto byte = [](float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    while (info.next_scanline < info.image_height) {
-        // JPEG rows run from the top.
-        const int y = height - 1 - int(info.next_scanline);
+    return WriteJpegRows(path, width, height, quality, [&](int rowFromTop, uint8_t* rgb) {
+        // The canvas counts rows from the bottom.
+        const int y = height - 1 - rowFromTop;
         for (int x = 0; x < width; ++x) {
             const Rgba& p = pixels_[size_t(y) * size_t(width) + size_t(x)];
-            row[size_t(x) * 3 + 0] = byte(p.r * p.a);
-            row[size_t(x) * 3 + 1] = byte(p.g * p.a);
-            row[size_t(x) * 3 + 2] = byte(p.b * p.a);
+            rgb[size_t(x) * 3 + 0] = byte(p.r * p.a);
+            rgb[size_t(x) * 3 + 1] = byte(p.g * p.a);
+            rgb[size_t(x) * 3 + 2] = byte(p.b * p.a);
         }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    return std::fclose(f) == 0;
+    });
 }
 
 Inside Ellipse(float cx, float cy, float rx, float ry)

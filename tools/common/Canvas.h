@@ -24,8 +24,8 @@ public:
     // Soft radial glow: alpha falls from `alpha` at the centre to 0 at radius.
     void Glow(float cx, float cy, float radius, Rgba colour);
     bool WritePng(const std::string& path) const;
-    // Laid over black (a JPEG has no alpha), at quality 90.
-    bool WriteJpeg(const std::string& path) const;
+    // Laid over black: a JPEG has no alpha.
+    bool WriteJpeg(const std::string& path, int quality) const;
 
     int width, height;
 
@@ -48,6 +48,11 @@ Inside Either(Inside a, Inside b);
 Inside Except(Inside a, Inside b);
 
 Rgba Colour(int r, int g, int b, int a = 255);
+
+// A JPEG of width x height RGB pixels at the quality given; fillRow gives
+// each row, top row first, as width x 3 bytes.
+bool WriteJpegRows(const std::string& path, int width, int height, int quality,
+                   const std::function<void(int rowFromTop, uint8_t* rgb)>& fillRow);
 Rgba Mix(Rgba a, Rgba b, float t);
 
 }  // namespace painter

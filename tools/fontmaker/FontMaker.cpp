@@ -2,7 +2,7 @@
 // font files, <name>.txt (metrics) and <name>.tga (atlas), with one glyph for
 // each of the 256 Windows-1251 codes.
 //
-//   fontmaker <face.ttf> <pixel size> <output folder> <font name>
+//   fontmaker <face.ttf> <pixel size> <output folder> <font name> [ink RRGGBB]
 //
 // The game places a glyph cell with its bottom edge at atlas row
 // (from the top) y + 2 * yOffset + descent and its top edge `height` rows
@@ -12,7 +12,8 @@
 // body xOffset columns in; A and C are the bearings around the body.
 //
 // The atlas is white with the glyph coverage in alpha (so the vertex colour
-// tints it), a 32-bit run-length TGA stored bottom row first.
+// tints it), a 32-bit run-length TGA stored bottom row first. A font that is
+// printed into pictures, where no vertex colour tints it, is given its ink.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -60,7 +61,8 @@ const int kGap = 1;  // empty texels between cells, against filtering bleed
 
 // Run-length encoded (type 10): the atlas is mostly empty, so this keeps the
 // files small. Packets stay within a row.
-bool WriteTga(const std::string& path, int width, int height, const std::vector<uint8_t>& alphaTopDown)
+bool WriteTga(const std::string& path, int width, int height, const std::vector<uint8_t>& alphaTopDown,
+              uint32_t ink)
 {
     uint8_t header[18] = {};
     header[2] = 10;
@@ -72,9 +74,9 @@ bool WriteTga(const std::string& path, int width, int height, const std::vector<
     header[17] = 8;  // 8 alpha bits, origin bottom-left
     std::vector<uint8_t> out(header, header + sizeof header);
     auto pixel = [&](uint8_t alpha) {
-        out.push_back(255);
-        out.push_back(255);
-        out.push_back(255);
+        out.push_back(uint8_t(ink));
+        out.push_back(uint8_t(ink >> 8));
+        out.push_back(uint8_t(ink >> 16));
         out.push_back(alpha);
     };
     for (int r = height - 1; r >= 0; --r) {
@@ -131,10 +133,12 @@ bool Pack(std::vector<Glyph>& glyphs, int cellHeight, int ascent, int width, int
 
 int main(int argc, char** argv)
 {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: %s <face.ttf> <pixel size> <output folder> <font name>\n", argv[0]);
+    if (argc != 5 && argc != 6) {
+        std::fprintf(stderr, "usage: %s <face.ttf> <pixel size> <output folder> <font name> [ink RRGGBB]\n",
+                     argv[0]);
         return 2;
     }
+    const uint32_t ink = argc == 6 ? uint32_t(std::strtoul(argv[5], nullptr, 16)) : 0xFFFFFFu;
     const std::string facePath = argv[1];
     const int pixelSize = std::atoi(argv[2]);
     const std::string outDir = argv[3];
@@ -209,7 +213,7 @@ int main(int argc, char** argv)
     }
 
     const std::string base = outDir + "/" + name;
-    if (!WriteTga(base + ".tga", atlasWidth, atlasHeight, alpha)) {
+    if (!WriteTga(base + ".tga", atlasWidth, atlasHeight, alpha, ink)) {
         std::fprintf(stderr, "fontmaker: cannot write %s.tga\n", base.c_str());
         return 1;
     }

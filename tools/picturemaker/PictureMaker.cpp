@@ -112,9 +112,9 @@ Inside Arrow(float cx, float cy)
 Canvas DialogFrame()
 {
     Canvas c(256, 256);
-    c.Fill(RoundRect(25, 5, 155, 70, 14), Rgb(60, 40, 20));
-    c.Fill(RoundRect(28, 8, 152, 67, 11), Rgb(250, 236, 200));
-    c.Fill(RoundRect(32, 12, 148, 63, 8), Rgb(255, 248, 226));
+    // The tip box's text is white: its frame is as dark as the bubble.
+    c.Fill(RoundRect(25, 5, 155, 70, 14), Rgb(230, 190, 100));
+    c.Fill(RoundRect(28, 8, 152, 67, 11), Rgb(38, 30, 78));
 
     const Inside outer = painter::Either(RoundRect(8, 88, 184, 248, 24),
                                             painter::Polygon({148, 96, 252, 82, 182, 132}));

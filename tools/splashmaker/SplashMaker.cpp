@@ -12,7 +12,6 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <jpeglib.h>
 #include <png.h>
 
 #include <algorithm>
@@ -22,6 +21,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "tools/common/Canvas.h"
 
 namespace {
 
@@ -158,37 +159,15 @@ bool Picture::WritePng(const std::string& path) const
 
 bool Picture::WriteJpeg(const std::string& path) const
 {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr jerr;
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, f);
-    cinfo.image_width = JDIMENSION(width);
-    cinfo.image_height = JDIMENSION(height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 85, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> row(size_t(width) * 3);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        const int y = int(cinfo.next_scanline);
+    return painter::WriteJpegRows(path, width, height, 85, [&](int y, uint8_t* rgb) {
         for (int x = 0; x < width; ++x) {
             // Laid over black: a JPEG has no alpha.
             const Rgba& p = pixels[size_t(y) * size_t(width) + size_t(x)];
-            row[size_t(x) * 3 + 0] = Byte(p.r * p.a);
-            row[size_t(x) * 3 + 1] = Byte(p.g * p.a);
-            row[size_t(x) * 3 + 2] = Byte(p.b * p.a);
+            rgb[size_t(x) * 3 + 0] = Byte(p.r * p.a);
+            rgb[size_t(x) * 3 + 1] = Byte(p.g * p.a);
+            rgb[size_t(x) * 3 + 2] = Byte(p.b * p.a);
         }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    return std::fclose(f) == 0;
+    });
 }
 
 // Lettering: a line of text centred on (cx, baseline), with an optional

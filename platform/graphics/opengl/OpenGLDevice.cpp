@@ -336,9 +336,10 @@ void OpenGLDevice::SetCullMode(CullMode mode)
         return;
     Flush();
     cull_ = mode;
-    // Clockwise culling removes the triangles that appear clockwise on the
-    // screen: a card drawn as the 2D rectangles are shows while it faces the
-    // viewer. glFrontFace(GL_CCW) with back faces culled removes exactly those.
+    // Clockwise as the viewer sees it, whichever way y counts: the original
+    // culls the triangles that wind clockwise on the screen, which
+    // glFrontFace(GL_CCW) with back faces culled removes. A quad drawn with
+    // its texture upright faces the viewer and stays.
     Enable(GL_CULL_FACE, mode == CullMode::Clockwise);
 }
 

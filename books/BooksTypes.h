@@ -1,0 +1,3 @@
+#pragma once
+// Registers the books screen under its element name "Books".
+void RegisterBooksTypes();

@@ -1,0 +1,228 @@
+// The book shelf as a player meets it, in a real window with real input,
+// from a player file at the bonus level of the fourth card: the card's
+// differences level is played and the card comes back into its book, a
+// locked book shakes, an icon opens its card, a bookmark turns the page,
+// Continue closes the book, the fire book's hidden-object level is played
+// and its key bursts the lock (that level is stood in for by the shelf's
+// script until its screen exists); after a restart the fire book is still
+// open. Screenshots stay in
+// build/tests/e2e-screens/<test>/.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <string>
+
+#include "BonusCards.h"
+#include "GameSession.h"
+#include "tests/support/GameProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace e2e;
+
+// Screen points (x, y up) as window pixels (y down).
+struct Spot {
+    int x, y;
+};
+Spot Window(int x, int y) { return Spot{x, 600 - y}; }
+
+// The earth book's green cover at (150, 480), out of the dark (not the sky
+// of a card's picture on an open page).
+bool ShowsShelf(const Screenshot& s)
+{
+    const Spot p = Window(150, 480);
+    const uint32_t c = s.At(p.x, p.y);
+    return Green(c) > Red(c) + 20 && Green(c) > Blue(c) + 20 && Green(c) > 60;
+}
+
+bool Paper(uint32_t c) { return Red(c) > 200 && Green(c) > 180; }
+
+// The open book: paper on both pages, at (100, 300) beside the card's
+// picture and (720, 300), where neither the text nor a tip box near the
+// Continue button lies.
+bool ShowsOpenBook(const Screenshot& s)
+{
+    const Spot left = Window(100, 300), right = Window(720, 300);
+    return Paper(s.At(left.x, left.y)) && Paper(s.At(right.x, right.y));
+}
+
+// The shelf with no book open.
+bool ShowsClosedShelf(const Screenshot& s) { return ShowsShelf(s) && !ShowsOpenBook(s); }
+
+// Pixels of a screen rectangle that differ by more than 40 in a channel.
+int Changed(const Screenshot& a, const Screenshot& b, int x0, int y0, int x1, int y1)
+{
+    int changed = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const Spot p = Window(x, y);
+            const uint32_t c = a.At(p.x, p.y), d = b.At(p.x, p.y);
+            changed += std::abs(Red(c) - Red(d)) > 40 || std::abs(Green(c) - Green(d)) > 40 ||
+                       std::abs(Blue(c) - Blue(d)) > 40;
+        }
+    return changed;
+}
+
+// Gold pixels of the fire book's padlock: its body left of the keyhole
+// (the lock's anchor is (652, 395)); the red cover behind it has none.
+int LockGold(const Screenshot& s)
+{
+    int gold = 0;
+    for (int y = 372; y < 384; ++y)
+        for (int x = 636; x < 648; ++x) {
+            const Spot p = Window(x, y);
+            const uint32_t c = s.At(p.x, p.y);
+            gold += Red(c) > 150 && Green(c) > 110 && Blue(c) < 110 && Red(c) > Blue(c) + 80;
+        }
+    return gold;
+}
+
+// The fire book's cover at (560, 500): red, bright once its quarter is reached.
+int FireCover(const Screenshot& s)
+{
+    const Spot p = Window(560, 500);
+    return Red(s.At(p.x, p.y));
+}
+
+constexpr Spot kFireBook{600, 600 - 470};
+constexpr Spot kNowhere{460, 600 - 500};
+constexpr Spot kFirstIcon{72, 600 - 334};
+constexpr Spot kThirdBookmark{25, 600 - 285};
+constexpr Spot kContinue{696, 600 - 86};
+constexpr Spot kStart{400, 600 - 300};
+
+class BooksStory : public GameSession {
+protected:
+    // Bob, at the bonus level of the fourth card (level 19) with the earth
+    // book's key: the fairy's shelf stories were told already.
+    void WritePlayer()
+    {
+        fs::create_directories(data_);
+        fs::permissions(data_, fs::perms::owner_all, fs::perm_options::replace);
+        std::string hints;
+        for (int n = 0; n <= 14; ++n)
+            hints += "<Hint name=\"BooksFaerieSit" + std::to_string(n) + "\" />";
+        hints += "<Hint name=\"BooksISpyHint1\" />";
+        const std::string bob = "<Players>\n<Player name=\"Bob\" ignoreShowedHints=\"false\" highScoresId=\"10\">\n"
+                                "<DataElem name=\"Level\" type=\"int\" value=\"19\" />\n"
+                                "<DataElem name=\"CompleteISpyLevels\" type=\"int\" value=\"1\" />\n"
+                                "<DataElem name=\"SavedInfo\" type=\"int\" value=\"2\" />\n"
+                                "<ShowedHints>" + hints + "</ShowedHints>\n</Player>\n</Players>\n"
+                                "<ActivePlayer name=\"Bob\" />";
+        std::string seeded = test_support::ReadAll(game_ / "GameInfo.xml");
+        seeded = std::regex_replace(seeded, std::regex("<Players />\\s*<ActivePlayer name=\"\" />"), bob);
+        ASSERT_NE(seeded.find("Bob"), std::string::npos);
+        std::ofstream(data_ / "GameInfo.xml") << seeded;
+    }
+
+    // Clicks until `done` shows (a button may take a moment to come on).
+    // Every other click lands a pixel aside: the pointer moves each time,
+    // so what is under it is looked at again (the bookmarks answer only a
+    // pointer that moved onto them once the book is at rest).
+    bool ClickUntil(Spot at, const std::function<bool(const Screenshot&)>& done, const std::string& shot)
+    {
+        for (int tries = 0; tries < 30; ++tries) {
+            window_.Click(at.x + tries % 2, at.y);
+            if (window_.WaitFor(done, screens_ / shot, 2))
+                return true;
+        }
+        return false;
+    }
+    bool LogHas(const std::string& text) const { return Log().find(text) != std::string::npos; }
+};
+
+TEST_F(BooksStory, BonusLevelShelfCardsAndLockAndTheProgressIsKept)
+{
+    WritePlayer();
+    StartGame();
+    // Back at the card's bonus level, the shelf opens the card's book at once.
+    ReachProfiles("1-profiles.png");
+    DismissWelcome("1-welcome.png");
+    window_.Click(kPlayX, kPlayY);
+    ASSERT_TRUE(window_.WaitFor(ShowsOpenBook, screens_ / "1-book.png", kScreenPatience)) << Output();
+
+    // Continue leads to the card's differences level: the card flies out of
+    // the book and every difference is found. Once the card is back, its
+    // text comes, then Continue closes the book and the progress ring moves
+    // on to the fire book's first card, whose quarter comes out of the dark:
+    // its lock shows in full.
+    const auto inPlay = [](const Screenshot& s) {
+        return ShowsCardSky(s, kLeftPictureX) && ShowsCardSky(s, kRightPictureX);
+    };
+    ASSERT_TRUE(ClickUntil(kContinue, inPlay, "2-bonus-level.png")) << "Continue never led to the bonus level";
+    const std::vector<CardDifference> card = CardDifferences(3);
+    ASSERT_FALSE(card.empty());
+    for (const CardDifference& d : card) {
+        const auto at = DifferenceCentre(d, kRightPictureX);
+        window_.Click(at.first, at.second);
+    }
+    ASSERT_TRUE(window_.WaitFor([](const Screenshot& s) { return !ShowsBonusLevel(s) && ShowsOpenBook(s); },
+                                screens_ / "2-card-back.png", kScreenPatience))
+        << "the card did not come back into its book\n" << Output();
+    ASSERT_TRUE(ClickUntil(kContinue, ShowsClosedShelf, "3-closing.png"));
+    const int fireInTheDark = FireCover(window_.Take(screens_ / "3-closing.png"));
+    ASSERT_TRUE(window_.WaitFor([](const Screenshot& s) { return ShowsClosedShelf(s) && LockGold(s) > 100; },
+                                screens_ / "4-fire-quarter.png", kScreenPatience))
+        << "the fire book's quarter stayed dark";
+    EXPECT_GT(FireCover(window_.Take(screens_ / "4-fire-quarter.png")), fireInTheDark + 60);
+
+    // A click on the locked fire book shakes it.
+    window_.Click(kNowhere.x, kNowhere.y);
+    Screenshot still = window_.Take(screens_ / "5-still.png");
+    for (int tries = 0; tries < 50; ++tries) {
+        const Screenshot next = window_.Take(screens_ / "5-still.png");
+        const bool settled = Changed(still, next, 533, 368, 673, 548) < 30;
+        still = next;
+        if (settled)
+            break;
+    }
+    window_.Click(kFireBook.x, kFireBook.y);
+    EXPECT_TRUE(window_.WaitFor([&](const Screenshot& s) { return Changed(still, s, 533, 368, 673, 548) > 100; },
+                                screens_ / "5-shaking.png", 20))
+        << "the locked book did not shake";
+
+    // The first card's icon opens the earth book on its page; the third
+    // bookmark turns to the third card (another title); Continue closes it.
+    // (The bookmarks take clicks once the book's contents are in.)
+    window_.Click(kFirstIcon.x, kFirstIcon.y);
+    ASSERT_TRUE(window_.WaitFor(ShowsOpenBook, screens_ / "6-card-1.png", kScreenPatience)) << Output();
+    const Screenshot first = window_.Take(screens_ / "6-card-1.png");
+    ASSERT_TRUE(ClickUntil(kThirdBookmark,
+                           [&](const Screenshot& s) { return Changed(first, s, 500, 455, 680, 475) > 60; },
+                           "7-card-3.png"))
+        << "the bookmark did not turn the page";
+    ASSERT_TRUE(ClickUntil(kContinue, ShowsClosedShelf, "8-closed.png")) << "Continue did not close the book";
+
+    // The start button leads to the fire book's hidden-object level (stood
+    // in for): the fairy brings its key and the lock bursts.
+    window_.Click(kStart.x, kStart.y);
+    ASSERT_TRUE(window_.WaitFor([](const Screenshot& s) { return ShowsClosedShelf(s) && LockGold(s) < 30; },
+                                screens_ / "9-lock-burst.png", kScreenPatience))
+        << "the lock did not burst\n" << Log();
+    EXPECT_TRUE(LogHas("there is no hidden-object level yet"));
+    // The fairy's word about the open book is closed with Escape.
+    window_.Key("Escape");
+
+    CloseWindow();
+    const std::string saved = PlayerFile();
+    EXPECT_EQ(StoredInt(saved, "Level"), 20) << saved;
+    EXPECT_EQ(StoredInt(saved, "CompleteISpyLevels"), 2) << saved;
+
+    // The next run shows the fire book open and out of the dark.
+    StartGame();
+    ReachProfiles("10-profiles.png");
+    DismissWelcome("10-welcome.png");
+    window_.Click(kPlayX, kPlayY);
+    ASSERT_TRUE(window_.WaitFor(ShowsClosedShelf, screens_ / "10-shelf.png", kScreenPatience)) << Output();
+    const Screenshot again = window_.Take(screens_ / "10-shelf.png");
+    EXPECT_LT(LockGold(again), 30) << "the fire book is locked again";
+    EXPECT_GT(FireCover(again), fireInTheDark + 60);
+    CloseWindow();
+}
+
+}  // namespace
