@@ -96,8 +96,7 @@ function DeleteSelectedPlayer()
     FillPlayerList()
 end
 
--- The selected player plays from now on, on the book shelf (the main menu
--- will come between).
+-- The selected player plays from now on, from the main menu.
 function ChooseSelectedPlayer()
     local name = SelectedPlayer()
     if name == '' then
@@ -105,7 +104,7 @@ function ChooseSelectedPlayer()
     end
     gameInfo:setActivePlayer(name)
     GreetPlayer()
-    ShowBooks()
+    ShowMainMenu()
 end
 
 -- The greeting above the list names the active player.
@@ -157,7 +156,7 @@ end
 function LeaveCutScene()
     CutScene():AcceptMessage(Message('Stop'))
     gameInfo:DoCommand('ResetMultSound')
-    ShowProfiles()
+    ShowMainMenu()
 end
 
 function OnCutSceneControls(m)
@@ -168,13 +167,19 @@ end
 
 -- Options -------------------------------------------------------------------
 
--- The options slide in over the profiles, the fairy pulling them up.
-function ShowOptions()
+-- The options slide in over the profiles (or the widget `under` of another
+-- screen, which hears of the fairy; `onClosed` names a function to run once
+-- they are gone), the fairy pulling them up.
+local optionsUnder, optionsClosed
+
+function ShowOptions(under, onClosed)
+    optionsUnder = under or ProfilesWidget('Caption')
+    optionsClosed = onClosed
     ShowCurrentOptions()
     local parameters = VariableSet()
     parameters:setString('Layer', 'Options')
     parameters:setPoint('FaerieHandPoint', Point(400, 560))
-    parameters:setWidget('HideFaerie', ProfilesWidget('Caption'))
+    parameters:setWidget('HideFaerie', optionsUnder)
     parameters:setWidget('ShowFaerie', OptionsWidget('Caption'))
     kernel:addController(controlFactory:Create('FadePushSlider', parameters))
 end
@@ -184,7 +189,10 @@ function CloseOptions()
     parameters:setPoint('FaerieHandPoint', Point(400, 560))
     parameters:setPoint('SourceHandPoint', Point(690, 140))
     parameters:setWidget('HideFaerie', OptionsWidget('Caption'))
-    parameters:setWidget('ShowFaerie', ProfilesWidget('Caption'))
+    parameters:setWidget('ShowFaerie', optionsUnder)
+    if optionsClosed then
+        parameters:setString('EndHandler', optionsClosed)
+    end
     kernel:addController(controlFactory:Create('FadePopSlider', parameters))
 end
 

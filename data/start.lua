@@ -26,6 +26,8 @@ gameInfo:LoadHintMessages('BonusHints.xml')
 GUI:LoadLayers('BonusLevel.xml')
 -- The book shelf brings its own resources, texts and hints.
 GUI:LoadLayers('BooksLayer.xml')
+-- The main menu brings its own resources, texts and effects.
+GUI:LoadLayers('MainMenu.xml')
 
 ApplyOptions()
 Sound:FadeInTrack('MenuTheme', 1.0, true)

@@ -5,6 +5,7 @@
 #include "engine/LoadScreenTypes.h"
 #include "engine/TransitionTypes.h"
 #include "fairy/FaerieEditor.h"
+#include "screens/ScreensTypes.h"
 #include "widgets/ButtonTypes.h"
 #include "widgets/HintTypes.h"
 #include "widgets/InputTypes.h"
@@ -23,4 +24,5 @@ void RegisterGameTypes()
     RegisterFaerieTypes();
     RegisterBooksTypes();
     RegisterDifferencesTypes();
+    RegisterScreensTypes();
 }

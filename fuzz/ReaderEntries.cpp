@@ -42,6 +42,9 @@
 #include "progress/Hints.h"
 #include "progress/PlayerFile.h"
 #include "progress/ProgressRules.h"
+#include "screens/MenuAnimation.h"
+#include "screens/MenuLights.h"
+#include "screens/MoreGames.h"
 
 namespace fs = std::filesystem;
 
@@ -581,6 +584,32 @@ void FeedBonusState(const uint8_t* data, size_t size)
     effectObserver.Update(0.0f);
 }
 
+// ---- main menu --------------------------------------------------------------
+
+void FeedMenuAnimation(const uint8_t* data, size_t size)
+{
+    MenuAnimation animation;
+    animation.Load(Put("input_MenuAnimation.xml", data, size));
+    animation.Update(0.7f);
+    animation.Draw();
+}
+
+void FeedMenuColourMap(const uint8_t* data, size_t size)
+{
+    CentreColourMap map;
+    map.Load(Put("input_menucentermask.jpg", data, size));
+    map.At(128, 128);
+}
+
+void FeedMoreGames(const uint8_t* data, size_t size)
+{
+    MoreGames panel("MoreGames", nullptr);
+    panel.LoadSettings(Put("input_MoreGames_Settings.xml", data, size));
+    panel.MouseMove(Point(150, 350));
+    panel.Update(0.1f);
+    panel.Draw();
+}
+
 void CopyFixture(const std::string& from, const std::string& to)
 {
     std::error_code ec;
@@ -650,6 +679,9 @@ const std::vector<Reader>& Readers()
         {"card_picture", FeedCardPicture},
         {"split_cards", FeedSplitCards},
         {"bonus_state", FeedBonusState},
+        {"menu_animation", FeedMenuAnimation},
+        {"menu_colour_map", FeedMenuColourMap},
+        {"more_games", FeedMoreGames},
     };
     return readers;
 }

@@ -41,6 +41,7 @@ done < "$root/fuzz/seeds.txt"
 # is kept in the repository).
 xml_targets=" key_map xml layers texts resources gfx_info animation big_texture particles effects"
 xml_targets+=" player_file level_map difficulty music_map hints skeleton fairy_animations "
+xml_targets+="menu_animation more_games "
 deep_seed="$build/deep.xml"
 awk 'BEGIN { printf "<root version=\"Quarvel 30.09.2008\">"; for (i = 0; i < 200000; i++) printf "<a>";
              for (i = 0; i < 200000; i++) printf "</a>"; printf "</root>" }' > "$deep_seed"

@@ -52,3 +52,12 @@ mkdir -p "$data/textures/Local/LoadScreen" "$data/textures/Mult" "$root/fsdata"
 # The differences levels: cards, differences, flights, the screen's
 # pictures, samples, texts, hints and effects.
 "$build/tools/cardmaker/cardmaker" "$data"
+
+# The main menu: its pictures, data files, sound and fonts, and the
+# more-games settings in the distribution's folder beside data/.
+cmake --build "$build" --target menumaker
+"$build/tools/menumaker/menumaker" "$data" "$root/screenbranding" "$faces"
+"$build/tools/fontmaker/fontmaker" "$faces/DejaVuSerif-Bold.ttf" 14 "$data/font" AntiquaBold14
+"$build/tools/fontmaker/fontmaker" "$faces/DejaVuSerif-Bold.ttf" 20 "$data/font" Windsor_20
+# The more-games tooltips stand on the light frame: dark ink.
+"$build/tools/fontmaker/fontmaker" "$faces/DejaVuSerif-Bold.ttf" 14 "$data/font" MoreGames14 3A2410

@@ -143,7 +143,7 @@ TEST_F(BooksStory, BonusLevelShelfCardsAndLockAndTheProgressIsKept)
     // Back at the card's bonus level, the shelf opens the card's book at once.
     ReachProfiles("1-profiles.png");
     DismissWelcome("1-welcome.png");
-    window_.Click(kPlayX, kPlayY);
+    ASSERT_NO_FATAL_FAILURE(PlayThroughMenu("1-menu.png"));
     ASSERT_TRUE(window_.WaitFor(ShowsOpenBook, screens_ / "1-book.png", kScreenPatience)) << Output();
 
     // Continue leads to the card's differences level: the card flies out of
@@ -217,7 +217,7 @@ TEST_F(BooksStory, BonusLevelShelfCardsAndLockAndTheProgressIsKept)
     StartGame();
     ReachProfiles("10-profiles.png");
     DismissWelcome("10-welcome.png");
-    window_.Click(kPlayX, kPlayY);
+    ASSERT_NO_FATAL_FAILURE(PlayThroughMenu("10-menu.png"));
     ASSERT_TRUE(window_.WaitFor(ShowsClosedShelf, screens_ / "10-shelf.png", kScreenPatience)) << Output();
     const Screenshot again = window_.Take(screens_ / "10-shelf.png");
     EXPECT_LT(LockGold(again), 30) << "the fire book is locked again";

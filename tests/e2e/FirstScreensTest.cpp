@@ -169,7 +169,7 @@ TEST_F(FirstScreens, ClosingDuringACrossFadeLosesNothing)
     StartGame();
     ReachProfiles("1-profiles.png");
     DismissWelcome("1-welcome.png");
-    // Play leads to the book shelf through a cross-fade: close as soon as the
+    // Play leads to the main menu through a cross-fade: close as soon as the
     // veil darkens the players' screen.
     window_.Click(kPlayX, kPlayY);
     ASSERT_TRUE(window_.WaitFor(

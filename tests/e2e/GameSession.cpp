@@ -33,6 +33,29 @@ bool ShowsWelcome(const Screenshot& s)
     return std::abs(Red(c) - 38) <= 10 && std::abs(Green(c) - 30) <= 10 && std::abs(Blue(c) - 78) <= 10;
 }
 
+namespace {
+
+// Light letters on the menu panel's dark plaque, between two rows.
+int PanelLetters(const Screenshot& s, int top, int bottom)
+{
+    int light = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 404; x < 592; ++x)
+            light += Red(s.At(x, y)) > 170 && Green(s.At(x, y)) > 170;
+    return light;
+}
+
+}  // namespace
+
+bool ShowsMainMenu(const Screenshot& s)
+{
+    // The wooden frame at the left edge, the green start button, the gold
+    // logo in the window.
+    const uint32_t frame = s.At(10, 300), start = s.At(100, 70), logo = s.At(400, 265);
+    return Red(frame) > Blue(frame) + 30 && Green(start) > Red(start) + 20 && Red(logo) > Blue(logo) + 60 &&
+           PanelLetters(s, 527, 542) > 40 && PanelLetters(s, 543, 566) > 25;
+}
+
 int StoredInt(const std::string& file, const std::string& name)
 {
     std::smatch found;
@@ -151,6 +174,15 @@ std::string GameSession::Log() const
 std::string GameSession::PlayerFile() const
 {
     return test_support::ReadAll(data_ / "GameInfo.xml");
+}
+
+void GameSession::PlayThroughMenu(const std::string& shot)
+{
+    window_.Click(kPlayX, kPlayY);
+    ASSERT_TRUE(window_.WaitFor(ShowsMainMenu, screens_ / shot, kScreenPatience))
+        << "no main menu; see " << (screens_ / shot) << "\n"
+        << Output();
+    window_.Click(kStartGameX, kStartGameY);
 }
 
 }  // namespace e2e

@@ -23,6 +23,8 @@ constexpr int kScreenPatience = 120;
 constexpr int kTitleClickX = 400, kTitleClickY = 560;
 constexpr int kPlayX = 580, kPlayY = 438;
 constexpr int kWelcomeOkX = 400, kWelcomeOkY = 156;
+// The main menu's start button.
+constexpr int kStartGameX = 115, kStartGameY = 80;
 
 inline int Red(uint32_t c) { return int((c >> 16) & 0xFF); }
 inline int Green(uint32_t c) { return int((c >> 8) & 0xFF); }
@@ -35,6 +37,10 @@ bool ShowsTitle(const Screenshot& s);
 bool ShowsProfiles(const Screenshot& s);
 // The fairy's welcome: the dark speech bubble over the caption.
 bool ShowsWelcome(const Screenshot& s);
+
+// The main menu, still, with the fairy in her seat (the welcome line and
+// the name on her panel follow her opacity): it takes clicks.
+bool ShowsMainMenu(const Screenshot& s);
 
 // A value of the player file, or -1.
 int StoredInt(const std::string& file, const std::string& name);
@@ -54,6 +60,9 @@ protected:
     // screen until its OK is pressed (clicks in its first moments do not
     // count, so the click is repeated until it goes).
     void DismissWelcome(const std::string& shot);
+    // "Play" on the players' screen leads to the main menu; its start button
+    // zooms into the shelf.
+    void PlayThroughMenu(const std::string& shot);
 
     std::string Output() const;
     std::string Log() const;

@@ -1,0 +1,177 @@
+#include "screens/MenuAnimation.h"
+
+#include <cmath>
+
+#include <tinyxml.h>
+
+#include "engine/XmlFile.h"
+#include "foundation/Log.h"
+#include "foundation/RenderDevice.h"
+#include "foundation/ResourceManager.h"
+#include "foundation/Texture.h"
+#include "foundation/Values.h"
+
+namespace {
+
+const char* const kLabel = "MenuAnimation.xml: ";
+
+// The element and every following sibling, whatever its name.
+template <typename Visit>
+void ForEachFrom(const TiXmlElement* first, Visit visit)
+{
+    for (const TiXmlElement* e = first; e; e = e->NextSiblingElement())
+        visit(*e);
+}
+
+}  // namespace
+
+void MenuPicture::PlaceVertices(std::vector<RenderVertex>& out) const
+{
+    out.clear();
+    const float fx = wind ? wind->forceX.getGlobalFrame(windPhase) : 0.0f;
+    const float fy = wind ? wind->forceY.getGlobalFrame(windPhase) : 0.0f;
+    auto place = [&](const MenuVertex& m) {
+        RenderVertex v;
+        if (bend) {
+            v.x = m.x + m.w * (fx + 0.5f * std::sin(125.6f * windPhase + m.x));
+            v.y = m.y + m.w * (fy + 0.5f * std::cos(62.8f * windPhase + m.y));
+        } else {
+            v.x = m.x + m.w * fx;
+            v.y = m.y + m.w * fy;
+        }
+        v.color = 0xFFFFFFFF;
+        v.u = m.u;
+        v.v = m.v;
+        return v;
+    };
+    // A strip of pairs: each four consecutive vertices (stepping by two)
+    // make one quad, two triangles of the same turn.
+    for (size_t i = 0; i + 3 < vertices.size(); i += 2) {
+        const RenderVertex a = place(vertices[i]), b = place(vertices[i + 1]);
+        const RenderVertex c = place(vertices[i + 2]), d = place(vertices[i + 3]);
+        out.insert(out.end(), {a, b, c, c, b, d});
+    }
+}
+
+void MenuPicture::Draw(std::vector<RenderVertex>& scratch) const
+{
+    if (!texture)
+        return;
+    PlaceVertices(scratch);
+    renderDevice.SetMatrixMode(RenderDevice::kWorldMatrix);
+    renderDevice.PushMatrix();
+    renderDevice.Translate(Vec3(float(x), float(y), 0));
+    renderDevice.Bind(*texture);
+    renderDevice.DrawTriangles(scratch.data(), int(scratch.size() / 3));
+    renderDevice.PopMatrix();
+}
+
+bool MenuAnimation::Load(const std::string& fileName)
+{
+    Read(nullptr);
+    TiXmlDocument doc;
+    if (!LoadXmlFile(doc, fileName))
+        return false;
+    Read(doc.RootElement());
+    return true;
+}
+
+void MenuAnimation::Read(const TiXmlElement* root)
+{
+    winds.clear();
+    pictures.clear();
+    ownedTextures_.clear();
+    if (!root)
+        return;
+    if (const TiXmlElement* section = root->FirstChildElement("Winds"))
+        ReadWinds(section->FirstChildElement("Wind"));
+    if (const TiXmlElement* section = root->FirstChildElement("Pictures"))
+        ReadPictures(section->FirstChildElement("Picture"));
+}
+
+void MenuAnimation::ReadWinds(const TiXmlElement* first)
+{
+    ForEachFrom(first, [&](const TiXmlElement& element) {
+        std::string name;
+        XmlReadString(&element, "name", name);
+        MenuWind wind;
+        float x = 0, y = 0;
+        ForEachFrom(element.FirstChildElement("Force"), [&](const TiXmlElement& force) {
+            ReadFloatAttribute(&force, "x", x);
+            ReadFloatAttribute(&force, "y", y);
+            wind.forceX.addKey(x);
+            wind.forceY.addKey(y);
+        });
+        wind.forceX.CalculateGradient(true);
+        wind.forceY.CalculateGradient(true);
+        // A second wind of a name already read is left out.
+        winds.emplace(name, std::move(wind));
+    });
+}
+
+void MenuAnimation::ReadPictures(const TiXmlElement* first)
+{
+    ForEachFrom(first, [&](const TiXmlElement& element) {
+        MenuPicture picture;
+        std::string missing;
+        if (!XmlReadInt(&element, "x", picture.x))
+            missing += " x";
+        if (!XmlReadInt(&element, "y", picture.y))
+            missing += " y";
+        ReadFloatAttribute(&element, "windscale", picture.windScale);
+        int bend = 0;
+        XmlReadInt(&element, "bend", bend);
+        picture.bend = bend != 0;
+        std::string windName, textureName;
+        if (XmlReadString(&element, "wind", windName)) {
+            auto it = winds.find(windName);
+            picture.wind = it == winds.end() ? nullptr : &it->second;
+        } else {
+            missing += " wind";
+        }
+        if (XmlReadString(&element, "texture", textureName)) {
+            picture.texture = resourceManager.GetTexture(textureName, true);
+            if (picture.texture && textureName[0] != '#')
+                ownedTextures_.emplace_back(picture.texture);
+        } else {
+            missing += " texture";
+        }
+
+        MenuVertex last;
+        bool firstVertex = true;
+        ForEachFrom(element.FirstChildElement("Vertex"), [&](const TiXmlElement& vertex) {
+            for (const auto& [attribute, value] : {std::pair<const char*, float*>{"x", &last.x},
+                                                   {"y", &last.y},
+                                                   {"w", &last.w}}) {
+                if (!ReadFloatAttribute(&vertex, attribute, *value) && firstVertex)
+                    missing += std::string(" Vertex.") + attribute;
+            }
+            firstVertex = false;
+            MenuVertex v = last;
+            // Texture coordinates need the texture's padded size.
+            const Texture* t = picture.texture;
+            v.u = t && t->paddedWidth > 0 ? v.x / float(t->paddedWidth) : 0.0f;
+            v.v = t && t->paddedHeight > 0 ? v.y / float(t->paddedHeight) : 0.0f;
+            picture.vertices.push_back(v);
+        });
+        if (!missing.empty())
+            LogError(std::string(kLabel) + "у картинки " + std::to_string(pictures.size()) +
+                     " нет атрибутов" + missing + ", взяты нули");
+        pictures.push_back(std::move(picture));
+    });
+}
+
+void MenuAnimation::Update(float dt)
+{
+    for (MenuPicture& picture : pictures) {
+        picture.windPhase += dt * picture.windScale;
+        if (picture.windPhase > 1)
+            picture.windPhase -= std::floor(picture.windPhase);
+    }
+}
+
+void MenuAnimation::Draw()
+{
+    for (const MenuPicture& picture : pictures)
+        picture.Draw(placed_);
+}
