@@ -152,7 +152,7 @@ TEST_F(BooksStory, BonusLevelShelfCardsAndLockAndTheProgressIsKept)
     // on to the fire book's first card, whose quarter comes out of the dark:
     // its lock shows in full.
     const auto inPlay = [](const Screenshot& s) {
-        return ShowsCardSky(s, kLeftPictureX) && ShowsCardSky(s, kRightPictureX);
+        return ShowsBonusLevel(s) && ShowsCardSky(s, kLeftPictureX) && ShowsCardSky(s, kRightPictureX);
     };
     ASSERT_TRUE(ClickUntil(kContinue, inPlay, "2-bonus-level.png")) << "Continue never led to the bonus level";
     const std::vector<CardDifference> card = CardDifferences(3);
