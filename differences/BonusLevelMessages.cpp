@@ -48,6 +48,9 @@ void BonusLevel::AcceptMessage(const Message& m)
     if (m.is("ResetByMenuInGameExit")) {
         FinishHelpTips();
         state = kPlay;
+        // The exit has cleared the fairy's jobs and hint ends: her sequence's
+        // end never comes, and a flag left set would swallow the next level.
+        fairyBusy = false;
         return;
     }
     if (m.is("Pause")) {

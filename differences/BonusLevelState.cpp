@@ -7,12 +7,14 @@
 // Little-endian, no padding: 37 + 44 n + 5 D + 32 m bytes.
 #include <cmath>
 
+#include "books/Books.h"
 #include "differences/BonusLevel.h"
 #include "differences/BonusLevelFlame.h"
 #include "engine/Controller.h"
 #include "fairy/Faerie.h"
 #include "foundation/BinaryFields.h"
 #include "foundation/Log.h"
+#include "progress/GameInfo.h"
 
 namespace {
 
@@ -140,7 +142,10 @@ bool BonusLevel::LoadState(const std::vector<uint8_t>& bytes)
     if (!fault.empty()) {
         LogError("Сохранённый уровень с отличиями не читается (" + fault + "): карточка начата заново");
         saved = SavedCard();
-        saved.card = CurrentCard() ? card : 0;
+        // The player's own card: at start-up the screen holds any card.
+        saved.card = BookCardOfLevel(gameInfo.getLevel());
+        if (saved.card < 0 || size_t(saved.card) >= cards.size())
+            saved.card = CurrentCard() ? card : 0;
     }
     LoadCard(saved.card);
     ResetCard();

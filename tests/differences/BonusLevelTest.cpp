@@ -262,6 +262,15 @@ TEST_F(BonusLevelTest, MessageHandlerRows)
              ASSERT_EQ(t.level->helpEffects->Size(), 1u);
              EXPECT_EQ(t.level->helpEffects->Records()[0]->effect->emitters.size(), 0u);
          }},
+        {"the in-game exit ends a fairy sequence: the next level starts",
+         [](BonusLevelTest& t) { t.level->AcceptMessage(Message("FaerieBonusLevelStart")); },
+         Message("ResetByMenuInGameExit"),
+         [](BonusLevelTest& t) {
+             EXPECT_FALSE(t.level->fairyBusy);
+             t.level->AcceptMessage(Message("StartLevel", 3));
+             EXPECT_EQ(t.level->card, 3);
+             EXPECT_EQ(t.level->state, 0);
+         }},
         {"FirstDiff and SecondDiff mark the two pictures", [](BonusLevelTest& t) { t.level->AcceptMessage(Message("FirstDiff")); },
          Message("SecondDiff"),
          [](BonusLevelTest& t) {

@@ -129,9 +129,10 @@ TEST_F(SavedStateTest, RoundTripWithFlamesInFlight)
 }
 
 // A file that does not fit the cards or its own length: logged, and the
-// card in hand starts afresh in play.
+// player's card starts afresh in play.
 TEST_F(SavedStateTest, BadFilesStartTheCardAfresh)
 {
+    gameInfo.setLevel(29);  // the bonus level of card 5
     Play(5);
     level->MouseDown(Centre(0));
     Run(0.1f);
@@ -178,6 +179,12 @@ TEST_F(SavedStateTest, BadFilesStartTheCardAfresh)
     // The whole file still loads.
     EXPECT_TRUE(level->LoadState(good));
     EXPECT_EQ(Found(), 1);
+    // The screen holding another card (as at start-up): the player's card
+    // starts, not the one in hand.
+    gameInfo.setLevel(14);  // the bonus level of card 2
+    EXPECT_FALSE(level->LoadState({}));
+    EXPECT_EQ(level->card, 2);
+    EXPECT_EQ(Found(), 0);
 }
 
 TEST(CountedString, LengthThenBytes)

@@ -58,4 +58,17 @@ bool ShowsBonusLevel(const Screenshot& s)
     return brown && high - low > 80;
 }
 
+bool ShowsGhostCursor(const Screenshot& s)
+{
+    // The white inside of the arrow, a little below and right of its tip
+    // (a pixel either way still lies inside), where the sky is blue.
+    const int x = kRightSkyX - (kRightPictureX - kLeftPictureX);
+    for (const auto& at : {std::make_pair(x + 2, kRightSkyY + 11), std::make_pair(x + 4, kRightSkyY + 12)}) {
+        const uint32_t c = s.At(at.first, at.second);
+        if (Red(c) < 210 || Green(c) < 210 || Blue(c) < 210)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace e2e

@@ -30,4 +30,11 @@ bool ShowsCardSky(const Screenshot& s, int pictureX);
 // slot's light, red or green.
 bool ShowsBonusLevel(const Screenshot& s);
 
+// A spot of the right picture's sky, near its top-left corner (window
+// pixels). With the pointer there, a card in play shows the ghost of the
+// pointer at the same spot of the left picture; a card still flying in
+// does not, and takes no clicks.
+constexpr int kRightSkyX = kRightPictureX + 20, kRightSkyY = 600 - (kPictureY + 330);
+bool ShowsGhostCursor(const Screenshot& s);
+
 }  // namespace e2e

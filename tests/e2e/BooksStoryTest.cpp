@@ -40,7 +40,8 @@ bool ShowsShelf(const Screenshot& s)
     return Green(c) > Red(c) + 20 && Green(c) > Blue(c) + 20 && Green(c) > 60;
 }
 
-bool Paper(uint32_t c) { return Red(c) > 200 && Green(c) > 180; }
+// Cream, not the lilac white of the menu's zoom.
+bool Paper(uint32_t c) { return Red(c) > 200 && Green(c) > 180 && Red(c) > Blue(c) + 30; }
 
 // The open book: paper on both pages, at (100, 300) beside the card's
 // picture and (720, 300), where neither the text nor a tip box near the
@@ -151,10 +152,14 @@ TEST_F(BooksStory, BonusLevelShelfCardsAndLockAndTheProgressIsKept)
     // text comes, then Continue closes the book and the progress ring moves
     // on to the fire book's first card, whose quarter comes out of the dark:
     // its lock shows in full.
-    const auto inPlay = [](const Screenshot& s) {
-        return ShowsBonusLevel(s) && ShowsCardSky(s, kLeftPictureX) && ShowsCardSky(s, kRightPictureX);
-    };
-    ASSERT_TRUE(ClickUntil(kContinue, inPlay, "2-bonus-level.png")) << "Continue never led to the bonus level";
+    // Continue is pressed until the level's veil darkens the book, not
+    // again after: a second press would close the book under the level. The
+    // differences are clicked once the card takes clicks: the pointer's
+    // ghost follows it into the left picture.
+    ASSERT_TRUE(ClickUntil(kContinue, [](const Screenshot& s) { return !ShowsOpenBook(s); }, "2-veil.png"))
+        << "Continue never led to the bonus level";
+    ASSERT_TRUE(ClickUntil(Spot{kRightSkyX, kRightSkyY}, ShowsGhostCursor, "2-bonus-level.png"))
+        << "the card never came into play\n" << Output();
     const std::vector<CardDifference> card = CardDifferences(3);
     ASSERT_FALSE(card.empty());
     for (const CardDifference& d : card) {
