@@ -10,10 +10,10 @@
 #include "engine/EffectList.h"
 #include "engine/EffectObserver.h"
 #include "engine/Singletons.h"
-#include "engine/XmlFile.h"
 #include "foundation/Log.h"
 #include "foundation/RenderDevice.h"
 #include "foundation/SoundSystem.h"
+#include "foundation/XmlFile.h"
 #include "platform/Random.h"
 
 namespace {

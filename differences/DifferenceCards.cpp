@@ -6,10 +6,10 @@
 
 #include <tinyxml.h>
 
-#include "engine/XmlFile.h"
 #include "foundation/Image.h"
 #include "foundation/Log.h"
 #include "foundation/ResourceManager.h"
+#include "foundation/XmlFile.h"
 
 namespace {
 
