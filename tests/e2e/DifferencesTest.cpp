@@ -76,7 +76,6 @@ protected:
 
     void Click(const std::pair<int, int>& at) { window_.Click(at.first, at.second); }
 
-
     bool WaitFor(const std::function<bool(const Screenshot&)>& shows, const std::string& shot)
     {
         return window_.WaitFor(shows, screens_ / shot, kScreenPatience);
@@ -89,17 +88,13 @@ TEST_F(Differences, FindEveryDifferenceAcrossAQuitAndAContinue)
     ASSERT_GE(card.size(), 5u);
     const int total = int(card.size());
 
-    StartGame();
+    ASSERT_NO_FATAL_FAILURE(StartGame());
     // The card flies in; on the first card the fairy's help comes. Each of
     // her two hints closes with a click beside it; then she leaves.
     ASSERT_TRUE(WaitFor(ShowsFairy, "1-help.png")) << "no help on the first card\n" << Output();
     ASSERT_TRUE(ShowsCardSky(window_.Take(screens_ / "1-help.png"), kLeftPictureX));
-    ASSERT_TRUE(WaitFor(
-        [&](const Screenshot& s) {
-            window_.Click(kAsideX, kAsideY);
-            return !ShowsFairy(s);
-        },
-        "2-help-closed.png"))
+    ASSERT_TRUE(ClickUntil(kAsideX, kAsideY, [](const Screenshot& s) { return !ShowsFairy(s); },
+                           screens_ / "2-help-closed.png"))
         << "the help did not close";
 
     // Two finds, one in each picture; their flames light two slots.
@@ -107,7 +102,7 @@ TEST_F(Differences, FindEveryDifferenceAcrossAQuitAndAContinue)
     Click(DifferenceCentre(card[1], kRightPictureX));
     ASSERT_TRUE(WaitFor([&](const Screenshot& s) { return LitSlots(s, total) == 2; }, "3-two-found.png"))
         << "the finds lit no slots";
-    CloseWindow();
+    ASSERT_NO_FATAL_FAILURE(CloseWindow());
     std::string saved = PlayerFile();
     EXPECT_EQ(StoredInt(saved, "SavedInfo"), 3) << saved;
     EXPECT_EQ(StoredInt(saved, "BonusLevelHelp"), 0) << saved;
@@ -115,7 +110,7 @@ TEST_F(Differences, FindEveryDifferenceAcrossAQuitAndAContinue)
     EXPECT_TRUE(fs::exists(data_ / "Ann_state.bin"));
 
     // The next run continues the card as it was left.
-    StartGame();
+    ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_TRUE(WaitFor([&](const Screenshot& s) { return LitSlots(s, total) == 2; }, "4-continued.png"))
         << "the lit slots were not kept\n" << Output();
     window_.Click(kAsideX, kAsideY);  // the mouse away from the pictures
@@ -137,7 +132,7 @@ TEST_F(Differences, FindEveryDifferenceAcrossAQuitAndAContinue)
     // The card leaves: the left picture goes as its copy flies back.
     ASSERT_TRUE(WaitFor([](const Screenshot& s) { return !ShowsCardSky(s, kLeftPictureX); }, "7-card-flies-back.png"))
         << "the card did not fly back";
-    CloseWindow();
+    ASSERT_NO_FATAL_FAILURE(CloseWindow());
     saved = PlayerFile();
     EXPECT_EQ(StoredInt(saved, "Level"), 1) << saved;
     EXPECT_EQ(StoredInt(saved, "SavedInfo"), 2) << saved;
