@@ -27,6 +27,12 @@ GUI:LoadText('BonusTexts.xml')
 LoadEffects('BonusEffects.xml')
 gameInfo:LoadHintMessages('BonusHints.xml')
 GUI:LoadLayers('BonusLevel.xml')
+-- The hidden-object levels: their resources, texts, effects, hints and layers.
+LoadResource('ISpyResources.xml')
+GUI:LoadText('ISpyTexts.xml')
+LoadEffects('ISpyEffects.xml')
+gameInfo:LoadHintMessages('ISpyHints.xml')
+GUI:LoadLayers('ISpyLayers.xml')
 -- The book shelf brings its own resources, texts and hints.
 GUI:LoadLayers('BooksLayer.xml')
 -- The main menu brings its own resources, texts and effects.

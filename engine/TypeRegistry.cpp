@@ -5,6 +5,7 @@
 #include "engine/LoadScreenTypes.h"
 #include "engine/TransitionTypes.h"
 #include "fairy/FaerieEditor.h"
+#include "hidden/HiddenTypes.h"
 #include "screens/ScreensTypes.h"
 #include "widgets/ButtonTypes.h"
 #include "widgets/HintTypes.h"
@@ -25,4 +26,5 @@ void RegisterGameTypes()
     RegisterBooksTypes();
     RegisterDifferencesTypes();
     RegisterScreensTypes();
+    RegisterHiddenTypes();
 }

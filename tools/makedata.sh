@@ -11,7 +11,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/tools"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF >/dev/null
 cmake --build "$build" --target picturemaker fontmaker soundmaker fairymaker editorbuttons splashmaker cursormaker \
-  bookmaker cardmaker
+  bookmaker cardmaker scenemaker
 data="$root/data"
 
 "$build/tools/picturemaker/picturemaker" "$data"
@@ -29,6 +29,7 @@ DejaVuSans.ttf 20 text
 DejaVuSans.ttf 18 Interface18
 DejaVuSerif-Bold.ttf 36 Windsor36
 DejaVuSerif-Bold.ttf 40 Caption
+DejaVuSerif-Bold.ttf 22 Windsor_22
 DejaVuSerif-Bold.ttf 14 AntiquaBold14Books 4A2E18
 DejaVuSerif-Bold.ttf 20 AntiquaBold20Books 4A2E18
 DejaVuSerif-Bold.ttf 64 Windsor72
@@ -48,6 +49,9 @@ mkdir -p "$data/textures/Local/LoadScreen" "$data/textures/Mult" "$root/fsdata"
 
 "$build/tools/cursormaker/cursormaker" "$data/textures"
 
+# The hidden-object levels: pictures, sounds, level and action files, and
+# their resource, text and hint files.
+"$build/tools/scenemaker/scenemaker" "$data"
 # The book shelf: its pictures, meshes, sounds and data files.
 "$build/tools/bookmaker/bookmaker" "$data"
 
