@@ -262,6 +262,8 @@ bool MoveFieldOnStart::IsFinished()
     if (progress < 1.0f)
         return false;
     progress = 1.0f;
+    field->arrowDirection = 1;
+    field->arrowMoving = true;
     field->fieldAlpha = 1.0f;
     if (fairyWasShown && faerie.IsShown())
         return false;
