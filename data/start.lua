@@ -22,6 +22,7 @@ GUI:LoadLayers('Mult.xml')
 LoadResource('FieldResources.xml')
 GUI:LoadText('FieldTexts.xml')
 LoadEffects('FieldEffects.xml')
+gameInfo:LoadHintMessages('FieldHints.xml')
 GUI:LoadLayers('FieldLayers.xml')
 -- The book shelf brings its own resources, texts and hints.
 GUI:LoadLayers('BooksLayer.xml')

@@ -159,8 +159,9 @@ void GameField::DrawBonusIcon(int kind, float scale)
     };
     static const Icon kIcons[4] = {{25, 26, 8, 27, true}, {15, 16, 2, 17, false}, {5, 6, 4, 7, false},
                                    {20, 21, 2, 22, false}};
-    // Directions of the rays by cell: up, right, left, down for the
-    // cross and the single ray; left, right and up, down for the lines.
+    // Directions of the rays by cell: up, right, left, down for the cross
+    // and the single ray; left, right for the horizontal and up, down for
+    // the vertical line.
     static const int kCrossDirection[4][2] = {{0, 1}, {1, 0}, {-1, 0}, {0, -1}};
     static const int kStarDirection[8][2] = {{0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}};
     Texture* texture = squareExternsTexture;
@@ -182,7 +183,7 @@ void GameField::DrawBonusIcon(int kind, float scale)
             dx = kStarDirection[i][0];
             dy = kStarDirection[i][1];
         } else if (kind == 1) {
-            dx = i == 0 ? 1 : -1;
+            dx = i == 0 ? -1 : 1;
         } else if (kind == 3) {
             dy = i == 0 ? 1 : -1;
         } else {

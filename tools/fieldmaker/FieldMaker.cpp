@@ -5,7 +5,7 @@
 // Into the game folder: level.xml (a level for every name of LevelMap.xml,
 // each checked to be winnable in its time); the configuration files
 // ChipColors.xml, FieldStyles.xml, FieldSettings.xml, scope.xml and
-// GamePanel.xml.
+// GamePanel.xml; the field's resources, texts, effects and hints.
 // Into the fixture folder: the two small levels of the field's window test,
 // in a level.xml of their own.
 #include <tinyxml.h>
@@ -138,6 +138,7 @@ int main(int argc, char** argv)
     ok = WriteText(root + "/FieldResources.xml", ResourceFile(pictures, samples, tracks)) && ok;
     ok = WriteText(root + "/FieldTexts.xml", TextFile()) && ok;
     ok = WriteText(root + "/FieldEffects.xml", EffectFile()) && ok;
+    ok = WriteText(root + "/FieldHints.xml", HintFile()) && ok;
     for (const std::string& name : MissingNames(root)) {
         std::fprintf(stderr, "fieldmaker: the field needs %s\n", name.c_str());
         ok = false;
