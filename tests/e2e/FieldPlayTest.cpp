@@ -3,7 +3,8 @@
 // through the earth between the energy source and the receiver, the energy
 // flows in and the level is won; the book shelf comes back and the player
 // file holds the next level and a higher score. A second level, walled in
-// and short of time, is lost after one press and starts again.
+// and short of time, is lost after one press and starts again. On a third,
+// a bonus square beside the source opens the way by itself.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -341,6 +342,30 @@ TEST_F(FieldPlay, AnUnreachableLevelShortOfTimeIsLostAndStartsAgain)
     ASSERT_TRUE(restarted) << "the lost level did not start again\n" << Log();
     CloseWindow();
     EXPECT_EQ(StoredInt(PlayerFile(), "Level"), 3) << "a lost level is no progress";
+}
+
+TEST_F(FieldPlay, ABonusSquareBesideTheSourceOpensTheWayWithoutAMove)
+{
+    SeedPlayer(2);
+    ASSERT_NO_FATAL_FAILURE(OpenLevel("1"));
+    // The horizontal bonus square right of the source (3, 3) is the only
+    // way out of it: the energy fills it, its rays, reach 3, break the earth
+    // of (4, 3) .. (6, 3), and the energy runs on into the receiver. The
+    // player does nothing.
+    e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
+    ASSERT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return FindFrame(s).Found(); },
+                                screens_ / "2-level.png", kPatience))
+        << Log();
+    const std::string won = "complete after receiver activating";
+    ASSERT_TRUE(window_.WaitFor([&](const e2e::Screenshot&) { return Log().find(won) != std::string::npos; },
+                                screens_ / "3-rays-opened-the-way.png", kPatience))
+        << "the bonus's rays did not open the way to the receiver\n"
+        << Log();
+    ASSERT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return !FindFrame(s).Found(); },
+                                screens_ / "4-back-on-the-shelf.png", kPatience))
+        << Log();
+    CloseWindow();
+    EXPECT_EQ(StoredInt(PlayerFile(), "Level"), 3);
 }
 
 }  // namespace
