@@ -18,14 +18,6 @@ const float kHalfPi = 1.570795f;
 
 float Rand() { return float(platform::Random15()); }
 
-void MakeCurve(SplinePath<float>& curve, std::initializer_list<float> keys)
-{
-    curve = SplinePath<float>();
-    for (float k : keys)
-        curve.addKey(k);
-    curve.CalculateGradient(false);
-}
-
 ParticleEffect* EffectOf(const ScriptRef<EffectRecord>& ref)
 {
     EffectRecord* record = ref.Pointer();

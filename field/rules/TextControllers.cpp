@@ -18,14 +18,6 @@ namespace {
 
 const float kPi = 3.14159f;
 
-void MakeCurve(SplinePath<float>& curve, std::initializer_list<float> keys)
-{
-    curve = SplinePath<float>();
-    for (float k : keys)
-        curve.addKey(k);
-    curve.CalculateGradient(false);
-}
-
 float Clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
 
 // A text the data lacks is named in the log once; the caller shows nothing.

@@ -29,14 +29,6 @@ Vec3 LerpVec(const Vec3& a, const Vec3& b, float t)
     return Vec3(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t);
 }
 
-void MakeCurve(SplinePath<float>& curve, std::initializer_list<float> keys)
-{
-    curve = SplinePath<float>();
-    for (float k : keys)
-        curve.addKey(k);
-    curve.CalculateGradient(false);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
