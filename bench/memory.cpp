@@ -96,9 +96,15 @@ long PeakKb(const bench::GameRun& game)
 // Level 79.
 constexpr int kLargestLevelPlayerLevel = 79;
 
-// A player "Bench" at that level, without tips, in the run's per-user folder.
+// A player "Bench" at that level, without tips, every book's key found and
+// the fairy's shelf stories told, in the run's per-user folder.
 bool SeedPlayer(const bench::GameRun& game)
 {
+    std::string hints;
+    for (int n = 0; n <= 14; ++n)
+        hints += "<Hint name=\"BooksFaerieSit" + std::to_string(n) + "\" />";
+    for (int n = 1; n <= 4; ++n)
+        hints += "<Hint name=\"BooksISpyHint" + std::to_string(n) + "\" />";
     const std::filesystem::path folder = game.Home() / "Ostrane Entertainment" / "Quarvel";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
@@ -111,7 +117,11 @@ bool SeedPlayer(const bench::GameRun& game)
                                std::to_string(kLargestLevelPlayerLevel) +
                                "\" />\n"
                                "            <DataElem name=\"HintsEnabled\" type=\"bool\" value=\"0\" />\n"
+                               "            <DataElem name=\"CompleteISpyLevels\" type=\"int\" value=\"4\" />\n"
                                "            <DataElem name=\"SavedInfo\" type=\"int\" value=\"0\" />\n"
+                               "            <ShowedHints>" +
+                               hints +
+                               "</ShowedHints>\n"
                                "        </Player>\n"
                                "    </Players>\n"
                                "    <ActivePlayer name=\"Bench\" />";

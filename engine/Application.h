@@ -67,6 +67,9 @@ public:
     FrameTimer timer;
     uint64_t frequency = 0;
     float secondsPerTick = 0;
+    // 1 when start-up failed (no window, no first screen): the process ends
+    // with it.
+    int exitStatus = 0;
 
 private:
     // Takes one window event (waiting while inactive) and handles it.

@@ -127,7 +127,7 @@ protected:
 };
 
 const char kLogHead[] =
-    "<Title>Log File</Title><Html> <Body BgColor = Cornsilk>"
+    "<Meta Charset = windows-1251><Title>Log File</Title><Html> <Body BgColor = Cornsilk>"
     "<B><Font Size = 3 Color = DarkBlue Face = Verdana>Log file</B><BR>";
 const char kLogEnd[] = "</Font> </P> </Body> </Html>";
 
@@ -196,6 +196,22 @@ TEST_F(GameRun, MissingSplashFileIsReportedAndStartUpGoesOn)
     EXPECT_TRUE(Contains(ReadAll(log_), "Application shutdown!"));
 }
 
+// start.lua builds the first screen: when it fails (here on the menus'
+// functions, which come with the missing Menus.xml) its error is shown and
+// the game ends instead of waiting on the load screen for ever.
+TEST_F(GameRun, AStartUpScriptErrorIsShownAndTheGameEnds)
+{
+    fs::remove(game_ / "Menus.xml");
+    // A screen of its own: a window without the focus waits in the splash
+    // loop, and other tests' windows share the test run's screen.
+    const pid_t game = Start(true, {"xvfb-run", "-a", "-s", "-screen 0 800x600x24"});
+    EXPECT_EQ(WaitExit(game), 1) << Output(0);
+    const std::string log = ReadAll(log_);
+    EXPECT_TRUE(Contains(log, "LUA: Ошибка выполнения")) << log;
+    EXPECT_TRUE(Contains(log, "start.lua не выполнен до конца")) << log;
+    EXPECT_TRUE(Contains(log, "Application shutdown!")) << log;
+}
+
 TEST_F(GameRun, ExitTimeFilesAreNeverRunOrOpened)
 {
     const fs::path marker = root_ / "launcher-ran";
@@ -219,10 +235,10 @@ TEST_F(GameRun, ExitTimeFilesAreNeverRunOrOpened)
 
 namespace {
 
-TEST_F(GameRun, WithoutAWindowTheFailureIsLoggedAndTheGameEndsCleanly)
+TEST_F(GameRun, WithoutAWindowTheFailureIsLoggedAndTheGameEndsWithAFailureStatus)
 {
     const pid_t game = Start(false);
-    EXPECT_EQ(WaitExit(game), 0) << Output(0);
+    EXPECT_EQ(WaitExit(game), 1) << Output(0);
     const std::string log = ReadAll(log_);
     EXPECT_TRUE(Contains(log, "Не удалось создать окно")) << log;
     EXPECT_TRUE(Contains(log, "Application shutdown!")) << log;
@@ -263,10 +279,12 @@ TEST_F(GameRun, OpensAn800By600WindowTitledQuarvelAndDrawsFrames)
     for (const char* tool : {"xvfb-run", "import", "xdotool"})
         if (!OnPath(tool))
             GTEST_SKIP() << tool << " is missing (scripts/setup.sh installs it)";
-    // Only the settings: no layers or scripts draw over the cleared frame.
+    // Only the settings and an empty start-up script: nothing draws over
+    // the cleared frame.
     for (const fs::directory_entry& entry : fs::directory_iterator(game_))
         if (entry.path().filename() != "settings.ini")
             fs::remove(entry.path());
+    std::ofstream(game_ / "start.lua") << "";
     const fs::path script = root_ / "screen.sh";
     std::ofstream(script) << kScreenScript;
     fs::permissions(script, fs::perms::owner_all);
