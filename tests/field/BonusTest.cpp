@@ -4,6 +4,7 @@
 #include "BonusFixture.h"
 
 #include "field/rules/BonusControllers.h"
+#include "field/rules/RemovalControllers.h"
 #include "field/rules/TextControllers.h"
 
 namespace {
@@ -267,6 +268,20 @@ TEST_F(Bonus, TheSwapChoosesUndoesRefusesTheSameColourAndExchangesTwoChips)
     EXPECT_EQ(At(2, 1).fallOffsetX, 0.0f);
 }
 
+TEST_F(Bonus, ChipsInFlightGoWithTheLevelWhenItStartsAgain)
+{
+    StartRows({"00000", "00000", "e0000"});
+    SetChips({"2323.", "23433", "-2323"});
+    field->UseBonus3(0, 1, 2, 1);
+    field->ReshuffleChips(0.0f);
+    Flush();
+    ASSERT_EQ(ControllersNamed("SwapChip"), 1);
+    field->StartNamedLevel("Test");
+    EXPECT_EQ(ControllersNamed("SwapChip"), 0);
+    EXPECT_EQ(ControllersNamed("ReshuffleChipNew"), 0);
+    RunControllers(2.0f);  // nothing writes into the squares of the last try
+}
+
 TEST_F(Bonus, TheSwapRefusesStonesIceAndFixedSquaresWithTheirTexts)
 {
     StartRows({"00000", "S4B00", "e0000"});
@@ -326,6 +341,69 @@ TEST_F(Bonus, TheBombTakesBonusSquaresButNotOtherFixedOnesAsTargets)
     EXPECT_EQ(field->selectedBonus, -1) << "a bonus square is a target";
     EXPECT_EQ(ControllersNamed("ChipRemover"), 8) << "its neighbours within the field, not itself";
     EXPECT_EQ(At(1, 1).bonusKind, 0);
+}
+
+TEST_F(Bonus, EachToolsFirstUseWaitsForTheFairyWithTheFieldBlocked)
+{
+    StartRows({"00000", "01000", "e0000"});
+    SetChips({"2323.", "32323", "-2323"});
+    gameInfo.ActivePlayer()->variables.setBool("IsFirstUsingBonus0", true);
+    field->UseBonus1(1, 1);
+    Flush();
+    EXPECT_EQ(At(1, 1).earthClearing, 0) << "the shovel digs once the fairy has shown it";
+    EXPECT_EQ(ControllersNamed("DelaySquareDestroyer"), 1);
+    EXPECT_EQ(field->blockCount, 1);
+    EXPECT_FALSE(gameInfo.isFirstUsingBonus(0));
+
+    gameInfo.ActivePlayer()->variables.setBool("IsFirstUsingBonus1", true);
+    field->UseBonus2(2, 1);
+    Flush();
+    for (ChipRemover* r : Running<ChipRemover>("ChipRemover"))
+        EXPECT_LT(r->progress, -3.1f) << "the bomb's chips wait 3.2 s";
+    EXPECT_EQ(field->blockCount, 2);
+
+    gameInfo.ActivePlayer()->variables.setBool("IsFirstUsingBonus2", true);
+    field->UseBonus3(0, 2, 1, 2);
+    Flush();
+    const auto swaps = Running<SwapChip>("SwapChip");
+    ASSERT_EQ(swaps.size(), 1u);
+    EXPECT_FLOAT_EQ(swaps[0]->progress, -1.0f);
+    EXPECT_NEAR(swaps[0]->speed, 1 / 2.2f, 1e-5f);
+    EXPECT_FALSE(swaps[0]->arcs);
+    EXPECT_EQ(field->blockCount, 3);
+}
+
+TEST_F(Bonus, AChainOfASlotsColourLightsItForOneSecond)
+{
+    StartRows({"00000", "00000", "e0000"});
+    SetChips({"2323.", "22323", "-2323"});
+    for (int& slot : field->bonusOfChipKind)
+        slot = -1;
+    field->bonusOfChipKind[2] = 3;
+    field->chain = {FieldCell(0, 1), FieldCell(1, 1)};
+    field->UpdateChain(0.02f);
+    field->UpdateChain(0.02f);
+    Flush();
+    EXPECT_EQ(ControllersNamed("BonusChipLighter"), 1) << "one lighter a slot";
+    RunControllers(0.5f);
+    EXPECT_NEAR(field->bonusLight[3], 1.0f, 0.05f);
+    field->chain.clear();
+    RunControllers(0.6f);
+    EXPECT_EQ(ControllersNamed("BonusChipLighter"), 0);
+    EXPECT_EQ(field->bonusLight[3], 0.0f);
+    EXPECT_FALSE(field->bonusLighterOn[3]);
+}
+
+TEST_F(Bonus, ALongChainsWordComesFromItsVariantsRows)
+{
+    StartRows({"000", "000", "e00"});
+    for (int i = 0; i < 12; ++i) {
+        const int variant = 1 + i % 2;
+        ShowLongChainText* text = StartController<ShowLongChainText>(field.get(), 400.0f, 300.0f, variant, -0.3f);
+        const int lowest = variant == 1 ? 5 : 1;
+        EXPECT_GE(text->row, lowest);
+        EXPECT_LE(text->row, lowest + 3);
+    }
 }
 
 TEST_F(Bonus, SplineParameterIsFoundByBisection)
