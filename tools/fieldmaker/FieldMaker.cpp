@@ -97,12 +97,13 @@ bool MakeTestLevels(const std::string& root, const std::string& folder)
     if (names.empty())
         return false;
     const Level winnable = WinnableTestLevel(names[1]), unreachable = UnreachableTestLevel(names[3]);
-    const Level bonus = BonusTestLevel(names[2]);
+    const Level bonus = BonusTestLevel(names[2]), noMoves = NoMovesTestLevel(names[4]);
     bool ok = true;
-    for (const std::string& problem : CheckLevel(bonus)) {
-        std::fprintf(stderr, "fieldmaker: bonus test level: %s\n", problem.c_str());
-        ok = false;
-    }
+    for (const Level* level : {&bonus, &noMoves})
+        for (const std::string& problem : CheckLevel(*level)) {
+            std::fprintf(stderr, "fieldmaker: test level %d: %s\n", level->number, problem.c_str());
+            ok = false;
+        }
     for (const std::string& problem : CheckLevel(winnable)) {
         std::fprintf(stderr, "fieldmaker: winnable test level: %s\n", problem.c_str());
         ok = false;
@@ -113,11 +114,12 @@ bool MakeTestLevels(const std::string& root, const std::string& folder)
     }
     return MakeFolder(folder) &&
            WriteText(folder + "/level.xml",
-                     LevelFile({winnable, bonus, unreachable},
+                     LevelFile({winnable, bonus, unreachable, noMoves},
                                "The field's window test, made by tools/fieldmaker. Level 1 plays the first: "
                                "three squares of earth lie between the source and the receiver, 300 s. Level 2 "
                                "plays the second: a horizontal bonus square beside the source opens the way. "
-                               "Level 3 plays the third: its source is walled in by stones and the time is 3 s.")) &&
+                               "Level 3 plays the third: its source is walled in by stones and the time is 3 s. "
+                               "Level 5 plays the fourth: five chip squares in a row amid stones.")) &&
            ok;
 }
 

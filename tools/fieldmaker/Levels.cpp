@@ -624,6 +624,23 @@ Level BonusTestLevel(const std::string& name)
                      300);
 }
 
+Level NoMovesTestLevel(const std::string& name)
+{
+    // The source and the four squares of earth (three levels) between it
+    // and the receiver hold the only chips, amid stones: a chain there needs
+    // three like chips side by side, so the field mostly stands without one
+    // and deals the five anew.
+    return TestLevel(name, 4,
+                     {".............",
+                      ".SSSSSSSSSSSS",
+                      ".SSSSSS000SSS",
+                      ".Se3333000SSS",
+                      ".SSSSSS000SSS",
+                      ".SSSSSSSSSSSS",
+                      "............."},
+                     300);
+}
+
 // ---------------------------------------------------------------- checks
 
 std::vector<std::string> CheckLevel(const Level& level, int* peakLive)
