@@ -140,9 +140,9 @@ bool GameField::ReshuffleChips(float delay)
     KillController("ShowMaybeMove");
     int fc = 0, fr = 0, nc = 0, nr = 0;
     GetVisibleSquares(fc, fr, nc, nr);
-    // Grid indices: column fc is field column fc - 1.
     nc = std::min(nc, kSearchTableSize);
     nr = std::min(nr, kSearchTableSize);
+    // Both hold places in the window: (i, j) is field square (fc - 1 + i, fr - 1 + j).
     auto& kinds = reshuffleKinds;
     std::vector<FieldCell>& movable = reshuffleMovable;
     movable.clear();

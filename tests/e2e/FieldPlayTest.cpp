@@ -395,6 +395,8 @@ TEST_F(FieldPlay, AFieldWithoutAChainIsDealtAnewAndAnIdlePlayerSeesTheChainPulse
             chain = ChainThrough(board, {c, 3}, row);
         return chain;
     };
+    // The pointer leaves the shelf's start button, which lies over the row.
+    e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
     bool banner = false;
     for (int tries = 0; tries < 30 && !banner; ++tries) {
         Board board;
