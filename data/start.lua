@@ -31,6 +31,7 @@ GUI:LoadLayers('BonusLevel.xml')
 LoadResource('FieldResources.xml')
 GUI:LoadText('FieldTexts.xml')
 LoadEffects('FieldEffects.xml')
+gameInfo:LoadHintMessages('FieldHints.xml')
 GUI:LoadLayers('FieldLayers.xml')
 -- The hidden-object levels: their resources, texts, effects, hints and layers.
 LoadResource('ISpyResources.xml')

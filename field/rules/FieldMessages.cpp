@@ -21,9 +21,12 @@
 
 namespace {
 
+// The swap and the reshuffle hold squares of the level by address: they go
+// with the level too.
 const char* const kFieldControllerKinds[] = {"SequenceDestroyer", "FieldMover",   "ChipRemover",
                                              "ChipExplodeRemover", "PiecesFly",   "ChipPiecesFly",
-                                             "LineBonus",          "MoveFieldOnStart", "ReshuffleChip"};
+                                             "LineBonus",          "MoveFieldOnStart", "ReshuffleChip",
+                                             "SwapChip",           "ReshuffleChipNew"};
 
 Widget* FindWidget(const std::string& layerName, const std::string& widgetName)
 {

@@ -45,7 +45,7 @@ GameField::GameField(const std::string& name_, const TiXmlElement* element)
     targetHistory.reserve(12);
     pendingEnergy.reserve(1024);
     chain.reserve(64);
-    for (int k = 0; k < 20; ++k)
+    for (int k = 0; k < kChipKindLimit; ++k)
         bonusOfChipKind[k] = -1;
 
     if (element) {

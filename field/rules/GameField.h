@@ -13,6 +13,7 @@
 // the field is seen through the screen rectangle (0, 44, 800, 554) with the
 // camera at its bottom-left corner.
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -44,6 +45,10 @@ constexpr int kViewLeft = 0;
 constexpr int kViewBottom = 44;
 constexpr int kViewWidth = 800;
 constexpr int kViewHeight = 554;
+// Chip kinds a level may name (a file's own set, the editor's list).
+constexpr int kChipKindLimit = 32;
+// The move search's table: the window in view with a border of -1.
+constexpr int kSearchTableSize = 50;
 
 // A chain entry, a hinted square, a column and row of the field.
 struct FieldCell {
@@ -270,8 +275,23 @@ public:
     // A press on a square while a panel tool is selected.
     void PressWithPanelTool(int column, int row, Square& square);
     void TriggerBonus(int column, int row, int kind);
+    void FireStarBonus(int column, int row, int value);
+    void FireHorizontalBonus(int column, int row, int value);
+    void FireCrossBonus(int column, int row, int value);
+    void FireVerticalBonus(int column, int row, int value);
+    void FireRayBonus(int column, int row, int value, int direction);
+    // The swap's press on a square (null: beyond the level's squares);
+    // true when it was a valid pick that ends the press.
+    bool PressWithSwap(int column, int row, Square* square);
     void UpdateBonusAccent(Square& square, float dt);
     void FindPossibleChains();
+    void SearchChainsFrom(int i, int j, int firstColumn, int firstRow);
+    void ExtendChain(int i, int j, int firstColumn, int firstRow, Chain& path);
+    // Deals new kinds to the movable chips in view; false when no deal in
+    // 21 gave a chain (nothing changes then).
+    bool ReshuffleChips(float delay);
+    // A kind of the level's chip set, drawn as a refill draws it (no debris).
+    int NewChipKind();
     // The move search found no chain in view.
     bool NoPossibleChains() const;
     void UpdateMoveHint(float dt);
@@ -303,6 +323,9 @@ public:
     void ShowWiseTip();
     void UpdateSourceAccent(float dt);
     void UpdateReceiverArrow(float dt);
+    void ResetReceiverArrow();
+    template <class T>
+    static float FindSplineParameter(const SplinePath<T>& spline, float value);
     void DrawReceiverArrow();
     void DrawReceiverActivation();
     void BuildPauseMap();
@@ -343,7 +366,7 @@ public:
     // Chips
     int32_t chipKinds[32] = {};
     int32_t chipKindCount = 0;
-    int32_t bonusOfChipKind[20] = {};
+    int32_t bonusOfChipKind[kChipKindLimit] = {};
     ChipColorTable chipColors;
 
     // Energy. The sub-grid holds a pool index + 1 where a cell lives (16
@@ -481,6 +504,28 @@ public:
 
     // Bonus panel
     std::vector<BonusSlot> bonusSlots;
+    float bonusLight[4] = {};        // a slot's light while a chain of its colour is dragged
+    bool bonusLighterOn[4] = {};     // a BonusChipLighter runs for the slot
+
+    // Move search
+    std::vector<Chain> possibleChains;
+    std::array<std::array<int32_t, kSearchTableSize>, kSearchTableSize> searchTable{};
+    std::array<std::array<int32_t, kSearchTableSize>, kSearchTableSize> reshuffleKinds{};
+    std::vector<FieldCell> reshuffleMovable;
+    int32_t searchWindowPixels[4] = {};  // left, bottom, width, height
+    static constexpr int kMaxPathsPerStart = 64;
+    static constexpr int kMaxStepsPerStart = 4096;
+    int32_t searchPathsLeft = 0, searchStepsLeft = 0;
+    bool searchTruncated = false;
+
+    // Receiver arrow
+    float arrowAlpha = 0, arrowDirection = -1;
+    float arrowX = -1000, arrowY = -1000, arrowAngle = 0;
+    bool arrowMoving = false;
+    bool arrowTipPointing = false;  // a first-time tip points at the receiver
+    std::vector<Vec3> arrowHistory;
+    float arrowSampleTimer = 0;
+    SplinePath<float> arrowPathX, arrowPathY;
     float panelSelectHighlight = 0;
     FramedTextBox tooltip;
     float tooltipHoverTime = 0;
@@ -549,6 +594,26 @@ void GetCellUV(const Texture& texture, int k, int inset, float& left, float& rig
 
 // One log line, the first time a part of the game that is not built yet is asked for.
 void LogMissingPart(const char* what);
+
+// Bisection for the parameter t in [0, 1] at which the spline takes the
+// value: within 1 of it, or the middle of the bracket after 16 halvings.
+template <class T>
+float GameField::FindSplineParameter(const SplinePath<T>& spline, float value)
+{
+    float lo = 0, hi = 1;
+    for (int i = 0; i < 16; ++i) {
+        const float mid = (lo + hi) / 2;
+        const float atMid = spline.getGlobalFrame(mid) - value;
+        if (std::fabs(atMid) < 1)
+            return mid;
+        const float atHi = spline.getGlobalFrame(hi) - value;
+        if ((atMid >= 0) == (atHi >= 0))
+            hi = mid;
+        else
+            lo = mid;
+    }
+    return (lo + hi) / 2;
+}
 
 // Registers the widget type "GameField".
 void RegisterFieldTypes();

@@ -29,6 +29,8 @@ void GameField::ResetLevelUi()
     endStepIndex = -1;
     timeBonusRunning = false;
     BuildBonusPanel();
+    ResetReceiverArrow();
+    possibleChains.clear();
     selectedBonus = -1;
     lastSelectedBonus = -1;
     for (size_t i = 0; i < receivers.size(); ++i) {

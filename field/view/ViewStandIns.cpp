@@ -5,10 +5,24 @@
 // one place where its part will go. Until then most do nothing (saying so
 // once in the log); the first-level tip and the end scene keep the game
 // going in their simplest form.
+#include <set>
+#include <string>
+
 #include "engine/MessageManager.h"
 #include "fairy/Faerie.h"
 #include "field/rules/GameField.h"
+#include "field/rules/TextControllers.h"
+#include "foundation/Log.h"
+#include "foundation/SoundSystem.h"
 #include "progress/GameInfo.h"
+
+void LogMissingPart(const char* what)
+{
+    // Compared by address: every caller names its part with a literal.
+    static std::set<const char*> reported;
+    if (reported.insert(what).second)
+        gameLog.Write(std::string("Поле: нет части игры \"") + what + "\", её место пусто", "Blue");
+}
 
 bool GameField::ShowFirstTimeTip(int kind, int, int, bool, bool)
 {
@@ -35,9 +49,22 @@ bool GameField::ShowDontShowHintConfirm()
     return false;
 }
 
-void GameField::DoReshuffleBonus() { LogMissingPart("reshuffle tool"); }
+// The reshuffle scenes without the fairy: the banner (no moves only), the
+// tool's sound and the new chips.
+void GameField::DoReshuffleBonus()
+{
+    LogMissingPart("tips and tutorials");
+    soundSystem.PlaySample("DoBonus4");
+    ReshuffleChips(0.37f);
+}
 
-void GameField::NoMovesReshuffle() { LogMissingPart("no-moves reshuffle"); }
+void GameField::NoMovesReshuffle()
+{
+    LogMissingPart("tips and tutorials");
+    StartController<ShowNoMovesReshuffle>(this);
+    soundSystem.PlaySample("DoBonus4");
+    ReshuffleChips(0.37f);
+}
 
 void GameField::AnimateFaerieHead(float) {}
 
@@ -115,8 +142,6 @@ void GameField::ShowWiseTip()
 }
 
 void GameField::UpdateSourceAccent(float) {}
-
-void GameField::UpdateReceiverArrow(float) {}
 
 void GameField::DrawReceiverArrow() {}
 

@@ -3,7 +3,9 @@
 // through the earth between the energy source and the receiver, the energy
 // flows in and the level is won; the book shelf comes back and the player
 // file holds the next level and a higher score. A second level, walled in
-// and short of time, is lost after one press and starts again.
+// and short of time, is lost after one press and starts again. On a third,
+// a bonus square beside the source opens the way by itself; on a fourth, a
+// field without a chain is dealt anew and an idle player is shown a chain.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -326,6 +328,124 @@ TEST_F(FieldPlay, AnUnreachableLevelShortOfTimeIsLostAndStartsAgain)
         << Log();
     CloseWindow();
     EXPECT_EQ(StoredInt(PlayerFile(), "Level"), 3) << "a lost level is no progress";
+}
+
+TEST_F(FieldPlay, ABonusSquareBesideTheSourceOpensTheWayWithoutAMove)
+{
+    SeedPlayer(2);
+    ASSERT_NO_FATAL_FAILURE(OpenLevel("1"));
+    // The horizontal bonus square right of the source (3, 3) is the only
+    // way out of it: the energy fills it, its rays, reach 3, break the earth
+    // of (4, 3) .. (6, 3), and the energy runs on into the receiver. The
+    // player does nothing.
+    e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
+    ASSERT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return FindFrame(s).Found(); },
+                                screens_ / "2-level.png", kPatience))
+        << Log();
+    const std::string won = "complete after receiver activating";
+    ASSERT_TRUE(window_.WaitFor([&](const e2e::Screenshot&) { return Log().find(won) != std::string::npos; },
+                                screens_ / "3-rays-opened-the-way.png", kPatience))
+        << "the bonus's rays did not open the way to the receiver\n"
+        << Log();
+    ASSERT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return !FindFrame(s).Found(); },
+                                screens_ / "4-back-on-the-shelf.png", kPatience))
+        << Log();
+    CloseWindow();
+    EXPECT_EQ(StoredInt(PlayerFile(), "Level"), 3);
+}
+
+// The banner at the bottom of the screen: its white letters over the dark
+// band below the field.
+bool ShowsBanner(const e2e::Screenshot& s)
+{
+    int bright = 0;
+    for (int x = 250; x < 550; ++x)
+        for (int y = 548; y < 574; ++y) {
+            const uint32_t p = s.At(x, y);
+            bright += Red(p) > 200 && Green(p) > 200 && Blue(p) > 200;
+        }
+    return bright >= 25;
+}
+
+// The mean brightness of a square's middle.
+int Brightness(const e2e::Screenshot& s, const Frame& f, int c, int r)
+{
+    int sum = 0;
+    for (int dx = -8; dx < 8; ++dx)
+        for (int dy = -8; dy < 8; ++dy) {
+            const uint32_t p = s.At(f.CentreX(c) + dx, f.CentreY(r) + dy);
+            sum += Red(p) + Green(p) + Blue(p);
+        }
+    return sum / (16 * 16 * 3);
+}
+
+TEST_F(FieldPlay, AFieldWithoutAChainIsDealtAnewAndAnIdlePlayerSeesTheChainPulse)
+{
+    SeedPlayer(5);
+    ASSERT_NO_FATAL_FAILURE(OpenLevel("1"));
+    // The only chips lie in a row, (2, 3) .. (6, 3), amid stones. A press on
+    // a stone starts play; a field standing a second without a chain shows
+    // the banner and deals the four anew. (A deal that already holds a chain
+    // is played away first.)
+    const std::vector<Cell> row = {{2, 3}, {3, 3}, {4, 3}, {5, 3}, {6, 3}};
+    // A chain among them runs through the middle three.
+    auto chainIn = [&](const Board& board) {
+        std::vector<Cell> chain;
+        for (int c = 3; c <= 5 && chain.empty(); ++c)
+            chain = ChainThrough(board, {c, 3}, row);
+        return chain;
+    };
+    // The pointer leaves the shelf's start button, which lies over the row.
+    e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
+    bool banner = false;
+    for (int tries = 0; tries < 30 && !banner; ++tries) {
+        Board board;
+        ASSERT_NO_FATAL_FAILURE(board = StillBoard("2-board-" + std::to_string(tries) + ".png", row));
+        const std::vector<Cell> chain = chainIn(board);
+        if (!chain.empty()) {
+            Drag(chain);
+            continue;
+        }
+        window_.Click(frame_.CentreX(1), frame_.CentreY(1));
+        e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
+        banner = window_.WaitFor(ShowsBanner, screens_ / "3-no-moves-banner.png", 10);
+    }
+    ASSERT_TRUE(banner) << "no banner over a field without a chain\n" << Log();
+    // The new deal holds a chain: three like chips side by side.
+    std::vector<Cell> chain;
+    ASSERT_TRUE(window_.WaitFor(
+        [&](const e2e::Screenshot& s) {
+            Frame f = FindFrame(s);
+            if (!f.Found())
+                return false;
+            frame_ = f;
+            Board board;
+            for (auto& column : board)
+                column.fill(-1);
+            for (const Cell& c : row)
+                board[size_t(c.first)][size_t(c.second)] = ChipAt(s, f, c.first, c.second);
+            chain = chainIn(board);
+            return !chain.empty();
+        },
+        screens_ / "4-dealt-anew.png", kPatience))
+        << Log();
+    // Left alone, the player is shown that chain: its chips pulse brighter.
+    std::vector<int> base;
+    ASSERT_TRUE(window_.WaitFor(
+        [&](const e2e::Screenshot& s) {
+            if (base.empty()) {
+                for (const Cell& c : chain)
+                    base.push_back(Brightness(s, frame_, c.first, c.second));
+                return false;
+            }
+            int brighter = 0;
+            for (size_t i = 0; i < chain.size(); ++i)
+                brighter += Brightness(s, frame_, chain[i].first, chain[i].second) > base[i] + 6;
+            return brighter >= 2;
+        },
+        screens_ / "5-move-hint.png", kPatience))
+        << Log();
+    CloseWindow();
 }
 
 }  // namespace

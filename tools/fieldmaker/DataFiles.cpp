@@ -102,6 +102,23 @@ std::string TextFile()
     return Cp1251(x.str());
 }
 
+std::string HintFile()
+{
+    static const char* const kHints[][2] = {
+        {"BONUS_TIP21", "Теперь щёлкни по фишке другого цвета: они поменяются местами."},
+        {"BONUS_TIP0a", "Лопата копает только землю: щёлкни по клетке с землёй, где нет льда и камня."},
+    };
+    std::ostringstream x;
+    x << "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
+         "<!-- The fairy's words on the field, made by tools/fieldmaker. -->\n<HintMessages>\n";
+    for (const auto& h : kHints)
+        x << "  <Message id=\"" << h[0] << "\" onlyOkButton=\"true\" fromLevel=\"0\">\n"
+          << "    <formatedText text=\"" << h[1] << "\" font=\"Interface18\" formateWidth=\"260\"/>\n"
+          << "  </Message>\n";
+    x << "</HintMessages>\n";
+    return Cp1251(x.str());
+}
+
 // ---------------------------------------------------------------- effects
 
 namespace {
@@ -285,6 +302,12 @@ std::string EffectFile()
     Emitter bonusSpark = Burst(12, 35, 0.6f, 6, {255, 240, 180});
     bonusSpark.texture = spark;
     x << EffectXml("BonusAccent", {bonusSpark});
+    // A charged panel slot: a ring of sparks round its icon.
+    Emitter slotRing = Burst(40, 60, 0.8f, 7, {255, 230, 140});
+    slotRing.shape = "ellipse";
+    slotRing.radius = 30;
+    slotRing.texture = spark;
+    x << EffectXml("BonusComplete", {slotRing});
     Emitter fishBubbles;
     fishBubbles.texture = bubble;
     fishBubbles.additive = false;
@@ -408,7 +431,8 @@ std::vector<std::string> MissingNames(const std::string& root)
     Need(missing, ResourceIds(root, "Sounds", "sample", "id"),
          Join({{"EnergyBegin1", "ClickBonus", "AddChipInChain", "ChipWrongSelect", "ChipSelect", "CancelBonus",
                 "ChipRemove", "ClearEarth", "IceBreak", "WallBreak", "ChipKnock", "LineBonus", "CrossBonus", "DoBonus1",
-                "DoBonus2", "DoBonus3", "Start", "ShowStat", "TimeUp", "LevelComplete"},
+                "DoBonus2", "DoBonus3", "DoBonus4", "BonusComplete", "MoveHint", "Start", "ShowStat", "TimeUp",
+                "LevelComplete"},
                Numbered("EnergyBegin", 1, 4), Numbered("BombExplode", 1, 3)}),
          "sample");
     Need(missing, ResourceIds(root, "Sounds", "track", "id"),
@@ -420,7 +444,8 @@ std::vector<std::string> MissingNames(const std::string& root)
             missing.push_back("font file font/" + font + ".txt");
 
     std::vector<std::string> effects = Join({{"LineBonusFlame", "ChipRemove", "ChipFire", "Iskra", "IskraLong",
-                                              "StartText", "ESourceAccent", "BonusAccent", "FishBubbles", "Bubbles"},
+                                              "StartText", "ESourceAccent", "BonusAccent", "BonusComplete", "FishBubbles",
+                                              "Bubbles"},
                                              Numbered("EnergyBegin", 1, 4), Numbered("BombBoom", 1, 3)});
     for (const char* kind : kBookKinds)
         effects.push_back(std::string("ReceiverEffect") + kind);
