@@ -114,7 +114,8 @@ void GameField::AcceptMessage(const Message& m)
     }
     if (m.is("ShowStat")) {
         soundSystem.PlaySample("ShowStat");
-        statisticsShown = true;
+        VariableSet variables = m.getVariables();
+        LayOutStatistics(variables.Contains("Shift") ? variables.getPoint("Shift") : Point(0, 0));
         StartTimeBonus();
     }
     if (m.is("Pause")) {

@@ -32,6 +32,10 @@
 
 class FieldController;
 class ParticleEffect;
+struct EndSceneParts;
+struct EndScenePartsDeleter {
+    void operator()(EndSceneParts* parts) const;
+};
 struct EffectRecord;
 class Texture;
 class TextureBase;
@@ -316,6 +320,16 @@ public:
     void StartLevelTitle();
     void UpdateLevelTexts(float dt);
     void DrawLevelTexts();
+    // The end scene's own steps (field/view/EndScene.cpp).
+    void CreateEndScene();
+    void ResetEndScene();
+    void WakeReceiver();
+    void BringStatistics();
+    void OfferWiseTip();
+    void AnnounceLostLife();
+    // The tally shown with the end-of-level lines, its letters born around a shifted point.
+    void LayOutStatistics(const Point& shift);
+    void DrawStatistics();
     void UpdateStyleAmbience(float dt);
 
     // =========================================================================
@@ -459,6 +473,11 @@ public:
     bool shrinkChips = false;
     bool screenDim = false;
     float screenDimAlpha = 0;
+    bool cameraToReceiver = false;
+    std::string endLoopTrack;  // the receiver's looping track of a won level
+    bool levelCompleteShown = false, loseLifeShown = false;
+    // The title, the tally, the lose-life words and the level-complete letters.
+    std::unique_ptr<EndSceneParts, EndScenePartsDeleter> endScene;
 
     // Camera
     float cameraX = 0, cameraY = 0;
