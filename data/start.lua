@@ -25,6 +25,11 @@ GUI:LoadLayers('Mult.xml')
 LoadResource('FieldResources.xml')
 GUI:LoadText('FieldTexts.xml')
 LoadEffects('FieldEffects.xml')
+-- The level title and end scene: fonts, texts, effects and the wise tips.
+LoadResource('EndSceneResources.xml')
+GUI:LoadText('EndSceneTexts.xml')
+LoadEffects('EndSceneEffects.xml')
+gameInfo:LoadHintMessages('EndSceneHints.xml')
 GUI:LoadLayers('FieldLayers.xml')
 -- The book shelf brings its own resources, texts and hints.
 GUI:LoadLayers('BooksLayer.xml')

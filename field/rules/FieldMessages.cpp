@@ -101,7 +101,7 @@ void GameField::AcceptMessage(const Message& m)
     if (m.is("ShowHints"))
         ShowNextTip();
     if (m.is("CompleteLevelCrossToBooks"))
-        messageManager.putMessage(Message("CompleteLevelCrossToBooks"));
+        PutScriptMessage(Message("CompleteLevelCrossToBooks"));
     if (m.is("StartLevelAfterLoseLife")) {
         const std::string trys = statistics["NumTrys"], restarts = statistics["NumRestart"];
         StartLevel();
@@ -110,7 +110,7 @@ void GameField::AcceptMessage(const Message& m)
     }
     if (m.is("RestartLevelOnLoseLife")) {
         AcceptMessage(Message("UnblockFieldAndHideFaerie"));
-        messageManager.putMessage(Message("RestartLevel"));
+        PutScriptMessage(Message("RestartLevel"));
     }
     if (m.is("ShowStat")) {
         soundSystem.PlaySample("ShowStat");

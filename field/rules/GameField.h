@@ -330,6 +330,10 @@ public:
     // The tally shown with the end-of-level lines, its letters born around a shifted point.
     void LayOutStatistics(const Point& shift);
     void DrawStatistics();
+    // A message for the game screen's script: it waits while the hint
+    // window's layer still stands on top (fading out), which would get it.
+    void PutScriptMessage(const Message& message);
+    void FlushScriptMessages();
     void UpdateStyleAmbience(float dt);
 
     // =========================================================================
@@ -478,6 +482,7 @@ public:
     bool levelCompleteShown = false, loseLifeShown = false;
     // The title, the tally, the lose-life words and the level-complete letters.
     std::unique_ptr<EndSceneParts, EndScenePartsDeleter> endScene;
+    std::vector<Message> scriptMessages;  // waiting for the hint window's layer to go
 
     // Camera
     float cameraX = 0, cameraY = 0;

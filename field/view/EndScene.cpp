@@ -8,7 +8,9 @@
 #include <cmath>
 
 #include "engine/GUIManager.h"
+#include "engine/MessageManager.h"
 #include "engine/ParticleEffect.h"
+#include "engine/Screen.h"
 #include "engine/Singletons.h"
 #include "fairy/Faerie.h"
 #include "field/rules/FieldController.h"
@@ -70,6 +72,7 @@ void GameField::CreateEndScene()
 void GameField::ResetEndScene()
 {
     cameraToReceiver = false;
+    scriptMessages.clear();
     levelCompleteShown = false;
     loseLifeShown = false;
     // A scene left before the fairy came leaves no receiver loop behind.
@@ -125,8 +128,27 @@ void GameField::CheckLevelEnd()
     }
 }
 
+void GameField::PutScriptMessage(const Message& message)
+{
+    if (screen.getMainLayerName() == "Hint") {
+        scriptMessages.push_back(message);
+        return;
+    }
+    messageManager.putMessage(message);
+}
+
+void GameField::FlushScriptMessages()
+{
+    if (scriptMessages.empty() || screen.getMainLayerName() == "Hint")
+        return;
+    for (const Message& m : scriptMessages)
+        messageManager.putMessage(m);
+    scriptMessages.clear();
+}
+
 void GameField::UpdateEndSequence(float dt)
 {
+    FlushScriptMessages();
     if (!levelOver || endStepIndex < 0 || endStepIndex >= int(endSteps.size()))
         return;
     EndStep& step = endSteps[size_t(endStepIndex)];

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "foundation/FormattedText.h"
+#include "foundation/Log.h"
 #include "foundation/RenderDevice.h"
+#include "foundation/Texture.h"
 
 void FlyingLetter::Advance(float dt)
 {
@@ -86,4 +88,29 @@ void DrawLetterGlyph(const std::string& letter)
 {
     renderDevice.FillStringBuffer(letter);
     renderDevice.DrawTextBuffer();
+}
+
+void DrawTurnedLetter(const std::string& letter, float x, float y, int width, int height, float pivotY, float size,
+                      float degrees)
+{
+    renderDevice.PushMatrix();
+    renderDevice.Translate(Vec3(x, y, 0));
+    renderDevice.Translate(Vec3(float(width) / 2, pivotY, 0));
+    renderDevice.Scale(size);
+    renderDevice.Rotate(Vec3(0, 0, 1), degrees);
+    renderDevice.Translate(Vec3(-float(width) / 2, -float(height) / 2, 0));
+    DrawLetterGlyph(letter);
+    renderDevice.PopMatrix();
+}
+
+std::unique_ptr<Texture> LoadLetterDot(const std::string& owner)
+{
+    const char* path = ".\\textures\\particles\\adot.png";
+    auto dot = std::make_unique<Texture>();
+    dot->alphaLimit = 1;
+    if (dot->LoadImage(path))
+        dot->Upload(true);
+    else
+        LogError(owner + ": не загружена текстура " + path);
+    return dot;
 }

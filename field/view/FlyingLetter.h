@@ -6,11 +6,13 @@
 // to 0.3 of its size.
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 #include "foundation/SplinePath.h"
 
 class FormattedText;
+class Texture;
 
 struct FlyingLetter {
     SplinePath<float> flightX, flightY;  // from the end of the drift to the place
@@ -61,3 +63,12 @@ float LetterFlicker(int k, float t);
 
 // Draws one glyph of the current font at the origin of the current transform.
 void DrawLetterGlyph(const std::string& letter);
+
+// Draws a letter of the current font and colour at (x, y), scaled by
+// `size` and turned by `degrees` about the point (width / 2, pivotY) of its box.
+void DrawTurnedLetter(const std::string& letter, float x, float y, int width, int height, float pivotY, float size,
+                      float degrees);
+
+// The soft glow dot behind flying and leaving letters, uploaded; `owner`
+// names who misses it in the log when it cannot be read.
+std::unique_ptr<Texture> LoadLetterDot(const std::string& owner);

@@ -16,7 +16,6 @@
 namespace {
 
 const char* const kValueFont = "Windsor30Scores";
-const char* const kDotPath = ".\\textures\\particles\\adot.png";
 const Vec3 kZAxis(0, 0, 1);
 const int kRows = 6;
 
@@ -27,12 +26,7 @@ LevelStatistics::LevelStatistics(const FormattedText* text_, int x_, int y_, Wid
 {
     if (!text)
         LogError("Нет текста Statistics: итоги уровня пойдут без подписей");
-    dotTexture = std::make_unique<Texture>();
-    dotTexture->alphaLimit = 1;
-    if (dotTexture->LoadImage(kDotPath))
-        dotTexture->Upload(true);
-    else
-        LogError("Итоги уровня: не загружена текстура " + std::string(kDotPath));
+    dotTexture = LoadLetterDot("Итоги уровня");
     dividerTexture = resourceManager.GetTexture("#StatDivizor");
     BuildOpenCurve(popCurve, {0, 1, 1, 1});
 }
@@ -225,14 +219,7 @@ void LevelStatistics::DrawLetters()
             py = l.flightY.getGlobalFrame(q);
         }
         renderDevice.SetColor(Color(255, 255, 255, uint8_t(AlphaByte(l.size))));
-        renderDevice.PushMatrix();
-        renderDevice.Translate(Vec3(px, py, 0));
-        renderDevice.Translate(Vec3(float(l.width) / 2, float(l.height) / 2, 0));
-        renderDevice.Scale(l.size);
-        renderDevice.Rotate(kZAxis, l.turn.getGlobalFrame(q));
-        renderDevice.Translate(Vec3(-float(l.width) / 2, -float(l.height) / 2, 0));
-        DrawLetterGlyph(l.letter);
-        renderDevice.PopMatrix();
+        DrawTurnedLetter(l.letter, px, py, l.width, l.height, float(l.height) / 2, l.size, l.turn.getGlobalFrame(q));
     }
     renderDevice.ResetColor();
 }

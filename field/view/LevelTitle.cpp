@@ -15,7 +15,6 @@
 namespace {
 
 const char* const kTitleFont = "Windsor30";
-const char* const kDotPath = ".\\textures\\particles\\adot.png";
 const Vec3 kZAxis(0, 0, 1);
 
 }  // namespace
@@ -24,12 +23,7 @@ LevelTitle::LevelTitle(float baseSize_) : text(getGlobalString("LevelCompleteTex
 {
     BuildOpenCurve(spinCurve, {0, 0, 0, 150});
     BuildOpenCurve(shrinkCurve, {1, 1, 1, 0});
-    dotTexture = std::make_unique<Texture>();
-    dotTexture->alphaLimit = 1;
-    if (dotTexture->LoadImage(kDotPath))
-        dotTexture->Upload(true);
-    else
-        LogError("Заголовок уровня: не загружена текстура " + std::string(kDotPath));
+    dotTexture = LoadLetterDot("Заголовок уровня");
     Start();
 }
 

@@ -10,8 +10,6 @@
 
 namespace {
 
-const Vec3 kZAxis(0, 0, 1);
-
 float Draw15() { return float(platform::Random15()); }
 
 }  // namespace
@@ -81,14 +79,7 @@ void LoseLifeEffect::Draw()
         const float x = l.flightX.getGlobalFrame(q);
         const float y = l.flightY.getGlobalFrame(q) + l.fallOffset;
         renderDevice.SetColor(Color(255, 255, 255, uint8_t(AlphaByte(l.size))));
-        renderDevice.PushMatrix();
-        renderDevice.Translate(Vec3(x, y, 0));
-        renderDevice.Translate(Vec3(float(l.width) / 2, 0, 0));
-        renderDevice.Scale(l.size);
-        renderDevice.Rotate(kZAxis, l.turn.getGlobalFrame(q));
-        renderDevice.Translate(Vec3(-float(l.width) / 2, -float(l.height) / 2, 0));
-        DrawLetterGlyph(l.letter);
-        renderDevice.PopMatrix();
+        DrawTurnedLetter(l.letter, x, y, l.width, l.height, 0, l.size, l.turn.getGlobalFrame(q));
     }
     renderDevice.PopMatrix();
     renderDevice.ResetColor();

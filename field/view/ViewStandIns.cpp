@@ -3,7 +3,6 @@
 // decorations, the style's ambience. Each entry point is the one place where
 // its part will go. Until then most do nothing (saying so once in the log);
 // the first-level tip keeps the game going in its simplest form.
-#include "engine/MessageManager.h"
 #include "fairy/Faerie.h"
 #include "field/rules/GameField.h"
 #include "progress/GameInfo.h"

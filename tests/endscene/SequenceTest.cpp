@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "EndSceneFixture.h"
+#include "engine/Layer.h"
+#include "engine/Screen.h"
 #include "field/rules/ViewControllers.h"
 
 namespace {
@@ -219,6 +221,27 @@ TEST_F(Sequence, TheLostLifeWindowsEndRestartsTheLevelWithItsTitle)
     field->endScene->titleShown = false;
     field->AcceptMessage(Message("StartLevelAfterLoseLife"));
     EXPECT_TRUE(field->endScene->titleShown);
+}
+
+TEST_F(Sequence, MessagesForTheGameScreenWaitUntilTheFadingHintWindowHasGone)
+{
+    StartPlain();
+    Layer game("GameLayer"), hint("Hint");
+    screen.Clear();
+    screen.pushLayer(&game);
+    screen.pushLayer(&hint);
+    messageManager.ClearAll();
+    field->AcceptMessage(Message("CompleteLevelCrossToBooks"));
+    field->AcceptMessage(Message("RestartLevelOnLoseLife"));
+    Frame();
+    EXPECT_TRUE(messageManager.MainQueue().empty()) << "the hint window's script would get them";
+    screen.popLayer();
+    messageManager.ClearAll();
+    Frame();
+    ASSERT_EQ(messageManager.MainQueue().size(), 2u);
+    EXPECT_TRUE(messageManager.MainQueue().front().is("CompleteLevelCrossToBooks"));
+    EXPECT_TRUE(messageManager.MainQueue().back().is("RestartLevel"));
+    screen.Clear();
 }
 
 TEST_F(Sequence, TheFieldDrawsTheDimTallyWordsLettersAndTitleOverItsScreen)
