@@ -9,9 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <regex>
 #include <string>
 
 #include "GameSession.h"
@@ -98,22 +96,11 @@ protected:
     // book's key: the fairy's shelf stories were told already.
     void WritePlayer()
     {
-        fs::create_directories(data_);
-        fs::permissions(data_, fs::perms::owner_all, fs::perm_options::replace);
-        std::string hints;
-        for (int n = 0; n <= 14; ++n)
-            hints += "<Hint name=\"BooksFaerieSit" + std::to_string(n) + "\" />";
-        hints += "<Hint name=\"BooksISpyHint1\" />";
-        const std::string bob = "<Players>\n<Player name=\"Bob\" ignoreShowedHints=\"false\" highScoresId=\"10\">\n"
-                                "<DataElem name=\"Level\" type=\"int\" value=\"19\" />\n"
-                                "<DataElem name=\"CompleteISpyLevels\" type=\"int\" value=\"1\" />\n"
-                                "<DataElem name=\"SavedInfo\" type=\"int\" value=\"2\" />\n"
-                                "<ShowedHints>" + hints + "</ShowedHints>\n</Player>\n</Players>\n"
-                                "<ActivePlayer name=\"Bob\" />";
-        std::string seeded = test_support::ReadAll(game_ / "GameInfo.xml");
-        seeded = std::regex_replace(seeded, std::regex("<Players />\\s*<ActivePlayer name=\"\" />"), bob);
-        ASSERT_NE(seeded.find("Bob"), std::string::npos);
-        std::ofstream(data_ / "GameInfo.xml") << seeded;
+        ASSERT_TRUE(test_support::SeedPlayerFile(data_, game_ / "GameInfo.xml", "Bob",
+                                                 {{"Level", "int", "19"},
+                                                  {"CompleteISpyLevels", "int", "1"},
+                                                  {"SavedInfo", "int", "2"}},
+                                                 test_support::ShelfStoriesTold(1)));
     }
 
     // Clicks until `done` shows (a button may take a moment to come on).

@@ -211,28 +211,19 @@ protected:
     // the earth book's key found and the fairy's shelf stories told.
     void SeedPlayer(int level, bool cheats = false)
     {
-        fs::create_directories(data_);
-        fs::permissions(data_, fs::perms::owner_all, fs::perm_options::replace);
-        std::string hints;
-        for (int n = 0; n <= 14; ++n)
-            hints += "<Hint name=\"BooksFaerieSit" + std::to_string(n) + "\" />";
-        hints += "<Hint name=\"BooksISpyHint1\" />";
-        std::string seeded = test_support::ReadAll(game_ / "GameInfo.xml");
-        const std::string ann = "<Players>\n<Player name=\"Ann\" ignoreShowedHints=\"false\" highScoresId=\"10\">\n"
-                                "<DataElem name=\"Level\" type=\"int\" value=\"" +
-                                std::to_string(level) +
-                                "\" />\n"
-                                "<DataElem name=\"Score\" type=\"int\" value=\"0\" />\n"
-                                "<DataElem name=\"HintsEnabled\" type=\"bool\" value=\"0\" />\n"
-                                "<DataElem name=\"CompleteISpyLevels\" type=\"int\" value=\"1\" />\n"
-                                "<DataElem name=\"SavedInfo\" type=\"int\" value=\"0\" />\n"
-                                "<ShowedHints>" +
-                                hints + "</ShowedHints>\n</Player>\n</Players>\n<ActivePlayer name=\"Ann\" />";
-        seeded = std::regex_replace(seeded, std::regex("<Players />\\s*<ActivePlayer name=\"\" />"), ann);
-        if (cheats)
-            seeded = std::regex_replace(seeded, std::regex("name=\"CheatMode\" type=\"bool\" value=\"0\""),
-                                        "name=\"CheatMode\" type=\"bool\" value=\"1\"");
-        ASSERT_NE(seeded.find("Ann"), std::string::npos);
+        ASSERT_TRUE(test_support::SeedPlayerFile(data_, game_ / "GameInfo.xml", "Ann",
+                                                 {{"Level", "int", std::to_string(level)},
+                                                  {"Score", "int", "0"},
+                                                  {"HintsEnabled", "bool", "0"},
+                                                  {"CompleteISpyLevels", "int", "1"},
+                                                  {"SavedInfo", "int", "0"}},
+                                                 test_support::ShelfStoriesTold(1)));
+        if (!cheats)
+            return;
+        std::string seeded = test_support::ReadAll(data_ / "GameInfo.xml");
+        seeded = std::regex_replace(seeded, std::regex("name=\"CheatMode\" type=\"bool\" value=\"0\""),
+                                    "name=\"CheatMode\" type=\"bool\" value=\"1\"");
+        ASSERT_NE(seeded.find("name=\"CheatMode\" type=\"bool\" value=\"1\""), std::string::npos);
         std::ofstream(data_ / "GameInfo.xml") << seeded;
     }
 

@@ -44,6 +44,43 @@ std::string ReadAll(const std::filesystem::path& file)
     return text.str();
 }
 
+bool SeedPlayerFile(const std::filesystem::path& folder, const std::filesystem::path& sample,
+                    const std::string& name, const std::vector<PlayerValue>& values,
+                    const std::vector<std::string>& shownHints)
+{
+    std::string file = ReadAll(sample);
+    const std::string players = "<Players />", active = "<ActivePlayer name=\"\" />";
+    const size_t at = file.find(players);
+    const size_t end = file.find(active);
+    if (at == std::string::npos || end == std::string::npos || end < at)
+        return false;
+    std::string player = "<Players>\n<Player name=\"" + name + "\" ignoreShowedHints=\"false\" highScoresId=\"10\">\n";
+    for (const PlayerValue& v : values)
+        player += "<DataElem name=\"" + v.name + "\" type=\"" + v.type + "\" value=\"" + v.value + "\" />\n";
+    player += "<ShowedHints>";
+    for (const std::string& hint : shownHints)
+        player += "<Hint name=\"" + hint + "\" />";
+    player += "</ShowedHints>\n</Player>\n</Players>\n<ActivePlayer name=\"" + name + "\" />";
+    file.replace(at, end + active.size() - at, player);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
+                                 ec);
+    std::ofstream out(folder / "GameInfo.xml", std::ios::binary);
+    out << file;
+    return bool(out.flush());
+}
+
+std::vector<std::string> ShelfStoriesTold(int keys)
+{
+    std::vector<std::string> hints;
+    for (int n = 0; n <= 14; ++n)
+        hints.push_back("BooksFaerieSit" + std::to_string(n));
+    for (int n = 1; n <= keys; ++n)
+        hints.push_back("BooksISpyHint" + std::to_string(n));
+    return hints;
+}
+
 pid_t StartGame(const GameLaunch& launch)
 {
     std::vector<std::string> args = launch.argv;

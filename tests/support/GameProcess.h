@@ -39,4 +39,21 @@ int WaitGameExit(pid_t pid);
 // Whether the process still runs (an ended one is reaped).
 bool GameAlive(pid_t pid);
 
+// One <DataElem> of a seeded player.
+struct PlayerValue {
+    std::string name, type, value;
+};
+
+// Writes GameInfo.xml into the per-user folder `folder` (made, private):
+// the sample game's file `sample` (which has no players) with one active
+// player `name` holding `values` and the hints `shownHints` as shown.
+// False when the sample holds no empty player list.
+bool SeedPlayerFile(const std::filesystem::path& folder, const std::filesystem::path& sample,
+                    const std::string& name, const std::vector<PlayerValue>& values,
+                    const std::vector<std::string>& shownHints);
+
+// The fairy's stories on the shelf and the key hints of the first `keys`
+// books: with them shown, no story stands in the shelf's way.
+std::vector<std::string> ShelfStoriesTold(int keys);
+
 }  // namespace test_support
