@@ -23,6 +23,7 @@
 #include "engine/Widget.h"
 #include "foundation/ImageFile.h"
 #include "foundation/ImagePrefetch.h"
+#include "foundation/LoadObserver.h"
 #include "foundation/Log.h"
 #include "foundation/RenderDevice.h"
 #include "foundation/ResourceManager.h"
@@ -64,6 +65,24 @@ void LogSystemInformation()
 
 Application* GetApplication() { return theApplication; }
 
+namespace {
+
+// What the resource manager's loading does to the running application: its
+// time is left out of the frame's time step, its steps advance the load
+// screen.
+class ApplicationLoadObserver : public LoadObserver {
+public:
+    explicit ApplicationLoadObserver(FrameTimer& timer) : timer_(timer) {}
+    void LoadStarted() override { timer_.BeginLoad(); }
+    void LoadEnded() override { timer_.EndLoad(); }
+    void LoadStep() override { DrawLoadProgress(); }
+
+private:
+    FrameTimer& timer_;
+};
+
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // FrameTimer
 
@@ -96,6 +115,8 @@ Application::Application() = default;
 
 Application::~Application()
 {
+    if (loadObserver_)
+        SetLoadObserver(nullptr);
     if (theApplication == this)
         theApplication = nullptr;
 }
@@ -119,6 +140,8 @@ void Application::Init(bool fullScreenOption)
     LoadGfxFileInfo();
 
     theApplication = this;
+    loadObserver_ = std::make_unique<ApplicationLoadObserver>(timer);
+    SetLoadObserver(loadObserver_.get());
     inactive = false;
     fullScreen = fullScreenOption;
     useCustomCursor = false;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class LoadObserver;
+
 namespace platform {
 class Window;
 struct WindowEvent;
@@ -79,6 +81,9 @@ private:
     bool DeviceReady();
     void RunSplashLoop();
 
+    // Installed for the resource manager while this application runs: load
+    // time goes to `timer`, load steps to the load screen.
+    std::unique_ptr<LoadObserver> loadObserver_;
     bool soundReleased_ = false;
     bool deviceReleased_ = false;
     bool systemCursorShown_ = true;

@@ -13,8 +13,7 @@
 #include <png.h>
 #include <tinyxml.h>
 
-#include "engine/StartupFlags.h"
-#include "engine/XmlFile.h"
+#include "foundation/XmlFile.h"
 #include "foundation/Image.h"
 #include "foundation/ImagePrefetch.h"
 #include "foundation/Log.h"

@@ -54,3 +54,7 @@ private:
 };
 
 extern GfxFileInfo gfxFileInfo;
+
+// Settings line 4: pictures come as pairs of JPEG files (colour and alpha)
+// instead of TGA and PNG.
+extern bool JpegPairMode;

@@ -8,12 +8,12 @@
 #include "engine/Controller.h"
 #include "engine/Input.h"
 #include "engine/TypeRegistry.h"
-#include "engine/XmlFile.h"
 #include "fairy/Faerie.h"
 #include "field/rules/FieldController.h"
 #include "foundation/Log.h"
 #include "foundation/ResourceManager.h"
 #include "foundation/Texture.h"
+#include "foundation/XmlFile.h"
 #include "platform/Random.h"
 #include "progress/GameInfo.h"
 

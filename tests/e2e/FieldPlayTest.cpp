@@ -243,13 +243,10 @@ protected:
     void StartFromShelf(const std::string& shot)
     {
         const int starts = Count(Log(), " start</");
-        bool started = false;
-        for (int tries = 0; tries < 30 && !started; ++tries) {
-            window_.Click(400, 300);
-            started = window_.WaitFor([&](const e2e::Screenshot&) { return Count(Log(), " start</") > starts; },
-                                      screens_ / (shot + "-shelf.png"), 4);
-        }
-        ASSERT_TRUE(started) << "the shelf's start button did not open the level\n" << Log();
+        ASSERT_TRUE(ClickUntil(400, 300, [&](const e2e::Screenshot&) { return Count(Log(), " start</") > starts; },
+                               screens_ / (shot + "-shelf.png")))
+            << "the shelf's start button did not open the level\n"
+            << Log();
     }
 
     // Screenshots until two in a row show the same chips on every square
@@ -299,13 +296,10 @@ protected:
     void CloseHintWindow(const std::string& shot)
     {
         ASSERT_TRUE(window_.WaitFor(ShowsHintWindow, screens_ / shot, kPatience)) << "no hint window\n" << Log();
-        bool gone = false;
-        for (int tries = 0; tries < 5 && !gone; ++tries) {
-            window_.Key("Escape");
-            gone = window_.WaitFor([](const e2e::Screenshot& s) { return !ShowsHintWindow(s); },
-                                   screens_ / ("closed-" + shot), 5);
-        }
-        ASSERT_TRUE(gone) << "the hint window did not close";
+        ASSERT_TRUE(RepeatUntil([&] { window_.Key("Escape"); },
+                                [](const e2e::Screenshot& s) { return !ShowsHintWindow(s); },
+                                screens_ / ("closed-" + shot)))
+            << "the hint window did not close";
     }
 
     Frame frame_;  // where the field was found last
@@ -349,7 +343,9 @@ TEST_F(FieldPlay, ChainsBreakTheEarthToTheReceiverAndWinTheLevel)
             ASSERT_LT(++reentries, 5) << "the boards had no chain of three; see the last board picture";
             window_.Key("Escape");
             ASSERT_TRUE(window_.WaitFor(e2e::ShowsMainMenu, screens_ / "2-left.png", kPatience)) << Log();
-            window_.Click(e2e::kStartGameX, e2e::kStartGameY);
+            ASSERT_TRUE(ClickUntil(e2e::kStartGameX, e2e::kStartGameY,
+                                   [](const e2e::Screenshot& s) { return !e2e::ShowsMainMenu(s); },
+                                   screens_ / "2-left.png"));
             ASSERT_NO_FATAL_FAILURE(StartFromShelf("2-again"));
             continue;
         }
@@ -388,13 +384,14 @@ TEST_F(FieldPlay, AnUnreachableLevelIsLostAndStartsAgainThenTheCheatKeyWinsIt)
     // One press starts the clock (a press during the field's start movement
     // is refused, and then the press is made again): its 3 s run out, the
     // lose-life words fall in the middle of the screen.
-    bool lost = false;
-    for (int presses = 0; presses < 10 && !lost; ++presses) {
-        window_.Click(frame_.CentreX(11), frame_.CentreY(3));
-        e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
-        lost = window_.WaitFor(ShowsLoseLifeWords, screens_ / "4-lose-life-words.png", 15);
-    }
-    ASSERT_TRUE(lost) << "no lose-life words\n" << Log();
+    ASSERT_TRUE(RepeatUntil(
+        [&] {
+            window_.Click(frame_.CentreX(11), frame_.CentreY(3));
+            e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
+        },
+        ShowsLoseLifeWords, screens_ / "4-lose-life-words.png"))
+        << "no lose-life words\n"
+        << Log();
     // The fairy says a life is lost; closing her window starts the level
     // again, with its title.
     const int starts = Count(Log(), " start</");
@@ -412,10 +409,12 @@ TEST_F(FieldPlay, AnUnreachableLevelIsLostAndStartsAgainThenTheCheatKeyWinsIt)
     // Space wins it in cheat mode: the letters, the dimmed screen and the
     // tally with its total; a click brings the wise tip, whose closing
     // leaves for the shelf.
-    window_.Key("space");
-    ASSERT_TRUE(window_.WaitFor([&](const e2e::Screenshot&) {
-        return Log().find("complete after space pressing") != std::string::npos;
-    }, screens_ / "8-won.png", kPatience)) << Log();
+    ASSERT_TRUE(RepeatUntil([&] { window_.Key("space"); },
+                            [&](const e2e::Screenshot&) {
+                                return Log().find("complete after space pressing") != std::string::npos;
+                            },
+                            screens_ / "8-won.png"))
+        << Log();
     ASSERT_TRUE(window_.WaitFor(ShowsMiddleText, screens_ / "9-level-complete.png", kPatience)) << "no letters";
     ASSERT_TRUE(window_.WaitFor(ShowsTallyTotal, screens_ / "10-tally.png", kPatience)) << "no tally";
     window_.Click(400, 300);

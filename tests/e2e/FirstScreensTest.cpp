@@ -117,10 +117,11 @@ protected:
 
 TEST_F(FirstScreens, NewPlayerAndMusicVolumeAreKeptAcrossARestart)
 {
-    StartGame();
+    ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_TRUE(window_.WaitFor(ShowsTitleWithItsInvitation, screens_ / "0-title.png", kScreenPatience))
-        << "the title's \"click to start\" line never showed";
-    ReachProfiles("1-profiles.png");
+        << "the title's \"click to start\" line never showed\n"
+        << window_.Why();
+    ASSERT_NO_FATAL_FAILURE(ReachProfiles("1-profiles.png"));
     const e2e::Screenshot empty = window_.Take(screens_ / "1-profiles.png");
     EXPECT_LT(TextPixelsOnFirstPlayerLine(empty), 20) << "a player listed before any was made";
     EXPECT_FALSE(ShowsWelcome(empty)) << "a welcome with nobody to greet";
@@ -131,30 +132,33 @@ TEST_F(FirstScreens, NewPlayerAndMusicVolumeAreKeptAcrossARestart)
     window_.Key("Escape");
     window_.Click(kCreateX, kCreateY);
     // The fairy welcomes the new player by name.
-    DismissWelcome("2-welcome.png");
-    EXPECT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return TextPixelsOnFirstPlayerLine(s) > 60; },
+    ASSERT_NO_FATAL_FAILURE(DismissWelcome("2-welcome.png"));
+    ASSERT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return TextPixelsOnFirstPlayerLine(s) > 60; },
                                 screens_ / "2-player-created.png", kScreenPatience))
         << "the new player does not show in the list";
     // Written at once, not only at the end of the game.
-    EXPECT_TRUE(PlayerFileComes([](const std::string& f) { return f.find("<Player name=\"Ann\"") != std::string::npos; }))
+    ASSERT_TRUE(PlayerFileComes([](const std::string& f) { return f.find("<Player name=\"Ann\"") != std::string::npos; }))
         << PlayerFile();
 
     window_.Click(kOptionsX, kOptionsY);
     ASSERT_TRUE(window_.WaitFor(ShowsOptions, screens_ / "3-options.png", kScreenPatience)) << Output();
-    // The stored volume, 75, fills three quarters of the track.
-    EXPECT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return FilledAt(s, 480); },
-                                screens_ / "3-options.png", 10));
+    // The stored volume, 75, fills three quarters of the track; the click
+    // waits until the panel has come to rest.
+    ASSERT_TRUE(WaitForSteady([](const e2e::Screenshot& s) { return FilledAt(s, 480) && EmptyTrackAt(s, 560); },
+                              kTracksArea, screens_ / "3-options.png"))
+        << "the options did not come to rest with the stored volume\n"
+        << window_.Why();
 
     window_.Click(kMusicClickX, kMusicClickY);
-    EXPECT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return FilledAt(s, 360) && EmptyTrackAt(s, 480); },
+    ASSERT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return FilledAt(s, 360) && EmptyTrackAt(s, 480); },
                                 screens_ / "4-music-volume-set.png", kScreenPatience))
         << "the music slider did not move";
-    EXPECT_TRUE(PlayerFileComes([](const std::string& f) {
+    ASSERT_TRUE(PlayerFileComes([](const std::string& f) {
         const int volume = StoredInt(f, "MusicVolume");
         return volume >= 20 && volume <= 35;
     })) << "the volume is not written at once\n" << PlayerFile();
 
-    CloseWindow();
+    ASSERT_NO_FATAL_FAILURE(CloseWindow());
     const std::string saved = PlayerFile();
     EXPECT_NE(saved.find("<Player name=\"Ann\""), std::string::npos) << saved;
     const int volume = StoredInt(saved, "MusicVolume");
@@ -162,21 +166,22 @@ TEST_F(FirstScreens, NewPlayerAndMusicVolumeAreKeptAcrossARestart)
     EXPECT_LE(volume, 35);
 
     // The second run shows the same player and the same volume.
-    StartGame();
-    ReachProfiles("5-profiles-again.png");
-    DismissWelcome("5-welcome-back.png");
-    EXPECT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return TextPixelsOnFirstPlayerLine(s) > 60; },
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(ReachProfiles("5-profiles-again.png"));
+    ASSERT_NO_FATAL_FAILURE(DismissWelcome("5-welcome-back.png"));
+    ASSERT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return TextPixelsOnFirstPlayerLine(s) > 60; },
                                 screens_ / "5-profiles-again.png", kScreenPatience))
         << "the player is gone after the restart";
     window_.Click(kOptionsX, kOptionsY);
-    ASSERT_TRUE(window_.WaitFor(ShowsOptions, screens_ / "6-options-again.png", kScreenPatience));
-    EXPECT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return FilledAt(s, 360) && EmptyTrackAt(s, 480); },
-                                screens_ / "6-options-again.png", kScreenPatience))
-        << "the music volume was not kept";
+    ASSERT_TRUE(window_.WaitFor(ShowsOptions, screens_ / "6-options-again.png", kScreenPatience)) << window_.Why();
+    ASSERT_TRUE(WaitForSteady([](const e2e::Screenshot& s) { return FilledAt(s, 360) && EmptyTrackAt(s, 480); },
+                              kTracksArea, screens_ / "6-options-again.png"))
+        << "the music volume was not kept\n"
+        << window_.Why();
     window_.Click(kBackX, kBackY);
-    EXPECT_TRUE(window_.WaitFor(ShowsProfiles, screens_ / "7-back-to-profiles.png", kScreenPatience))
+    ASSERT_TRUE(window_.WaitFor(ShowsProfiles, screens_ / "7-back-to-profiles.png", kScreenPatience))
         << "Back did not return to the players' screen";
-    CloseWindow();
+    ASSERT_NO_FATAL_FAILURE(CloseWindow());
     EXPECT_EQ(StoredInt(PlayerFile(), "MusicVolume"), volume);
 }
 
@@ -187,8 +192,8 @@ TEST_F(FirstScreens, DamagedPlayerFileIsSetAsideAndTheGameStarts)
     const std::string damaged = "<root version=\"Quarvel 30.09.2008\"><GameInfo><DataElem name=";
     std::ofstream(data_ / "GameInfo.xml") << damaged;
 
-    StartGame();
-    ReachProfiles("1-profiles.png");
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(ReachProfiles("1-profiles.png"));
     const std::string log = Log();
     EXPECT_NE(log.find("The player file was damaged; it is kept as"), std::string::npos) << log;
 
@@ -203,7 +208,7 @@ TEST_F(FirstScreens, DamagedPlayerFileIsSetAsideAndTheGameStarts)
     }
     EXPECT_EQ(kept, 1);
 
-    CloseWindow();
+    ASSERT_NO_FATAL_FAILURE(CloseWindow());
     // The new player file is a whole one again.
     EXPECT_NE(PlayerFile().find("</root>"), std::string::npos) << PlayerFile();
 }
@@ -233,25 +238,27 @@ TEST_F(FirstScreens, ClosingDuringACrossFadeLosesNothing)
     ASSERT_NE(seeded.find("Bob"), std::string::npos);
     std::ofstream(data_ / "GameInfo.xml") << seeded;
 
-    StartGame();
-    ReachProfiles("1-profiles.png");
-    DismissWelcome("1-welcome.png");
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(ReachProfiles("1-profiles.png"));
+    ASSERT_NO_FATAL_FAILURE(DismissWelcome("1-welcome.png"));
     // At the top of the list only the arrow that brings up the names below
     // is lit; a click on it scrolls the list to its end, where the other
-    // arrow is lit.
+    // arrow is lit (a click more at the end moves nothing).
     ASSERT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return ArrowLit(s, kArrowDown) && ArrowGrey(s, kArrowUp); },
                                 screens_ / "1-list-at-its-top.png", kScreenPatience))
-        << "at the top of a long list the down arrow is not the lit one";
-    window_.Click(kArrowDownClickX, kArrowDownClickY);
-    ASSERT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return ArrowLit(s, kArrowUp); },
-                                screens_ / "1-list-at-its-end.png", kScreenPatience))
+        << "at the top of a long list the down arrow is not the lit one\n"
+        << window_.Why();
+    ASSERT_TRUE(ClickUntil(kArrowDownClickX, kArrowDownClickY,
+                           [](const e2e::Screenshot& s) { return ArrowLit(s, kArrowUp); },
+                           screens_ / "1-list-at-its-end.png"))
         << "the lit arrow did not scroll the list";
     // A button turned off under the pointer keeps its look until the
     // pointer moves: it leaves for a click beside the panel, on nothing.
     window_.Click(60, 300);
-    EXPECT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return ArrowLit(s, kArrowUp) && ArrowGrey(s, kArrowDown); },
+    ASSERT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return ArrowLit(s, kArrowUp) && ArrowGrey(s, kArrowDown); },
                                 screens_ / "1-list-at-its-end.png", kScreenPatience))
-        << "at the end of the list the down arrow is still lit";
+        << "at the end of the list the down arrow is still lit\n"
+        << window_.Why();
     // Play leads to the main menu through a cross-fade: close as soon as the
     // veil darkens the players' screen.
     window_.Click(kPlayX, kPlayY);
@@ -262,7 +269,7 @@ TEST_F(FirstScreens, ClosingDuringACrossFadeLosesNothing)
         },
         screens_ / "2-during-the-fade.png", kScreenPatience))
         << "no cross-fade seen";
-    CloseWindow();
+    ASSERT_NO_FATAL_FAILURE(CloseWindow());
 
     const std::string saved = PlayerFile();
     EXPECT_NE(saved.find("<Player name=\"Bob\""), std::string::npos) << saved;
@@ -273,12 +280,12 @@ TEST_F(FirstScreens, ClosingDuringACrossFadeLosesNothing)
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 
     // And the next run starts on it.
-    StartGame();
-    ReachProfiles("3-next-run.png");
-    DismissWelcome("3-welcome.png");
-    EXPECT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return TextPixelsOnFirstPlayerLine(s) > 60; },
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(ReachProfiles("3-next-run.png"));
+    ASSERT_NO_FATAL_FAILURE(DismissWelcome("3-welcome.png"));
+    ASSERT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return TextPixelsOnFirstPlayerLine(s) > 60; },
                                 screens_ / "3-next-run.png", kScreenPatience));
-    CloseWindow();
+    ASSERT_NO_FATAL_FAILURE(CloseWindow());
 }
 
 // Started from a folder without the game's data (the project's root, say),

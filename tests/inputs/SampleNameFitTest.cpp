@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/XmlFile.h"
+#include "foundation/XmlFile.h"
 #include "foundation/BitmapFont.h"
 #include "foundation/Message.h"
 #include "foundation/RenderDevice.h"

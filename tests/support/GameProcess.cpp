@@ -91,11 +91,15 @@ pid_t StartGame(const GameLaunch& launch)
     const std::string out = launch.output.string();
     const pid_t pid = ::fork();
     if (pid == 0) {
+        if (launch.ownProcessGroup)
+            ::setpgid(0, 0);
         if (::chdir(launch.folder.c_str()) != 0)
             ::_exit(126);
         ::setenv("XDG_DATA_HOME", launch.home.c_str(), 1);
         if (!launch.withVideo)
             ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+        if (!launch.heartbeat.empty())
+            ::setenv("QUARVEL_HEARTBEAT", launch.heartbeat.c_str(), 1);
         ::setenv("QUARVEL_HEADLESS", "1", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (!std::getenv("LSAN_OPTIONS"))
@@ -148,6 +152,14 @@ bool GameAlive(pid_t pid)
 {
     int status = 0;
     return ::waitpid(pid, &status, WNOHANG) == 0;
+}
+
+bool GameStillRuns(pid_t pid)
+{
+    siginfo_t info = {};
+    if (::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
+        return false;  // no such child
+    return info.si_pid == 0;
 }
 
 }  // namespace test_support

@@ -22,6 +22,8 @@ struct GameLaunch {
     std::filesystem::path home;      // XDG_DATA_HOME
     std::filesystem::path output;    // stdout and stderr go here
     bool withVideo = true;           // false: SDL finds no video driver
+    std::filesystem::path heartbeat; // when set, every presented frame renews this file
+    bool ownProcessGroup = false;    // in a process group of its own (kill(-pid) ends all it started)
 };
 
 // Forks and starts the program; answers its process id, or -1.
@@ -38,6 +40,8 @@ int WaitGameExit(pid_t pid);
 
 // Whether the process still runs (an ended one is reaped).
 bool GameAlive(pid_t pid);
+// The same without reaping an ended one: its exit code stays for a wait.
+bool GameStillRuns(pid_t pid);
 
 // One <DataElem> of a seeded player.
 struct PlayerValue {
