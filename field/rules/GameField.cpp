@@ -11,6 +11,7 @@
 #include "engine/XmlFile.h"
 #include "fairy/Faerie.h"
 #include "field/rules/FieldController.h"
+#include "field/view/RyushkaSelect.h"
 #include "foundation/Log.h"
 #include "foundation/ResourceManager.h"
 #include "foundation/Texture.h"
@@ -97,6 +98,7 @@ GameField::~GameField()
         delete c;
     }
     ClearReceivers();
+    ClearDecorations();
     for (Texture*& t : energyFrames) {
         delete t;
         t = nullptr;
@@ -418,4 +420,5 @@ void GameField::MouseDoubleClick(const Point& point)
 void RegisterFieldTypes()
 {
     widgetFactory.Register<GameField>("GameField");
+    widgetFactory.Register<RyushkaSelect>("RyushkaSelect");
 }

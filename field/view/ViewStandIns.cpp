@@ -1,6 +1,6 @@
 // Parts of the field's presentation that are not in the game yet: the tips
 // and tutorials, the first-level demonstration, the end-of-level scene, the
-// display, the maps, the lose-life effect, the decorations, the level title
+// display, the maps, the lose-life effect, the level title
 // and the statistics tally, the style's ambience. Each entry point is the
 // one place where its part will go. Until then most do nothing (saying so
 // once in the log); the first-level tip and the end scene keep the game
@@ -127,12 +127,6 @@ void GameField::DrawMapScreen() {}
 void GameField::DrawDisplay() {}
 
 void GameField::UpdateBubbles(float) {}
-
-void GameField::ClearDecorations() {}
-
-void GameField::UpdateDecorations(float) {}
-
-void GameField::DrawDecorations(int, int) {}
 
 void GameField::StartLevelTitle() { LogMissingPart("level title"); }
 
