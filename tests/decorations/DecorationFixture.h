@@ -50,11 +50,13 @@ protected:
         t->paddedHeight = ph;
         pictures_.emplace_back(size_t(pw) * size_t(ph) * 4, 255);
         t->image.pixels = pictures_.back().data();
-        t->image.width = pw;
-        t->image.height = ph;
+        // The picture's own size: the upload (of no file) pads it again.
+        t->image.width = w;
+        t->image.height = h;
         t->image.bytesPerPixel = 4;
         t->image.hasAlpha = true;
         resourceManager.AddEntry(id, std::move(t), "made\\" + id + ".png", "Decorations");
+        resourceManager.UploadResource(id);
     }
 
     // The decoration of an element given as text (null when none is made).
