@@ -23,6 +23,10 @@ LoadResource('FieldResources.xml')
 GUI:LoadText('FieldTexts.xml')
 LoadEffects('FieldEffects.xml')
 GUI:LoadLayers('FieldLayers.xml')
+-- The levels' decorations: their pictures and the torches' fire.
+LoadResource('DecorationResources.xml')
+LoadEffects('DecorationEffects.xml')
+GUI:LoadLayers('DecorationEditor.xml')
 -- The book shelf brings its own resources, texts and hints.
 GUI:LoadLayers('BooksLayer.xml')
 -- The main menu brings its own resources, texts and effects.

@@ -55,6 +55,12 @@ fonts="$build/tools/fontmaker/fontmaker"
   " !,.:-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZАБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ" >/dev/null
 "$build/tools/fieldmaker/fieldmaker" "$data" "$root/tests/fixtures/field" "$faces/DejaVuSans-Bold.ttf"
 
+# The decorations: their pictures and files, the editor's templates and
+# font, and every level's decorations (into the level file made above).
+cmake --build "$build" --target decorationmaker
+"$build/tools/decorationmaker/decorationmaker" "$data"
+"$fonts" "$faces/DejaVuSerif-Bold.ttf" 30 "$data/font" Windsor30 >/dev/null
+
 # The book shelf: its pictures, meshes, sounds and data files.
 "$build/tools/bookmaker/bookmaker" "$data"
 
