@@ -51,7 +51,6 @@ public:
     bool xmirror = false;
 
 protected:
-    friend class RyushkaReader;
     // The element of the kind with the common attributes, appended to parent.
     TiXmlElement* SaveCommon(TiXmlElement& parent, const char* kind) const;
 };
