@@ -68,14 +68,18 @@ public:
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
 
-    // Starts the game in the sample data folder.
-    bool Start()
+    // Starts the game (or another program) in the sample data folder,
+    // its frames unpaced.
+    bool Start(const char* program = QV_GAME_BINARY)
     {
+        ::setenv("QUARVEL_UNPACED", "1", 1);
         test_support::GameLaunch launch;
-        launch.argv = {QV_GAME_BINARY};
+        launch.argv = {program};
         launch.folder = QV_SOURCE_DIR "/data";
         launch.home = root_;
         launch.output = root_ / "output.txt";
+        // What an earlier start wrote must not be read as this one's.
+        std::filesystem::remove(launch.output);
         pid_ = test_support::StartGame(launch);
         return pid_ > 0;
     }

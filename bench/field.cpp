@@ -24,6 +24,7 @@
 
 #include <tinyxml.h>
 
+#include "AllocationCount.h"
 #include "RawGl.h"
 #include "engine/Controller.h"
 #include "engine/TypeRegistry.h"
@@ -36,21 +37,6 @@
 #include "platform/Window.h"
 #include "platform/graphics/opengl/OpenGLDevice.h"
 #include "progress/GameInfo.h"
-
-// Every allocation of the process is counted while `counting` is set.
-static std::atomic<bool> counting{false};
-static std::atomic<long> allocations{0};
-
-void* operator new(std::size_t size)
-{
-    if (counting)
-        ++allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -208,9 +194,10 @@ double FloorFrames(const std::vector<TeeDevice::Run>& runs)
 }
 
 // The largest sample level: number 63 of the level map (the player's
-// Level 79), an open lake round the energy source.
+// Level 78; 79 is the last card's bonus level), an open lake round the
+// energy source.
 constexpr int kLargestLevel = 63;
-constexpr int kLargestLevelPlayerLevel = 79;
+constexpr int kLargestLevelPlayerLevel = 78;
 
 std::string LargestLevel()
 {
@@ -362,14 +349,12 @@ int main()
 
         // The field's own update and drawing, without the controllers'
         // comings and goings.
-        allocations = 0;
-        counting = true;
+        const long before = bench::allocations;
         for (int f = 0; f < 5; ++f) {
             field.Update(kDt);
             DrawFrame(field);
         }
-        counting = false;
-        fieldAllocations += allocations;
+        fieldAllocations += bench::allocations - before;
     }
     const double frame = Median(frames), floor = Median(floors), update = Median(updates);
     std::fprintf(stderr, "field: level \"%s\", %zu squares, %d live cells at the start of a round, %ld heap "

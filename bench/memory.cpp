@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 
@@ -93,35 +92,21 @@ long PeakKb(const bench::GameRun& game)
 }
 
 // The largest match-3 level (number 63 of the level map) is the player's
-// Level 79.
-constexpr int kLargestLevelPlayerLevel = 79;
+// Level 78 (63 + 78 / 5: every fifth Level, 4, 9, ..., 79, is a card's
+// bonus level).
+constexpr int kLargestLevelPlayerLevel = 78;
 
-// A player "Bench" at that level, without tips, in the run's per-user folder.
+// A player "Bench" at that level, without tips, every book's key found and
+// the fairy's shelf stories told, in the run's per-user folder.
 bool SeedPlayer(const bench::GameRun& game)
 {
-    const std::filesystem::path folder = game.Home() / "Ostrane Entertainment" / "Quarvel";
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
-                                 ec);
-    std::string file = bench::ReadAll(std::filesystem::path(QV_SOURCE_DIR) / "data" / "GameInfo.xml");
-    const std::string player = "<Players>\n"
-                               "        <Player name=\"Bench\" ignoreShowedHints=\"false\" highScoresId=\"10\">\n"
-                               "            <DataElem name=\"Level\" type=\"int\" value=\"" +
-                               std::to_string(kLargestLevelPlayerLevel) +
-                               "\" />\n"
-                               "            <DataElem name=\"HintsEnabled\" type=\"bool\" value=\"0\" />\n"
-                               "            <DataElem name=\"SavedInfo\" type=\"int\" value=\"0\" />\n"
-                               "        </Player>\n"
-                               "    </Players>\n"
-                               "    <ActivePlayer name=\"Bench\" />";
-    const size_t at = file.find("<Players />");
-    const size_t end = file.find("<ActivePlayer name=\"\" />");
-    if (at == std::string::npos || end == std::string::npos)
-        return false;
-    file.replace(at, end + std::string("<ActivePlayer name=\"\" />").size() - at, player);
-    std::ofstream(folder / "GameInfo.xml") << file;
-    return true;
+    return test_support::SeedPlayerFile(game.Home() / "Ostrane Entertainment" / "Quarvel",
+                                        std::filesystem::path(QV_SOURCE_DIR) / "data" / "GameInfo.xml", "Bench",
+                                        {{"Level", "int", std::to_string(kLargestLevelPlayerLevel)},
+                                         {"HintsEnabled", "bool", "0"},
+                                         {"CompleteISpyLevels", "int", "4"},
+                                         {"SavedInfo", "int", "0"}},
+                                        test_support::ShelfStoriesTold(4));
 }
 
 // Window pixels of Play, the main menu's start and the shelf's start button.

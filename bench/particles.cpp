@@ -13,23 +13,12 @@
 #include <memory>
 #include <vector>
 
+#include "AllocationCount.h"
 #include "engine/ParticleEffect.h"
 #include "engine/ParticleSystem.h"
 #include "foundation/RenderDevice.h"
 #include "platform/Random.h"
 #include "platform/graphics/recording/RecordingDevice.h"
-
-// Counts allocations, to check that updating and drawing make none.
-static long allocations = 0;
-void* operator new(std::size_t size)
-{
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -118,15 +107,15 @@ int main()
     }
     // Without a device only the particle code runs: it must not allocate.
     renderDevice.Release();
-    const long before = allocations;
+    const long before = bench::allocations;
     for (int f = 0; f < 20; ++f) {
         for (ParticleEffect* e : effects)
             e->Update(kStep);
         for (ParticleEffect* e : effects)
             e->Draw();
     }
-    if (allocations != before)
-        std::fprintf(stderr, "particles: %ld allocations while updating and drawing\n", allocations - before);
+    if (bench::allocations != before)
+        std::fprintf(stderr, "particles: %ld allocations while updating and drawing\n", bench::allocations - before);
     for (ParticleEffect* e : effects)
         delete e;
     if (live != 10000)

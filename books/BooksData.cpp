@@ -5,7 +5,7 @@
 #include <tinyxml.h>
 
 #include "books/Books.h"
-#include "engine/XmlFile.h"
+#include "foundation/XmlFile.h"
 #include "foundation/Log.h"
 
 namespace {

@@ -47,11 +47,8 @@ function StartBooksLevel()
         TellBooks('DestroyLockAfterISpy')
         return
     end
-    local gameLayer = GUI:getLayer('GameLayer')
-    local field = gameLayer and gameLayer:getWidget('GameField')
-    if field then
-        field:AcceptMessage(Message('StartLevel'))
-        ChangeScreen('GameLayer')
+    if ShowLevel then
+        ShowLevel()
         return
     end
     -- Until the match-3 field exists, the level counts as won.

@@ -1,7 +1,6 @@
--- The match-3 field's screen: Play on the players' screen opens the
--- player's level; the field answers with "Menu" (its button or Escape),
--- "RestartLevel" after a lost level and "CompleteLevelCrossToBooks" after
--- a won one.
+-- The match-3 field's screen: the shelf's start opens the player's level;
+-- the field answers with "Menu" (its button or Escape), "RestartLevel"
+-- after a lost level and "CompleteLevelCrossToBooks" after a won one.
 
 function GameField()
     local layer = GUI:getLayer('GameLayer')
@@ -15,28 +14,22 @@ local function TellField(name)
     end
 end
 
--- The player's level comes up behind a cross-fade with its start already
--- under way; the menus' music gives way to the field's own.
+-- The player's level comes up with its start already under way; the music
+-- that played (the menus' theme, or the last level's track on the way back
+-- through the shelf) gives way to the level's own.
 function ShowLevel()
-    print('Главного меню и книжной полки ещё нет: «Играть» открывает уровень игрока')
-    Sound:FadeOutTrack('MenuTheme', 1.0)
+    Sound:FadeOutAllTracks(1.0)
     UploadResourceGroup('Field')
-    TellField('Continue')
     TellField('StartLevel')
     ChangeScreen('GameLayer')
 end
 
--- Back to the main menu (the players without one): the field stops where
--- it stands, its sounds fade.
+-- Back to the main menu: the field stops where it stands, its sounds fade.
 function LeaveLevel()
     TellField('Pause')
     Sound:FadeOutAllTracks(1.0)
     Sound:FadeInTrack('MenuTheme', 1.0, true)
-    if ShowMainMenu then
-        ShowMainMenu()
-    else
-        ShowProfiles()
-    end
+    ShowMainMenu()
 end
 
 function OnGameLayer(m)
@@ -44,12 +37,8 @@ function OnGameLayer(m)
         LeaveLevel()
     elseif m:is('RestartLevel') then
         TellField('RestartLevel')
-    elseif m:is('CompleteLevelCrossToBooks') and CompleteLevelCrossToBooks then
+    elseif m:is('CompleteLevelCrossToBooks') then
         -- The player's Level has already grown by one: the shelf shows what it won.
         CompleteLevelCrossToBooks()
-    elseif m:is('CompleteLevelCrossToBooks') then
-        -- The player's Level has already grown by one.
-        print('Книжной полки ещё нет: после уровня сразу начинается следующий')
-        TellField('StartLevel')
     end
 end

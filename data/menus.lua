@@ -28,6 +28,12 @@ function OptionsWidget(name)
     return GUI:getLayer('Options'):getWidget(name)
 end
 
+-- The player file is written after every change made here, so that a
+-- crash loses none of them.
+function SavePlayers()
+    gameInfo:Save()
+end
+
 -- Profiles ------------------------------------------------------------------
 
 function ShowProfiles()
@@ -76,6 +82,7 @@ function CreatePlayer()
         return
     end
     Sound:PlaySample('PlayerCreated')
+    SavePlayers()
     ProfilesWidget('NewName'):AcceptMessage(Message('Clear'))
     FillPlayerList()
     GreetPlayer()
@@ -93,6 +100,7 @@ function DeleteSelectedPlayer()
     if name == gameInfo:getName() and not gameInfo:NoPlayers() then
         gameInfo:setActivePlayer(gameInfo:getPlayerName(0))
     end
+    SavePlayers()
     FillPlayerList()
 end
 
@@ -130,7 +138,9 @@ function OnProfiles(m)
         ProfilesWidget('Players'):AcceptMessage(Message('ScrollDown'))
     elseif m:is('Options', 'press') then
         ShowOptions()
-    elseif m:is('Quit', 'press') or m:is('Escape') then
+    elseif m:is('Quit', 'press') then
+        -- Only the button ends the game: Escape may be meant for the name
+        -- being typed.
         CloseApplication()
     end
 end
@@ -167,6 +177,35 @@ end
 
 -- Options -------------------------------------------------------------------
 
+-- A slider speaks on every move of a drag: its value is written once the
+-- knob has rested for a frame (a click on the track, a pause) and when the
+-- drag ends, not on every move. A message posted with "post:" comes back in
+-- the next frame.
+local volumeMoved = false
+local volumeCheckPosted = false
+
+function VolumeChanged(m)
+    if m:getData() == 'up' then
+        SavePlayers()
+        return
+    end
+    volumeMoved = true
+    if not volumeCheckPosted then
+        volumeCheckPosted = true
+        messageManager:putMessage(Message('post:VolumeRested'))
+    end
+end
+
+function VolumeRested()
+    if volumeMoved then
+        volumeMoved = false
+        messageManager:putMessage(Message('post:VolumeRested'))
+    else
+        volumeCheckPosted = false
+        SavePlayers()
+    end
+end
+
 -- The options slide in over the profiles (or the widget `under` of another
 -- screen, which hears of the fairy; `onClosed` names a function to run once
 -- they are gone), the fairy pulling them up.
@@ -185,6 +224,13 @@ function ShowOptions(under, onClosed)
 end
 
 function CloseOptions()
+    -- A volume still waiting to be written is written now: the check
+    -- would reach the screen underneath.
+    if volumeCheckPosted then
+        volumeCheckPosted = false
+        volumeMoved = false
+        SavePlayers()
+    end
     local parameters = VariableSet()
     parameters:setPoint('FaerieHandPoint', Point(400, 560))
     parameters:setPoint('SourceHandPoint', Point(690, 140))
@@ -229,17 +275,23 @@ function OnOptions(m)
     if m:is('MusicVolume') then
         gameInfo:setMusicVolume(m:getIntegerParam())
         ApplyOptions()
+        VolumeChanged(m)
     elseif m:is('SoundVolume') then
         gameInfo:setSoundVolume(m:getIntegerParam())
         ApplyOptions()
         if m:getData() == 'up' then
             Sound:PlaySample('ButtonClick')
         end
+        VolumeChanged(m)
+    elseif m:is('VolumeRested') then
+        VolumeRested()
     elseif m:is('FullScreen', 'Change') then
         SetFullScreen(IsChecked('FullScreen'))
+        SavePlayers()
     elseif m:is('CustomCursor', 'Change') then
         gameInfo:setCustomCursor(IsChecked('CustomCursor'))
         ApplyOptions()
+        SavePlayers()
     elseif m:is('Back', 'press') or m:is('Escape') then
         CloseOptions()
     end

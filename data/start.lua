@@ -1,18 +1,21 @@
 -- Builds the first screen once the splash screens are over. The load screen
--- stays up while the menus' resources, texts, effects and layers load (each
+-- shows while the menus' resources, texts, effects and layers load (each
 -- load step draws it); then it fills its bar, turns into the title picture
 -- and waits for a click, which posts "Start": the players' screen comes in
 -- with its music.
 
+-- The fonts and texts load before the load screen's layer: its widget takes
+-- the "click to start" line from the texts when it is built, and formatted
+-- texts are measured in their fonts as they load.
+LoadResource('Resources.xml')
+LoadResource('MultResource.xml')
+GUI:LoadText('Texts.xml')
 GUI:LoadLayers('LoadScreen.xml')
 local loadScreen = GUI:getLayer('LoadScreen')
 if loadScreen then
   Screen:pushLayer(loadScreen)
 end
 
-LoadResource('Resources.xml')
-LoadResource('MultResource.xml')
-GUI:LoadText('Texts.xml')
 LoadParticles('Particles.xml')
 LoadEffects('Effects.xml')
 gameInfo:LoadHintMessages('Hints.xml')

@@ -22,6 +22,8 @@
 #include "engine/TypeRegistry.h"
 #include "engine/Widget.h"
 #include "foundation/ImageFile.h"
+#include "foundation/ImagePrefetch.h"
+#include "foundation/LoadObserver.h"
 #include "foundation/Log.h"
 #include "foundation/RenderDevice.h"
 #include "foundation/ResourceManager.h"
@@ -63,6 +65,24 @@ void LogSystemInformation()
 
 Application* GetApplication() { return theApplication; }
 
+namespace {
+
+// What the resource manager's loading does to the running application: its
+// time is left out of the frame's time step, its steps advance the load
+// screen.
+class ApplicationLoadObserver : public LoadObserver {
+public:
+    explicit ApplicationLoadObserver(FrameTimer& timer) : timer_(timer) {}
+    void LoadStarted() override { timer_.BeginLoad(); }
+    void LoadEnded() override { timer_.EndLoad(); }
+    void LoadStep() override { DrawLoadProgress(); }
+
+private:
+    FrameTimer& timer_;
+};
+
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // FrameTimer
 
@@ -95,6 +115,8 @@ Application::Application() = default;
 
 Application::~Application()
 {
+    if (loadObserver_)
+        SetLoadObserver(nullptr);
     if (theApplication == this)
         theApplication = nullptr;
 }
@@ -118,6 +140,8 @@ void Application::Init(bool fullScreenOption)
     LoadGfxFileInfo();
 
     theApplication = this;
+    loadObserver_ = std::make_unique<ApplicationLoadObserver>(timer);
+    SetLoadObserver(loadObserver_.get());
     inactive = false;
     fullScreen = fullScreenOption;
     useCustomCursor = false;
@@ -127,10 +151,10 @@ void Application::Init(bool fullScreenOption)
     if (!window->Create("Quarvel", fullScreen)) {
         // Without a window there is nothing to run: shutdown follows at once.
         ShowError("Не удалось создать окно игры (OpenGL 2.1)");
+        exitStatus = 1;
         return;
     }
     fullScreen = window->IsFullScreen();
-    soundSystem.Init();
     // The particles' shared vertex buffer is made as soon as the device exists.
     renderDevice.afterCreate = &CreateParticleVertexBuffer;
     renderDevice.Create(window.get());
@@ -152,6 +176,15 @@ void Application::Init(bool fullScreenOption)
 
     Layer* splashLayer = GUI.getLayer("Splashes");
     screen.pushLayer(splashLayer);
+    // The first splash frame needs nothing that follows: it is shown at
+    // once, and the sound device, the fairy's script and the load screen's
+    // pictures (decoded meanwhile on other threads) come while the player
+    // looks at it.
+    const bool splashWidget = splashLayer && dynamic_cast<SplashesWidget*>(splashLayer->getWidget("Splashes"));
+    if (splashWidget)
+        DrawFrame(false);
+    PrefetchImages(LoadScreenPictureFiles());
+    soundSystem.Init();
     RunScriptFile("gui.lua");
     InitLoadScreen();
 
@@ -161,7 +194,6 @@ void Application::Init(bool fullScreenOption)
 
     // Only the splash widget ends the splash loop: without it the loop would
     // spin on a grey screen for ever, so start-up goes straight on.
-    const bool splashWidget = splashLayer && dynamic_cast<SplashesWidget*>(splashLayer->getWidget("Splashes"));
     if (splashWidget) {
         RunSplashLoop();
     } else {
@@ -181,7 +213,15 @@ void Application::Init(bool fullScreenOption)
             splash->AcceptMessage(Message("Release"));
 
     if (running) {
-        RunScriptFile("start.lua");
+        if (!RunScriptFile("start.lua")) {
+            // The script builds the first screen: after its error (in its
+            // box) the load screen would wait for ever for a screen that
+            // will not come. The game ends instead.
+            LogError("start.lua не выполнен до конца: игра не может начаться и завершается");
+            running = false;
+            exitStatus = 1;
+            return;
+        }
         for (const char* name : kLateTextVariables)
             GUI.setText(name, getGlobalString(name));
     }
@@ -350,6 +390,8 @@ void Application::DrawFrame(bool withCursor)
         DrawCursor();
     renderDevice.End2D();
     renderDevice.EndFrame();
+    if (window)
+        window->PaceFrame();
 }
 
 void Application::UpdateCursorVisibility()

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class LoadObserver;
+
 namespace platform {
 class Window;
 struct WindowEvent;
@@ -67,6 +69,9 @@ public:
     FrameTimer timer;
     uint64_t frequency = 0;
     float secondsPerTick = 0;
+    // 1 when start-up failed (no window, no first screen): the process ends
+    // with it.
+    int exitStatus = 0;
 
 private:
     // Takes one window event (waiting while inactive) and handles it.
@@ -76,6 +81,9 @@ private:
     bool DeviceReady();
     void RunSplashLoop();
 
+    // Installed for the resource manager while this application runs: load
+    // time goes to `timer`, load steps to the load screen.
+    std::unique_ptr<LoadObserver> loadObserver_;
     bool soundReleased_ = false;
     bool deviceReleased_ = false;
     bool systemCursorShown_ = true;

@@ -5,15 +5,16 @@
 
 CursorSet* currentCursorSet = nullptr;
 
+const char* const CursorSet::kPictureFiles[3] = {"textures\\cur_normal.png", "textures\\cur_active.png",
+                                                 "textures\\cur_press.png"};
+
 void CursorSet::Load()
 {
-    static const char* const kFiles[3] = {"textures\\cur_normal.png", "textures\\cur_active.png",
-                                          "textures\\cur_press.png"};
     loaded_ = true;
     for (int i = 0; i < 3; ++i) {
-        textures[i].name = kFiles[i];
-        if (!textures[i].LoadImage(kFiles[i])) {
-            LogError(std::string("Не загружен курсор ") + kFiles[i]);
+        textures[i].name = kPictureFiles[i];
+        if (!textures[i].LoadImage(kPictureFiles[i])) {
+            LogError(std::string("Не загружен курсор ") + kPictureFiles[i]);
             loaded_ = false;
         }
         textures[i].Upload(true);

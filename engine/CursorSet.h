@@ -7,6 +7,8 @@
 class CursorSet {
 public:
     enum Face { Normal, Active, Pressed };
+    // The pictures of the three faces, in this order.
+    static const char* const kPictureFiles[3];
 
     // Loads textures\cur_normal.png, cur_active.png and cur_press.png, in
     // this order, and uploads each at once. A picture that cannot be read is

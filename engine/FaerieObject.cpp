@@ -14,10 +14,13 @@ const char* const kHandUp = "001 Siting   add   01  1";
 // Her sitting animations run faster in the cut-scenes than on the screens.
 const float kSceneTimeScale = 2.5f;
 
-void QueueScenePlay(const char* animation, int loops)
+// `looped` is the job's pose flag: whether the animation's tracks close
+// into a loop.
+void QueueScenePlay(const char* animation, int loops, bool looped = true)
 {
     faerie.QueuePlayJob(animation, loops);
     faerie.jobs.back().timeScale = kSceneTimeScale;
+    faerie.jobs.back().looped = looped;
 }
 
 }  // namespace
@@ -51,6 +54,8 @@ void FaerieObject::Do(const std::string& command)
     if (command != "HandUp")
         return;
     faerie.ClearJobs();
-    QueueScenePlay(kHandUp, 1);
-    QueueScenePlay(kSitting, -1);
+    // The hand goes up once and stays up: its tracks do not close into a
+    // loop back to the first pose. Then she sits on, looped.
+    QueueScenePlay(kHandUp, 1, false);
+    QueueScenePlay(kSitting, -1, true);
 }

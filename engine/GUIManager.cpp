@@ -8,7 +8,7 @@
 #include "engine/LoadScreen.h"
 #include "engine/LuaBridge.h"
 #include "engine/Widget.h"
-#include "engine/XmlFile.h"
+#include "foundation/XmlFile.h"
 #include "foundation/BitmapFont.h"
 #include "foundation/Log.h"
 

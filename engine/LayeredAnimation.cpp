@@ -10,7 +10,7 @@
 #include "engine/LuaBridge.h"
 #include "engine/ParticleEffect.h"
 #include "engine/ParticleLibrary.h"
-#include "engine/XmlFile.h"
+#include "foundation/XmlFile.h"
 #include "foundation/FormattedText.h"
 #include "foundation/Log.h"
 #include "foundation/RenderDevice.h"

@@ -62,6 +62,14 @@ LoadProgressState& LoadProgress() { return state; }
 
 void SetLoadProgress(bool on) { state.progressFlag = on; }
 
+std::vector<std::string> LoadScreenPictureFiles()
+{
+    std::vector<std::string> files;
+    for (const PictureFile& file : kPictureFiles)
+        files.push_back(file.path);
+    return files;
+}
+
 void InitLoadScreen()
 {
     if (state.initialised)

@@ -7,6 +7,7 @@
 // drew (GameInfo::getLoadScreenCalls); this run's count is saved for the next.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Widget.h"
 #include "foundation/Mesh.h"
@@ -17,6 +18,8 @@ class Texture;
 // Loads the load-screen pictures (once, at start). A picture that cannot be
 // read is logged and left out of every drawing.
 void InitLoadScreen();
+// Their files, in the order InitLoadScreen loads them.
+std::vector<std::string> LoadScreenPictureFiles();
 // One load step; every third one draws and presents a whole frame of the
 // load screen while load progress is on and the pictures exist.
 void DrawLoadProgress();

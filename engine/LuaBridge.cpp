@@ -274,18 +274,22 @@ lua_State* LuaState()
     return state;
 }
 
-void RunScriptFile(const std::string& fileName)
+bool RunScriptFile(const std::string& fileName)
 {
     if (StateMissing("LUA: Ошибка выполнения"))
-        return;
+        return false;
     lua_State* L = state;
     const int top = lua_gettop(L);
+    bool ran = false;
     if (LoadScriptFile(L, fileName) != LUA_OK) {
         ShowErrorBox("LUA: Ошибка компиляции", "Файл: " + fileName + "\n" + PopError(L));
     } else if (lua_pcall(L, 0, 0, 0) != LUA_OK) {
         ShowErrorBox("LUA: Ошибка выполнения", "Файл: " + fileName + "\n" + PopError(L));
+    } else {
+        ran = true;
     }
     lua_settop(L, top);
+    return ran;
 }
 
 void RunScriptString(const std::string& text)

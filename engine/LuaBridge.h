@@ -17,8 +17,9 @@ void CloseLuaState();
 // use it directly; everything else goes through the calls below.
 lua_State* LuaState();
 
-// Runs a script file of the game folder in the global environment.
-void RunScriptFile(const std::string& fileName);
+// Runs a script file of the game folder in the global environment. False
+// when it could not be loaded or ended in an error (shown like any other).
+bool RunScriptFile(const std::string& fileName);
 // Runs one line of Lua; the line is its own chunk name.
 void RunScriptString(const std::string& text);
 // Calls the global function of that name, without arguments or with a copy

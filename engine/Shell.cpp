@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/StartupFlags.h"
+#include "foundation/ImageFile.h"
 #include "foundation/Log.h"
 #include "platform/Files.h"
 #include "platform/InstanceLock.h"

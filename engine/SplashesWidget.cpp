@@ -16,37 +16,41 @@ namespace {
 const char* const kSplash1 = "..\\fsdata\\splash1.jpg";
 const char* const kSplash2 = "..\\fsdata\\splash2.jpg";
 
-std::unique_ptr<Texture> LoadSplash(const char* path)
+std::unique_ptr<Texture> LoadSplash(const std::string& path)
 {
     auto texture = std::make_unique<Texture>();
     texture->name = path;
     texture->alphaLimit = 1;
     if (!texture->LoadImage(path))
-        LogError(std::string("Заставка ") + path + " не загружена");
+        LogError("Заставка " + path + " не загружена");
     texture->Upload(true);
     return texture;
 }
 
 }  // namespace
 
+std::vector<std::string> SplashPictureFiles()
+{
+    const bool first = platform::FileExists(kSplash1);
+    const bool second = platform::FileExists(kSplash2);
+    // With both, the second file is shown first.
+    if (first && second)
+        return {kSplash2, kSplash1};
+    if (first || second)
+        return {first ? kSplash1 : kSplash2};
+    return {};
+}
+
 SplashesWidget::SplashesWidget(const std::string& name, const TiXmlElement*) : Widget(name)
 {
     fixed = true;
     hoverCursor = false;
-    const bool first = platform::FileExists(kSplash1);
-    const bool second = platform::FileExists(kSplash2);
-    // With both, the second file is shown first.
-    if (first && second) {
-        SplashCount = 2;
-        splash[0] = LoadSplash(kSplash2);
-        splash[1] = LoadSplash(kSplash1);
-    } else if (first || second) {
-        SplashCount = 1;
-        splash[0] = LoadSplash(first ? kSplash1 : kSplash2);
-    } else {
-        SplashCount = 0;
+    const std::vector<std::string> files = SplashPictureFiles();
+    SplashCount = int(files.size());
+    for (size_t i = 0; i < files.size(); ++i)
+        splash[i] = LoadSplash(files[i]);
+    if (files.empty())
         state = kLoadPicture;
-    }
 }
 
 SplashesWidget::~SplashesWidget() = default;
@@ -105,14 +109,19 @@ void SplashesWidget::AcceptMessage(const Message& message)
 
 void SplashesWidget::Draw()
 {
+    // Under a black veil (the first frame of a fade-in, the last of a
+    // fade-out) the picture is not drawn: nothing of it would show.
+    const bool hidden = VeilAlpha() == 255;
     if (state >= 0 && state <= 2) {
-        if (Texture* picture = splash[state].get()) {
+        Texture* picture = splash[state].get();
+        if (picture && !hidden) {
             renderDevice.Bind(*picture);
             picture->Draw(Point(0, 0));
         }
         DrawVeil();
     } else if (state == kLoadPicture) {
-        DrawLoadProgressPicture(false);
+        if (!hidden)
+            DrawLoadProgressPicture(false);
         DrawVeil();
     } else if (state == kDone) {
         DrawLoadProgressPicture(false);
@@ -121,12 +130,25 @@ void SplashesWidget::Draw()
     }
 }
 
+int SplashesWidget::VeilAlpha() const
+{
+    if (!fading)
+        return 0;
+    const float p = std::clamp(phase, 0.0f, 1.0f);
+    return fadeIn ? 255 - LerpInt(0, 255, p) : LerpInt(0, 255, p);
+}
+
 void SplashesWidget::DrawVeil()
 {
     if (!fading)
         return;
-    const float p = std::clamp(phase, 0.0f, 1.0f);
-    const int alpha = fadeIn ? 255 - LerpInt(0, 255, p) : LerpInt(0, 255, p);
+    const int alpha = VeilAlpha();
+    if (alpha == 255) {
+        // All black: a clear, which costs the driver less than a blended
+        // quad (the first frame of the splashes is one).
+        renderDevice.FillScreen(Color(0, 0, 0, 255));
+        return;
+    }
     renderDevice.SetAlphaBlend(true);
     renderDevice.SetBlendMode(0);
     renderDevice.EnableTexture(false);

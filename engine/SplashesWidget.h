@@ -5,10 +5,14 @@
 // the application's splash loop.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Widget.h"
 
 class Texture;
+
+// The distribution's splash pictures that exist, in the order they are shown.
+std::vector<std::string> SplashPictureFiles();
 
 class SplashesWidget : public Widget {
 public:
@@ -34,5 +38,7 @@ public:
 
 private:
     void BeginFadeOut();
+    // The veil's alpha this frame (0 without a fade).
+    int VeilAlpha() const;
     void DrawVeil();
 };

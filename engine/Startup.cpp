@@ -3,15 +3,51 @@
 #include <cstdio>
 
 #include "engine/Application.h"
+#include "engine/CursorSet.h"
 #include "engine/GUIManager.h"
 #include "engine/Singletons.h"
 #include "engine/Shell.h"
+#include "engine/SplashesWidget.h"
 #include "engine/StartupFlags.h"
+#include "foundation/ImagePrefetch.h"
 #include "foundation/Log.h"
+#include "platform/Encoding.h"
+#include "platform/Paths.h"
 #include "progress/GameInfo.h"
+
+namespace {
+
+// The game runs in its data folder. Started anywhere else it would find
+// nothing to show and write its player file and logs where it stands: it
+// says so and writes nothing.
+bool GameDataHere()
+{
+    if (platform::FileExists("settings.ini") || platform::FileExists("start.lua"))
+        return true;
+    const std::string text = "В рабочей папке нет данных игры (settings.ini, start.lua). "
+                             "Игру запускают из её папки data.";
+    std::fprintf(stderr, "%s\n(%s)\n", platform::Cp1251ToUtf8(text).c_str(), platform::CurrentDirectory().c_str());
+    // The log is not open yet: the box is all the player sees.
+    ShowError(text);
+    return false;
+}
+
+// The pictures start-up loads before its first frame, in its order: the
+// cursor's and the splashes'.
+std::vector<std::string> FirstFramePictures()
+{
+    std::vector<std::string> files(std::begin(CursorSet::kPictureFiles), std::end(CursorSet::kPictureFiles));
+    const std::vector<std::string> splashes = SplashPictureFiles();
+    files.insert(files.end(), splashes.begin(), splashes.end());
+    return files;
+}
+
+}  // namespace
 
 int RunGame(int, char**)
 {
+    if (!GameDataHere())
+        return 1;
     // A second copy ends at once and leaves the running one alone; a lock
     // that cannot be taken at all is an error of its own.
     switch (EnsureSingleInstance()) {
@@ -21,6 +57,9 @@ int RunGame(int, char**)
     }
 
     ReadSettings();
+    // Their names depend on the settings (the folder, JPEG pairs); they are
+    // decoded while the window and the driver load.
+    PrefetchImages(FirstFramePictures());
     PrepareDataFolder();
     if (!DataFolder.empty())
         MigratePlayerFile();
@@ -45,12 +84,15 @@ int RunGame(int, char**)
     gameInfo.Load();
     const bool fullScreen = gameInfo.isFullScreen();
 
+    int status = 0;
     if (CheckDirectXVersion()) {
         Application app;
         app.Init(fullScreen);
+        StopImagePrefetch();
         app.Run();
         app.Shutdown();
         app.Release();
+        status = app.exitStatus;
     }
 
     // What the distribution once opened at exit is never run.
@@ -60,5 +102,5 @@ int RunGame(int, char**)
     // What still runs ends before the layers and the singletons go.
     EndTheRun();
     ReleaseSingleInstance();
-    return 0;
+    return status;
 }

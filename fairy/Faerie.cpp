@@ -15,6 +15,7 @@
 #include "foundation/RenderDevice.h"
 #include "foundation/SoundSystem.h"
 #include "platform/MessageBox.h"
+#include "platform/Random.h"
 #include "progress/GameInfo.h"
 
 namespace {
@@ -55,7 +56,8 @@ Faerie::~Faerie() = default;
 
 float Faerie::NewIdleDelay()
 {
-    return 5.0f + float(std::rand() & 0x7fff) * 0.00015256203f;
+    // The game's one generator (15-bit draws), never the C library's.
+    return 5.0f + float(platform::Random15()) * 0.00015256203f;
 }
 
 // --- Start-up ----------------------------------------------------------------
@@ -459,7 +461,8 @@ void Faerie::StartIdle()
     const bool wand = drawWand;
     std::string name;
     do {
-        name = wand ? kIdlesWithWand[std::rand() & 3] : kIdlesWithoutWand[(std::rand() & 0x7fff) % 6];
+        const int draw = platform::Random15();
+        name = wand ? kIdlesWithWand[draw & 3] : kIdlesWithoutWand[draw % 6];
     } while (name == lastIdle);
     const FaerieAnimation& animation = GetAnimation(name);
     lastIdle = name;

@@ -2,7 +2,7 @@
 
 #include <tinyxml.h>
 
-#include "engine/XmlFile.h"
+#include "foundation/XmlFile.h"
 #include "foundation/Log.h"
 #include "foundation/Values.h"
 #include "platform/Files.h"

@@ -3,7 +3,7 @@
 #include <tinyxml.h>
 
 #include "engine/Widget.h"
-#include "engine/XmlFile.h"
+#include "foundation/XmlFile.h"
 #include "fairy/Faerie.h"
 #include "foundation/Log.h"
 #include "progress/GameInfo.h"

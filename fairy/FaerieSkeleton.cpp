@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/XmlFile.h"
+#include "foundation/XmlFile.h"
 #include "fairy/FaerieAnimation.h"
 #include "fairy/FaeriePose.h"
 #include "foundation/Log.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/StartupFlags.h"
+#include "foundation/ImageFile.h"
 #include "foundation/Log.h"
 #include "foundation/RenderDevice.h"
 #include "foundation/Texture.h"

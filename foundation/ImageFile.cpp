@@ -4,6 +4,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 // libjpeg's header expects FILE and size_t to be declared first.
@@ -12,9 +13,9 @@
 #include <png.h>
 #include <tinyxml.h>
 
-#include "engine/StartupFlags.h"
-#include "engine/XmlFile.h"
+#include "foundation/XmlFile.h"
 #include "foundation/Image.h"
+#include "foundation/ImagePrefetch.h"
 #include "foundation/Log.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -43,14 +44,29 @@ bool IsExt(const std::string& ext, const char* lower, const char* upper)
     return ext == lower || ext == upper;
 }
 
-void LogCannotOpen(const std::string& path)
+// Where a reader works and leaves its result: the scratch images on the
+// game's thread, buffers of their size of its own on a thread that decodes
+// ahead. Such a thread reads quietly: a failure is read again, and
+// reported, when the game loads the picture itself.
+struct ReadBuffers {
+    uint8_t* work;
+    uint8_t* result;
+    bool quiet;
+};
+
+// Header reads need no buffers and report on the game's thread.
+const ReadBuffers kHeaderOnly{nullptr, nullptr, false};
+
+void LogCannotOpen(const ReadBuffers& b, const std::string& path)
 {
-    LogError("Cannot open file " + path);
+    if (!b.quiet)
+        LogError("Cannot open file " + path);
 }
 
-void LogCannotLoad(const std::string& path, const std::string& reason)
+void LogCannotLoad(const ReadBuffers& b, const std::string& path, const std::string& reason)
 {
-    LogError("Can't load texture " + path + ". " + reason);
+    if (!b.quiet)
+        LogError("Can't load texture " + path + ". " + reason);
 }
 
 // ---------------------------------------------------------------- JPEG
@@ -148,25 +164,25 @@ Decode DecodeJpeg(const std::vector<uint8_t>& data, bool grey, uint8_t* rows, Jp
     return Decode::Ok;
 }
 
-// Reads a JPEG file into the first scratch image (bottom-up rows).
+// Reads a JPEG file into the work image (bottom-up rows).
 // Logs every failure; false when nothing usable was decoded.
-bool ReadJpegRows(const std::string& path, bool grey, JpegPicture& picture, Image& image)
+bool ReadJpegRows(const ReadBuffers& b, const std::string& path, bool grey, JpegPicture& picture, Image& image)
 {
     std::vector<uint8_t> data;
     if (!platform::ReadBinaryFile(path, data)) {
-        LogCannotOpen(path);
+        LogCannotOpen(b, path);
         return false;
     }
     char message[JMSG_LENGTH_MAX + 64] = "";
-    Decode result = DecodeJpeg(data, grey, ScratchImage1, picture, message, sizeof message);
+    Decode result = DecodeJpeg(data, grey, b.work, picture, message, sizeof message);
     if (result == Decode::TooLarge) {
-        LogCannotLoad(path, "The picture does not fit the 8 MB image buffer.");
+        LogCannotLoad(b, path, "The picture does not fit the 8 MB image buffer.");
         image.width = 0;
         image.height = 0;
         return false;
     }
     if (result != Decode::Ok) {
-        LogCannotLoad(path, message);
+        LogCannotLoad(b, path, message);
         return false;
     }
     return true;
@@ -189,13 +205,13 @@ void RowsToBgra(const uint8_t* src, uint8_t* dst, size_t count, int components, 
     }
 }
 
-bool LoadJpeg(Image& image, const std::string& path)
+bool LoadJpeg(const ReadBuffers& b, Image& image, const std::string& path)
 {
     JpegPicture picture;
-    if (!ReadJpegRows(path, false, picture, image))
+    if (!ReadJpegRows(b, path, false, picture, image))
         return false;
     // Grey files become grey colour, so that padding and upload see 4 bytes.
-    RowsToBgra(ScratchImage1, ScratchImage2, size_t(picture.width) * picture.height, picture.components, 255);
+    RowsToBgra(b.work, b.result, size_t(picture.width) * picture.height, picture.components, 255);
     image.width = picture.width;
     image.height = picture.height;
     image.bytesPerPixel = 4;
@@ -203,32 +219,32 @@ bool LoadJpeg(Image& image, const std::string& path)
     return true;
 }
 
-bool LoadJpegPair(Image& image, const std::string& colourPath, const std::string& alphaPath)
+bool LoadJpegPair(const ReadBuffers& b, Image& image, const std::string& colourPath, const std::string& alphaPath)
 {
     JpegPicture colour;
-    if (!ReadJpegRows(colourPath, false, colour, image))
+    if (!ReadJpegRows(b, colourPath, false, colour, image))
         return false;
     const size_t count = size_t(colour.width) * colour.height;
-    RowsToBgra(ScratchImage1, ScratchImage2, count, colour.components, 0);
+    RowsToBgra(b.work, b.result, count, colour.components, 0);
     image.width = colour.width;
     image.height = colour.height;
     image.bytesPerPixel = 4;
     image.hasAlpha = true;
 
     JpegPicture alpha;
-    if (!ReadJpegRows(alphaPath, true, alpha, image)) {
+    if (!ReadJpegRows(b, alphaPath, true, alpha, image)) {
         image.width = colour.width;
         image.height = colour.height;
         return false;
     }
     if (alpha.width != colour.width || alpha.height != colour.height) {
-        LogCannotLoad(colourPath, "The alpha file " + alphaPath + " is " + std::to_string(alpha.width) + "x" +
+        LogCannotLoad(b, colourPath, "The alpha file " + alphaPath + " is " + std::to_string(alpha.width) + "x" +
                                       std::to_string(alpha.height) + ", the colour file " +
                                       std::to_string(colour.width) + "x" + std::to_string(colour.height) + ".");
         return false;
     }
     for (size_t p = 0; p < count; ++p)
-        ScratchImage2[p * 4 + 3] = ScratchImage1[p];
+        b.result[p * 4 + 3] = b.work[p];
     return true;
 }
 
@@ -239,7 +255,7 @@ bool ReadJpegHeader(const std::string& path, JpegPicture& picture)
         return false;
     char message[JMSG_LENGTH_MAX + 64] = "";
     if (DecodeJpeg(data, false, nullptr, picture, message, sizeof message) != Decode::Ok) {
-        LogCannotLoad(path, message);
+        LogCannotLoad(kHeaderOnly, path, message);
         return false;
     }
     return true;
@@ -353,44 +369,43 @@ bool HasPngSignature(const std::vector<uint8_t>& data)
     return data.size() >= 8 && png_sig_cmp(data.data(), 0, 8) == 0;
 }
 
-// Header or whole picture of a PNG file. Logs every failure.
-bool ReadPng(Image& image, const std::string& path, bool pixels, int& width, int& height)
+// Header (rows null) or whole picture of a PNG file. Logs every failure.
+bool ReadPng(const ReadBuffers& b, Image& image, const std::string& path, uint8_t* rows, int& width, int& height)
 {
     std::vector<uint8_t> data;
     if (!platform::ReadBinaryFile(path, data)) {
-        if (pixels)
-            LogCannotOpen(path);
+        if (rows)
+            LogCannotOpen(b, path);
         return false;
     }
     if (!HasPngSignature(data)) {
-        LogCannotLoad(path, "Error while opening file.");
+        LogCannotLoad(b, path, "Error while opening file.");
         return false;
     }
     char message[320] = "";
     bool noMemory = false;
-    Decode result = DecodePng(data, pixels ? ScratchImage1 : nullptr, width, height, message, sizeof message,
-                              noMemory);
+    Decode result = DecodePng(data, rows, width, height, message, sizeof message, noMemory);
     if (result == Decode::Ok)
         return true;
     if (noMemory)
-        LogCannotLoad(path, "Error while allocating memory for reading data.");
+        LogCannotLoad(b, path, "Error while allocating memory for reading data.");
     else if (result == Decode::TooLarge) {
-        LogCannotLoad(path, "The picture does not fit the 8 MB image buffer.");
+        LogCannotLoad(b, path, "The picture does not fit the 8 MB image buffer.");
         image.width = 0;
         image.height = 0;
     } else if (message[0] == '\0')
-        LogCannotLoad(path, "Error while reading texture info.");
+        LogCannotLoad(b, path, "Error while reading texture info.");
     else
-        LogCannotLoad(path, message);
+        LogCannotLoad(b, path, message);
     return false;
 }
 
-bool LoadPng(Image& image, const std::string& path)
+bool LoadPng(const ReadBuffers& b, Image& image, const std::string& path)
 {
     int width = 0, height = 0;
-    if (!ReadPng(image, path, true, width, height))
+    if (!ReadPng(b, image, path, b.work, width, height))
         return false;
-    std::memcpy(ScratchImage2, ScratchImage1, size_t(width) * height * 4);
+    std::memcpy(b.result, b.work, size_t(width) * height * 4);
     image.width = width;
     image.height = height;
     image.bytesPerPixel = 4;
@@ -455,9 +470,10 @@ bool ReadTgaHeader(ByteReader& in, TgaHeader& h)
            in.U16(h.yOrigin) && in.U16(h.width) && in.U16(h.height) && in.U8(h.depth) && in.U8(h.descriptor);
 }
 
-void TgaBox(const std::string& text)
+void TgaBox(const ReadBuffers& b, const std::string& text)
 {
-    ShowErrorBox("Ошибка TGA", text);
+    if (!b.quiet)
+        ShowErrorBox("Ошибка TGA", text);
 }
 
 bool ReadTgaPixel(ByteReader& in, int bytes, uint8_t* out)
@@ -469,17 +485,17 @@ bool ReadTgaPixel(ByteReader& in, int bytes, uint8_t* out)
     return true;
 }
 
-bool LoadTga(Image& image, const std::string& path)
+bool LoadTga(const ReadBuffers& b, Image& image, const std::string& path)
 {
     std::vector<uint8_t> data;
     if (!platform::ReadBinaryFile(path, data)) {
-        LogCannotOpen(path);
+        LogCannotOpen(b, path);
         return false;
     }
     ByteReader in(data);
     TgaHeader h;
     if (!ReadTgaHeader(in, h) || !in.Skip(h.idLength)) {
-        LogCannotLoad(path, "The TGA header is truncated.");
+        LogCannotLoad(b, path, "The TGA header is truncated.");
         return false;
     }
     image.width = h.width;
@@ -490,30 +506,30 @@ bool LoadTga(Image& image, const std::string& path)
     const int type = h.imageType;
     if (type == 1 || type == 9) {
         if (h.colourMapType != 1 || h.colourMapEntryBits != 24) {
-            TgaBox("Only 24bit paletted images are supported.");
+            TgaBox(b, "Only 24bit paletted images are supported.");
             return false;
         }
     } else if (type != 2 && type != 3 && type != 10 && type != 11) {
-        TgaBox("Unsupported image type.");
+        TgaBox(b, "Unsupported image type.");
         return false;
     }
     // A colour map that precedes the pixels is passed over whatever the type,
     // so that the pixels are read from where they start.
     if (h.colourMapType == 1 && !in.Skip(size_t(h.colourMapLength) * ((h.colourMapEntryBits + 7) / 8))) {
-        LogCannotLoad(path, "The TGA colour map is truncated.");
+        LogCannotLoad(b, path, "The TGA colour map is truncated.");
         return false;
     }
     if (h.depth != 24 && h.depth != 32) {
-        TgaBox("Unsupported image depth.");
+        TgaBox(b, "Unsupported image depth.");
         return false;
     }
     if (type != 2 && type != 10) {
         // Colour-mapped and grey pixels are not decoded.
-        TgaBox("Unsupported image type.");
+        TgaBox(b, "Unsupported image type.");
         return false;
     }
     if (!FitsScratchImage(h.width, h.height, 4)) {
-        LogCannotLoad(path, "The picture does not fit the 8 MB image buffer.");
+        LogCannotLoad(b, path, "The picture does not fit the 8 MB image buffer.");
         image.width = 0;
         image.height = 0;
         return false;
@@ -521,7 +537,7 @@ bool LoadTga(Image& image, const std::string& path)
 
     const int bytes = h.depth / 8;
     const size_t total = size_t(h.width) * h.height;
-    uint8_t* out = ScratchImage2;
+    uint8_t* out = b.result;
     bool complete = true;
     if (type == 2) {
         for (size_t p = 0; p < total && complete; ++p)
@@ -550,7 +566,7 @@ bool LoadTga(Image& image, const std::string& path)
         }
     }
     if (!complete) {
-        LogCannotLoad(path, "The TGA pixel data is truncated.");
+        LogCannotLoad(b, path, "The TGA pixel data is truncated.");
         return false;
     }
     return true;
@@ -564,7 +580,7 @@ bool ReadTgaSize(const std::string& path, int& width, int& height)
     ByteReader in(data);
     TgaHeader h;
     if (!ReadTgaHeader(in, h)) {
-        LogCannotLoad(path, "The TGA header is truncated.");
+        LogCannotLoad(kHeaderOnly, path, "The TGA header is truncated.");
         return false;
     }
     width = h.width;
@@ -573,38 +589,58 @@ bool ReadTgaSize(const std::string& path, int& width, int& height)
 }
 
 // Runs the reader that the path's extension and the JPEG-pair setting choose.
-bool LoadByName(Image& image, const std::string& path)
+bool LoadByName(const ReadBuffers& b, Image& image, const std::string& path)
 {
     const std::string ext = Extension(path);
     const std::string base = Base(path);
     if (JpegPairMode && !IsExempt(path)) {
         if (IsExt(ext, "png", "PNG"))
-            return LoadJpegPair(image, base + "_pb.jpg", base + "_p" + "a.jpg");
+            return LoadJpegPair(b, image, base + "_pb.jpg", base + "_p" + "a.jpg");
         if (IsExt(ext, "tga", "TGA"))
-            return LoadJpegPair(image, base + "_tb.jpg", base + "_t" + "a.jpg");
+            return LoadJpegPair(b, image, base + "_tb.jpg", base + "_t" + "a.jpg");
         if (IsExt(ext, "jpg", "JPG"))
-            return LoadJpeg(image, base + "_b.jpg");
+            return LoadJpeg(b, image, base + "_b.jpg");
     } else {
         if (IsExt(ext, "jpg", "JPG"))
-            return LoadJpeg(image, path);
+            return LoadJpeg(b, image, path);
         if (IsExt(ext, "tga", "TGA"))
-            return LoadTga(image, path);
+            return LoadTga(b, image, path);
         if (IsExt(ext, "png", "PNG"))
-            return LoadPng(image, path);
+            return LoadPng(b, image, path);
         if (IsExt(ext, "msk", "MSK"))
-            return LoadJpegPair(image, base + "b.jpg", base + "a.jpg");
+            return LoadJpegPair(b, image, base + "b.jpg", base + "a.jpg");
     }
-    LogCannotLoad(path, "No reader for this kind of file.");
+    LogCannotLoad(b, path, "No reader for this kind of file.");
     return false;
 }
 
 }  // namespace
 
+bool DecodeImageAhead(const std::string& path, uint8_t* work, DecodedImage& decoded)
+{
+    // Of the scratch image's size, like the work area: untouched pages cost nothing.
+    decoded.pixels.reset(new uint8_t[ScratchImageBytes]);
+    const ReadBuffers buffers{work, decoded.pixels.get(), true};
+    Image image;
+    if (!LoadByName(buffers, image, path)) {
+        decoded.pixels.reset();
+        return false;
+    }
+    decoded.width = image.width;
+    decoded.height = image.height;
+    decoded.bytesPerPixel = image.bytesPerPixel;
+    decoded.hasAlpha = image.hasAlpha;
+    return true;
+}
+
 bool Image::Load(Image& image, const std::string& path)
 {
     AllocateScratchImages();
     image.FreePixels();
-    if (LoadByName(image, path))
+    if (TakePrefetchedImage(path, image))
+        return true;
+    const ReadBuffers scratch{ScratchImage1, ScratchImage2, false};
+    if (LoadByName(scratch, image, path))
         return true;
     // Whatever was read, a failed picture is transparent: the previous
     // picture must not show through the scratch image.
@@ -671,7 +707,7 @@ bool Image::ReadInfo(Image& image, const std::string& path)
     if (IsExt(ext, "png", "PNG")) {
         int width = 0, height = 0;
         Image scratch;  // header reads touch no pixels and no sizes on failure
-        if (!ReadPng(scratch, path, false, width, height))
+        if (!ReadPng(kHeaderOnly, scratch, path, nullptr, width, height))
             return false;
         image.width = width;
         image.height = height;

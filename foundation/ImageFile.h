@@ -4,6 +4,7 @@
 // image-information cache read from "GfxFileInfo.xml".
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 // Allocates the two 8 MB scratch images the decoders use (once; later calls
@@ -11,6 +12,22 @@
 void AllocateScratchImages();
 // Reads "GfxFileInfo.xml", the cache of image sizes and channels.
 void LoadGfxFileInfo();
+
+// A picture decoded ahead of its load, off the game's thread: what
+// Image::Load would leave in the second scratch image.
+struct DecodedImage {
+    int32_t width = 0;
+    int32_t height = 0;
+    uint32_t bytesPerPixel = 0;
+    bool hasAlpha = false;
+    std::unique_ptr<uint8_t[]> pixels;  // width x height x bytesPerPixel bytes
+};
+// Reads the picture as Image::Load does, with `work` (ScratchImageBytes
+// long) as its work area instead of the first scratch image and a buffer
+// of its own instead of the second, and without a word to the log or a
+// box: safe on any thread. False when it could not be read (Image::Load
+// then reads it again and reports why).
+bool DecodeImageAhead(const std::string& path, uint8_t* work, DecodedImage& decoded);
 
 struct GfxFileInfoEntry {
     int32_t width = 0;
@@ -37,3 +54,7 @@ private:
 };
 
 extern GfxFileInfo gfxFileInfo;
+
+// Settings line 4: pictures come as pairs of JPEG files (colour and alpha)
+// instead of TGA and PNG.
+extern bool JpegPairMode;

@@ -79,7 +79,9 @@ bool Log::WriteLogHeader(const std::string& path, bool truncate)
     path_ = path;
     if (truncate)
         platform::EmptyFile(path_);
-    const bool written = Append("<Title>Log File</Title>");
+    // The entries are Windows-1251 bytes: a browser reads them right only when told.
+    const bool written = Append("<Meta Charset = windows-1251>");
+    Append("<Title>Log File</Title>");
     Append("<Html> <Body BgColor = Cornsilk>");
     Append("<B><Font Size = 3 Color = DarkBlue Face = Verdana>Log file</B><BR>");
     return written;

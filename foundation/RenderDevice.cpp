@@ -167,6 +167,12 @@ void RenderDevice::BeginFrame()
         device_->Clear(kClearColor, 1.0f);
 }
 
+void RenderDevice::FillScreen(const Color& colour)
+{
+    if (device_)
+        device_->Clear(PackColor(Color(colour.r, colour.g, colour.b, 255)), 1.0f);
+}
+
 void RenderDevice::EndFrame()
 {
     if (!device_)

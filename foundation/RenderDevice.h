@@ -47,6 +47,9 @@ public:
     bool CheckDevice();
     // Clears to 0xFF3C3C3C and depth 1.0, begins the scene.
     void BeginFrame();
+    // The whole screen in an opaque colour (depth 1.0) in one clear: what an
+    // opaque full-screen rectangle shows, without a draw.
+    void FillScreen(const Color& colour);
     // Ends the scene and presents.
     void EndFrame();
     void Release();

@@ -2,9 +2,7 @@
 
 #include <tinyxml.h>
 
-#include "engine/Application.h"
-#include "engine/LoadScreen.h"
-#include "engine/XmlFile.h"
+#include "foundation/XmlFile.h"
 #include "foundation/BitmapFont.h"
 #include "foundation/Log.h"
 #include "foundation/RenderDevice.h"
@@ -67,18 +65,6 @@ bool ReadId(const std::string& file, const TiXmlElement* element, std::string& i
     }
     id = value;
     return true;
-}
-
-// Counts nested brackets so that only the outermost one measures.
-int loadTimeDepth = 0;
-FrameTimer* loadTimer = nullptr;
-
-FrameTimer* CurrentLoadTimer()
-{
-    if (loadTimer)
-        return loadTimer;
-    Application* app = GetApplication();
-    return app ? &app->timer : nullptr;
 }
 
 void UploadGroupFromDevice(const std::string& group)
@@ -393,7 +379,7 @@ void ResourceManager::ReadFonts(const TiXmlElement* section, const std::string& 
             continue;
         }
         if (renderDevice.GetFont(name).loaded) {
-            DrawLoadProgress();  // the font table keeps its first font of a name
+            ReportLoadStep();  // the font table keeps its first font of a name
             continue;
         }
         const char* print = e->Attribute("texturePrint");
@@ -406,7 +392,7 @@ void ResourceManager::ReadFonts(const TiXmlElement* section, const std::string& 
         if (XmlReadInt(e, "spaceSize", spaceSize))
             font.spaceSize = spaceSize;
         renderDevice.AddFont(font);
-        DrawLoadProgress();
+        ReportLoadStep();
     }
 }
 
@@ -430,7 +416,7 @@ void ResourceManager::ReadTextures(const TiXmlElement* section, const std::strin
         AddEntry(id, std::move(texture), path, group);
         if (UploadFlag(e))
             UploadEntry(id, textures_[id]);
-        DrawLoadProgress();
+        ReportLoadStep();
     }
 }
 
@@ -459,7 +445,7 @@ void ResourceManager::ReadTextures2D(const TiXmlElement* section, const std::str
         AddEntry(id, std::move(texture), path, group);
         if (UploadFlag(e)) {
             UploadEntry(id, textures2D_[id]);
-            DrawLoadProgress();
+            ReportLoadStep();
         }
     }
 }
@@ -491,7 +477,7 @@ void ResourceManager::ReadBigTextures(const TiXmlElement* section, const std::st
         }
         if (UploadFlag(e))
             UploadEntry(id, bigTextures_[id]);
-        DrawLoadProgress();
+        ReportLoadStep();
     }
 }
 
@@ -511,7 +497,7 @@ void ResourceManager::ReadSounds(const TiXmlElement* section, const std::string&
             LogError("Ресурсы " + Where(file, e) + ": у звука нет id или path");
         soundSystem.AddSample(Attribute(e, "id", ""), Attribute(e, "path", ""), mix, volumeFactor, freqFactor,
                               freqVariation, pan);
-        DrawLoadProgress();
+        ReportLoadStep();
     }
     for (const TiXmlElement* e = section->FirstChildElement("track"); e; e = e->NextSiblingElement("track")) {
         if (!e->Attribute("id") || !e->Attribute("path"))
@@ -560,23 +546,3 @@ void ResourceManager::ReadTextureSequences(const TiXmlElement* section, const st
     }
 }
 
-// ---------------------------------------------------------------- load time
-
-void SetLoadTimer(FrameTimer* timer)
-{
-    loadTimer = timer;
-}
-
-LoadTimeScope::LoadTimeScope()
-{
-    if (loadTimeDepth++ == 0)
-        if (FrameTimer* timer = CurrentLoadTimer())
-            timer->BeginLoad();
-}
-
-LoadTimeScope::~LoadTimeScope()
-{
-    if (--loadTimeDepth == 0)
-        if (FrameTimer* timer = CurrentLoadTimer())
-            timer->EndLoad();
-}

@@ -7,14 +7,17 @@
 // Screens upload a group before they show and release it when they go;
 // everything else finds textures by name through GetTexture: "#id" is a 2D
 // texture of the tables, any other name an image file loaded on the spot.
-// The time spent uploading and releasing is left out of the frame's time
-// step.
+// Uploads and releases are bracketed as slow one-off work and every loaded
+// thing is a load step, both told to the load observer (foundation/
+// LoadObserver.h) that the application installs: the time is left out of
+// the frame's time step, and the load screen counts the steps.
 #include <map>
 #include <memory>
 #include <string>
 
 #include "foundation/Animation.h"
 #include "foundation/BigTexture.h"
+#include "foundation/LoadObserver.h"
 #include "foundation/Texture.h"
 #include "foundation/TextureSequence.h"
 
@@ -122,18 +125,3 @@ private:
 
 extern ResourceManager resourceManager;
 
-class FrameTimer;
-// Where load time goes: the running application's timer, unless a timer
-// is set here (null restores the application's).
-void SetLoadTimer(FrameTimer* timer);
-
-// Brackets slow one-off work (uploads, releases, display-mode changes) so
-// that its time is left out of the next frame's time step. Nested brackets
-// count the time once.
-class LoadTimeScope {
-public:
-    LoadTimeScope();
-    ~LoadTimeScope();
-    LoadTimeScope(const LoadTimeScope&) = delete;
-    LoadTimeScope& operator=(const LoadTimeScope&) = delete;
-};

@@ -4,7 +4,7 @@
 
 #include <tinyxml.h>
 
-#include "engine/LoadScreen.h"
+#include "foundation/LoadObserver.h"
 #include "foundation/Log.h"
 #include "foundation/Texture.h"
 #include "foundation/Values.h"
@@ -38,7 +38,7 @@ void TextureSequence::Load()
             LogError("Кадр " + file + " не загружен");
         frame.linearFilter = true;
         frame.Upload(true);
-        DrawLoadProgress();
+        ReportLoadStep();
     }
 }
 

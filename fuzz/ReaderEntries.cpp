@@ -20,7 +20,7 @@
 #include "engine/SpawnPoints.h"
 #include "engine/StartupFlags.h"
 #include "engine/TypeRegistry.h"
-#include "engine/XmlFile.h"
+#include "foundation/XmlFile.h"
 #include "fairy/FaerieAnimation.h"
 #include "fairy/FaerieSkeleton.h"
 #include "field/rules/FieldController.h"

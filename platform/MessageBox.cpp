@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -44,9 +45,12 @@ void ShowErrorMessageBox(const std::string& caption, const std::string& text)
     Window* main = MainWindow();
     SDL_Window* owner = main ? static_cast<SDL_Window*>(main->NativeHandle()) : nullptr;
     // SDL can show a box without its video system running; the box is modal
-    // and returns when the player closes it.
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Cp1251ToUtf8(caption).c_str(),
-                             Cp1251ToUtf8(text).c_str(), owner);
+    // and returns when the player closes it. Where it cannot (an X server
+    // without the fonts its boxes need), the error still reaches the player
+    // who started the game from a terminal.
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Cp1251ToUtf8(caption).c_str(),
+                                 Cp1251ToUtf8(text).c_str(), owner) != 0)
+        std::fprintf(stderr, "%s: %s\n", Cp1251ToUtf8(caption).c_str(), Cp1251ToUtf8(text).c_str());
 }
 
 void SetMessageBoxHook(MessageBoxHook hook)

@@ -147,7 +147,11 @@ bool Window::Create(const std::string& title, bool fullScreen)
     glContext_ = context;
     KeepGlDriverLoaded();
     SDL_GL_MakeCurrent(window, context);
-    SDL_GL_SetSwapInterval(1);  // vsync where the driver offers it; no error otherwise
+    // Vsync where the driver offers it; the pacer stands in where it does not.
+    const bool vsync = SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1;
+    SDL_DisplayMode mode;
+    const int index = SDL_GetWindowDisplayIndex(window);
+    pacer_.Start(vsync, index >= 0 && SDL_GetCurrentDisplayMode(index, &mode) == 0 ? mode.refresh_rate : 0);
     fullScreen_ = fullScreen;
     SDL_StartTextInput();
     pending_.clear();

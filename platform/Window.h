@@ -6,6 +6,8 @@
 #include <deque>
 #include <string>
 
+#include "platform/FramePacer.h"
+
 namespace platform {
 
 struct WindowEvent {
@@ -50,6 +52,11 @@ public:
     bool WaitEvent(WindowEvent& event);
 
     void SwapBuffers();
+    // After each frame of the game's loops: where the driver does not wait
+    // for the display, waits out the rest of a 60th of a second
+    // (FramePacer). Frames drawn while loading are not paced.
+    void PaceFrame() { pacer_.FramePresented(); }
+    bool PacesFrames() const { return pacer_.Pacing(); }
     bool SetFullScreen(bool fullScreen);
     bool IsFullScreen() const { return fullScreen_; }
     // Size of the drawable in real pixels and the letterboxed 800 x 600 area in it
@@ -74,6 +81,7 @@ private:
     bool fullScreen_ = false;
     bool ownsVideo_ = false;             // Create started SDL's video, Destroy stops it
     std::deque<WindowEvent> pending_;    // further events of one SDL event
+    FramePacer pacer_;
 };
 
 // The main window while it exists (owner of message boxes), else null.

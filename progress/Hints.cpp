@@ -4,7 +4,7 @@
 
 #include <tinyxml.h>
 
-#include "engine/XmlFile.h"
+#include "foundation/XmlFile.h"
 #include "foundation/Log.h"
 
 namespace {

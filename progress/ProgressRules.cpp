@@ -5,7 +5,7 @@
 
 #include <tinyxml.h>
 
-#include "engine/XmlFile.h"
+#include "foundation/XmlFile.h"
 #include "foundation/Values.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <tinyxml.h>
 
 #include "engine/CursorSet.h"
-#include "engine/XmlFile.h"
+#include "foundation/XmlFile.h"
 #include "foundation/Log.h"
 #include "foundation/RenderDevice.h"
 #include "foundation/ResourceManager.h"

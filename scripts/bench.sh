@@ -10,5 +10,5 @@ cmake --build "$build"
 shopt -s nullglob
 for b in "$build"/bench/bench_*; do
   [ -x "$b" ] || continue
-  xvfb-run -a -s "-screen 0 1024x768x24" "$b"
+  xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$b"
 done

@@ -20,7 +20,7 @@ if [ -z "${QV_MONKEY_INNER:-}" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON >/dev/null
   fi
   cmake --build "$build" --target quarvel test_robustness
-  exec env QV_MONKEY_INNER=1 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+  exec env QV_MONKEY_INNER=1 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$0" "$@"
 fi
 
 minutes="${1:-1}"

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs every test through CTest.
-# Tests that open a window run under a virtual X server.
+# Tests that open a window run under a virtual X server, one that never
+# resets: Xvfb resets whenever its last client leaves, and refuses a
+# connection that comes in the meantime (on a busy machine, often), so a test
+# that starts a window just then would find no display.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -14,7 +17,7 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export ASAN_OPTIONS="detect_leaks=1"
 cd "$build"
 set +e
-xvfb-run -a -s "-screen 0 1024x768x24" ctest --output-on-failure -j "$jobs" --timeout 600
+xvfb-run -a -s "-screen 0 1024x768x24 -noreset" ctest --output-on-failure -j "$jobs" --timeout 600
 rc=$?
 set -e
 # Every file reader gets a few seconds of fuzzing on its seeds, and the game

@@ -17,11 +17,13 @@ data="$root/data"
 
 faces=/usr/share/fonts/truetype/dejavu
 mkdir -p "$data/font"
+# The active font is golden: the selected player stands out from the white
+# names around it.
 while read -r face size name ink; do
   "$build/tools/fontmaker/fontmaker" "$faces/$face" "$size" "$data/font" "$name" $ink
 done <<'FONTS'
 DejaVuSans-Bold.ttf 22 ButtonNormal
-DejaVuSans-Bold.ttf 22 ButtonActive
+DejaVuSans-Bold.ttf 22 ButtonActive FFC93C
 DejaVuSans.ttf 20 text
 DejaVuSans.ttf 18 Interface18
 DejaVuSerif-Bold.ttf 36 Windsor36

@@ -32,6 +32,8 @@ void BindGameInfo(lua_State* L)
             .def("ContinueSavedGame", &GameInfo::ContinueSavedGame)
             .def("ResetAllProgress", &GameInfo::ResetAllProgress)
             .def("SaveState", &GameInfo::SaveState)
+            // The menus write the player file after each change they make.
+            .def("Save", &GameInfo::Save)
             .def("PlayerInBonusLevel", &GameInfo::PlayerInBonusLevel)
             .def("PlayerInBooks", &GameInfo::PlayerInBooks)
             .def("PlayerInGame", &GameInfo::PlayerInGame)

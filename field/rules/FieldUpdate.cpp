@@ -140,7 +140,6 @@ void GameField::SquarePass(float dt, bool& allStill, std::array<uint8_t, kMaxFie
     allStill = true;
     float bestDistance = -1;
     FieldCell best;
-    int withEnergy = 0;
     int index = 0;
     for (Square& s : squares) {
         s.Update(dt, &knockTimer);
@@ -203,7 +202,6 @@ void GameField::SquarePass(float dt, bool& allStill, std::array<uint8_t, kMaxFie
         }
         UpdateSquareEnergy(s, dt, queue);
         if (s.energyCount > 0) {
-            ++withEnergy;
             const float d = ReceiverDistance(s.column, s.row);
             if (d >= 0 && (bestDistance < 0 || d < bestDistance)) {
                 bestDistance = d;
@@ -219,7 +217,6 @@ void GameField::SquarePass(float dt, bool& allStill, std::array<uint8_t, kMaxFie
         UpdateBonusAccent(s, dt);
         ++index;
     }
-    (void)withEnergy;
     if (bestDistance >= 0) {
         frontSquare = best;
         frontDistance = bestDistance;

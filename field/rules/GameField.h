@@ -529,7 +529,6 @@ public:
 
 private:
     void HandleCheatKey(int key);
-    void StartLevelFromMessage(const std::string& name);
     void SquarePass(float dt, bool& allStill, std::array<uint8_t, kMaxFieldSize>& refill,
                     std::vector<std::array<int, 3>>& bonusQueue);
     void UpdateSquareEnergy(Square& s, float dt, std::vector<std::array<int, 3>>& bonusQueue);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "ButtonFixture.h"
+#include "platform/Random.h"
 #include "widgets/RoundButton.h"
 
 namespace {
@@ -182,7 +183,12 @@ TEST_F(RoundButtonTest, TheBallTurnsAboveOneDegreeAndTheSecondCoreFills)
 
 TEST_F(RoundButtonTest, AHoveredCaptionGlowsAdditively)
 {
+    // The seed 9000 makes the button's draw 29428: its glow phase starts at
+    // 29428 x 0.00009579761 = 2.8191321 and is 3.6191320 after 0.2 s (4 a
+    // second), where sin is -0.4595952.
+    platform::SeedRandom(9000);
     auto b = MakeRound();
+    EXPECT_NEAR(b->glowPhase, 2.8191321f, 1e-6f);
     const Texture* text = resourceManager.GetTexture("#text");
     const Texture* up = resourceManager.GetTexture("#up");
     b->MouseMove(kCentre);
@@ -199,10 +205,12 @@ TEST_F(RoundButtonTest, AHoveredCaptionGlowsAdditively)
     EXPECT_EQ(texts[0]->state.blendDestination, platform::BlendFactor::InvSrcAlpha);
     EXPECT_EQ(texts[0]->vertices[0].color, 0xFFFFFFFFu);
     EXPECT_EQ(texts[1]->state.blendDestination, platform::BlendFactor::One);
-    const int glowAlpha = int((0.3f * std::sin(b->glowPhase) + 0.7f) * 255);
-    EXPECT_NEAR(int(texts[1]->vertices[0].color >> 24), glowAlpha, 1);
-    // The caption swells by a tenth plus its breath about its own centre.
-    EXPECT_NEAR(texts[0]->state.world.m[0][0], 1.1f + 0.02f * std::sin(b->glowPhase), 1e-4);
+    EXPECT_NEAR(b->glowPhase, 3.6191320f, 1e-6f);
+    // Alpha trunc((0.3 x sin + 0.7) x glow x 255) = trunc(143.34).
+    EXPECT_EQ(texts[1]->vertices[0].color >> 24, 143u);
+    // The caption swells by a tenth (the glow) plus its breath, 0.02 x sin,
+    // about its own centre: 1.0908081.
+    EXPECT_NEAR(texts[0]->state.world.m[0][0], 1.0908081f, 1e-5);
     // Not pressed: the normal overlay is opaque, blending back to normal.
     const auto& last = rec->draws.back();
     EXPECT_EQ(last.state.texture0, up->deviceTexture);

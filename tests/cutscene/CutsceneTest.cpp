@@ -288,8 +288,11 @@ TEST_F(CutsceneTest, TheFairySitsWhereTheSceneDrawsHerAndRaisesHerHand)
     ASSERT_EQ(faerie.jobs.size(), 2u);
     EXPECT_EQ(faerie.jobs[0].animationName, "001 Siting   add   01  1");
     EXPECT_EQ(faerie.jobs[0].loops, 1);
+    EXPECT_FALSE(faerie.jobs[0].looped) << "the raised hand must not loop back down";
+    EXPECT_FLOAT_EQ(faerie.jobs[0].timeScale, 2.5f);
     EXPECT_EQ(faerie.jobs[1].animationName, "001 Siting  02");
     EXPECT_EQ(faerie.jobs[1].loops, -1) << "she goes on sitting";
+    EXPECT_TRUE(faerie.jobs[1].looped);
     EXPECT_FLOAT_EQ(faerie.jobs[1].timeScale, 2.5f);
     faerie.ClearJobs();
 }

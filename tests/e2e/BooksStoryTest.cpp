@@ -4,14 +4,12 @@
 // card, a bookmark turns the page, Continue closes the book, the fire
 // book's hidden-object level is played and its key bursts the lock (the
 // levels are stood in for by the shelf's script until their screens
-// exist); after a restart the fire book is still open. Screenshots stay in
-// build/tests/e2e-screens/<test>/.
+// exist); after a restart the fire book is still open. Every click waits
+// until what it is meant for has come to rest, and the story ends at its
+// first failed step. Screenshots stay in build/tests/e2e-screens/<test>/.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <functional>
-#include <regex>
 #include <string>
 
 #include "GameSession.h"
@@ -45,6 +43,13 @@ bool ShowsOpenBook(const Screenshot& s)
 {
     const Spot left = Window(200, 300), right = Window(720, 300);
     return Paper(s.At(left.x, left.y)) && Paper(s.At(right.x, right.y));
+}
+
+// The open book's right page, whatever tip stands over the left one.
+bool ShowsRightPage(const Screenshot& s)
+{
+    const Spot right = Window(720, 300);
+    return Paper(s.At(right.x, right.y));
 }
 
 // The shelf with no book open.
@@ -85,6 +90,13 @@ int FireCover(const Screenshot& s)
     return Red(s.At(p.x, p.y));
 }
 
+// The fire book with its lock, as window pixels (screen x 550 to 673, y 368
+// to 548): left of x 550 the progress ring's glow never rests.
+constexpr Area kFireBookArea = {550, 52, 673, 232};
+// The title and text of the open book's right page, as window pixels (the
+// current card's bookmark and the buttons' glow never rest).
+constexpr Area kPageTextArea = {430, 100, 745, 230};
+
 constexpr Spot kFireBook{600, 600 - 470};
 constexpr Spot kNowhere{460, 600 - 500};
 constexpr Spot kFirstIcon{72, 600 - 334};
@@ -98,46 +110,43 @@ protected:
     // book's key: the fairy's shelf stories were told already.
     void WritePlayer()
     {
-        fs::create_directories(data_);
-        fs::permissions(data_, fs::perms::owner_all, fs::perm_options::replace);
-        std::string hints;
-        for (int n = 0; n <= 14; ++n)
-            hints += "<Hint name=\"BooksFaerieSit" + std::to_string(n) + "\" />";
-        hints += "<Hint name=\"BooksISpyHint1\" />";
-        const std::string bob = "<Players>\n<Player name=\"Bob\" ignoreShowedHints=\"false\" highScoresId=\"10\">\n"
-                                "<DataElem name=\"Level\" type=\"int\" value=\"19\" />\n"
-                                "<DataElem name=\"CompleteISpyLevels\" type=\"int\" value=\"1\" />\n"
-                                "<DataElem name=\"SavedInfo\" type=\"int\" value=\"2\" />\n"
-                                "<ShowedHints>" + hints + "</ShowedHints>\n</Player>\n</Players>\n"
-                                "<ActivePlayer name=\"Bob\" />";
-        std::string seeded = test_support::ReadAll(game_ / "GameInfo.xml");
-        seeded = std::regex_replace(seeded, std::regex("<Players />\\s*<ActivePlayer name=\"\" />"), bob);
-        ASSERT_NE(seeded.find("Bob"), std::string::npos);
-        std::ofstream(data_ / "GameInfo.xml") << seeded;
+        ASSERT_TRUE(test_support::SeedPlayerFile(data_, game_ / "GameInfo.xml", "Bob",
+                                                 {{"Level", "int", "19"},
+                                                  {"CompleteISpyLevels", "int", "1"},
+                                                  {"SavedInfo", "int", "2"}},
+                                                 test_support::ShelfStoriesTold(1)));
     }
 
-    // Clicks until `done` shows (a button may take a moment to come on).
-    bool ClickUntil(Spot at, const std::function<bool(const Screenshot&)>& done, const std::string& shot)
+    // Clicks at `at` until `done` shows (a button may take a moment to come
+    // on), again only once the game has had frames and time for the last
+    // click.
+    ::testing::AssertionResult ClickUntil(Spot at, const Shows& done, const std::string& shot)
     {
-        for (int tries = 0; tries < 30; ++tries) {
-            window_.Click(at.x, at.y);
-            if (window_.WaitFor(done, screens_ / shot, 2))
-                return true;
-        }
-        return false;
+        return GameSession::ClickUntil(at.x, at.y, done, screens_ / shot);
+    }
+    // Waits until the open book's text has come to rest: the book has flown
+    // open, a page has turned, the letters have found their places. (The
+    // bookmark under the pointer shows its tip over the left page.)
+    ::testing::AssertionResult BookAtRest(const std::string& shot)
+    {
+        if (WaitForSteady(ShowsRightPage, kPageTextArea, screens_ / shot))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the open book did not come to rest; see " << (screens_ / shot)
+                                             << "\n" << window_.Why();
     }
     bool LogHas(const std::string& text) const { return Log().find(text) != std::string::npos; }
 };
 
 TEST_F(BooksStory, BonusLevelShelfCardsAndLockAndTheProgressIsKept)
 {
-    WritePlayer();
-    StartGame();
+    ASSERT_NO_FATAL_FAILURE(WritePlayer());
+    ASSERT_NO_FATAL_FAILURE(StartGame());
     // Back at the card's bonus level, the shelf opens the card's book at once.
-    ReachProfiles("1-profiles.png");
-    DismissWelcome("1-welcome.png");
+    ASSERT_NO_FATAL_FAILURE(ReachProfiles("1-profiles.png"));
+    ASSERT_NO_FATAL_FAILURE(DismissWelcome("1-welcome.png"));
     ASSERT_NO_FATAL_FAILURE(PlayThroughMenu("1-menu.png"));
-    ASSERT_TRUE(window_.WaitFor(ShowsOpenBook, screens_ / "1-book.png", kScreenPatience)) << Output();
+    ASSERT_TRUE(window_.WaitFor(ShowsOpenBook, screens_ / "1-book.png", kScreenPatience)) << Output() << window_.Why();
+    ASSERT_TRUE(BookAtRest("1-book.png"));
 
     // Continue leads to the bonus level (stood in for by the shelf's script
     // until it exists); once won, its text comes, then Continue closes the
@@ -146,65 +155,72 @@ TEST_F(BooksStory, BonusLevelShelfCardsAndLockAndTheProgressIsKept)
     ASSERT_TRUE(ClickUntil(kContinue, [&](const Screenshot&) { return LogHas("there is no bonus level yet"); },
                            "2-bonus-level.png"))
         << "Continue never led to the bonus level";
-    ASSERT_TRUE(ClickUntil(kContinue, ShowsClosedShelf, "3-closing.png"));
+    ASSERT_TRUE(BookAtRest("2-bonus-level.png"));
+    ASSERT_TRUE(ClickUntil(kContinue, ShowsClosedShelf, "3-closing.png")) << "Continue did not close the book";
     const int fireInTheDark = FireCover(window_.Take(screens_ / "3-closing.png"));
     ASSERT_TRUE(window_.WaitFor([](const Screenshot& s) { return ShowsClosedShelf(s) && LockGold(s) > 100; },
                                 screens_ / "4-fire-quarter.png", kScreenPatience))
-        << "the fire book's quarter stayed dark";
+        << "the fire book's quarter stayed dark\n"
+        << window_.Why();
     EXPECT_GT(FireCover(window_.Take(screens_ / "4-fire-quarter.png")), fireInTheDark + 60);
 
-    // A click on the locked fire book shakes it.
+    // A click on the locked fire book shakes it, once it has come to rest
+    // with the pointer away from it.
     window_.Click(kNowhere.x, kNowhere.y);
-    Screenshot still = window_.Take(screens_ / "5-still.png");
-    for (int tries = 0; tries < 50; ++tries) {
-        const Screenshot next = window_.Take(screens_ / "5-still.png");
-        const bool settled = Changed(still, next, 533, 368, 673, 548) < 30;
-        still = next;
-        if (settled)
-            break;
-    }
+    ASSERT_TRUE(WaitForSteady(ShowsClosedShelf, kFireBookArea, screens_ / "5-still.png"))
+        << "the fire book did not come to rest; see " << (screens_ / "5-still.png") << "\n"
+        << window_.Why();
+    const Screenshot still = window_.Take(screens_ / "5-still.png");
     window_.Click(kFireBook.x, kFireBook.y);
-    EXPECT_TRUE(window_.WaitFor([&](const Screenshot& s) { return Changed(still, s, 533, 368, 673, 548) > 100; },
-                                screens_ / "5-shaking.png", 20))
-        << "the locked book did not shake";
+    ASSERT_TRUE(window_.WaitFor([&](const Screenshot& s) { return Changed(still, s, 533, 368, 673, 548) > 100; },
+                                screens_ / "5-shaking.png", kScreenPatience))
+        << "the locked book did not shake\n"
+        << window_.Why();
 
     // The first card's icon opens the earth book on its page; the third
     // bookmark turns to the third card (another title); Continue closes it.
     // (The bookmarks take clicks once the book's contents are in.)
-    window_.Click(kFirstIcon.x, kFirstIcon.y);
-    ASSERT_TRUE(window_.WaitFor(ShowsOpenBook, screens_ / "6-card-1.png", kScreenPatience)) << Output();
+    ASSERT_TRUE(ClickUntil(kFirstIcon, ShowsOpenBook, "6-card-1.png")) << "the icon did not open its book\n"
+                                                                       << Output();
+    ASSERT_TRUE(BookAtRest("6-card-1.png"));
     const Screenshot first = window_.Take(screens_ / "6-card-1.png");
     ASSERT_TRUE(ClickUntil(kThirdBookmark,
                            [&](const Screenshot& s) { return Changed(first, s, 500, 455, 680, 475) > 60; },
                            "7-card-3.png"))
         << "the bookmark did not turn the page";
+    ASSERT_TRUE(BookAtRest("7-card-3.png"));
     ASSERT_TRUE(ClickUntil(kContinue, ShowsClosedShelf, "8-closed.png")) << "Continue did not close the book";
 
     // The start button leads to the fire book's hidden-object level (stood
     // in for): the fairy brings its key and the lock bursts.
-    window_.Click(kStart.x, kStart.y);
+    ASSERT_TRUE(ClickUntil(kStart, [&](const Screenshot&) { return LogHas("there is no hidden-object level yet"); },
+                           "9-start.png"))
+        << "the start button did not lead to the hidden-object level\n"
+        << Log();
     ASSERT_TRUE(window_.WaitFor([](const Screenshot& s) { return ShowsClosedShelf(s) && LockGold(s) < 30; },
                                 screens_ / "9-lock-burst.png", kScreenPatience))
-        << "the lock did not burst\n" << Log();
-    EXPECT_TRUE(LogHas("there is no hidden-object level yet"));
+        << "the lock did not burst\n"
+        << Log() << window_.Why();
     // The fairy's word about the open book is closed with Escape.
     window_.Key("Escape");
 
-    CloseWindow();
+    ASSERT_NO_FATAL_FAILURE(CloseWindow());
     const std::string saved = PlayerFile();
     EXPECT_EQ(StoredInt(saved, "Level"), 20) << saved;
     EXPECT_EQ(StoredInt(saved, "CompleteISpyLevels"), 2) << saved;
 
     // The next run shows the fire book open and out of the dark.
-    StartGame();
-    ReachProfiles("10-profiles.png");
-    DismissWelcome("10-welcome.png");
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(ReachProfiles("10-profiles.png"));
+    ASSERT_NO_FATAL_FAILURE(DismissWelcome("10-welcome.png"));
     ASSERT_NO_FATAL_FAILURE(PlayThroughMenu("10-menu.png"));
-    ASSERT_TRUE(window_.WaitFor(ShowsClosedShelf, screens_ / "10-shelf.png", kScreenPatience)) << Output();
+    ASSERT_TRUE(WaitForSteady(ShowsClosedShelf, kFireBookArea, screens_ / "10-shelf.png"))
+        << "no shelf at rest; see " << (screens_ / "10-shelf.png") << "\n"
+        << Output() << window_.Why();
     const Screenshot again = window_.Take(screens_ / "10-shelf.png");
     EXPECT_LT(LockGold(again), 30) << "the fire book is locked again";
     EXPECT_GT(FireCover(again), fireInTheDark + 60);
-    CloseWindow();
+    ASSERT_NO_FATAL_FAILURE(CloseWindow());
 }
 
 }  // namespace

@@ -10,10 +10,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "tests/support/GameProcess.h"
 #include "tests/support/PictureCompare.h"
-
-// Last: Xlib defines macros (None, Bool, Status) that other headers trip over.
-#include <X11/Xlib.h>
 
 extern char** environ;
 
@@ -67,50 +65,6 @@ int RunProgram(const std::vector<std::string>& argv, std::string* output)
 
 // ---------------------------------------------------------------------------
 
-VirtualDisplay::~VirtualDisplay()
-{
-    if (pid_ > 0) {
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-    }
-}
-
-bool VirtualDisplay::Start()
-{
-    // Xvfb picks a free display number and writes it to the pipe once it
-    // takes clients.
-    int pipeEnds[2] = {-1, -1};
-    if (::pipe(pipeEnds) != 0)
-        return false;
-    std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(pipeEnds[1]), "-screen", "0",
-                                     "1024x768x24", "-nolisten", "tcp"};
-    std::vector<char*> pointers = Pointers(args);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const int failed = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, pointers.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeEnds[1]);
-    if (failed) {
-        pid_ = -1;
-        ::close(pipeEnds[0]);
-        return false;
-    }
-    std::string number;
-    char c = 0;
-    while (::read(pipeEnds[0], &c, 1) == 1 && c != '\n')
-        number += c;
-    ::close(pipeEnds[0]);
-    if (number.empty())
-        return false;
-    name_ = ":" + number;
-    ::setenv("DISPLAY", name_.c_str(), 1);
-    return true;
-}
-
-// ---------------------------------------------------------------------------
-
 uint32_t Screenshot::At(int x, int y) const
 {
     if (x < 0 || x >= 800 || y < 0 || y >= 600 || pixels.size() != 800u * 600u)
@@ -121,7 +75,7 @@ uint32_t Screenshot::At(int x, int y) const
 bool GameWindow::Find(int patienceSeconds, pid_t pid)
 {
     const auto deadline = Clock::now() + std::chrono::seconds(patienceSeconds);
-    while (Clock::now() < deadline) {
+    while (Clock::now() < deadline && display_.Alive() && test_support::GameStillRuns(pid)) {
         std::string found;
         if (RunProgram({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid), "--name", "^Quarvel$"},
                        &found) == 0 &&
@@ -193,12 +147,13 @@ void GameWindow::Key(const std::string& name)
 
 Screenshot GameWindow::Take(const std::filesystem::path& file)
 {
+    // Read straight from the server: no program to start for every look,
+    // which on a busy machine takes longer than the game's frame.
     Screenshot shot;
-    // import falls back to asking for a click on a window when it cannot
-    // read the one it was given (one not mapped yet, say): the time limit
-    // turns that wait into a failed shot that the caller takes again.
-    if (!id_.empty() && RunProgram({"timeout", "20", "import", "-window", id_, file.string()}) == 0)
-        test_support::ReadScreenPng(file.string(), shot.pixels);
+    if (!id_.empty())
+        shot.pixels = display_.Grab(std::strtoul(id_.c_str(), nullptr, 10));
+    if (!shot.Empty())
+        test_support::WriteScreenPng(file.string(), shot.pixels);
     return shot;
 }
 
@@ -206,7 +161,7 @@ bool GameWindow::WaitFor(const std::function<bool(const Screenshot&)>& shows, co
                          int patienceSeconds)
 {
     const auto deadline = Clock::now() + std::chrono::seconds(patienceSeconds);
-    while (Clock::now() < deadline) {
+    while (Clock::now() < deadline && display_.Alive()) {
         const Screenshot shot = Take(file);
         if (!shot.Empty() && shows(shot))
             return true;
@@ -217,21 +172,12 @@ bool GameWindow::WaitFor(const std::function<bool(const Screenshot&)>& shows, co
 
 bool GameWindow::Close()
 {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return false;
-    const Window window = std::strtoul(id_.c_str(), nullptr, 10);
-    XEvent event = {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    const bool sent = XSendEvent(display, window, False, NoEventMask, &event) != 0;
-    XFlush(display);
-    XCloseDisplay(display);
-    return sent;
+    return !id_.empty() && display_.Close(std::strtoul(id_.c_str(), nullptr, 10));
+}
+
+std::string GameWindow::Why()
+{
+    return display_.Alive() ? std::string() : display_.Report();
 }
 
 }  // namespace e2e

@@ -12,30 +12,13 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/PrivateDisplay.h"
+
 namespace e2e {
 
 // Runs a program without a shell; answers its exit code (-1 when it could
 // not run). Its standard output goes to *output when given.
 int RunProgram(const std::vector<std::string>& argv, std::string* output = nullptr);
-
-// An X server for one test, so that no other test's window lies over ours
-// or takes the pointer.
-class VirtualDisplay {
-public:
-    VirtualDisplay() = default;
-    ~VirtualDisplay();
-    VirtualDisplay(const VirtualDisplay&) = delete;
-    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
-
-    // Starts Xvfb and waits until it takes clients; sets DISPLAY for the
-    // test and for every program it starts.
-    bool Start();
-    const std::string& Name() const { return name_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string name_;
-};
 
 // The 800 x 600 picture of the window: ARGB words, row 0 at the bottom.
 struct Screenshot {
@@ -45,9 +28,16 @@ struct Screenshot {
     uint32_t At(int x, int y) const;
 };
 
-// The game's window on the virtual display.
+// The test's own X server (tests/support/PrivateDisplay.h).
+using VirtualDisplay = test_support::PrivateDisplay;
+
+// The game's window on the test's display. Every wait ends early, with a
+// failure, when the display or the game is gone: nothing waits out its
+// patience on what can no longer come.
 class GameWindow {
 public:
+    explicit GameWindow(VirtualDisplay& display) : display_(display) {}
+
     // Waits until the window titled "Quarvel" of the game process `pid` is
     // visible.
     bool Find(int patienceSeconds, pid_t pid);
@@ -60,16 +50,20 @@ public:
     void Type(const std::string& text);
     // Presses and releases one key by its X name ("Escape").
     void Key(const std::string& name);
-    // Writes the window's picture to `file` (PNG) and reads it back.
+    // Reads the window's picture and writes it to `file` (PNG).
     Screenshot Take(const std::filesystem::path& file);
-    // Screenshots until `shows` answers true or the time is up; the last one
-    // stays in `file`.
+    // Screenshots until `shows` answers true, the time is up or the display
+    // is gone; the last one stays in `file`.
     bool WaitFor(const std::function<bool(const Screenshot&)>& shows, const std::filesystem::path& file,
                  int patienceSeconds);
     // Asks the window to close (WM_DELETE_WINDOW), as a window manager does.
     bool Close();
 
+    // Why a wait failed: what became of the display, when it is gone.
+    std::string Why();
+
 private:
+    VirtualDisplay& display_;
     std::string id_;
 };
 

@@ -13,8 +13,6 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -163,26 +161,13 @@ protected:
     // the earth book's key found and the fairy's shelf stories told.
     void SeedPlayer(int level)
     {
-        fs::create_directories(data_);
-        fs::permissions(data_, fs::perms::owner_all, fs::perm_options::replace);
-        std::string hints;
-        for (int n = 0; n <= 14; ++n)
-            hints += "<Hint name=\"BooksFaerieSit" + std::to_string(n) + "\" />";
-        hints += "<Hint name=\"BooksISpyHint1\" />";
-        std::string seeded = test_support::ReadAll(game_ / "GameInfo.xml");
-        const std::string ann = "<Players>\n<Player name=\"Ann\" ignoreShowedHints=\"false\" highScoresId=\"10\">\n"
-                                "<DataElem name=\"Level\" type=\"int\" value=\"" +
-                                std::to_string(level) +
-                                "\" />\n"
-                                "<DataElem name=\"Score\" type=\"int\" value=\"0\" />\n"
-                                "<DataElem name=\"HintsEnabled\" type=\"bool\" value=\"0\" />\n"
-                                "<DataElem name=\"CompleteISpyLevels\" type=\"int\" value=\"1\" />\n"
-                                "<DataElem name=\"SavedInfo\" type=\"int\" value=\"0\" />\n"
-                                "<ShowedHints>" +
-                                hints + "</ShowedHints>\n</Player>\n</Players>\n<ActivePlayer name=\"Ann\" />";
-        seeded = std::regex_replace(seeded, std::regex("<Players />\\s*<ActivePlayer name=\"\" />"), ann);
-        ASSERT_NE(seeded.find("Ann"), std::string::npos);
-        std::ofstream(data_ / "GameInfo.xml") << seeded;
+        ASSERT_TRUE(test_support::SeedPlayerFile(data_, game_ / "GameInfo.xml", "Ann",
+                                                 {{"Level", "int", std::to_string(level)},
+                                                  {"Score", "int", "0"},
+                                                  {"HintsEnabled", "bool", "0"},
+                                                  {"CompleteISpyLevels", "int", "1"},
+                                                  {"SavedInfo", "int", "0"}},
+                                                 test_support::ShelfStoriesTold(1)));
     }
 
     // The way in: the players' screen, the welcome closed, Play and the main
@@ -201,13 +186,10 @@ protected:
     void StartFromShelf(const std::string& shot)
     {
         const int starts = Count(Log(), " start</");
-        bool started = false;
-        for (int tries = 0; tries < 30 && !started; ++tries) {
-            window_.Click(400, 300);
-            started = window_.WaitFor([&](const e2e::Screenshot&) { return Count(Log(), " start</") > starts; },
-                                      screens_ / (shot + "-shelf.png"), 4);
-        }
-        ASSERT_TRUE(started) << "the shelf's start button did not open the level\n" << Log();
+        ASSERT_TRUE(ClickUntil(400, 300, [&](const e2e::Screenshot&) { return Count(Log(), " start</") > starts; },
+                               screens_ / (shot + "-shelf.png")))
+            << "the shelf's start button did not open the level\n"
+            << Log();
     }
 
     // Screenshots until two in a row show the same chips on every square
@@ -294,7 +276,9 @@ TEST_F(FieldPlay, ChainsBreakTheEarthToTheReceiverAndWinTheLevel)
             ASSERT_LT(++reentries, 5) << "the boards had no chain of three; see the last board picture";
             window_.Key("Escape");
             ASSERT_TRUE(window_.WaitFor(e2e::ShowsMainMenu, screens_ / "2-left.png", kPatience)) << Log();
-            window_.Click(e2e::kStartGameX, e2e::kStartGameY);
+            ASSERT_TRUE(ClickUntil(e2e::kStartGameX, e2e::kStartGameY,
+                                   [](const e2e::Screenshot& s) { return !e2e::ShowsMainMenu(s); },
+                                   screens_ / "2-left.png"));
             ASSERT_NO_FATAL_FAILURE(StartFromShelf("2-again"));
             continue;
         }
@@ -331,14 +315,15 @@ TEST_F(FieldPlay, AnUnreachableLevelShortOfTimeIsLostAndStartsAgain)
     // is refused, and then the press is made again): its 3 s run out, the
     // level is lost and starts again.
     const int starts = Count(Log(), " start</");
-    bool restarted = false;
-    for (int presses = 0; presses < 10 && !restarted; ++presses) {
-        window_.Click(frame_.CentreX(11), frame_.CentreY(3));
-        e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
-        restarted = window_.WaitFor([&](const e2e::Screenshot&) { return Count(Log(), " start</") > starts; },
-                                    screens_ / "3-lost-and-restarted.png", 15);
-    }
-    ASSERT_TRUE(restarted) << "the lost level did not start again\n" << Log();
+    ASSERT_TRUE(RepeatUntil(
+        [&] {
+            window_.Click(frame_.CentreX(11), frame_.CentreY(3));
+            e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
+        },
+        [&](const e2e::Screenshot&) { return Count(Log(), " start</") > starts; },
+        screens_ / "3-lost-and-restarted.png"))
+        << "the lost level did not start again\n"
+        << Log();
     CloseWindow();
     EXPECT_EQ(StoredInt(PlayerFile(), "Level"), 3) << "a lost level is no progress";
 }

@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
+#include <vector>
 
 #include "tests/support/GameProcess.h"
 
@@ -65,7 +67,11 @@ int StoredInt(const std::string& file, const std::string& name)
 
 void GameSession::SetUp()
 {
-    ASSERT_TRUE(display_.Start()) << "Xvfb could not be started";
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    screens_ = fs::path(QV_BINARY_DIR) / "tests" / "e2e-screens" / info->name();
+    fs::remove_all(screens_);
+    fs::create_directories(screens_);
+    ASSERT_TRUE(display_.Start(screens_ / "xvfb.log")) << display_.Report();
     char tmpl[] = "/tmp/quarvel-e2e-XXXXXX";
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
     root_ = tmpl;
@@ -78,10 +84,6 @@ void GameSession::SetUp()
     // into the per-user folder.
     for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(QV_SOURCE_DIR) / "data"))
         fs::create_symlink(entry.path(), game_ / entry.path().filename());
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    screens_ = fs::path(QV_BINARY_DIR) / "tests" / "e2e-screens" / info->name();
-    fs::remove_all(screens_);
-    fs::create_directories(screens_);
 }
 
 void GameSession::TearDown()
@@ -112,18 +114,87 @@ void GameSession::StartGame()
     launch.folder = game_;
     launch.home = home_;
     launch.output = root_ / ("run" + std::to_string(++runs_) + ".txt");
+    // Every presented frame renews this file: how far the game has got.
+    launch.heartbeat = root_ / "heartbeat";
     game_pid_ = test_support::StartGame(launch);
     ASSERT_GT(game_pid_, 0);
-    ASSERT_TRUE(window_.Find(kScreenPatience, game_pid_)) << Output();
+    ASSERT_TRUE(window_.Find(kScreenPatience, game_pid_)) << Output() << window_.Why();
 }
 
 void GameSession::CloseWindow()
 {
-    ASSERT_TRUE(window_.Close());
-    EXPECT_EQ(test_support::WaitGameExit(game_pid_), 0) << Output();
+    ASSERT_TRUE(window_.Close()) << window_.Why();
+    const int code = test_support::WaitGameExit(game_pid_);
     // A game that did not end is left to TearDown, which kills it.
     if (!test_support::GameAlive(game_pid_))
         game_pid_ = -1;
+    ASSERT_EQ(code, 0) << Output();
+}
+
+int GameSession::NewFrames()
+{
+    std::error_code ec;
+    const auto time = fs::last_write_time(root_ / "heartbeat", ec);
+    if (ec || time == lastBeat_)
+        return 0;
+    lastBeat_ = time;
+    return 1;
+}
+
+::testing::AssertionResult GameSession::RepeatUntil(const std::function<void()>& act, const Shows& leadsOn,
+                                                    const fs::path& shot)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::seconds(kScreenPatience);
+    while (Clock::now() < deadline) {
+        act();
+        NewFrames();
+        int frames = 0;
+        bool ledOn = false;
+        const auto acted = Clock::now();
+        const bool waited = window_.WaitFor(
+            [&](const Screenshot& s) {
+                frames += NewFrames();
+                ledOn = leadsOn(s);
+                return ledOn || (frames >= kFramesToTakeAClick &&
+                                 std::chrono::duration<double>(Clock::now() - acted).count() >=
+                                     kSecondsToTakeAClick);
+            },
+            shot, int(std::chrono::duration_cast<std::chrono::seconds>(deadline - Clock::now()).count()) + 1);
+        if (ledOn)
+            return ::testing::AssertionSuccess();
+        if (!waited)
+            break;
+    }
+    return ::testing::AssertionFailure() << "see " << shot << "\n" << window_.Why();
+}
+
+::testing::AssertionResult GameSession::ClickUntil(int x, int y, const Shows& leadsOn, const fs::path& shot)
+{
+    return RepeatUntil([&] { window_.Click(x, y); }, leadsOn, shot);
+}
+
+bool GameSession::WaitForSteady(const Shows& shows, const Area& area, const fs::path& shot)
+{
+    NewFrames();
+    std::vector<uint32_t> still;
+    int framesStill = 0;
+    return window_.WaitFor(
+        [&](const Screenshot& s) {
+            const int frames = NewFrames();
+            std::vector<uint32_t> now;
+            for (int y = area.top; y < area.bottom; ++y)
+                for (int x = area.left; x < area.right; ++x)
+                    now.push_back(s.At(x, y));
+            if (!shows(s) || now != still) {
+                still = shows(s) ? now : std::vector<uint32_t>();
+                framesStill = 0;
+                return false;
+            }
+            framesStill += frames;
+            return framesStill >= kFramesAtRest;
+        },
+        shot, kScreenPatience);
 }
 
 void GameSession::ReachProfiles(const std::string& shot)
@@ -139,26 +210,32 @@ void GameSession::ReachProfiles(const std::string& shot)
                               fs::copy_options::overwrite_existing);
             }
             // The splash pictures go by themselves; the title waits.
-            if (titleSeen)
-                window_.Click(kTitleClickX, kTitleClickY);
-            return false;
+            return titleSeen;
         },
         screens_ / shot, kScreenPatience);
-    ASSERT_TRUE(reached) << "no players' screen; see " << (screens_ / shot) << "\n" << Output();
-    EXPECT_TRUE(titleSeen) << "the title picture never showed";
+    ASSERT_TRUE(reached) << "no title and no players' screen; see " << (screens_ / shot) << "\n" << Output()
+                         << window_.Why();
+    ASSERT_TRUE(titleSeen) << "the title picture never showed";
+    ASSERT_TRUE(ClickUntil(kTitleClickX, kTitleClickY, ShowsProfiles, screens_ / shot))
+        << "no players' screen after a click on the title\n"
+        << Output();
+    // The cross-fade's veil takes the clicks until it has cleared.
+    ASSERT_TRUE(WaitForSteady(ShowsProfiles, kCaptionArea, screens_ / shot))
+        << "the players' screen did not come to rest; see " << (screens_ / shot) << "\n"
+        << window_.Why();
 }
 
 void GameSession::DismissWelcome(const std::string& shot)
 {
     ASSERT_TRUE(window_.WaitFor(ShowsWelcome, screens_ / shot, kScreenPatience))
-        << "no welcome for the player; see " << (screens_ / shot);
-    bool gone = false;
-    for (int tries = 0; tries < 5 && !gone; ++tries) {
-        window_.Click(kWelcomeOkX, kWelcomeOkY);
-        gone = window_.WaitFor([](const Screenshot& s) { return ShowsProfiles(s) && !ShowsWelcome(s); },
-                               screens_ / ("after-" + shot), 5);
-    }
-    ASSERT_TRUE(gone) << "the welcome did not close on its OK";
+        << "no welcome for the player; see " << (screens_ / shot) << "\n" << window_.Why();
+    const auto gone = [](const Screenshot& s) { return ShowsProfiles(s) && !ShowsWelcome(s); };
+    ASSERT_TRUE(ClickUntil(kWelcomeOkX, kWelcomeOkY, gone, screens_ / ("after-" + shot)))
+        << "the welcome did not close on its OK";
+    // The window shrinks away, and takes the clicks until it is gone.
+    ASSERT_TRUE(WaitForSteady(gone, kWelcomeArea, screens_ / ("after-" + shot)))
+        << "the welcome did not go away; see " << (screens_ / ("after-" + shot)) << "\n"
+        << window_.Why();
 }
 
 std::string GameSession::Output() const
@@ -181,8 +258,10 @@ void GameSession::PlayThroughMenu(const std::string& shot)
     window_.Click(kPlayX, kPlayY);
     ASSERT_TRUE(window_.WaitFor(ShowsMainMenu, screens_ / shot, kScreenPatience))
         << "no main menu; see " << (screens_ / shot) << "\n"
-        << Output();
-    window_.Click(kStartGameX, kStartGameY);
+        << Output() << window_.Why();
+    ASSERT_TRUE(ClickUntil(kStartGameX, kStartGameY, [](const Screenshot& s) { return !ShowsMainMenu(s); },
+                           screens_ / ("start-" + shot)))
+        << "the menu's start button did not lead on";
 }
 
 }  // namespace e2e

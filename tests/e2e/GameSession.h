@@ -4,12 +4,17 @@
 // folder, the game started and closed as a player does, screenshots kept
 // in build/tests/e2e-screens/<test>/, and the way in as far as the
 // players' screen.
+//
+// Every step waits on what the game shows, counted in the frames it has
+// presented (its heartbeat file) as well as in time, and a test ends at its
+// first failed step: wrap the steps in ASSERT_NO_FATAL_FAILURE.
 #include <gtest/gtest.h>
 
 #include <sys/types.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "DesktopSession.h"
@@ -18,6 +23,14 @@ namespace e2e {
 
 // Start-up under the sanitizers with a software renderer takes seconds.
 constexpr int kScreenPatience = 120;
+// A click that the game has had this many frames and seconds to take in,
+// without the screen it leads to showing, was lost (the welcome ignores the
+// clicks of its first moments): on a slow machine every frame of the game
+// is a long step (dt up to 0.1 s), on a fast one the seconds count.
+constexpr int kFramesToTakeAClick = 40;
+constexpr double kSecondsToTakeAClick = 3.0;
+// A picture that stays the same over this many frames has come to rest.
+constexpr int kFramesAtRest = 5;
 
 // Window pixels of the controls on the way in (y from the top).
 constexpr int kTitleClickX = 400, kTitleClickY = 560;
@@ -25,6 +38,19 @@ constexpr int kPlayX = 580, kPlayY = 438;
 constexpr int kWelcomeOkX = 400, kWelcomeOkY = 156;
 // The main menu's start button.
 constexpr int kStartGameX = 115, kStartGameY = 80;
+
+// Window pixels, y from the top, right and bottom excluded.
+struct Area {
+    int left, top, right, bottom;
+};
+// Where the welcome stands and shrinks away, above the players' list (whose
+// chosen line glows); nothing else moves there.
+constexpr Area kWelcomeArea = {140, 0, 610, 160};
+// The caption of a screen (under the veil of a cross-fade until it clears).
+constexpr Area kCaptionArea = {150, 20, 650, 100};
+// The options' music track, the sound track below it and their knobs: the
+// panel has come to rest when they have.
+constexpr Area kTracksArea = {320, 170, 600, 265};
 
 inline int Red(uint32_t c) { return int((c >> 16) & 0xFF); }
 inline int Green(uint32_t c) { return int((c >> 8) & 0xFF); }
@@ -47,6 +73,8 @@ int StoredInt(const std::string& file, const std::string& name);
 
 class GameSession : public ::testing::Test {
 protected:
+    using Shows = std::function<bool(const Screenshot&)>;
+
     void SetUp() override;
     void TearDown() override;
 
@@ -64,13 +92,32 @@ protected:
     // zooms into the shelf.
     void PlayThroughMenu(const std::string& shot);
 
+    // The frames the game has presented since the heartbeat was last
+    // looked at (at least as many as it counts: two frames between two looks
+    // count once).
+    int NewFrames();
+    // Does `act` (a click, a key) until `leadsOn` shows: again only when the
+    // game has had enough frames and time to take the last one in (one it
+    // ignored, or one that reached it before it could use it); never more
+    // than once while it is still busy with one.
+    ::testing::AssertionResult RepeatUntil(const std::function<void()>& act, const Shows& leadsOn,
+                                           const std::filesystem::path& shot);
+    // Clicks at (x, y) until `leadsOn` shows, as RepeatUntil.
+    ::testing::AssertionResult ClickUntil(int x, int y, const Shows& leadsOn, const std::filesystem::path& shot);
+    // Waits until `shows` holds and the picture inside `area` has stayed
+    // the same over some frames: a panel that slides in, or a window that
+    // closes, has come to rest (a click that follows reaches what it is meant
+    // for, not something on its way in or out).
+    bool WaitForSteady(const Shows& shows, const Area& area, const std::filesystem::path& shot);
+
     std::string Output() const;
     std::string Log() const;
     std::string PlayerFile() const;
 
     VirtualDisplay display_;
-    GameWindow window_;
+    GameWindow window_{display_};
     std::filesystem::path root_, game_, home_, data_, screens_;
+    std::filesystem::file_time_type lastBeat_;
     pid_t game_pid_ = -1;
     int runs_ = 0;
 };

@@ -2,8 +2,9 @@
 // title to the players, a new player, "Play" to the menu with its welcome
 // and the player's name, the options in and out, "StartGame" zooming into
 // the shelf, back to the menu, and "Exit", after which the player file says
-// the player was on the shelf. Screenshots stay in
-// build/tests/e2e-screens/<test>/.
+// the player was on the shelf. Every click waits until what it is meant for
+// has come to rest, and the story ends at its first failed step.
+// Screenshots stay in build/tests/e2e-screens/<test>/.
 #include "GameSession.h"
 #include "tests/support/GameProcess.h"
 
@@ -40,52 +41,59 @@ constexpr int kExitX = 685, kExitY = 230;
 
 class MainMenuStory : public GameSession {
 protected:
-    void Reach(const std::function<bool(const Screenshot&)>& shows, const std::string& shot)
+    void Reach(const Shows& shows, const std::string& shot)
     {
         ASSERT_TRUE(window_.WaitFor(shows, screens_ / shot, kScreenPatience))
             << "not reached; see " << (screens_ / shot) << "\n"
-            << Output();
+            << Output() << window_.Why();
     }
 };
 
 TEST_F(MainMenuStory, FromTheTitleThroughTheMenuIntoTheShelfAndOut)
 {
-    StartGame();
-    ReachProfiles("1-players.png");
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(ReachProfiles("1-players.png"));
     window_.Click(kNameEntryX, kNameEntryY);
     window_.Type("Ann");
     window_.Click(kCreateX, kCreateY);
-    DismissWelcome("2-welcome.png");
+    ASSERT_NO_FATAL_FAILURE(DismissWelcome("2-welcome.png"));
 
     // "Play": the menu, the welcome line and the name on its panel.
     window_.Click(kPlayX, kPlayY);
     ASSERT_NO_FATAL_FAILURE(Reach(ShowsMainMenu, "3-menu.png"));
 
-    // The options slide over the menu and away again.
+    // The options slide over the menu and away again; their back button
+    // takes the click once they have come to rest.
     window_.Click(kMenuOptionsX, kMenuOptionsY);
     ASSERT_NO_FATAL_FAILURE(Reach(ShowsOptions, "4-options.png"));
+    ASSERT_TRUE(WaitForSteady(ShowsOptions, kTracksArea, screens_ / "4-options.png"))
+        << "the options did not come to rest; see " << (screens_ / "4-options.png") << "\n"
+        << window_.Why();
     window_.Click(kOptionsBackX, kOptionsBackY);
     ASSERT_NO_FATAL_FAILURE(Reach(ShowsMainMenu, "5-menu-again.png"));
 
     // "StartGame": the menu flies out towards the viewer and the shelf
     // settles behind it; its back button leads to the menu again.
-    window_.Click(kStartGameX, kStartGameY);
+    ASSERT_TRUE(ClickUntil(kStartGameX, kStartGameY, [](const Screenshot& s) { return !ShowsMainMenu(s); },
+                           screens_ / "6-start.png"))
+        << "the menu's start button did not lead on";
     ASSERT_NO_FATAL_FAILURE(Reach(ShowsShelf, "6-shelf.png"));
-    ASSERT_NO_FATAL_FAILURE(Reach(
-        [&](const Screenshot& s) {
-            if (ShowsShelf(s)) {
-                // The fairy's first word on the shelf goes with Escape.
-                window_.Key("Escape");
-                window_.Click(kShelfBackX, kShelfBackY);
-            }
-            return ShowsMainMenu(s);
+    // The fairy's first word on the shelf goes with Escape (the shelf takes
+    // no clicks while she speaks).
+    ASSERT_TRUE(RepeatUntil(
+        [&] {
+            window_.Key("Escape");
+            window_.Click(kShelfBackX, kShelfBackY);
         },
-        "7-menu-from-the-shelf.png"));
+        ShowsMainMenu, screens_ / "7-menu-from-the-shelf.png"))
+        << "the shelf's back button did not lead to the menu\n"
+        << Output();
 
     window_.Click(kExitX, kExitY);
-    EXPECT_EQ(test_support::WaitGameExit(game_pid_), 0) << Output();
+    const int code = test_support::WaitGameExit(game_pid_);
     if (!test_support::GameAlive(game_pid_))
         game_pid_ = -1;
+    ASSERT_EQ(code, 0) << "Exit did not end the game\n" << Output();
     const std::string saved = PlayerFile();
     EXPECT_NE(saved.find("<Player name=\"Ann\""), std::string::npos) << saved;
     EXPECT_EQ(StoredInt(saved, "SavedInfo"), 2) << saved;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/XmlFile.h"
+#include "foundation/XmlFile.h"
 #include "foundation/Log.h"
 #include "platform/MessageBox.h"
 #include "platform/Random.h"

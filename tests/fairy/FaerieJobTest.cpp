@@ -10,6 +10,7 @@
 #include "FaerieFixture.h"
 
 #include "engine/MessageManager.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -215,6 +216,43 @@ TEST_F(FaerieJobTest, IdlesComeInTurnAndFollowTheWand)
             EXPECT_NE(seen[i], seen[i - 1]);
         const bool nod = std::find(seen.begin(), seen.end(), "IdleNod") != seen.end();
         EXPECT_EQ(nod, wand);
+    }
+}
+
+// Her idle delays and idles come from the game's one generator (x := x *
+// 214013 + 2531011, draws (x >> 16) & 0x7FFF), never from the C library's:
+// for the seed 2008 these are the draws, worked out by hand from the
+// generator and the fairy's own formulas (5 + draw x 0.00015256203 for a new
+// delay; the name from draw & 3 with the wand, draw mod 6 without, drawn
+// again while it repeats the last; then RandomFloat(5, 10)).
+TEST_F(FaerieJobTest, IdleDelaysAndIdlesFollowTheGamesGeneratorForAFixedSeed)
+{
+    platform::SeedRandom(2008);
+    faerie.ClearJobs();  // one draw for the hover it starts, one of its own
+    EXPECT_NEAR(faerie.idleDelay, 9.450997f, 1e-5f);
+
+    struct Idle {
+        bool wand;
+        const char* name;
+        float nextDelay;
+    };
+    const Idle expected[] = {
+        {true, "IdleWhereAreYouGuy?", 8.286034f},
+        {true, "IdleScratch", 9.935382f},
+        {true, "IdleFoot", 8.019050f},
+        {true, "IdleScratch", 5.575159f},  // 4507 & 3 is "IdleFoot" again: 6060 is drawn
+        {false, "IdleFoot", 8.447444f},
+        {false, "IdleScratch", 7.733759f},
+        {false, "IdleDance", 8.303121f},
+        {false, "IdleHair", 6.382975f},
+    };
+    for (const Idle& idle : expected) {
+        faerie.drawWand = idle.wand;
+        faerie.idleDelay = 0.005f;  // runs out in this frame
+        faerie.drawn = true;        // drawn since the last update (without drawing: the wings draw too)
+        faerie.Update(0.01f);
+        EXPECT_EQ(faerie.lastIdle, idle.name);
+        EXPECT_NEAR(faerie.idleDelay, idle.nextDelay, 1e-5f) << idle.name;
     }
 }
 

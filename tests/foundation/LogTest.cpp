@@ -27,7 +27,8 @@ std::tm MakeTime(int year, int month, int day, int hour, int minute, int second)
     return t;
 }
 
-const std::string kHead = "<Title>Log File</Title>"
+const std::string kHead = "<Meta Charset = windows-1251>"
+                          "<Title>Log File</Title>"
                           "<Html> <Body BgColor = Cornsilk>"
                           "<B><Font Size = 3 Color = DarkBlue Face = Verdana>Log file</B><BR>";
 const std::string kStampOpen = "<B><Font Size = 1 Color = DarkGreen Face = Verdana>";

@@ -1,8 +1,11 @@
 // Every kind of picture decodes into the second scratch image as blue,
 // green, red, alpha rows bottom-up, pads to powers of two and answers its
-// size from its header; bad files give a log line or the TGA box and a
-// transparent picture, never the previous one.
+// size from its header, whether loaded at once or decoded ahead on a worker
+// thread; bad files give a log line or the TGA box (never from the worker)
+// and a transparent picture, never the previous one.
 #include "tests/images/ImageTestSupport.h"
+
+#include "foundation/ImagePrefetch.h"
 
 #include <functional>
 #include <utility>
@@ -241,28 +244,37 @@ TEST_F(ImageDecodeTest, PicturesDecodePadAndAnswerTheirSize)
         for (const auto& file : c.files)
             Write(file.first, file.second);
         JpegPairMode = c.pairMode;
-        DirtyScratch();
+        // Loaded at once, or decoded ahead on a worker thread and taken.
+        for (const bool ahead : {false, true}) {
+            SCOPED_TRACE(ahead ? "decoded ahead" : "loaded at once");
+            DirtyScratch();
+            Image image;
+            if (ahead) {
+                PrefetchImages({c.path});
+                ASSERT_TRUE(TakePrefetchedImage(c.path, image));
+                StopImagePrefetch();
+            } else {
+                ASSERT_TRUE(Image::Load(image, c.path));
+            }
+            EXPECT_EQ(image.width, c.width);
+            EXPECT_EQ(image.height, c.height);
+            EXPECT_EQ(image.bytesPerPixel, 4u);
+            EXPECT_EQ(image.hasAlpha, c.hasAlpha);
+            for (const Probe& p : c.probes)
+                EXPECT_TRUE(Near(PixelAt(image, p.x, p.y), p.want, c.tolerance)) << "at " << p.x << "," << p.y;
 
-        Image image;
-        ASSERT_TRUE(Image::Load(image, c.path));
-        EXPECT_EQ(image.width, c.width);
-        EXPECT_EQ(image.height, c.height);
-        EXPECT_EQ(image.bytesPerPixel, 4u);
-        EXPECT_EQ(image.hasAlpha, c.hasAlpha);
-        for (const Probe& p : c.probes)
-            EXPECT_TRUE(Near(PixelAt(image, p.x, p.y), p.want, c.tolerance)) << "at " << p.x << "," << p.y;
-
-        Image::PadToPowerOfTwo(image);
-        ASSERT_EQ(image.width, PowerOfTwo(c.width));
-        ASSERT_EQ(image.height, PowerOfTwo(c.height));
-        for (const Probe& p : c.probes)
-            EXPECT_TRUE(Near(PixelAt(image, p.x, p.y), p.want, c.tolerance)) << "padded, at " << p.x << "," << p.y;
-        // The padding right of and above the picture is transparent black.
-        EXPECT_TRUE(Near(PixelAt(image, c.width, 0), Bgra{0, 0, 0, 0}, 0));
-        if (c.height < image.height) {
-            EXPECT_TRUE(Near(PixelAt(image, 0, c.height), Bgra{0, 0, 0, 0}, 0));
+            Image::PadToPowerOfTwo(image);
+            ASSERT_EQ(image.width, PowerOfTwo(c.width));
+            ASSERT_EQ(image.height, PowerOfTwo(c.height));
+            for (const Probe& p : c.probes)
+                EXPECT_TRUE(Near(PixelAt(image, p.x, p.y), p.want, c.tolerance)) << "padded, at " << p.x << "," << p.y;
+            // The padding right of and above the picture is transparent black.
+            EXPECT_TRUE(Near(PixelAt(image, c.width, 0), Bgra{0, 0, 0, 0}, 0));
+            if (c.height < image.height) {
+                EXPECT_TRUE(Near(PixelAt(image, 0, c.height), Bgra{0, 0, 0, 0}, 0));
+            }
+            EXPECT_TRUE(Near(PixelAt(image, image.width - 1, image.height - 1), Bgra{0, 0, 0, 0}, 0));
         }
-        EXPECT_TRUE(Near(PixelAt(image, image.width - 1, image.height - 1), Bgra{0, 0, 0, 0}, 0));
 
         Image info;
         if (c.infoBytesPerPixel < 0) {
@@ -379,6 +391,14 @@ TEST_F(ImageDecodeTest, BadPicturesAreReportedAndTransparent)
         JpegPairMode = c.pairMode;
         boxes.clear();
         const size_t logBefore = LogText().size();
+        // A worker that decodes it ahead says nothing and hands nothing
+        // over: the load on the game's thread reports it, once.
+        PrefetchImages({c.path});
+        Image ahead;
+        EXPECT_FALSE(TakePrefetchedImage(c.path, ahead));
+        StopImagePrefetch();
+        EXPECT_EQ(LogText().size(), logBefore);
+        EXPECT_TRUE(boxes.empty());
         DirtyScratch();
 
         Image image;

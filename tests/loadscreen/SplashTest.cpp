@@ -44,11 +44,15 @@ protected:
         return states;
     }
 
-    // The veil's alpha in the last drawing, or -1 without a veil.
+    // The veil's alpha in the last drawing, or -1 without a veil. An
+    // opaque veil is the screen filled black.
     int VeilAlpha()
     {
         rec->ClearLog();
+        const int clears = rec->clears;
         widget->Draw();
+        if (rec->clears > clears && rec->lastClearColor == 0xFF000000)
+            return 255;
         for (const auto& d : rec->draws)
             if (d.state.texture0 == 0 && !d.vertices.empty() && (d.vertices[0].color & 0xFFFFFF) == 0)
                 return int(d.vertices[0].color >> 24);
@@ -134,8 +138,12 @@ TEST_F(SplashTest, AClickSkipsAStandingPictureButNotAFade)
     EXPECT_EQ(VeilAlpha(), 127);
     widget->Update(0.25f);
     EXPECT_EQ(widget->state, SplashesWidget::kLoadPicture);
+    // Under the black veil the picture is left out: nothing of it shows.
+    EXPECT_EQ(VeilAlpha(), 255);
+    EXPECT_EQ(QuadAt(kLoadBarX, kLoadBarY), nullptr);
 
     // The load picture: background, empty bar and panel, no fill.
+    widget->Update(0.1f);
     rec->ClearLog();
     widget->Draw();
     EXPECT_NE(QuadAt(kLoadBarX, kLoadBarY), nullptr);

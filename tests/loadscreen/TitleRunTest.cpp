@@ -9,10 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "tests/support/GameProcess.h"
 
@@ -21,9 +23,11 @@ namespace fs = std::filesystem;
 namespace {
 
 // $1 the game, $2 the run's folder. Each wait polls one pixel of the screen
-// until it passes its check, then saves a screenshot; its result goes to
-// <step>.txt. The game is then quit the way a closed window quits it.
-const char kTitleScript[] = R"(#!/bin/sh
+// until it passes its check (for at most two minutes, however slow the
+// machine), then saves a screenshot; its result goes to <step>.txt. The
+// first step that fails ends the run. The game is then quit the way a
+// closed window quits it.
+const char kTitleScript[] = R"SH(#!/bin/sh
 "$1" &
 pid=$!
 probe() {
@@ -31,8 +35,8 @@ probe() {
 }
 # wait_for <step> <x> <y> <min r> <max r> <min g> <max g> <min b> <max b>
 wait_for() {
-  n=0
-  while [ $n -lt 900 ]; do
+  until=$(( $(date +%s) + 120 ))
+  while [ "$(date +%s)" -lt $until ]; do
     p=$(probe $2 $3)
     if [ -n "$p" ]; then
       r=$((0x$(echo $p | cut -c2-3))); g=$((0x$(echo $p | cut -c4-5))); b=$((0x$(echo $p | cut -c6-7)))
@@ -42,7 +46,6 @@ wait_for() {
         return 0
       fi
     fi
-    n=$((n + 1))
     sleep 0.1
   done
   echo "timeout $p" > "$OUT/$1.txt"
@@ -66,7 +69,7 @@ wait_for first 60 300 20 55 45 80 110 150
 kill -TERM $pid
 wait $pid
 echo $? > "$OUT/exit.txt"
-)";
+)SH";
 
 bool OnPath(const char* program)
 {
@@ -94,16 +97,41 @@ TEST(TitleRun, SplashLoadScreenAndTitleLeadToTheFirstScreenOnAClick)
     std::ofstream(script) << kTitleScript;
     fs::permissions(script, fs::perms::owner_all);
 
+    // A server that never resets: between the probes of the script and the
+    // game's start it would otherwise reset whenever its last client left,
+    // and a connection that comes then is refused.
     test_support::GameLaunch launch;
-    launch.argv = {"xvfb-run", "-a", "-s", "-screen 0 800x600x24", script.string(), QV_GAME_BINARY, root.string()};
+    launch.argv = {"xvfb-run", "-a", "-s", "-screen 0 800x600x24 -noreset", script.string(), QV_GAME_BINARY,
+                   root.string()};
     launch.folder = game;
     launch.home = home;
     launch.output = root / "run.txt";
+    launch.ownProcessGroup = true;
     const pid_t pid = test_support::StartGame(launch);
     ASSERT_GT(pid, 0);
-    const int code = test_support::WaitGameExit(pid);
-    if (test_support::GameAlive(pid)) {
-        ::kill(pid, SIGKILL);
+    // The script bounds each of its steps; the run is given up only when no
+    // step has ended for as long as a step may take.
+    int code = -1;
+    int stepsSeen = 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(test_support::kGamePatienceSeconds + 30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            break;
+        }
+        int steps = 0;
+        for (const char* step : {"splash", "splash2", "title", "first", "exit"})
+            steps += fs::exists(root / (std::string(step) + ".txt"));
+        if (steps > stepsSeen) {
+            stepsSeen = steps;
+            deadline = std::chrono::steady_clock::now() + std::chrono::seconds(test_support::kGamePatienceSeconds + 30);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (code == -1 && test_support::GameAlive(pid)) {
+        // The script, its X server and the game go together.
+        ::kill(-pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
     }
 

@@ -6,6 +6,7 @@
 #include <SDL_opengl.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -119,6 +120,40 @@ TEST(Window, NoReachableDisplayIsAFailureNotAnUnseenWindow)
         unsetenv("DISPLAY");
     if (driver)
         setenv("SDL_VIDEODRIVER", keptDriver.c_str(), 1);
+}
+
+// Xvfb's driver refuses the swap interval, so nothing waits for a display
+// between frames: the window paces them, at most 60 a second. Counted over
+// the time they took, a busy machine only makes the count lower.
+// QUARVEL_UNPACED=1 (the benchmarks) turns the pacing off.
+TEST(Window, WithoutVsyncFramesArePacedTo60ASecond)
+{
+    if (!HaveDisplay())
+        GTEST_SKIP() << "no display";
+    {
+        platform::Window window;
+        ASSERT_TRUE(window.Create("Quarvel", false));
+        if (SDL_GL_GetSwapInterval() == 1)
+            GTEST_SKIP() << "this driver waits for the display itself";
+        EXPECT_TRUE(window.PacesFrames());
+        int frames = 0;
+        const auto start = std::chrono::steady_clock::now();
+        std::chrono::duration<double> elapsed{0};
+        while (elapsed.count() < 1.0) {
+            glClear(GL_COLOR_BUFFER_BIT);
+            window.SwapBuffers();
+            window.PaceFrame();
+            ++frames;
+            elapsed = std::chrono::steady_clock::now() - start;
+        }
+        // The first frame has no predecessor to wait for.
+        EXPECT_LE(frames, 1 + int(60 * elapsed.count() + 0.5)) << "in " << elapsed.count() << " s";
+    }
+    setenv("QUARVEL_UNPACED", "1", 1);
+    platform::Window unpaced;
+    ASSERT_TRUE(unpaced.Create("Quarvel", false));
+    EXPECT_FALSE(unpaced.PacesFrames());
+    unsetenv("QUARVEL_UNPACED");
 }
 
 }  // namespace

@@ -15,6 +15,17 @@
 namespace resourcetest {
 namespace {
 
+// The application's part in loading, played by the test: the load time goes
+// to a frame timer, the load steps are counted.
+class WatchingObserver : public LoadObserver {
+public:
+    void LoadStarted() override { timer.BeginLoad(); }
+    void LoadEnded() override { timer.EndLoad(); }
+    void LoadStep() override { ++steps; }
+    FrameTimer timer;
+    int steps = 0;
+};
+
 class ResourceManagerTest : public ResourceTest {
 protected:
     void SetUp() override
@@ -38,7 +49,7 @@ protected:
     {
         renderDevice.ReleaseFonts();
         platform::SetCounterSource(nullptr, 0);
-        SetLoadTimer(nullptr);
+        SetLoadObserver(nullptr);
         ResourceTest::TearDown();
     }
 
@@ -297,13 +308,34 @@ TEST_F(ResourceManagerTest, TextureWithoutAGroupLoadsItsOwnFile)
     EXPECT_TRUE(Tex2D("other").loaded);
 }
 
+// Reading a file takes one load step per font, texture, uploaded 2D
+// texture, big texture and sample, and one per frame of an uploaded
+// texture sequence; the observer the application installs hears each.
+TEST_F(ResourceManagerTest, EveryLoadStepOfAFileReachesTheLoadObserver)
+{
+    resourceManager.LoadResourceFile("AllSections.xml");  // nobody watches: nothing happens
+    resourceManager.Clear();
+    renderDevice.ReleaseFonts();
+
+    WatchingObserver observer;
+    EXPECT_EQ(SetLoadObserver(&observer), nullptr);
+    resourceManager.LoadResourceFile("AllSections.xml");
+    // The font Tiny; the textures plain and plainTwin; the 2D textures button
+    // and bg (atlas and plainTwin are not uploaded); the big texture scene;
+    // the sample allClick (the track takes none); the two frames of gear
+    // (lazyGear is not uploaded).
+    EXPECT_EQ(observer.steps, 1 + 2 + 2 + 1 + 1 + 2);
+    EXPECT_EQ(SetLoadObserver(nullptr), &observer);
+}
+
 TEST_F(ResourceManagerTest, UploadTimeIsLeftOutOfTheFrameStep)
 {
     // Every reading of the counter moves it on by 100 ticks.
     uint64_t ticks = 0;
     platform::SetCounterSource([&ticks] { return ticks += 100; }, 1000);
-    FrameTimer timer;
-    SetLoadTimer(&timer);
+    WatchingObserver observer;
+    SetLoadObserver(&observer);
+    const FrameTimer& timer = observer.timer;
 
     resourceManager.LoadResourceFile("AllSections.xml");
     EXPECT_EQ(timer.loadTime, 0u);  // reading a file is not counted

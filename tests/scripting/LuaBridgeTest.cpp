@@ -1,10 +1,13 @@
 // The Lua state: which libraries scripts get, running files and lines,
 // calling global functions, and how every kind of script error is reported
 // while the game goes on.
+#include <stdlib.h>
+
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -208,12 +211,37 @@ TEST_F(LuaBridgeTest, AHandlerKeepsItsOwnCopyOfTheMessage)
 
 TEST_F(LuaBridgeTest, CallsWithoutAStateAreLoggedNotShown)
 {
+    char folder[] = "/tmp/quarvel-lua-log-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string logFile = std::string(folder) + "/log.htm";
+    gameLog.WriteLogHeader(logFile, true);
+
     CloseLuaState();
     RunScriptFile("gui.lua");
     RunScriptString("x = 1");
     CallLuaFunction("ResetFadeScreens");
     CallLuaFunction("Handler", Message("m"));
+    CallLuaFunctionLogged("AnimationDo", "LayeredAnimationPlayer", 0.1);
+    gameLog.WriteLogHeader("", false);
     EXPECT_TRUE(boxes.empty());
+
+    std::ifstream in(logFile, std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove_all(folder);
+    // One red error line for each call, in the order of the calls, each with
+    // the caption of its kind of call.
+    const char* const captions[] = {"LUA: Ошибка выполнения", "LUA: Ошибка вызова DoString",
+                                    "LUA: Ошибка вызова [ResetFadeScreens]", "LUA: Ошибка вызова [Handler]",
+                                    "LUA Error calling [LayeredAnimationPlayer]"};
+    size_t at = 0;
+    for (const char* caption : captions) {
+        const std::string line = std::string("<B><Font Size = 1 Color = Red Face = Verdana>") + caption +
+                                 " : </B></Font><Font Size = 1 Color = Black Face = Verdana>"
+                                 "состояние Lua не создано</Font><BR>";
+        const size_t found = log.find(line, at);
+        ASSERT_NE(found, std::string::npos) << caption << "\n" << log;
+        at = found + line.size();
+    }
 }
 
 TEST_F(LuaBridgeTest, AMessageBeforeTheBindingsIsReportedNotThrown)

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "tests/support/GameProcess.h"
+#include "tests/support/PrivateDisplay.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -127,7 +128,7 @@ protected:
 };
 
 const char kLogHead[] =
-    "<Title>Log File</Title><Html> <Body BgColor = Cornsilk>"
+    "<Meta Charset = windows-1251><Title>Log File</Title><Html> <Body BgColor = Cornsilk>"
     "<B><Font Size = 3 Color = DarkBlue Face = Verdana>Log file</B><BR>";
 const char kLogEnd[] = "</Font> </P> </Body> </Html>";
 
@@ -196,6 +197,22 @@ TEST_F(GameRun, MissingSplashFileIsReportedAndStartUpGoesOn)
     EXPECT_TRUE(Contains(ReadAll(log_), "Application shutdown!"));
 }
 
+// start.lua builds the first screen: when it fails (here on the menus'
+// functions, which come with the missing Menus.xml) its error is shown and
+// the game ends instead of waiting on the load screen for ever.
+TEST_F(GameRun, AStartUpScriptErrorIsShownAndTheGameEnds)
+{
+    fs::remove(game_ / "Menus.xml");
+    // A screen of its own: a window without the focus waits in the splash
+    // loop, and other tests' windows share the test run's screen.
+    const pid_t game = Start(true, {"xvfb-run", "-a", "-s", "-screen 0 800x600x24"});
+    EXPECT_EQ(WaitExit(game), 1) << Output(0);
+    const std::string log = ReadAll(log_);
+    EXPECT_TRUE(Contains(log, "LUA: Ошибка выполнения")) << log;
+    EXPECT_TRUE(Contains(log, "start.lua не выполнен до конца")) << log;
+    EXPECT_TRUE(Contains(log, "Application shutdown!")) << log;
+}
+
 TEST_F(GameRun, ExitTimeFilesAreNeverRunOrOpened)
 {
     const fs::path marker = root_ / "launcher-ran";
@@ -219,10 +236,10 @@ TEST_F(GameRun, ExitTimeFilesAreNeverRunOrOpened)
 
 namespace {
 
-TEST_F(GameRun, WithoutAWindowTheFailureIsLoggedAndTheGameEndsCleanly)
+TEST_F(GameRun, WithoutAWindowTheFailureIsLoggedAndTheGameEndsWithAFailureStatus)
 {
     const pid_t game = Start(false);
-    EXPECT_EQ(WaitExit(game), 0) << Output(0);
+    EXPECT_EQ(WaitExit(game), 1) << Output(0);
     const std::string log = ReadAll(log_);
     EXPECT_TRUE(Contains(log, "Не удалось создать окно")) << log;
     EXPECT_TRUE(Contains(log, "Application shutdown!")) << log;
@@ -235,15 +252,14 @@ namespace {
 // Runs in a private virtual screen of exactly 800 x 600, so that no other
 // test's window can cover the picture: waits until the centre of the screen
 // shows the cleared frame, then records the window and quits the game.
-const char kScreenScript[] = R"(#!/bin/sh
+const char kScreenScript[] = R"SH(#!/bin/sh
 "$1" &
 pid=$!
 pixel=none
-n=0
-while [ $n -lt 600 ]; do
+until=$(( $(date +%s) + 120 ))
+while [ "$(date +%s)" -lt $until ]; do
   pixel=$(import -window root -crop 1x1+400+300 -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-Fa-f]\{6\}' | head -n 1)
   [ "$pixel" = "#3C3C3C" ] && break
-  n=$((n + 1))
   sleep 0.1
 done
 echo "$pixel" > "$2/pixel.txt"
@@ -251,7 +267,7 @@ xdotool search --name '^Quarvel$' getwindowgeometry > "$2/window.txt" 2>&1
 kill -TERM $pid
 wait $pid
 echo $? > "$2/exit.txt"
-)";
+)SH";
 
 bool OnPath(const char* program)
 {
@@ -263,21 +279,76 @@ TEST_F(GameRun, OpensAn800By600WindowTitledQuarvelAndDrawsFrames)
     for (const char* tool : {"xvfb-run", "import", "xdotool"})
         if (!OnPath(tool))
             GTEST_SKIP() << tool << " is missing (scripts/setup.sh installs it)";
-    // Only the settings: no layers or scripts draw over the cleared frame.
+    // Only the settings and an empty start-up script: nothing draws over
+    // the cleared frame.
     for (const fs::directory_entry& entry : fs::directory_iterator(game_))
         if (entry.path().filename() != "settings.ini")
             fs::remove(entry.path());
+    std::ofstream(game_ / "start.lua") << "";
     const fs::path script = root_ / "screen.sh";
     std::ofstream(script) << kScreenScript;
     fs::permissions(script, fs::perms::owner_all);
 
-    const pid_t run = Start(true, {"xvfb-run", "-a", "-s", "-screen 0 800x600x24", script.string()});
+    // A server that never resets (the probes come and go before the game
+    // connects; a connection that comes during a reset is refused).
+    const pid_t run = Start(true, {"xvfb-run", "-a", "-s", "-screen 0 800x600x24 -noreset", script.string()});
     EXPECT_EQ(WaitExit(run), 0) << Output(0);
     EXPECT_EQ(ReadAll(root_ / "pixel.txt"), "#3C3C3C\n") << "the frame's clear colour at the centre";
     const std::string window = ReadAll(root_ / "window.txt");
     EXPECT_TRUE(Contains(window, "Geometry: 800x600")) << window;
     EXPECT_EQ(ReadAll(root_ / "exit.txt"), "0\n") << Output(0);
     EXPECT_TRUE(Contains(ReadAll(log_), "Application shutdown!"));
+}
+
+}  // namespace
+
+namespace {
+
+// Added to the sample game's start.lua: the title (with its own glows)
+// and the players' screen (with an effect attached to the list) cross-fade
+// into each other for as long as the game runs, so that a close always comes
+// in the middle of a cross-fade; the log (where scripts print) says when the
+// glows are surely on.
+const char kEndlessCrossFades[] = R"(
+ProfilesWidget('Players'):AddEffect('LoadGlow4')
+local fades = 0
+function FadeAgain()
+  fades = fades + 1
+  if fades == 4 then print('QV-TEST cross-fading with the glows on') end
+  if fades % 2 == 1 then
+    ChangeScreen('LoadScreen', 'FadeAgain', 'Profiles')
+  else
+    ChangeScreen('Profiles', 'FadeAgain', 'LoadScreen')
+  end
+end
+FadeAgain()
+)";
+
+// Closed during a cross-fade, with a particle effect of a widget's own and
+// an effect attached to a widget running: the running controllers end before
+// the layers and the effects they point at, so the sanitizers find nothing.
+// On a display of its own: a window that loses the focus to another test's
+// waits for events and draws no frames.
+TEST_F(GameRun, ClosedDuringACrossFadeWithEffectsRunningEndsCleanly)
+{
+    const std::string start = ReadAll(fs::path(QV_SOURCE_DIR) / "data" / "start.lua");
+    ASSERT_FALSE(start.empty());
+    fs::remove(game_ / "start.lua");
+    std::ofstream(game_ / "start.lua") << start << kEndlessCrossFades;
+    test_support::PrivateDisplay display;
+    ASSERT_TRUE(display.Start(root_ / "xvfb.log")) << display.Report();
+
+    const pid_t game = Start();
+    ASSERT_TRUE(WaitForWindow(game)) << Output(0);
+    ASSERT_TRUE(WaitForLog("QV-TEST cross-fading", game)) << Output(0) << ReadAll(log_) << display.Report();
+
+    EXPECT_EQ(Quit(game), 0) << Output(0);
+    const std::string output = Output(0);
+    EXPECT_FALSE(Contains(output, "Sanitizer")) << output;
+    EXPECT_FALSE(Contains(output, "runtime error")) << output;
+    const std::string log = ReadAll(log_);
+    EXPECT_TRUE(Contains(log, "Application shutdown!")) << log;
+    EXPECT_FALSE(Contains(log, "LUA")) << log;
 }
 
 }  // namespace

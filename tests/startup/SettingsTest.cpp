@@ -14,6 +14,7 @@
 
 #include "engine/Shell.h"
 #include "engine/StartupFlags.h"
+#include "foundation/ImageFile.h"
 #include "platform/Paths.h"
 #include "progress/GameInfo.h"
 

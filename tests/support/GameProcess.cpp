@@ -44,6 +44,43 @@ std::string ReadAll(const std::filesystem::path& file)
     return text.str();
 }
 
+bool SeedPlayerFile(const std::filesystem::path& folder, const std::filesystem::path& sample,
+                    const std::string& name, const std::vector<PlayerValue>& values,
+                    const std::vector<std::string>& shownHints)
+{
+    std::string file = ReadAll(sample);
+    const std::string players = "<Players />", active = "<ActivePlayer name=\"\" />";
+    const size_t at = file.find(players);
+    const size_t end = file.find(active);
+    if (at == std::string::npos || end == std::string::npos || end < at)
+        return false;
+    std::string player = "<Players>\n<Player name=\"" + name + "\" ignoreShowedHints=\"false\" highScoresId=\"10\">\n";
+    for (const PlayerValue& v : values)
+        player += "<DataElem name=\"" + v.name + "\" type=\"" + v.type + "\" value=\"" + v.value + "\" />\n";
+    player += "<ShowedHints>";
+    for (const std::string& hint : shownHints)
+        player += "<Hint name=\"" + hint + "\" />";
+    player += "</ShowedHints>\n</Player>\n</Players>\n<ActivePlayer name=\"" + name + "\" />";
+    file.replace(at, end + active.size() - at, player);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
+                                 ec);
+    std::ofstream out(folder / "GameInfo.xml", std::ios::binary);
+    out << file;
+    return bool(out.flush());
+}
+
+std::vector<std::string> ShelfStoriesTold(int keys)
+{
+    std::vector<std::string> hints;
+    for (int n = 0; n <= 14; ++n)
+        hints.push_back("BooksFaerieSit" + std::to_string(n));
+    for (int n = 1; n <= keys; ++n)
+        hints.push_back("BooksISpyHint" + std::to_string(n));
+    return hints;
+}
+
 pid_t StartGame(const GameLaunch& launch)
 {
     std::vector<std::string> args = launch.argv;
@@ -54,11 +91,15 @@ pid_t StartGame(const GameLaunch& launch)
     const std::string out = launch.output.string();
     const pid_t pid = ::fork();
     if (pid == 0) {
+        if (launch.ownProcessGroup)
+            ::setpgid(0, 0);
         if (::chdir(launch.folder.c_str()) != 0)
             ::_exit(126);
         ::setenv("XDG_DATA_HOME", launch.home.c_str(), 1);
         if (!launch.withVideo)
             ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+        if (!launch.heartbeat.empty())
+            ::setenv("QUARVEL_HEARTBEAT", launch.heartbeat.c_str(), 1);
         ::setenv("QUARVEL_HEADLESS", "1", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (!std::getenv("LSAN_OPTIONS"))
@@ -111,6 +152,14 @@ bool GameAlive(pid_t pid)
 {
     int status = 0;
     return ::waitpid(pid, &status, WNOHANG) == 0;
+}
+
+bool GameStillRuns(pid_t pid)
+{
+    siginfo_t info = {};
+    if (::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
+        return false;  // no such child
+    return info.si_pid == 0;
 }
 
 }  // namespace test_support

@@ -22,6 +22,8 @@ struct GameLaunch {
     std::filesystem::path home;      // XDG_DATA_HOME
     std::filesystem::path output;    // stdout and stderr go here
     bool withVideo = true;           // false: SDL finds no video driver
+    std::filesystem::path heartbeat; // when set, every presented frame renews this file
+    bool ownProcessGroup = false;    // in a process group of its own (kill(-pid) ends all it started)
 };
 
 // Forks and starts the program; answers its process id, or -1.
@@ -38,5 +40,24 @@ int WaitGameExit(pid_t pid);
 
 // Whether the process still runs (an ended one is reaped).
 bool GameAlive(pid_t pid);
+// The same without reaping an ended one: its exit code stays for a wait.
+bool GameStillRuns(pid_t pid);
+
+// One <DataElem> of a seeded player.
+struct PlayerValue {
+    std::string name, type, value;
+};
+
+// Writes GameInfo.xml into the per-user folder `folder` (made, private):
+// the sample game's file `sample` (which has no players) with one active
+// player `name` holding `values` and the hints `shownHints` as shown.
+// False when the sample holds no empty player list.
+bool SeedPlayerFile(const std::filesystem::path& folder, const std::filesystem::path& sample,
+                    const std::string& name, const std::vector<PlayerValue>& values,
+                    const std::vector<std::string>& shownHints);
+
+// The fairy's stories on the shelf and the key hints of the first `keys`
+// books: with them shown, no story stands in the shelf's way.
+std::vector<std::string> ShelfStoriesTold(int keys);
 
 }  // namespace test_support

@@ -145,15 +145,16 @@ TEST_F(CrossFadeTest, DarkensSwapsWhileBlackAndClears)
         bool crossed;
         bool running;
     };
-    const Color black(0, 0, 0, 255), clear(0, 0, 0, 0);
+    // Alpha 0 + trunc(t x 255) while darkening, 255 + trunc(t x -255) while
+    // clearing (a byte lerp), t stepping by a quarter.
     const Step steps[] = {
-        {ColorLerp(clear, black, 0.25f).a, "Old1 Old2|Cross", false, true},
-        {ColorLerp(clear, black, 0.5f).a, "Old1 Old2|Cross", false, true},
-        {ColorLerp(clear, black, 0.75f).a, "Old1 Old2|Cross", false, true},
+        {63, "Old1 Old2|Cross", false, true},
+        {127, "Old1 Old2|Cross", false, true},
+        {191, "Old1 Old2|Cross", false, true},
         {255, "Old1 Old2|Cross", false, true},
-        {ColorLerp(black, clear, 0.25f).a, "New1 New2 New3|Cross", true, true},
-        {ColorLerp(black, clear, 0.5f).a, "New1 New2 New3|Cross", true, true},
-        {ColorLerp(black, clear, 0.75f).a, "New1 New2 New3|Cross", true, true},
+        {192, "New1 New2 New3|Cross", true, true},
+        {128, "New1 New2 New3|Cross", true, true},
+        {64, "New1 New2 New3|Cross", true, true},
         {-1, "New1 New2|New3", true, true},
         {-1, "New1 New2|New3", true, false},
     };

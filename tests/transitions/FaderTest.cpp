@@ -51,11 +51,16 @@ TEST_F(FaderTest, ColoursFollowTheProgressAndEndOnTheTarget)
     struct Step {
         float progressBefore;
         bool finished;
+        Color expected;  // each byte a + trunc(progress x (b - a)), from (200, 100, 50, 255) to 0
     };
-    const Step steps[] = {{0.0f, false}, {0.3f, false}, {0.6f, false}, {0.9f, false}, {1.2f, true}};
+    const Step steps[] = {{0.0f, false, Color(200, 100, 50, 255)},
+                          {0.3f, false, Color(140, 70, 35, 179)},
+                          {0.6f, false, Color(80, 40, 20, 102)},
+                          {0.9f, false, Color(20, 10, 5, 26)},
+                          {1.2f, true, Color(0, 0, 0, 0)}};
     for (const Step& s : steps) {
         Frame(0.1f);
-        const Color expected = s.finished ? to : ColorLerp(from, to, s.progressBefore);
+        const Color& expected = s.expected;
         EXPECT_EQ(box->colour, expected) << "progress " << s.progressBefore;
         EXPECT_EQ(Probe("Options", "child").colour, expected) << "progress " << s.progressBefore;
         EXPECT_EQ(Running(), !s.finished) << "progress " << s.progressBefore;

@@ -1,4 +1,4 @@
-#include "engine/XmlFile.h"
+#include "foundation/XmlFile.h"
 
 #include <algorithm>
 #include <cctype>
