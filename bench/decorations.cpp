@@ -9,11 +9,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "AllocationCount.h"
 #include "engine/EffectObserver.h"
 #include "engine/ParticleLibrary.h"
 #include "field/view/Ryushka.h"
@@ -21,18 +20,6 @@
 #include "foundation/ResourceManager.h"
 #include "platform/Random.h"
 #include "platform/graphics/recording/RecordingDevice.h"
-
-// Counts allocations, to check that updating and drawing make none.
-static long allocations = 0;
-void* operator new(std::size_t size)
-{
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -77,14 +64,14 @@ int main()
     for (auto& d : decorations)
         d->DrawTransformed();
     renderDevice.Release();
-    const long before = allocations;
+    const long before = bench::allocations;
     for (int f = 0; f < 600; ++f)
         for (auto& d : decorations) {
             d->Update(kStep);
             d->DrawTransformed();
         }
-    if (allocations != before)
-        std::fprintf(stderr, "decorations: %ld allocations while updating and drawing\n", allocations - before);
+    if (bench::allocations != before)
+        std::fprintf(stderr, "decorations: %ld allocations while updating and drawing\n", bench::allocations.load() - before);
     decorations.clear();
     effectObserver.Update(0);
     std::printf("decorations: %.4f ms/frame\n", best * 1000.0);

@@ -7,7 +7,7 @@
 #include "engine/GUIManager.h"
 #include "engine/Input.h"
 #include "engine/Layer.h"
-#include "engine/XmlFile.h"
+#include "foundation/XmlFile.h"
 #include "field/view/Ryushka.h"
 #include "foundation/Message.h"
 #include "foundation/RenderDevice.h"

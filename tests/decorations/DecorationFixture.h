@@ -1,6 +1,6 @@
 #pragma once
-// Decorations over the field's test set-up: pictures of chosen picture and
-// padded sizes in the resource tables, elements parsed from text, and
+// Decorations over the field's test set-up: pictures of chosen sizes in
+// the resource tables, elements parsed from text, and
 // written elements printed on one line for comparison.
 #include <gtest/gtest.h>
 
@@ -29,34 +29,18 @@ protected:
     void SetUp() override
     {
         FieldFixture::SetUp();
-        AddPicture("Stone", 100, 51, 128, 64);
-        AddPicture("Leaf", 20, 10, 32, 16);
-        AddPicture("Light", 100, 51, 128, 64);
-        AddPicture("Lava", 64, 64, 64, 64);
-        AddPicture("Cave", 200, 150, 256, 256);
-        AddPicture("Eyes", 40, 20, 64, 32);
-        AddPicture("Face", 100, 80, 128, 128);
-        AddPicture("Shell", 50, 30, 64, 32);
+        // Uploaded (of no file), each keeps its picture size and is padded
+        // to powers of two: Stone is 100 x 51 in 128 x 64.
+        AddTexture("Stone", 100, 51);
+        AddTexture("Leaf", 20, 10);
+        AddTexture("Light", 100, 51);
+        AddTexture("Lava", 64, 64);
+        AddTexture("Cave", 200, 150);
+        AddTexture("Eyes", 40, 20);
+        AddTexture("Face", 100, 80);
+        AddTexture("Shell", 50, 30);
         input.x = 0;
         input.y = 600;
-    }
-
-    void AddPicture(const std::string& id, int w, int h, int pw, int ph)
-    {
-        auto t = std::make_unique<Texture>();
-        t->pictureWidth = w;
-        t->pictureHeight = h;
-        t->paddedWidth = pw;
-        t->paddedHeight = ph;
-        pictures_.emplace_back(size_t(pw) * size_t(ph) * 4, 255);
-        t->image.pixels = pictures_.back().data();
-        // The picture's own size: the upload (of no file) pads it again.
-        t->image.width = w;
-        t->image.height = h;
-        t->image.bytesPerPixel = 4;
-        t->image.hasAlpha = true;
-        resourceManager.AddEntry(id, std::move(t), "made\\" + id + ".png", "Decorations");
-        resourceManager.UploadResource(id);
     }
 
     // The decoration of an element given as text (null when none is made).
@@ -89,9 +73,6 @@ protected:
         input.x = x;
         input.y = 600 - y;
     }
-
-private:
-    std::vector<std::vector<uint8_t>> pictures_;
 };
 
 }  // namespace decoration_test

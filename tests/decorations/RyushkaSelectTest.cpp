@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         DecorationFixture::SetUp();
-        AddPicture("EditorButtonActive", 40, 20, 64, 32);
+        AddTexture("EditorButtonActive", 40, 20);
         RegisterListTypes();
         Write("List.xml", R"(<Layers><Layer name="List"><Controls>
             <ListBox name="EditorList" width="110" step="18" numOfItems="8"><position x="20" y="100"/>
