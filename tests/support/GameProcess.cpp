@@ -98,6 +98,13 @@ pid_t StartGame(const GameLaunch& launch)
         ::setenv("XDG_DATA_HOME", launch.home.c_str(), 1);
         if (!launch.withVideo)
             ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+        // The game draws on the driver a player's Mesa would pick, several
+        // times faster than the test programs' softpipe. Without its
+        // rasteriser threads and the shader cache's worker, no thread of the
+        // driver's is left for LeakSanitizer's check at exit to trip over.
+        ::setenv("GALLIUM_DRIVER", "llvmpipe", 1);
+        ::setenv("LP_NUM_THREADS", "0", 1);
+        ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
         if (!launch.heartbeat.empty())
             ::setenv("QUARVEL_HEARTBEAT", launch.heartbeat.c_str(), 1);
         ::setenv("QUARVEL_HEADLESS", "1", 1);
