@@ -95,6 +95,9 @@ bool GameField::MouseDown(const Point& point)
 void GameField::PressSquare(int column, int row, Square& f)
 {
     const bool onSquare = IsSquare(&f) && column >= 0 && row >= 0 && column < width && row < height;
+    // The swap judges every press first, also beyond the level's squares.
+    if (selectedBonus == 2 && PressWithSwap(column, row, onSquare ? &f : nullptr))
+        return;
     if (!onSquare)
         return;
     if (input.rightButton) {
@@ -313,7 +316,7 @@ void GameField::UpdateChain(float dt)
         chain.clear();
         return;
     }
-    if (chain.size() >= 2 && kind >= 0 && kind < 20) {
+    if (chain.size() >= 2 && kind >= 0 && kind < kChipKindLimit) {
         const int b = bonusOfChipKind[kind];
         if (b >= 0 && b <= 3)
             StartBonusChipLighter(b);

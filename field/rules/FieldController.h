@@ -6,10 +6,12 @@
 // come from the small-object pool. Closing work (breaking a square, sending
 // a message, starting a follow-up) is done in IsFinished, the last call a
 // controller receives.
+#include <initializer_list>
 #include <string>
 
 #include "engine/Controller.h"
 #include "engine/Pool.h"
+#include "foundation/SplinePath.h"
 
 class GameField;
 
@@ -27,6 +29,15 @@ public:
     GameField* field = nullptr;
     int drawLayer = 2;
 };
+
+// A curve through the keys, its tangents computed as for an open path.
+inline void MakeCurve(SplinePath<float>& curve, std::initializer_list<float> keys)
+{
+    curve = SplinePath<float>();
+    for (float k : keys)
+        curve.addKey(k);
+    curve.CalculateGradient(false);
+}
 
 // Makes a controller of type T and hands it to the controller manager.
 template <class T, class... Args>

@@ -13,6 +13,7 @@
 // the field is seen through the screen rectangle (0, 44, 800, 554) with the
 // camera at its bottom-left corner.
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -33,6 +34,11 @@
 class FieldController;
 class FieldCreature;
 class ParticleEffect;
+struct EndSceneParts;
+struct EndScenePartsDeleter {
+    void operator()(EndSceneParts* parts) const;
+};
+class Ryushka;
 struct EffectRecord;
 class Texture;
 class TextureBase;
@@ -45,6 +51,10 @@ constexpr int kViewLeft = 0;
 constexpr int kViewBottom = 44;
 constexpr int kViewWidth = 800;
 constexpr int kViewHeight = 554;
+// Chip kinds a level may name (a file's own set, the editor's list).
+constexpr int kChipKindLimit = 32;
+// The move search's table: the window in view with a border of -1.
+constexpr int kSearchTableSize = 50;
 
 // A chain entry, a hinted square, a column and row of the field.
 struct FieldCell {
@@ -271,8 +281,23 @@ public:
     // A press on a square while a panel tool is selected.
     void PressWithPanelTool(int column, int row, Square& square);
     void TriggerBonus(int column, int row, int kind);
+    void FireStarBonus(int column, int row, int value);
+    void FireHorizontalBonus(int column, int row, int value);
+    void FireCrossBonus(int column, int row, int value);
+    void FireVerticalBonus(int column, int row, int value);
+    void FireRayBonus(int column, int row, int value, int direction);
+    // The swap's press on a square (null: beyond the level's squares);
+    // true when it was a valid pick that ends the press.
+    bool PressWithSwap(int column, int row, Square* square);
     void UpdateBonusAccent(Square& square, float dt);
     void FindPossibleChains();
+    void SearchChainsFrom(int i, int j, int firstColumn, int firstRow);
+    void ExtendChain(int i, int j, int firstColumn, int firstRow, Chain& path);
+    // Deals new kinds to the movable chips in view; false when no deal in
+    // 21 gave a chain (nothing changes then).
+    bool ReshuffleChips(float delay);
+    // A kind of the level's chip set, drawn as a refill draws it (no debris).
+    int NewChipKind();
     // The move search found no chain in view.
     bool NoPossibleChains() const;
     void UpdateMoveHint(float dt);
@@ -304,6 +329,9 @@ public:
     void ShowWiseTip();
     void UpdateSourceAccent(float dt);
     void UpdateReceiverArrow(float dt);
+    void ResetReceiverArrow();
+    template <class T>
+    static float FindSplineParameter(const SplinePath<T>& spline, float value);
     void DrawReceiverArrow();
     void DrawReceiverActivation();
     void BuildPauseMap();
@@ -312,11 +340,29 @@ public:
     void DrawDisplay();
     void UpdateBubbles(float dt);
     void ClearDecorations();
+    // The decorations of a level's `Ryushki` element (none without one).
+    void ReadDecorations(const TiXmlElement* ryushki);
+    // Every decoration in list order, then the elements that made none.
+    void WriteDecorations(TiXmlElement& ryushki) const;
     void UpdateDecorations(float dt);
     void DrawDecorations(int zFrom, int zTo);
     void StartLevelTitle();
     void UpdateLevelTexts(float dt);
     void DrawLevelTexts();
+    // The end scene's own steps (field/view/EndScene.cpp).
+    void CreateEndScene();
+    void ResetEndScene();
+    void WakeReceiver();
+    void BringStatistics();
+    void OfferWiseTip();
+    void AnnounceLostLife();
+    // The tally shown with the end-of-level lines, its letters born around a shifted point.
+    void LayOutStatistics(const Point& shift);
+    void DrawStatistics();
+    // A message for the game screen's script: it waits while the hint
+    // window's layer still stands on top (fading out), which would get it.
+    void PutScriptMessage(const Message& message);
+    void FlushScriptMessages();
     void UpdateStyleAmbience(float dt);
 
     // --- Style ambience, display, map, tool targeting (field/view) --------------
@@ -392,7 +438,7 @@ public:
     // Chips
     int32_t chipKinds[32] = {};
     int32_t chipKindCount = 0;
-    int32_t bonusOfChipKind[20] = {};
+    int32_t bonusOfChipKind[kChipKindLimit] = {};
     ChipColorTable chipColors;
 
     // Energy. The sub-grid holds a pool index + 1 where a cell lives (16
@@ -427,6 +473,11 @@ public:
     int32_t debrisLimit[kMaxFieldSize] = {};
     int32_t debrisInLayout[kMaxFieldSize] = {};
     int32_t debrisCount[kMaxFieldSize] = {};
+
+    // Decorations in level order (owned), and the decoration elements of
+    // the level that made none, kept to be written back as they were.
+    std::vector<Ryushka*> decorations;
+    TiXmlElement unreadDecorations{"Ryushki"};
 
     // Controllers of this field, in the order of their construction.
     std::vector<FieldController*> controllers;
@@ -508,6 +559,12 @@ public:
     bool shrinkChips = false;
     bool screenDim = false;
     float screenDimAlpha = 0;
+    bool cameraToReceiver = false;
+    std::string endLoopTrack;  // the receiver's looping track of a won level
+    bool levelCompleteShown = false, loseLifeShown = false;
+    // The title, the tally, the lose-life words and the level-complete letters.
+    std::unique_ptr<EndSceneParts, EndScenePartsDeleter> endScene;
+    std::vector<Message> scriptMessages;  // waiting for the hint window's layer to go
 
     // Camera
     float cameraX = 0, cameraY = 0;
@@ -530,6 +587,28 @@ public:
 
     // Bonus panel
     std::vector<BonusSlot> bonusSlots;
+    float bonusLight[4] = {};        // a slot's light while a chain of its colour is dragged
+    bool bonusLighterOn[4] = {};     // a BonusChipLighter runs for the slot
+
+    // Move search
+    std::vector<Chain> possibleChains;
+    std::array<std::array<int32_t, kSearchTableSize>, kSearchTableSize> searchTable{};
+    std::array<std::array<int32_t, kSearchTableSize>, kSearchTableSize> reshuffleKinds{};
+    std::vector<FieldCell> reshuffleMovable;
+    int32_t searchWindowPixels[4] = {};  // left, bottom, width, height
+    static constexpr int kMaxPathsPerStart = 64;
+    static constexpr int kMaxStepsPerStart = 4096;
+    int32_t searchPathsLeft = 0, searchStepsLeft = 0;
+    bool searchTruncated = false;
+
+    // Receiver arrow
+    float arrowAlpha = 0, arrowDirection = -1;
+    float arrowX = -1000, arrowY = -1000, arrowAngle = 0;
+    bool arrowMoving = false;
+    bool arrowTipPointing = false;  // a first-time tip points at the receiver
+    std::vector<Vec3> arrowHistory;
+    float arrowSampleTimer = 0;
+    SplinePath<float> arrowPathX, arrowPathY;
     float panelSelectHighlight = 0;
     FramedTextBox tooltip;
     float tooltipHoverTime = 0;
@@ -633,6 +712,26 @@ void DrawDottedPolygon(const std::vector<Point>& points, float time);
 
 // One log line, the first time a part of the game that is not built yet is asked for.
 void LogMissingPart(const char* what);
+
+// Bisection for the parameter t in [0, 1] at which the spline takes the
+// value: within 1 of it, or the middle of the bracket after 16 halvings.
+template <class T>
+float GameField::FindSplineParameter(const SplinePath<T>& spline, float value)
+{
+    float lo = 0, hi = 1;
+    for (int i = 0; i < 16; ++i) {
+        const float mid = (lo + hi) / 2;
+        const float atMid = spline.getGlobalFrame(mid) - value;
+        if (std::fabs(atMid) < 1)
+            return mid;
+        const float atHi = spline.getGlobalFrame(hi) - value;
+        if ((atMid >= 0) == (atHi >= 0))
+            hi = mid;
+        else
+            lo = mid;
+    }
+    return (lo + hi) / 2;
+}
 
 // Registers the widget type "GameField".
 void RegisterFieldTypes();

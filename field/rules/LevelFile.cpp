@@ -86,7 +86,7 @@ bool GameField::LoadLevel(const std::string& name)
         if (level < 80) {
             for (int i = 0; i < 4; ++i)
                 chipKinds[i] = kBookChips[book][i];
-            for (int k = 0; k < 20; ++k)
+            for (int k = 0; k < kChipKindLimit; ++k)
                 bonusOfChipKind[k] = -1;
             for (const auto& pair : kBookBonus[book])
                 bonusOfChipKind[pair[0]] = pair[1];
@@ -100,7 +100,7 @@ bool GameField::LoadLevel(const std::string& name)
 
         ReadLevelLayout(found, book);
         ReadReceivers(found, book);
-        ClearDecorations();
+        ReadDecorations(found->FirstChildElement("Ryushki"));
     }
 
     style.slot[kStrata] = resourceManager.GetTexture("#Strata_1", true);

@@ -193,6 +193,8 @@ void DealNewChip(GameField& f, Square& s, float fallDistance)
 
 }  // namespace
 
+int GameField::NewChipKind() { return DrawNewChip(*this, -1, false); }
+
 int GameField::RefillColumn(int c, bool useDelay, float startDelay)
 {
     const int bound = height;

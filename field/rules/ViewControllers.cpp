@@ -29,14 +29,6 @@ Vec3 LerpVec(const Vec3& a, const Vec3& b, float t)
     return Vec3(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t);
 }
 
-void MakeCurve(SplinePath<float>& curve, std::initializer_list<float> keys)
-{
-    curve = SplinePath<float>();
-    for (float k : keys)
-        curve.addKey(k);
-    curve.CalculateGradient(false);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -262,6 +254,8 @@ bool MoveFieldOnStart::IsFinished()
     if (progress < 1.0f)
         return false;
     progress = 1.0f;
+    field->arrowDirection = 1;
+    field->arrowMoving = true;
     field->fieldAlpha = 1.0f;
     if (fairyWasShown && faerie.IsShown())
         return false;

@@ -25,10 +25,13 @@ void GameField::ResetLevelUi()
     shrinkChips = false;
     screenDim = false;
     screenDimAlpha = 0;
+    ResetEndScene();
     endSteps.clear();
     endStepIndex = -1;
     timeBonusRunning = false;
     BuildBonusPanel();
+    ResetReceiverArrow();
+    possibleChains.clear();
     selectedBonus = -1;
     lastSelectedBonus = -1;
     for (size_t i = 0; i < receivers.size(); ++i) {

@@ -1,13 +1,25 @@
 // Parts of the field's presentation that are not in the game yet: the tips
-// and tutorials, the first-level demonstration, the end-of-level scene, the
-// lose-life effect, the decorations, the level title and the statistics
-// tally. Each entry point is the one place where its part will go. Until
-// then most do nothing (saying so once in the log); the first-level tip and
-// the end scene keep the game going in their simplest form.
-#include "engine/MessageManager.h"
+// and tutorials, the first-level demonstration, the receiver arrow's picture. Each
+// entry point is the one place where its part will go. Until then most do
+// nothing (saying so once in the log); the first-level tip keeps the game
+// going in its simplest form.
+#include <set>
+#include <string>
+
 #include "fairy/Faerie.h"
 #include "field/rules/GameField.h"
+#include "field/rules/TextControllers.h"
+#include "foundation/Log.h"
+#include "foundation/SoundSystem.h"
 #include "progress/GameInfo.h"
+
+void LogMissingPart(const char* what)
+{
+    // Compared by address: every caller names its part with a literal.
+    static std::set<const char*> reported;
+    if (reported.insert(what).second)
+        gameLog.Write(std::string("Поле: нет части игры \"") + what + "\", её место пусто", "Blue");
+}
 
 bool GameField::ShowFirstTimeTip(int kind, int, int, bool, bool)
 {
@@ -34,9 +46,22 @@ bool GameField::ShowDontShowHintConfirm()
     return false;
 }
 
-void GameField::DoReshuffleBonus() { LogMissingPart("reshuffle tool"); }
+// The reshuffle scenes without the fairy: the banner (no moves only), the
+// tool's sound and the new chips.
+void GameField::DoReshuffleBonus()
+{
+    LogMissingPart("tips and tutorials");
+    soundSystem.PlaySample("DoBonus4");
+    ReshuffleChips(0.37f);
+}
 
-void GameField::NoMovesReshuffle() { LogMissingPart("no-moves reshuffle"); }
+void GameField::NoMovesReshuffle()
+{
+    LogMissingPart("tips and tutorials");
+    StartController<ShowNoMovesReshuffle>(this);
+    soundSystem.PlaySample("DoBonus4");
+    ReshuffleChips(0.37f);
+}
 
 void GameField::AnimateFaerieHead(float) {}
 
@@ -54,76 +79,4 @@ void GameField::UpdateFirstLevelDemo(float) {}
 
 void GameField::DrawFirstLevelOverlay() {}
 
-// The end scene in its simplest form: the queued steps follow each other
-// (pauses and the timed steps last their time), the statistics are asked
-// for at kind 5 and the scene ends as the player would end it: onwards
-// after a win (kind 6), a restart after a loss (kind 12).
-void GameField::CheckLevelEnd()
-{
-    ++endStepIndex;
-    if (endStepIndex >= int(endSteps.size())) {
-        levelOver = false;
-        return;
-    }
-    LogMissingPart("end-of-level scene");
-    switch (endSteps[size_t(endStepIndex)].kind) {
-    case 5:
-        LogMissingPart("level statistics tally");
-        wiseTipPending = true;
-        AcceptMessage(Message("ShowStat"));
-        break;
-    case 6:
-        wiseTipPending = false;
-        AcceptMessage(Message("CompleteLevelCrossToBooks"));
-        break;
-    case 10:
-        shrinkChips = true;
-        break;
-    case 11:
-        LogMissingPart("lose-life effect");
-        break;
-    case 12:
-        AcceptMessage(Message("RestartLevelOnLoseLife"));
-        break;
-    default:
-        break;
-    }
-}
-
-void GameField::UpdateEndSequence(float dt)
-{
-    if (!levelOver || endStepIndex < 0 || endStepIndex >= int(endSteps.size()))
-        return;
-    EndStep& step = endSteps[size_t(endStepIndex)];
-    if (step.kind == 0 || step.kind == 1 || step.kind == 2) {
-        step.progress += dt * step.rate;
-        if (step.progress < 1)
-            return;
-        step.progress = 0;
-    }
-    CheckLevelEnd();
-}
-
-void GameField::ShowWiseTip()
-{
-    wiseTipPending = false;
-    levelOver = false;
-    AcceptMessage(Message("CompleteLevelCrossToBooks"));
-}
-
-void GameField::UpdateReceiverArrow(float) {}
-
 void GameField::DrawReceiverArrow() {}
-
-void GameField::ClearDecorations() { LogMissingPart("decorations"); }
-
-void GameField::UpdateDecorations(float) {}
-
-void GameField::DrawDecorations(int, int) {}
-
-void GameField::StartLevelTitle() { LogMissingPart("level title"); }
-
-void GameField::UpdateLevelTexts(float) {}
-
-void GameField::DrawLevelTexts() {}
-

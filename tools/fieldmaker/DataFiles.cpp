@@ -72,8 +72,6 @@ std::string TextFile()
         {"FirstLevelHelpText", "Веди мышью по трём и более одинаковым фишкам рядом: земля под ними рассыпется, и "
                                "{A}энергия{/A} потечёт к приёмнику."},
         {"MapButtonTip", "Карта уровня"},
-        {"Statistics", "Итоги уровня"},
-        {"LoseLifeText", "Время вышло! Попробуй ещё раз."},
         {"Bonus1Charged", "Лопата заряжена на #BonusCharged#"},
         {"Bonus2Charged", "Бомба заряжена на #BonusCharged#"},
         {"Bonus3Charged", "Обмен заряжен на #BonusCharged#"},
@@ -99,6 +97,23 @@ std::string TextFile()
         x << "  <text id=\"" << t[0] << "\"><formatedText text=\"" << t[1]
           << "\" font=\"Interface18\" formateWidth=\"260\"/></text>\n";
     x << "</TextResources>\n";
+    return Cp1251(x.str());
+}
+
+std::string HintFile()
+{
+    static const char* const kHints[][2] = {
+        {"BONUS_TIP21", "Теперь щёлкни по фишке другого цвета: они поменяются местами."},
+        {"BONUS_TIP0a", "Лопата копает только землю: щёлкни по клетке с землёй, где нет льда и камня."},
+    };
+    std::ostringstream x;
+    x << "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
+         "<!-- The fairy's words on the field, made by tools/fieldmaker. -->\n<HintMessages>\n";
+    for (const auto& h : kHints)
+        x << "  <Message id=\"" << h[0] << "\" onlyOkButton=\"true\" fromLevel=\"0\">\n"
+          << "    <formatedText text=\"" << h[1] << "\" font=\"Interface18\" formateWidth=\"260\"/>\n"
+          << "  </Message>\n";
+    x << "</HintMessages>\n";
     return Cp1251(x.str());
 }
 
@@ -282,21 +297,15 @@ std::string EffectFile()
     accent.startTime = 0.05f;
     accent.deadCountTime = 0.05f;
     x << EffectXml("ESourceAccent", {accent});
-    for (int n = 1; n <= 4; ++n) {
-        Emitter halo;
-        halo.shape = "ellipse";
-        halo.radius = 40;
-        halo.speed = 10;
-        halo.life = 1.5f;
-        halo.startTime = 1.5f;
-        halo.size = 14;
-        halo.sizeEnd = 4;
-        halo.colour = kBook[kElementBook[n - 1]];
-        x << EffectXml("BookGlow" + std::to_string(n), {halo});
-    }
     Emitter bonusSpark = Burst(12, 35, 0.6f, 6, {255, 240, 180});
     bonusSpark.texture = spark;
     x << EffectXml("BonusAccent", {bonusSpark});
+    // A charged panel slot: a ring of sparks round its icon.
+    Emitter slotRing = Burst(40, 60, 0.8f, 7, {255, 230, 140});
+    slotRing.shape = "ellipse";
+    slotRing.radius = 30;
+    slotRing.texture = spark;
+    x << EffectXml("BonusComplete", {slotRing});
     Emitter fishBubbles;
     fishBubbles.texture = bubble;
     fishBubbles.additive = false;
@@ -420,7 +429,8 @@ std::vector<std::string> MissingNames(const std::string& root)
     Need(missing, ResourceIds(root, "Sounds", "sample", "id"),
          Join({{"EnergyBegin1", "ClickBonus", "AddChipInChain", "ChipWrongSelect", "ChipSelect", "CancelBonus",
                 "ChipRemove", "ClearEarth", "IceBreak", "WallBreak", "ChipKnock", "LineBonus", "CrossBonus", "DoBonus1",
-                "DoBonus2", "DoBonus3", "Start", "ShowStat", "TimeUp", "LevelComplete"},
+                "DoBonus2", "DoBonus3", "DoBonus4", "BonusComplete", "MoveHint", "Start", "ShowStat", "TimeUp",
+                "LevelComplete"},
                Numbered("EnergyBegin", 1, 4), Numbered("BombExplode", 1, 3)}),
          "sample");
     Need(missing, ResourceIds(root, "Sounds", "track", "id"),
@@ -432,9 +442,9 @@ std::vector<std::string> MissingNames(const std::string& root)
             missing.push_back("font file font/" + font + ".txt");
 
     std::vector<std::string> effects = Join({{"LineBonusFlame", "ChipRemove", "ChipFire", "Iskra", "IskraLong",
-                                              "StartText", "ESourceAccent", "BonusAccent", "FishBubbles", "Bubbles"},
-                                             Numbered("EnergyBegin", 1, 4), Numbered("BombBoom", 1, 3),
-                                             Numbered("BookGlow", 1, 4)});
+                                              "StartText", "ESourceAccent", "BonusAccent", "BonusComplete", "FishBubbles",
+                                              "Bubbles"},
+                                             Numbered("EnergyBegin", 1, 4), Numbered("BombBoom", 1, 3)});
     for (const char* kind : kBookKinds)
         effects.push_back(std::string("ReceiverEffect") + kind);
     Need(missing, ChildNames(root + "/FieldEffects.xml", "Effect", "name"), effects, "effect");
@@ -443,7 +453,8 @@ std::vector<std::string> MissingNames(const std::string& root)
     Need(missing, strings, Join({{"Menu", "Score", "Level", "TimeUp", "NoMovesReshuffle", "LevelCompleteText"},
                                  Numbered("LevelName", 0, 15)}),
          "string");
-    std::vector<std::string> texts = {"FirstLevelHelpText", "MapButtonTip", "Statistics", "LoseLifeText",
+    // ("Statistics" and "LoseLifeText" are the end scene's, tools/endscenemaker.)
+    std::vector<std::string> texts = {"FirstLevelHelpText", "MapButtonTip",
                                       "Bonus1InfoText1", "Bonus1InfoText2", "Bonus1InfoText3", "Bonus3InfoText1",
                                       "Bonus3InfoText2"};
     for (const char* state : {"Charged", "Completed"})

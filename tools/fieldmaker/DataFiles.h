@@ -17,6 +17,8 @@ std::string ResourceFile(const std::vector<Picture>& pictures, const std::vector
                          const std::vector<Sound>& tracks);
 // FieldTexts.xml (Windows-1251).
 std::string TextFile();
+// FieldHints.xml: the fairy's words on the field (Windows-1251).
+std::string HintFile();
 // FieldEffects.xml: complete particle systems in every effect.
 std::string EffectFile();
 

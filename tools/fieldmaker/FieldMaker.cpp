@@ -5,8 +5,8 @@
 // Into the game folder: level.xml (a level for every name of LevelMap.xml,
 // each checked to be winnable in its time); the configuration files
 // ChipColors.xml, FieldStyles.xml, FieldSettings.xml, scope.xml and
-// GamePanel.xml.
-// Into the fixture folder: the two small levels of the field's window test,
+// GamePanel.xml; the field's resources, texts, effects and hints.
+// Into the fixture folder: the small levels of the field's window test,
 // in a level.xml of their own.
 #include <tinyxml.h>
 
@@ -90,14 +90,20 @@ bool MakeLevels(const std::string& root)
            ok;
 }
 
-// The window test's two levels, in a level file of their own.
+// The window test's levels, in a level file of their own.
 bool MakeTestLevels(const std::string& root, const std::string& folder)
 {
     const std::vector<std::string> names = LevelNames(root + "/LevelMap.xml");
     if (names.empty())
         return false;
     const Level winnable = WinnableTestLevel(names[1]), unreachable = UnreachableTestLevel(names[3]);
+    const Level bonus = BonusTestLevel(names[2]), noMoves = NoMovesTestLevel(names[4]);
     bool ok = true;
+    for (const Level* level : {&bonus, &noMoves})
+        for (const std::string& problem : CheckLevel(*level)) {
+            std::fprintf(stderr, "fieldmaker: test level %d: %s\n", level->number, problem.c_str());
+            ok = false;
+        }
     for (const std::string& problem : CheckLevel(winnable)) {
         std::fprintf(stderr, "fieldmaker: winnable test level: %s\n", problem.c_str());
         ok = false;
@@ -108,10 +114,12 @@ bool MakeTestLevels(const std::string& root, const std::string& folder)
     }
     return MakeFolder(folder) &&
            WriteText(folder + "/level.xml",
-                     LevelFile({winnable, unreachable},
+                     LevelFile({winnable, bonus, unreachable, noMoves},
                                "The field's window test, made by tools/fieldmaker. Level 1 plays the first: "
-                               "three squares of earth lie between the source and the receiver, 300 s. Level 3 "
-                               "plays the second: its source is walled in by stones and the time is 3 s.")) &&
+                               "three squares of earth lie between the source and the receiver, 300 s. Level 2 "
+                               "plays the second: a horizontal bonus square beside the source opens the way. "
+                               "Level 3 plays the third: its source is walled in by stones and the time is 3 s. "
+                               "Level 5 plays the fourth: five chip squares in a row amid stones.")) &&
            ok;
 }
 
@@ -138,6 +146,7 @@ int main(int argc, char** argv)
     ok = WriteText(root + "/FieldResources.xml", ResourceFile(pictures, samples, tracks)) && ok;
     ok = WriteText(root + "/FieldTexts.xml", TextFile()) && ok;
     ok = WriteText(root + "/FieldEffects.xml", EffectFile()) && ok;
+    ok = WriteText(root + "/FieldHints.xml", HintFile()) && ok;
     for (const std::string& name : MissingNames(root)) {
         std::fprintf(stderr, "fieldmaker: the field needs %s\n", name.c_str());
         ok = false;

@@ -608,6 +608,39 @@ Level UnreachableTestLevel(const std::string& name)
                      3);
 }
 
+Level BonusTestLevel(const std::string& name)
+{
+    // A horizontal bonus square right of the source, the only open square
+    // beside it: the energy fills it, and its rays, reach 3, break the three
+    // squares of earth that lie between it and the receiver.
+    return TestLevel(name, 2,
+                     {".............",
+                      ".111111111111",
+                      ".111111000111",
+                      ".1eH111000111",
+                      ".111111000111",
+                      ".111111111111",
+                      "............."},
+                     300);
+}
+
+Level NoMovesTestLevel(const std::string& name)
+{
+    // The source and the four squares of earth (three levels) between it
+    // and the receiver hold the only chips, amid stones: a chain there needs
+    // three like chips side by side, so the field mostly stands without one
+    // and deals the five anew.
+    return TestLevel(name, 4,
+                     {".............",
+                      ".SSSSSSSSSSSS",
+                      ".SSSSSS000SSS",
+                      ".Se3333000SSS",
+                      ".SSSSSS000SSS",
+                      ".SSSSSSSSSSSS",
+                      "............."},
+                     300);
+}
+
 // ---------------------------------------------------------------- checks
 
 std::vector<std::string> CheckLevel(const Level& level, int* peakLive)

@@ -71,11 +71,16 @@ std::vector<std::string> CheckLevel(const Level& level, int* peakLive = nullptr)
 // The whole level file for these levels.
 std::string LevelFile(const std::vector<Level>& levels, const std::string& comment);
 
-// The field's window test plays two small levels on Levels 1 and 3 of the
-// first book: a winnable one (the source three squares of earth from a
-// near receiver) and one whose source is walled in by stones, with 3 s.
+// The field's window test plays small levels on Levels 1, 2, 3 and 5 of the first
+// book: a winnable one (the source three squares of earth from a near
+// receiver) and one whose source is walled in by stones, with 3 s.
 Level WinnableTestLevel(const std::string& name);
 Level UnreachableTestLevel(const std::string& name);
+// On Level 2: the source beside a horizontal bonus square whose rays open
+// the way to the receiver without a move of the player's.
+Level BonusTestLevel(const std::string& name);
+// On Level 5: five chip squares in a row amid stones, mostly without a chain.
+Level NoMovesTestLevel(const std::string& name);
 
 // The largest sample level, the one the field's benchmarks play: number 63,
 // "Сосновый бор 4" of LevelMap.xml (the player's Level 79). Its source lies

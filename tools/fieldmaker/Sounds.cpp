@@ -111,6 +111,15 @@ std::vector<Sound> FieldSounds()
         {"DoBonus1", "field_shovel.wav", [] { return Crumble(0.45, 0.6, 51); }},
         {"DoBonus2", "field_bomb.wav", [] { return Boom(0.9, 90, 61); }},
         {"DoBonus3", "field_swap.wav", [] { Mono m = Silence(0.5); AddSweep(m, 0, 0.5, 400, 900, 0.5, 0.2); AddSweep(m, 0, 0.5, 900, 400, 0.3, 0.2); return m; }},
+        {"DoBonus4", "field_reshuffle.wav",
+         [] {
+             Mono m = Silence(0.7);
+             for (int i = 0; i < 4; ++i)
+                 AddSweep(m, 0.15 * i, 0.15 * i + 0.2, 300, 1200, 0.35, 0.15);
+             return m;
+         }},
+        {"BonusComplete", "field_bonus_complete.wav", [] { return Chime({76, 79, 84, 88}, 0.08, 0.4); }},
+        {"MoveHint", "field_move_hint.wav", [] { return Chime({84, 88}, 0.1, 0.25); }},
         {"Start", "field_start.wav", [] { return Chime({67, 72, 76, 79, 84}, 0.09, 0.4); }},
         {"ShowStat", "field_stat.wav", [] { return Chime({72, 79, 84}, 0.12, 0.35); }},
         {"TimeUp", "field_time_up.wav", [] { return Chime({81, 77, 81, 77}, 0.15, 0.45); }},
