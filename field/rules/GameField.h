@@ -332,7 +332,10 @@ public:
     void ResetReceiverArrow();
     template <class T>
     static float FindSplineParameter(const SplinePath<T>& spline, float value);
+    // The field's own arrow, while it is shown; the first-level help box
+    // shows one of its own with the At form.
     void DrawReceiverArrow();
+    void DrawReceiverArrowAt(float x, float y, float angle, float alpha);
     void DrawReceiverActivation();
     void BuildPauseMap();
     void BuildMap();
@@ -605,6 +608,7 @@ public:
     float arrowAlpha = 0, arrowDirection = -1;
     float arrowX = -1000, arrowY = -1000, arrowAngle = 0;
     bool arrowMoving = false;
+    bool arrowShown = false;
     bool arrowTipPointing = false;  // a first-time tip points at the receiver
     std::vector<Vec3> arrowHistory;
     float arrowSampleTimer = 0;
@@ -672,6 +676,7 @@ public:
     std::array<Texture*, 5> receiverTree{};
     Texture *mapTexture = nullptr, *mapEarth = nullptr, *mapScope = nullptr, *mapSymbols = nullptr,
             *mapImages = nullptr;
+    Texture* receiverArrowTexture = nullptr;
     std::vector<MapQuad> mapGround, mapEnergy, mapBorder;
 
 private:

@@ -63,7 +63,22 @@ void GameField::DrawDisplay()
                 renderDevice.Translate(Vec3(float(bonusSlots[s].x + 40), float(bonusSlots[s].y - 20), 0));
                 renderDevice.Scale(0.5f);
                 const float u = float((k % 5) * 44) / 256.0f, v = 1 - float((k / 5) * 44 + 44) / 256.0f;
-                renderDevice.DrawQuad(Rect(-22, -22, 44, 44), u, u + 0.171875f, v, v + 0.171875f);
+                const Rect cell(-22, -22, 44, 44);
+                renderDevice.DrawQuad(cell, u, u + 0.171875f, v, v + 0.171875f);
+                // A chain of the chip's colour lights the slot: an additive,
+                // slightly larger copy of the chip.
+                const float light = s < 4 ? bonusLight[s] : 0.0f;
+                const int a = light >= 1 ? 255 : int(light * 255);
+                if (light > 0 && a >= 1) {
+                    renderDevice.SetBlendMode(2);
+                    renderDevice.SetColor(Color(255, 255, 255, uint8_t(FieldAlpha(a))));
+                    renderDevice.PushMatrix();
+                    renderDevice.Scale(1 + 0.1f * light);
+                    renderDevice.DrawQuad(cell, u, u + 0.171875f, v, v + 0.171875f);
+                    renderDevice.PopMatrix();
+                    renderDevice.ResetColor();
+                    renderDevice.SetBlendMode(0);
+                }
                 renderDevice.PopMatrix();
             }
         }

@@ -1,6 +1,6 @@
 // The bonus panel's icons with their charge, highlight and the chosen tool
-// flying to the pointer; the receivers' activation pictures; the dotted
-// rings and lines that point out squares.
+// flying to the pointer; the receivers' activation pictures; the receiver
+// arrow; the dotted rings and lines that point out squares.
 #include <algorithm>
 #include <cmath>
 
@@ -14,6 +14,7 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 constexpr int kAdditive = 2, kAlphaBlend = 0;
+const Vec3 kZAxis(0, 0, 1);
 
 uint8_t AlphaOf(float f) { return uint8_t(f <= 0 ? 0 : f >= 1 ? 255 : int(255 * f)); }
 
@@ -147,6 +148,35 @@ void GameField::DrawReceiverActivation()
     default:
         break;
     }
+}
+
+void GameField::DrawReceiverArrow()
+{
+    if (arrowShown)
+        DrawReceiverArrowAt(arrowX, arrowY, arrowAngle, arrowAlpha);
+}
+
+void GameField::DrawReceiverArrowAt(float x, float y, float angle, float alpha)
+{
+    if (!receiverArrowTexture)
+        return;
+    renderDevice.SetColor(Color(255, 255, 255, AlphaOf(alpha)));
+    // The arrow bobs toward its point; its position is in the view, which
+    // starts 44 pixels up the screen.
+    const float b = 10 * (1 - std::fabs(std::sin(4 * clock)));
+    const float degrees = angle * 180 / kPi - 90;
+    receiverArrowTexture->Bind();
+    renderDevice.PushMatrix();
+    renderDevice.Translate(Vec3(x + b * std::cos(angle), y + 44 + b * std::sin(angle), 0));
+    renderDevice.PushMatrix();
+    renderDevice.Translate(Vec3(10, -10, 0));
+    renderDevice.Rotate(kZAxis, degrees);
+    renderDevice.DrawQuad(Rect(-64, -64, 128, 128), 0.5f, 1, 0, 1);
+    renderDevice.PopMatrix();
+    renderDevice.Rotate(kZAxis, degrees);
+    renderDevice.DrawQuad(Rect(-64, -64, 128, 128), 0, 0.5f, 0, 1);
+    renderDevice.PopMatrix();
+    renderDevice.ResetColor();
 }
 
 void DrawDottedFrame(float cx, float cy, float r, float time)

@@ -56,6 +56,7 @@ void GameField::LoadDisplayTextures()
     gaugeFrame = Lookup("ProbRamka");
     receiverTreeGlow = Lookup("RecTreeGlow");
     receiverWaterfall = Lookup("RecWaterFall");
+    receiverArrowTexture = Lookup("RecArrow");
     for (int i = 0; i < 5; ++i)
         receiverTree[size_t(i)] = Lookup("RecTree" + IntToString(i + 1));
     mapTexture = Lookup("Map");

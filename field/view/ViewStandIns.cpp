@@ -1,5 +1,5 @@
 // Parts of the field's presentation that are not in the game yet: the tips
-// and tutorials, the first-level demonstration, the receiver arrow's picture. Each
+// and tutorials, the first-level demonstration. Each
 // entry point is the one place where its part will go. Until then most do
 // nothing (saying so once in the log); the first-level tip keeps the game
 // going in its simplest form.
@@ -78,5 +78,3 @@ void GameField::SetupFirstLevelDemo() { LogMissingPart("first-level demonstratio
 void GameField::UpdateFirstLevelDemo(float) {}
 
 void GameField::DrawFirstLevelOverlay() {}
-
-void GameField::DrawReceiverArrow() {}

@@ -47,7 +47,8 @@ protected:
                                  Picture{"FramePiece", 16, 16}, Picture{"Map", 512, 512},
                                  Picture{"MapEarth", 256, 256}, Picture{"MapScope", 256, 256},
                                  Picture{"MapSymbols", 256, 128}, Picture{"MapImages", 256, 256},
-                                 Picture{"RecTreeGlow", 256, 256}, Picture{"RecWaterFall", 128, 512}})
+                                 Picture{"RecTreeGlow", 256, 256}, Picture{"RecWaterFall", 128, 512},
+                                 Picture{"RecArrow", 256, 128}})
             AddTexture(p.id, p.w, p.h);
         for (int i = 1; i <= 5; ++i)
             AddTexture("RecTree" + std::to_string(i), 256, 256);

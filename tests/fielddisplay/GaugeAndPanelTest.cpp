@@ -1,4 +1,5 @@
-// The time gauge, the bonus panel, the receivers' pictures and the dotted rings.
+// The time gauge, the bonus panel, the receivers' pictures, the receiver
+// arrow and the dotted rings.
 #include <cmath>
 
 #include "engine/Input.h"
@@ -267,6 +268,138 @@ TEST_F(Panel, TheReceiverTakesItsBookFromTheLevelNotThePlayersNextLevel)
         EXPECT_EQ(DrawsOf("RecTree5").empty(), !c.tree) << c.level;
         EXPECT_EQ(DrawsOf("RecWaterFall").empty(), !c.fall) << c.level;
     }
+}
+
+TEST_F(Panel, TheChipsOfALitSlotGetAGrownAdditiveCopy)
+{
+    StartPlain();
+    MakeSlots();
+    // Kinds 3 and 9 of the level's set (4, 3, 2, 9) charge the second slot.
+    for (int& slot : field->bonusOfChipKind)
+        slot = -1;
+    field->bonusOfChipKind[3] = 1;
+    field->bonusOfChipKind[9] = 1;
+    const platform::TextureHandle chips = Handle("Chips");
+    struct Case {
+        float light, fade;
+        int glowAlpha;  // -1: no copy
+    };
+    for (const Case& c : {Case{0.5f, 1, 127}, Case{1, 1, 255}, Case{0.5f, 0.5f, 63}, Case{0.001f, 1, -1},
+                          Case{0, 1, -1}}) {
+        field->bonusLight[1] = c.light;
+        field->fieldAlpha = c.fade;
+        rec->ClearLog();
+        renderDevice.Begin2D();
+        field->DrawDisplay();
+        renderDevice.End2D();
+        std::vector<const RecordingDevice::DrawCall*> drawn;
+        for (const RecordingDevice::DrawCall& d : rec->draws)
+            if (d.state.texture0 == chips)
+                drawn.push_back(&d);
+        const bool glows = c.glowAlpha >= 0;
+        ASSERT_EQ(drawn.size(), glows ? 4u : 2u) << c.light;
+        // Both chips sit half size at the same place right of the slot's
+        // icon (351 + 40, 42 - 20), kind 3 first and kind 9 over it.
+        const size_t step = glows ? 2 : 1;
+        for (size_t i = 0; i < drawn.size(); i += step) {
+            const auto& m = drawn[i]->state.world.m;
+            EXPECT_NEAR(m[3][0] + 400.5f, 391, 0.01f) << c.light;
+            EXPECT_NEAR(m[3][1] + 299.5f, 22, 0.01f) << c.light;
+            EXPECT_NEAR(m[0][0], 0.5f, 1e-5f) << c.light;
+            EXPECT_EQ(Alpha(*drawn[i]), 255) << c.light;
+        }
+        float u[2] = {1, 1};
+        for (size_t k = 0; k < 2; ++k)
+            for (const RenderVertex& v : drawn[k * step]->vertices)
+                u[k] = std::min(u[k], v.u);
+        EXPECT_FLOAT_EQ(u[0], 132.0f / 256) << c.light;
+        EXPECT_FLOAT_EQ(u[1], 176.0f / 256) << c.light;
+        if (!glows)
+            continue;
+        for (size_t i = 1; i < 4; i += 2) {
+            EXPECT_EQ(Alpha(*drawn[i]), c.glowAlpha) << c.light;
+            EXPECT_EQ(drawn[i]->state.blendDestination, platform::BlendFactor::One) << c.light;
+            EXPECT_NEAR(drawn[i]->state.world.m[0][0], 0.5f * (1 + 0.1f * c.light), 1e-5f) << c.light;
+        }
+    }
+}
+
+TEST_F(Panel, TheReceiverArrowBobsTowardItsPointWithItsShadowBehind)
+{
+    StartPlain();
+    const platform::TextureHandle arrow = Handle("RecArrow");
+    struct Case {
+        bool shown;
+        float angle, clock, alpha;
+        float x, y;     // where the arrow is drawn, screen pixels
+        float turnCos;  // the picture's turn: angle - 90 degrees
+    };
+    const float quarter = 3.14159265f / 2;
+    for (const Case& c : {Case{true, 0, 0, 0.5f, 310, 244, 0}, Case{true, quarter, 0, 1, 300, 254, 1},
+                          Case{true, 0, quarter / 4, 1, 300, 244, 0}, Case{false, 0, 0, 1, 0, 0, 0}}) {
+        field->arrowShown = c.shown;
+        field->arrowX = 300;
+        field->arrowY = 200;
+        field->arrowAngle = c.angle;
+        field->arrowAlpha = c.alpha;
+        field->clock = c.clock;
+        rec->ClearLog();
+        renderDevice.Begin2D();
+        field->DrawReceiverArrow();
+        renderDevice.End2D();
+        std::vector<const RecordingDevice::DrawCall*> drawn;
+        for (const RecordingDevice::DrawCall& d : rec->draws)
+            if (d.state.texture0 == arrow)
+                drawn.push_back(&d);
+        if (!c.shown) {
+            EXPECT_TRUE(drawn.empty());
+            continue;
+        }
+        ASSERT_EQ(drawn.size(), 2u) << c.angle << " " << c.clock;
+        // The shadow first, 10 right and 10 down, from the picture's right half.
+        const float shift[2] = {10, 0};
+        const float uFrom[2] = {0.5f, 0};
+        for (size_t i = 0; i < 2; ++i) {
+            const auto& m = drawn[i]->state.world.m;
+            EXPECT_NEAR(m[3][0] + 400.5f, c.x + shift[i], 0.01f) << i << " " << c.angle << " " << c.clock;
+            EXPECT_NEAR(m[3][1] + 299.5f, c.y - shift[i], 0.01f) << i << " " << c.angle << " " << c.clock;
+            EXPECT_NEAR(m[0][0], c.turnCos, 1e-5f) << i << " " << c.angle;
+            float lo = 1, hi = 0;
+            for (const RenderVertex& v : drawn[i]->vertices) {
+                lo = std::min(lo, v.u);
+                hi = std::max(hi, v.u);
+            }
+            EXPECT_FLOAT_EQ(lo, uFrom[i]) << i;
+            EXPECT_FLOAT_EQ(hi, uFrom[i] + 0.5f) << i;
+            EXPECT_EQ(Alpha(*drawn[i]), int(255 * c.alpha)) << i << " " << c.alpha;
+        }
+    }
+}
+
+TEST_F(Panel, TheHelpBoxShowsItsOwnArrowAndHidesTheFieldsForTheLevel)
+{
+    StartPlain(0);
+    FormattedText box;
+    box.width = 200;
+    box.height = 40;
+    GUI.formattedTexts["FirstLevelHelpText"] = box;
+    field->playStarted = true;
+    field->arrowShown = true;
+    field->arrowX = 100;
+    field->arrowY = 100;
+    field->arrowAlpha = 1;
+    field->helpState = 2;
+    field->clock = 3.14159265f / 8;  // no bob
+    DrawFrame();
+    GUI.formattedTexts.erase("FirstLevelHelpText");
+    // Only the box's arrow: at 725 - 200 / 2 + 10 and 403 + 44, fully shown.
+    const auto drawn = DrawsOf("RecArrow");
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_NEAR(drawn[1]->state.world.m[3][0] + 400.5f, 635, 0.01f);
+    EXPECT_NEAR(drawn[1]->state.world.m[3][1] + 299.5f, 447, 0.01f);
+    EXPECT_EQ(Alpha(*drawn[1]), 255);
+    EXPECT_FALSE(field->arrowShown);
+    EXPECT_EQ(field->arrowAlpha, 0.0f);
 }
 
 }  // namespace
