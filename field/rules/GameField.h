@@ -341,6 +341,8 @@ public:
     void BuildMap();
     void DrawMapScreen();
     void DrawDisplay();
+    void DrawEditorStatistics();
+    void DrawEditorTimeBar();
     void UpdateBubbles(float dt);
     void ClearDecorations();
     // The decorations of a level's `Ryushki` element (none without one).

@@ -107,6 +107,8 @@ void GameField::Draw()
     effects4.Draw();
     DrawFirstLevelOverlay();
     DrawStartPointer();
+    if (editorMode)
+        DrawEditorStatistics();
     renderDevice.PopMatrix();
     renderDevice.SetMatrixMode(1);
 
@@ -133,6 +135,8 @@ void GameField::Draw()
         faerie.Draw();
     if (!editorMode)
         tooltip.Draw(1.0f);
+    else
+        DrawEditorTimeBar();
     renderDevice.ResetColor();
     renderDevice.PopMatrix();
 }

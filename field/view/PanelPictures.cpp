@@ -158,7 +158,7 @@ void GameField::DrawReceiverArrow()
 
 void GameField::DrawReceiverArrowAt(float x, float y, float angle, float alpha)
 {
-    if (!receiverArrowTexture)
+    if (!receiverArrowTexture || alpha <= 0)
         return;
     renderDevice.SetColor(Color(255, 255, 255, AlphaOf(alpha)));
     // The arrow bobs toward its point; its position is in the view, which

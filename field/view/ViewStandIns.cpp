@@ -1,8 +1,8 @@
 // Parts of the field's presentation that are not in the game yet: the tips
-// and tutorials, the first-level demonstration. Each
-// entry point is the one place where its part will go. Until then most do
-// nothing (saying so once in the log); the first-level tip keeps the game
-// going in its simplest form.
+// and tutorials, the first-level demonstration, the level editor's
+// overlays. Each entry point is the one place where its part will go. Until
+// then most do nothing (saying so once in the log); the first-level tip
+// keeps the game going in its simplest form.
 #include <set>
 #include <string>
 
@@ -78,3 +78,7 @@ void GameField::SetupFirstLevelDemo() { LogMissingPart("first-level demonstratio
 void GameField::UpdateFirstLevelDemo(float) {}
 
 void GameField::DrawFirstLevelOverlay() {}
+
+void GameField::DrawEditorStatistics() {}
+
+void GameField::DrawEditorTimeBar() {}
