@@ -505,11 +505,16 @@ TEST_F(FieldPlay, AFieldWithoutAChainIsDealtAnewAndAnIdlePlayerSeesTheChainPulse
             Drag(chain);
             continue;
         }
-        // The field stands still once the energy has settled: the banner
-        // comes then, however long that takes on a slow machine.
-        window_.Click(frame_.CentreX(1), frame_.CentreY(1));
-        e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
-        banner = window_.WaitFor(ShowsBanner, screens_ / "3-no-moves-banner.png", kPatience);
+        // A press during the level's opening movement is refused, so the
+        // stone is pressed again until play starts; the banner comes once
+        // the energy has settled, however long that takes.
+        const int stoneX = frame_.CentreX(1), stoneY = frame_.CentreY(1);
+        banner = static_cast<bool>(RepeatUntil(
+            [&] {
+                window_.Click(stoneX, stoneY);
+                e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
+            },
+            ShowsBanner, screens_ / "3-no-moves-banner.png"));
         break;
     }
     ASSERT_TRUE(banner) << "no banner over a field without a chain\n" << Log();
