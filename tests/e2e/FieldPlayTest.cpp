@@ -260,10 +260,12 @@ protected:
         Board now{};
         Frame lastFrame;
         bool still = false;
+        std::string why;
         window_.WaitFor(
             [&](const e2e::Screenshot& s) {
                 now = ReadBoard(s, frame_);
                 still = frame_.left == lastFrame.left && frame_.top == lastFrame.top && frame_.Found();
+                why = still ? "" : "the frame moved or was not found; ";
                 lastFrame = frame_;
                 // Most chips are read and none changed (a chip over the
                 // energy's glow may not be read every time).
@@ -271,16 +273,23 @@ protected:
                 for (const Cell& c : usable) {
                     const int a = now[size_t(c.first)][size_t(c.second)], b = last[size_t(c.first)][size_t(c.second)];
                     read += a >= 0;
-                    still = still && (a == b || a < 0 || b < 0);
+                    if (!(a == b || a < 0 || b < 0)) {
+                        still = false;
+                        why += "(" + std::to_string(c.first) + ", " + std::to_string(c.second) + ") changed from " +
+                               std::to_string(b) + " to " + std::to_string(a) + "; ";
+                    }
                 }
-                still = still && read * 5 >= usable.size() * 4;
+                if (read * 5 < usable.size() * 4) {
+                    still = false;
+                    why += std::to_string(read) + " of " + std::to_string(usable.size()) + " chips read";
+                }
                 last = now;
                 return still;
             },
             screens_ / shot, kPatience);
         [&] {
             ASSERT_TRUE(still) << "the board never came to rest; the field was found at " << frame_.left << ", "
-                               << frame_.top;
+                               << frame_.top << "; last look: " << why;
         }();
         return now;
     }
@@ -514,6 +523,11 @@ TEST_F(FieldPlay, AFieldWithoutAChainIsDealtAnewAndAnIdlePlayerSeesTheChainPulse
             Drag(chain);
             continue;
         }
+        // A chip under the receiver's sparks may go unread: a chain could
+        // hide there, so only a board read whole is taken for one without.
+        if (!std::all_of(row.begin(), row.end(),
+                         [&](const Cell& c) { return board[size_t(c.first)][size_t(c.second)] >= 0; }))
+            continue;
         // A press during the level's opening movement is refused, so the
         // stone is pressed again until play starts; the banner comes once
         // the energy has settled, however long that takes.
