@@ -1,10 +1,9 @@
-// Parts of the field's presentation that are not in the game yet: the tips
-// and tutorials, the first-level demonstration, the end-of-level scene, the
+// Parts of the field's presentation that are not in the game yet: the
+// end-of-level scene, the
 // display, the maps, the lose-life effect, the decorations, the level title
 // and the statistics tally, the style's ambience. Each entry point is the
 // one place where its part will go. Until then most do nothing (saying so
-// once in the log); the first-level tip and the end scene keep the game
-// going in their simplest form.
+// once in the log); the end scene keeps the game going in its simplest form.
 #include <set>
 #include <string>
 
@@ -24,65 +23,7 @@ void LogMissingPart(const char* what)
         gameLog.Write(std::string("Поле: нет части игры \"") + what + "\", её место пусто", "Blue");
 }
 
-bool GameField::ShowFirstTimeTip(int kind, int, int, bool, bool)
-{
-    // The first-level tip counts as shown, so that level 0 takes presses.
-    if (kind == 0)
-        gameInfo.MarkHintShown("FIRST_LEVEL_START");
-    LogMissingPart("tips and tutorials");
-    return false;
-}
-
-bool GameField::ShowNextTip()
-{
-    FindPossibleChains();
-    return false;
-}
-
-void GameField::UpdateLevelTip(float) {}
-
-void GameField::ShowBonusTip(int) {}
-
-bool GameField::ShowDontShowHintConfirm()
-{
-    dontShowConfirmAsked = true;
-    return false;
-}
-
-// The reshuffle scenes without the fairy: the banner (no moves only), the
-// tool's sound and the new chips.
-void GameField::DoReshuffleBonus()
-{
-    LogMissingPart("tips and tutorials");
-    soundSystem.PlaySample("DoBonus4");
-    ReshuffleChips(0.37f);
-}
-
-void GameField::NoMovesReshuffle()
-{
-    LogMissingPart("tips and tutorials");
-    StartController<ShowNoMovesReshuffle>(this);
-    soundSystem.PlaySample("DoBonus4");
-    ReshuffleChips(0.37f);
-}
-
-void GameField::AnimateFaerieHead(float) {}
-
-void GameField::ResetLevelTips() {}
-
-void GameField::ShowLevelStartFairy()
-{
-    faerie.Hide(true, true);
-    debrisTipWaiting = false;
-}
-
 void GameField::PrepareLevelStartDisplay() { LogMissingPart("field display"); }
-
-void GameField::SetupFirstLevelDemo() { LogMissingPart("first-level demonstration"); }
-
-void GameField::UpdateFirstLevelDemo(float) {}
-
-void GameField::DrawFirstLevelOverlay() {}
 
 // The end scene in its simplest form: the queued steps follow each other
 // (pauses and the timed steps last their time), the statistics are asked
