@@ -165,7 +165,7 @@ bool GameField::ShowFirstTimeTip(int kind, int column, int row, bool interruptCh
         px = float(n < 2 ? s.x + 20 : s.x - 20);
         py = float(s.y + 20);
     };
-    auto found = [&](bool ok, int gc, int gr, int offsetH, int offsetL) {
+    auto found = [&](bool ok, const int& gc, const int& gr, int offsetH, int offsetL) {
         if (ok) {
             column = gc - 1;
             row = gr - 1;
