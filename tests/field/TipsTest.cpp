@@ -656,3 +656,29 @@ TEST_F(FirstLevel, ALevelWithoutReceiversSkipsTheReceiversStop)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TipHints, TheSampleGameHasTheTextOfEveryTip)
+{
+    HintBook book;
+    ASSERT_TRUE(book.Load((std::filesystem::path(QV_SOURCE_DIR) / "data" / "FieldHints.xml").string()));
+    for (const char* id :
+         {"FIRST_LEVEL_START", "THIS_IS_TIMER", "THIS_IS_ICE", "THIS_IS_MUSOR", "THIS_IS_WALL", "THIS_IS_BONUS3",
+          "THIS_IS_BONUS1", "THIS_IS_COLLECTING_BONUS", "THIS_IS_COLLECTING_BONUS1", "THIS_IS_COLLECTING_BONUS4",
+          "THIS_IS_COLLECTING_BONUS1Empty", "THIS_IS_COLLECTING_BONUS4Empty", "THIS_IS_COLLECTING_BONUS_CHIP",
+          "THIS_IS_ENERGY", "THIS_IS_ENERGY_RECEIVER", "ARROW_ON_RECEIVER", "THIS_IS_MAP_BUTTON",
+          "THIS_IS_EARTHLEVEL", "DRIVE_ENERGY_AND_FINISH_LEVEL", "BONUS_TIP0", "BONUS_TIP1", "BONUS_TIP2",
+          "DontShowHintConfirm", "LEVEL4_WISETIP1", "LEVEL4_WISETIP4", "LEVEL9_WISETIP1", "LEVEL9_WISETIP4",
+          "LEVEL16_WISETIP", "LEVEL7_WISETIP", "LEVEL11_WISETIP", "LEVEL79_WISETIP1", "LEVEL79_WISETIPRestart",
+          "LEVEL80_WISETIP1", "LEVEL80_WISETIP2", "LEVEL80_WISETIPRestart1", "LEVEL80_WISETIPRestart3"})
+        EXPECT_NE(book.Find(id), nullptr) << id;
+    const HintMessage* debris = book.Find("THIS_IS_MUSOR");
+    ASSERT_NE(debris, nullptr);
+    EXPECT_EQ(debris->fromLevel, 2);
+    const HintMessage* question = book.Find("DontShowHintConfirm");
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(question->yesNo);
+}
+
+}  // namespace
