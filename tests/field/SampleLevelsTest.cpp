@@ -106,4 +106,19 @@ TEST_F(SampleLevels, EveryLevelReadsHasOneSourceAndOneReceiverAndCanBeWon)
     gameInfo.DeletePlayer("Sampler");
 }
 
+TEST_F(SampleLevels, TheFirstLevelLaysOutItsDemonstrationChain)
+{
+    const std::vector<std::string> names = LevelNames();
+    ASSERT_FALSE(names.empty());
+    gameInfo.AddNewPlayer("Sampler");
+    gameInfo.setActivePlayer("Sampler");
+    gameInfo.setLevel(0);
+    field = std::make_unique<GameField>("GameField", nullptr);
+    field->StartNamedLevel(names[0]);
+    const int c = field->energySourceColumn, r = field->energySourceRow;
+    EXPECT_EQ(field->demoChain, (Chain{FieldCell(c + 2, r), FieldCell(c + 3, r), FieldCell(c + 4, r)}));
+    field.reset();
+    gameInfo.DeletePlayer("Sampler");
+}
+
 }  // namespace
