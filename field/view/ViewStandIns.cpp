@@ -39,6 +39,7 @@ void GameField::CheckLevelEnd()
     LogMissingPart("end-of-level scene");
     switch (endSteps[size_t(endStepIndex)].kind) {
     case 5:
+        LogMissingPart("level statistics tally");
         wiseTipPending = true;
         AcceptMessage(Message("ShowStat"));
         break;
@@ -48,6 +49,9 @@ void GameField::CheckLevelEnd()
         break;
     case 10:
         shrinkChips = true;
+        break;
+    case 11:
+        LogMissingPart("lose-life effect");
         break;
     case 12:
         AcceptMessage(Message("RestartLevelOnLoseLife"));
@@ -94,7 +98,7 @@ void GameField::DrawDisplay() {}
 
 void GameField::UpdateBubbles(float) {}
 
-void GameField::ClearDecorations() {}
+void GameField::ClearDecorations() { LogMissingPart("decorations"); }
 
 void GameField::UpdateDecorations(float) {}
 
