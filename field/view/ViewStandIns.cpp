@@ -4,8 +4,9 @@
 // and the statistics tally, the style's ambience. Each entry point is the
 // one place where its part will go. Until then most do nothing (saying so
 // once in the log); the end scene keeps the game going in its simplest form.
-#include <set>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/MessageManager.h"
 #include "fairy/Faerie.h"
@@ -17,10 +18,14 @@
 
 void LogMissingPart(const char* what)
 {
-    // Compared by address: every caller names its part with a literal.
-    static std::set<const char*> reported;
-    if (reported.insert(what).second)
-        gameLog.Write(std::string("Поле: нет части игры \"") + what + "\", её место пусто", "Blue");
+    // Each part once, however many places ask for it; a short list, read
+    // without allocating.
+    static std::vector<const char*> reported;
+    for (const char* r : reported)
+        if (std::strcmp(r, what) == 0)
+            return;
+    reported.push_back(what);
+    gameLog.Write(std::string("Поле: нет части игры \"") + what + "\", её место пусто", "Blue");
 }
 
 void GameField::PrepareLevelStartDisplay() { LogMissingPart("field display"); }
