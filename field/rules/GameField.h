@@ -31,6 +31,7 @@
 #include "widgets/DialogWindow.h"
 #include "widgets/PanelButton.h"
 
+class FaerieJob;
 class FieldController;
 class ParticleEffect;
 struct EffectRecord;
@@ -329,6 +330,9 @@ public:
     // and the position that puts her wand on the point.
     std::string AimFaerie(float px, float py, float& targetX, float& targetY);
     bool ShowFirstLevelTip();
+    // Queues the fairy's preset for a tip and answers its last job; without
+    // one (a missing preset) the tip ends here and the field is freed.
+    FaerieJob* QueueTipJobs(const std::string& preset);
     void ShowBonusTip(int slot);
     bool ShowDontShowHintConfirm();
     void DoReshuffleBonus();

@@ -94,16 +94,11 @@ bool GameField::ShowFirstLevelTip()
     faerie.Show(false, false);
     faerie.EnableWingSound(true);
     faerie.ClearJobs();
-    faerie.QueueJobPreset(side);
-    if (faerie.jobs.empty()) {
-        // No pointing jobs: nothing would open the window, so free the field.
-        gameInfo.HintWindowShown = false;
-        AcceptMessage(Message("UnblockFieldAndHideFaerie"));
+    FaerieJob* job = QueueTipJobs(side);
+    if (!job)
         return false;
-    }
-    FaerieJob& job = faerie.jobs.back();
-    job.waitHintClose = true;
-    job.SetHint(kFirstLevelTip, px < 400, 0, nullptr, Message());
+    job->waitHintClose = true;
+    job->SetHint(kFirstLevelTip, px < 400, 0, nullptr, Message());
     return true;
 }
 

@@ -38,11 +38,6 @@ Widget* HintWindow()
     return layer ? layer->getWidget("Hint") : nullptr;
 }
 
-FaerieJob* LastJob()
-{
-    return faerie.jobs.empty() ? nullptr : &faerie.jobs.back();
-}
-
 void AppendMove(std::initializer_list<std::pair<float, float>> keys, float time)
 {
     FaerieJob move;
@@ -56,6 +51,17 @@ void AppendMove(std::initializer_list<std::pair<float, float>> keys, float time)
 constexpr int kSlotHintCount = 4;
 
 }  // namespace
+
+FaerieJob* GameField::QueueTipJobs(const std::string& preset)
+{
+    faerie.QueueJobPreset(preset);
+    if (!faerie.jobs.empty())
+        return &faerie.jobs.back();
+    // Nothing would open the window: free the field rather than hold it.
+    gameInfo.HintWindowShown = false;
+    AcceptMessage(Message("UnblockFieldAndHideFaerie"));
+    return nullptr;
+}
 
 std::string GameField::ChooseHintSideAt(float x, float y)
 {
@@ -316,14 +322,9 @@ bool GameField::ShowFirstTimeTip(int kind, int column, int row, bool interruptCh
         faerie.Show(false, false);
     }
     faerie.EnableWingSound(true);
-    faerie.QueueJobPreset(side);
-    FaerieJob* job = LastJob();
-    if (!job) {
-        // Nothing to carry the hint: free the field rather than hold it.
-        gameInfo.HintWindowShown = false;
-        AcceptMessage(Message("UnblockFieldAndHideFaerie"));
+    FaerieJob* job = QueueTipJobs(side);
+    if (!job)
         return false;
-    }
     job->waitHintClose = true;
     const bool leftToRight = px < 400;
     if (id == "THIS_IS_ENERGY") {
@@ -572,13 +573,9 @@ bool GameField::ShowLevelTip(LevelTipRecord& t)
     faerie.EnableWingSound(true);
     faerie.drawWand = true;
     faerie.ClearJobs();
-    faerie.QueueJobPreset(preset);
-    FaerieJob* job = LastJob();
-    if (!job) {
-        gameInfo.HintWindowShown = false;
-        AcceptMessage(Message("UnblockFieldAndHideFaerie"));
+    FaerieJob* job = QueueTipJobs(preset);
+    if (!job)
         return true;
-    }
     job->waitHintClose = true;
     job->SetHint(id, leftToRight, 0, this, Message("UnblockFieldAndHideFaerie"));
     if (shift)
@@ -671,13 +668,9 @@ bool GameField::ShowDontShowHintConfirm()
     faerie.Show(false, false);
     faerie.EnableWingSound(true);
     faerie.ClearJobs();
-    faerie.QueueJobPreset("Idle");
-    FaerieJob* job = LastJob();
-    if (!job) {
-        gameInfo.HintWindowShown = false;
-        AcceptMessage(Message("UnblockFieldAndHideFaerie"));
+    FaerieJob* job = QueueTipJobs("Idle");
+    if (!job)
         return false;
-    }
     job->waitHintClose = true;
     job->SetHint(id, true, 0, this, Message("UnblockFieldAndHideFaerie"));
     return true;
