@@ -21,6 +21,12 @@ LoadEffects('Effects.xml')
 gameInfo:LoadHintMessages('Hints.xml')
 GUI:LoadLayers('Menus.xml')
 GUI:LoadLayers('Mult.xml')
+-- The differences levels, before the shelf, which draws their cards.
+LoadResource('BonusResources.xml')
+GUI:LoadText('BonusTexts.xml')
+LoadEffects('BonusEffects.xml')
+gameInfo:LoadHintMessages('BonusHints.xml')
+GUI:LoadLayers('BonusLevel.xml')
 -- The match-3 field: its resources, texts and effects, then its screen.
 LoadResource('FieldResources.xml')
 GUI:LoadText('FieldTexts.xml')

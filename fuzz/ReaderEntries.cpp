@@ -11,6 +11,7 @@
 #include <tinyxml.h>
 
 #include "books/Books.h"
+#include "differences/BonusLevel.h"
 #include "engine/Controller.h"
 #include "engine/EffectObserver.h"
 #include "engine/GUIManager.h"
@@ -579,6 +580,57 @@ void FeedFairyAnimations(const uint8_t* data, size_t size)
     again.Load(Put("input_animations2.xml", reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
+// ---- differences -----------------------------------------------------------
+
+// The card list names the game's own card files and difference pictures,
+// linked into the scratch folder; what was read is hit-tested.
+void FeedDifferences(const uint8_t* data, size_t size)
+{
+    std::vector<DifferenceCard> cards;
+    LoadDifferences(Put("input_Differences.xml", data, size), cards, BonusLevel::kCards);
+    for (const DifferenceCard& card : cards)
+        for (const Difference& d : card.differences)
+            for (int x : {-300, 0, 100, 469, 600, 1 << 30})
+                HitDifference(d, Point(469, 116), x, 200, 5);
+}
+
+void FeedCardPicture(const uint8_t* data, size_t size)
+{
+    DifferenceCard card;
+    LoadCardPicture(Put("input_card.xml", data, size), card);
+}
+
+void FeedSplitCards(const uint8_t* data, size_t size)
+{
+    CardFlight toRight, toLeft;
+    ReadCardFlights(Put("input_SplitCards.xml", data, size), toRight, toLeft);
+    for (const CardFlight* flight : {&toRight, &toLeft})
+        for (float t : {-1.0f, 0.0f, 0.3f, 1.0f, 2.0f})
+            for (const SplinePath<float>* path :
+                 {&flight->angleX, &flight->angleY, &flight->angleZ, &flight->x, &flight->y, &flight->z})
+                path->getGlobalFrame(t);
+}
+
+// The saved bonus layout, read into a screen built once on the game's cards,
+// played and drawn a little. A layout that loads is written back at its size.
+void FeedBonusState(const uint8_t* data, size_t size)
+{
+    static std::unique_ptr<BonusLevel> level = std::make_unique<BonusLevel>("BonusLevel", nullptr);
+    const std::vector<uint8_t> bytes(data, data + size);
+    const bool loaded = level->LoadState(bytes);
+    if (loaded && level->SaveState().size() != size)
+        std::abort();
+    for (int i = 0; i < 3; ++i) {
+        kernel.FlushPending();
+        kernel.Update(0.5f);
+        level->Update(0.5f);
+        level->Draw();
+    }
+    kernel.KillController("BonusLevelFlame");
+    kernel.Update(0.0f);
+    effectObserver.Update(0.0f);
+}
+
 // ---- hidden-object levels ---------------------------------------------------
 
 // Each input's partner: a level of a turned piece of an item, a flickering
@@ -732,6 +784,10 @@ const std::vector<Reader>& Readers()
         {"field", FeedField},
         {"books_data", FeedBooksData},
         {"books_icons", FeedBooksIcons},
+        {"differences", FeedDifferences},
+        {"card_picture", FeedCardPicture},
+        {"split_cards", FeedSplitCards},
+        {"bonus_state", FeedBonusState},
         {"menu_animation", FeedMenuAnimation},
         {"menu_colour_map", FeedMenuColourMap},
         {"more_games", FeedMoreGames},
@@ -784,6 +840,12 @@ void PrepareReaders(const std::string& logPath)
         CopyFixture(std::string("data/") + table, table);
     fs::create_directories(Scratch() + "/textures", ec);
     fs::create_directory_symlink(std::string(QV_SOURCE_DIR) + "/data/textures/Faerie", Scratch() + "/textures/Faerie", ec);
+    // The differences levels' cards, pictures and flights.
+    fs::create_directory_symlink(std::string(QV_SOURCE_DIR) + "/data/textures/BonusLevels",
+                                 Scratch() + "/textures/BonusLevels", ec);
+    fs::create_directory_symlink(std::string(QV_SOURCE_DIR) + "/data/BonusLevels", Scratch() + "/BonusLevels", ec);
+    for (const char* file : {"Differences.xml", "SplitCards.xml"})
+        CopyFixture(std::string("data/") + file, file);
 
     gameLog.WriteLogHeader(logPath, !logPath.empty());
     platform::SetMessageBoxHook([](const std::string&, const std::string&) {});

@@ -353,18 +353,6 @@ std::string EffectFile()
     accent.startTime = 0.05f;
     accent.deadCountTime = 0.05f;
     x << EffectXml("ESourceAccent", {accent});
-    for (int n = 1; n <= 4; ++n) {
-        Emitter halo;
-        halo.shape = "ellipse";
-        halo.radius = 40;
-        halo.speed = 10;
-        halo.life = 1.5f;
-        halo.startTime = 1.5f;
-        halo.size = 14;
-        halo.sizeEnd = 4;
-        halo.colour = kBook[kElementBook[n - 1]];
-        x << EffectXml("BookGlow" + std::to_string(n), {halo});
-    }
     Emitter bonusSpark = Burst(12, 35, 0.6f, 6, {255, 240, 180});
     bonusSpark.texture = spark;
     x << EffectXml("BonusAccent", {bonusSpark});
@@ -512,8 +500,7 @@ std::vector<std::string> MissingNames(const std::string& root)
     std::vector<std::string> effects = Join({{"LineBonusFlame", "ChipRemove", "ChipFire", "Iskra", "IskraLong",
                                               "StartText", "ESourceAccent", "BonusAccent", "BonusComplete", "FishBubbles",
                                               "Bubbles"},
-                                             Numbered("EnergyBegin", 1, 4), Numbered("BombBoom", 1, 3),
-                                             Numbered("BookGlow", 1, 4)});
+                                             Numbered("EnergyBegin", 1, 4), Numbered("BombBoom", 1, 3)});
     for (const char* kind : kBookKinds)
         effects.push_back(std::string("ReceiverEffect") + kind);
     Need(missing, ChildNames(root + "/FieldEffects.xml", "Effect", "name"), effects, "effect");
