@@ -32,6 +32,11 @@ LoadResource('FieldResources.xml')
 GUI:LoadText('FieldTexts.xml')
 LoadEffects('FieldEffects.xml')
 gameInfo:LoadHintMessages('FieldHints.xml')
+-- The level title and end scene: fonts, texts, effects and the wise tips.
+LoadResource('EndSceneResources.xml')
+GUI:LoadText('EndSceneTexts.xml')
+LoadEffects('EndSceneEffects.xml')
+gameInfo:LoadHintMessages('EndSceneHints.xml')
 GUI:LoadLayers('FieldLayers.xml')
 -- The hidden-object levels: their resources, texts, effects, hints and layers.
 LoadResource('ISpyResources.xml')

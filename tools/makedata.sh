@@ -11,7 +11,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/tools"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF >/dev/null
 cmake --build "$build" --target picturemaker fontmaker soundmaker fairymaker editorbuttons splashmaker cursormaker \
-  fieldmaker bookmaker cardmaker scenemaker
+  fieldmaker bookmaker cardmaker scenemaker endscenemaker
 data="$root/data"
 
 "$build/tools/picturemaker/picturemaker" "$data"
@@ -61,6 +61,12 @@ fonts="$build/tools/fontmaker/fontmaker"
 # The hidden-object levels: pictures, sounds, level and action files, and
 # their resource, text and hint files.
 "$build/tools/scenemaker/scenemaker" "$data"
+# The level title and end scene: the title's and the tally's fonts, then its
+# picture, resources, texts, effects and hints (its sounds come from soundmaker).
+"$fonts" "$faces/DejaVuSerif-Bold.ttf" 30 "$data/font" Windsor30 >/dev/null
+"$fonts" "$faces/DejaVuSerif-Bold.ttf" 30 "$data/font" Windsor30Scores FFD24A >/dev/null
+"$build/tools/endscenemaker/endscenemaker" "$data"
+
 # The book shelf: its pictures, meshes, sounds and data files.
 "$build/tools/bookmaker/bookmaker" "$data"
 

@@ -85,6 +85,7 @@ GameField::GameField(const std::string& name_, const TiXmlElement* element)
     energyFront = 0;
     BuildEarthPieces();
     ResetEnergyPool();
+    CreateEndScene();
 }
 
 GameField::~GameField()

@@ -34,6 +34,10 @@
 class FaerieJob;
 class FieldController;
 class ParticleEffect;
+struct EndSceneParts;
+struct EndScenePartsDeleter {
+    void operator()(EndSceneParts* parts) const;
+};
 struct EffectRecord;
 class Texture;
 class TextureBase;
@@ -370,6 +374,20 @@ public:
     void StartLevelTitle();
     void UpdateLevelTexts(float dt);
     void DrawLevelTexts();
+    // The end scene's own steps (field/view/EndScene.cpp).
+    void CreateEndScene();
+    void ResetEndScene();
+    void WakeReceiver();
+    void BringStatistics();
+    void OfferWiseTip();
+    void AnnounceLostLife();
+    // The tally shown with the end-of-level lines, its letters born around a shifted point.
+    void LayOutStatistics(const Point& shift);
+    void DrawStatistics();
+    // A message for the game screen's script: it waits while the hint
+    // window's layer still stands on top (fading out), which would get it.
+    void PutScriptMessage(const Message& message);
+    void FlushScriptMessages();
     void UpdateStyleAmbience(float dt);
 
     // =========================================================================
@@ -516,6 +534,12 @@ public:
     bool shrinkChips = false;
     bool screenDim = false;
     float screenDimAlpha = 0;
+    bool cameraToReceiver = false;
+    std::string endLoopTrack;  // the receiver's looping track of a won level
+    bool levelCompleteShown = false, loseLifeShown = false;
+    // The title, the tally, the lose-life words and the level-complete letters.
+    std::unique_ptr<EndSceneParts, EndScenePartsDeleter> endScene;
+    std::vector<Message> scriptMessages;  // waiting for the hint window's layer to go
 
     // Camera
     float cameraX = 0, cameraY = 0;

@@ -1,20 +1,13 @@
 // Parts of the field's presentation that are not in the game yet: the
-// end-of-level scene, the
-// display, the maps, the lose-life effect, the decorations, the level title
-// and the statistics tally, the style's ambience. Each entry point is the
-// one place where its part will go. Until then most do nothing (saying so
-// once in the log); the end scene keeps the game going in its simplest form.
+// style's ambience and the displays still to come. Each entry point is the
+// one place where its part will go; until then it does nothing (saying so
+// once in the log).
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "engine/MessageManager.h"
-#include "fairy/Faerie.h"
 #include "field/rules/GameField.h"
-#include "field/rules/TextControllers.h"
 #include "foundation/Log.h"
-#include "foundation/SoundSystem.h"
-#include "progress/GameInfo.h"
 
 void LogMissingPart(const char* what)
 {
@@ -29,63 +22,6 @@ void LogMissingPart(const char* what)
 }
 
 void GameField::PrepareLevelStartDisplay() { LogMissingPart("field display"); }
-
-// The end scene in its simplest form: the queued steps follow each other
-// (pauses and the timed steps last their time), the statistics are asked
-// for at kind 5 and the scene ends as the player would end it: onwards
-// after a win (kind 6), a restart after a loss (kind 12).
-void GameField::CheckLevelEnd()
-{
-    ++endStepIndex;
-    if (endStepIndex >= int(endSteps.size())) {
-        levelOver = false;
-        return;
-    }
-    LogMissingPart("end-of-level scene");
-    switch (endSteps[size_t(endStepIndex)].kind) {
-    case 5:
-        LogMissingPart("level statistics tally");
-        wiseTipPending = true;
-        AcceptMessage(Message("ShowStat"));
-        break;
-    case 6:
-        wiseTipPending = false;
-        AcceptMessage(Message("CompleteLevelCrossToBooks"));
-        break;
-    case 10:
-        shrinkChips = true;
-        break;
-    case 11:
-        LogMissingPart("lose-life effect");
-        break;
-    case 12:
-        AcceptMessage(Message("RestartLevelOnLoseLife"));
-        break;
-    default:
-        break;
-    }
-}
-
-void GameField::UpdateEndSequence(float dt)
-{
-    if (!levelOver || endStepIndex < 0 || endStepIndex >= int(endSteps.size()))
-        return;
-    EndStep& step = endSteps[size_t(endStepIndex)];
-    if (step.kind == 0 || step.kind == 1 || step.kind == 2) {
-        step.progress += dt * step.rate;
-        if (step.progress < 1)
-            return;
-        step.progress = 0;
-    }
-    CheckLevelEnd();
-}
-
-void GameField::ShowWiseTip()
-{
-    wiseTipPending = false;
-    levelOver = false;
-    AcceptMessage(Message("CompleteLevelCrossToBooks"));
-}
 
 void GameField::UpdateSourceAccent(float) {}
 
@@ -108,11 +44,5 @@ void GameField::ClearDecorations() { LogMissingPart("decorations"); }
 void GameField::UpdateDecorations(float) {}
 
 void GameField::DrawDecorations(int, int) {}
-
-void GameField::StartLevelTitle() { LogMissingPart("level title"); }
-
-void GameField::UpdateLevelTexts(float) {}
-
-void GameField::DrawLevelTexts() {}
 
 void GameField::UpdateStyleAmbience(float) {}

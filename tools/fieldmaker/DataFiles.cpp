@@ -72,8 +72,6 @@ std::string TextFile()
         {"FirstLevelHelpText", "Веди мышью по трём и более одинаковым фишкам рядом: земля под ними рассыпется, и "
                                "{A}энергия{/A} потечёт к приёмнику."},
         {"MapButtonTip", "Карта уровня"},
-        {"Statistics", "Итоги уровня"},
-        {"LoseLifeText", "Время вышло! Попробуй ещё раз."},
         {"Bonus1Charged", "Лопата заряжена на #BonusCharged#"},
         {"Bonus2Charged", "Бомба заряжена на #BonusCharged#"},
         {"Bonus3Charged", "Обмен заряжен на #BonusCharged#"},
@@ -509,7 +507,8 @@ std::vector<std::string> MissingNames(const std::string& root)
     Need(missing, strings, Join({{"Menu", "Score", "Level", "TimeUp", "NoMovesReshuffle", "LevelCompleteText"},
                                  Numbered("LevelName", 0, 15)}),
          "string");
-    std::vector<std::string> texts = {"FirstLevelHelpText", "MapButtonTip", "Statistics", "LoseLifeText",
+    // ("Statistics" and "LoseLifeText" are the end scene's, tools/endscenemaker.)
+    std::vector<std::string> texts = {"FirstLevelHelpText", "MapButtonTip",
                                       "Bonus1InfoText1", "Bonus1InfoText2", "Bonus1InfoText3", "Bonus3InfoText1",
                                       "Bonus3InfoText2"};
     for (const char* state : {"Charged", "Completed"})
