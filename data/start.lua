@@ -44,6 +44,10 @@ GUI:LoadText('ISpyTexts.xml')
 LoadEffects('ISpyEffects.xml')
 gameInfo:LoadHintMessages('ISpyHints.xml')
 GUI:LoadLayers('ISpyLayers.xml')
+-- The levels' decorations: their pictures and the torches' fire.
+LoadResource('DecorationResources.xml')
+LoadEffects('DecorationEffects.xml')
+GUI:LoadLayers('DecorationEditor.xml')
 -- The book shelf brings its own resources, texts and hints.
 GUI:LoadLayers('BooksLayer.xml')
 -- The main menu brings its own resources, texts and effects.

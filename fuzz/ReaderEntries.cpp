@@ -26,6 +26,8 @@
 #include "fairy/FaerieSkeleton.h"
 #include "field/rules/FieldController.h"
 #include "field/rules/GameField.h"
+#include "field/view/Ryushka.h"
+#include "field/view/RyushkaSelect.h"
 #include "foundation/Animation.h"
 #include "foundation/AseMesh.h"
 #include "foundation/BigTexture.h"
@@ -559,6 +561,46 @@ void FeedField(const uint8_t* data, size_t size)
     effectObserver.Update(0);
 }
 
+// Decorations: the input is a decoration template list (SpisokRyushek.xml);
+// the palette reads its tabs, and every child made into a decoration (over
+// pictures of odd sizes) moves, draws and is written again.
+void FeedDecorations(const uint8_t* data, size_t size)
+{
+    static bool pictures = [] {
+        const int sizes[3][2] = {{100, 51}, {1, 1}, {256, 3}};
+        const char* const names[3] = {"Stone", "Dot", "Strip"};
+        for (int i = 0; i < 3; ++i) {
+            auto t = std::make_unique<Texture>();
+            t->pictureWidth = sizes[i][0];
+            t->pictureHeight = sizes[i][1];
+            t->paddedWidth = t->paddedHeight = 256;
+            resourceManager.AddEntry(names[i], std::move(t), "none.png", "Fuzz");
+        }
+        return true;
+    }();
+    (void)pictures;
+    Put("SpisokRyushek.xml", data, size);
+    RyushkaSelect palette("Ryushki");
+    palette.Update(0.05f);
+    palette.Draw();
+    TiXmlDocument doc;
+    if (!LoadXmlFile(doc, "SpisokRyushek.xml") || !doc.RootElement())
+        return;
+    TiXmlElement written("Ryushki");
+    for (const TiXmlElement* e = doc.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement()) {
+        std::unique_ptr<Ryushka> r(CreateRyushka(*e));
+        if (!r)
+            continue;
+        for (int i = 0; i < 3; ++i) {
+            r->Update(0.4f);
+            r->DrawTransformed();
+        }
+        r->SetPosition(Point(-3, 7));
+        r->Save(written);
+    }
+    effectObserver.Update(0);
+}
+
 void FeedFairyAnimations(const uint8_t* data, size_t size)
 {
     const std::string path = Put("input_animations.xml", data, size);
@@ -793,6 +835,7 @@ const std::vector<Reader>& Readers()
         {"more_games", FeedMoreGames},
         {"ispy_level", FeedISpyLevel},
         {"ispy_actions", FeedISpyActions},
+        {"decorations", FeedDecorations},
     };
     return readers;
 }

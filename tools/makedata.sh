@@ -66,6 +66,10 @@ fonts="$build/tools/fontmaker/fontmaker"
 "$fonts" "$faces/DejaVuSerif-Bold.ttf" 30 "$data/font" Windsor30 >/dev/null
 "$fonts" "$faces/DejaVuSerif-Bold.ttf" 30 "$data/font" Windsor30Scores FFD24A >/dev/null
 "$build/tools/endscenemaker/endscenemaker" "$data"
+# The decorations: their pictures and files, the editor's templates and
+# font, and every level's decorations (into the level file made above).
+cmake --build "$build" --target decorationmaker
+"$build/tools/decorationmaker/decorationmaker" "$data"
 
 # The book shelf: its pictures, meshes, sounds and data files.
 "$build/tools/bookmaker/bookmaker" "$data"

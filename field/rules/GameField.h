@@ -38,6 +38,7 @@ struct EndSceneParts;
 struct EndScenePartsDeleter {
     void operator()(EndSceneParts* parts) const;
 };
+class Ryushka;
 struct EffectRecord;
 class Texture;
 class TextureBase;
@@ -369,6 +370,10 @@ public:
     void DrawDisplay();
     void UpdateBubbles(float dt);
     void ClearDecorations();
+    // The decorations of a level's `Ryushki` element (none without one).
+    void ReadDecorations(const TiXmlElement* ryushki);
+    // Every decoration in list order, then the elements that made none.
+    void WriteDecorations(TiXmlElement& ryushki) const;
     void UpdateDecorations(float dt);
     void DrawDecorations(int zFrom, int zTo);
     void StartLevelTitle();
@@ -450,6 +455,11 @@ public:
     int32_t debrisLimit[kMaxFieldSize] = {};
     int32_t debrisInLayout[kMaxFieldSize] = {};
     int32_t debrisCount[kMaxFieldSize] = {};
+
+    // Decorations in level order (owned), and the decoration elements of
+    // the level that made none, kept to be written back as they were.
+    std::vector<Ryushka*> decorations;
+    TiXmlElement unreadDecorations{"Ryushki"};
 
     // Controllers of this field, in the order of their construction.
     std::vector<FieldController*> controllers;

@@ -39,10 +39,5 @@ void GameField::DrawDisplay() {}
 
 void GameField::UpdateBubbles(float) {}
 
-void GameField::ClearDecorations() { LogMissingPart("decorations"); }
-
-void GameField::UpdateDecorations(float) {}
-
-void GameField::DrawDecorations(int, int) {}
 
 void GameField::UpdateStyleAmbience(float) {}

@@ -546,4 +546,126 @@ TEST_F(FieldPlay, AFieldWithoutAChainIsDealtAnewAndAnIdlePlayerSeesTheChainPulse
     CloseWindow();
 }
 
+// The eye pixels (yellow) in a box around the cave's eyes: their count and
+// mean x.
+struct Eyes {
+    int count = 0;
+    float x = 0;
+};
+Eyes CaveEyes(const e2e::Screenshot& s)
+{
+    Eyes e;
+    for (int x = 20; x < 140; ++x)
+        for (int y = 250; y < 335; ++y) {
+            const uint32_t p = s.At(x, y);
+            if (Red(p) > 170 && Green(p) > 160 && Blue(p) < 90) {
+                ++e.count;
+                e.x += float(x);
+            }
+        }
+    if (e.count > 0)
+        e.x /= float(e.count);
+    return e;
+}
+
+// The sample game's level 1 dresses its empty corners and edges with all
+// eleven kinds of decoration; the cave's eyes follow the pointer. A key the
+// test maps opens the level editor's decoration palette over the field.
+TEST_F(FieldPlay, DecorationsStandAroundTheLevelAndTheCavesEyesFollowThePointer)
+{
+    fs::remove(game_ / "level.xml");
+    fs::create_symlink(fs::path(QV_SOURCE_DIR) / "data" / "level.xml", game_ / "level.xml");
+    fs::remove(game_ / "KeyMap.xml");
+    std::ofstream(game_ / "KeyMap.xml") << "<KeyMap><Key key=\"E\" script=\"ShowDecorationList()\"/></KeyMap>";
+    SeedPlayer(1);
+    ASSERT_NO_FATAL_FAILURE(OpenLevel("1"));
+    e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
+    // A point of each decoration that nothing covers, with its colour in
+    // the ground book's look (window pixels; the field's camera comes to
+    // rest with the cave's eyes at (80, 292)). The turtle swims unseen for
+    // most of its pass and is not looked for.
+    struct Place {
+        const char* what;
+        int x, y;
+        int r, g, b;
+    };
+    const Place places[] = {
+        {"cave rock", 30, 210, 133, 111, 88},  {"cave mouth", 60, 330, 20, 16, 14},
+        {"lava rock", 60, 500, 71, 59, 47},    {"rock", 531, 520, 110, 92, 73},
+        {"tree trunk", 25, 190, 112, 74, 44},  {"lamp light", 203, 5, 251, 232, 154},
+        {"torch", 455, 60, 110, 70, 36},       {"owl's bush", 650, 520, 64, 156, 52},
+        {"shell", 215, 528, 235, 185, 132},    {"banner", 300, 30, 214, 170, 64},
+        {"floating leaf", 775, 237, 186, 148, 56},
+    };
+    auto near = [](uint32_t p, const Place& at) {
+        return std::abs(Red(p) - at.r) < 30 && std::abs(Green(p) - at.g) < 30 && std::abs(Blue(p) - at.b) < 30;
+    };
+    std::string missing;
+    e2e::Screenshot shown;
+    const bool dressed = window_.WaitFor(
+        [&](const e2e::Screenshot& s) {
+            shown = s;
+            missing.clear();
+            for (const Place& p : places) {
+                bool seen = false;
+                for (int dx = -3; dx <= 3 && !seen; ++dx)
+                    for (int dy = -3; dy <= 3 && !seen; ++dy)
+                        seen = near(s.At(p.x + dx, p.y + dy), p);
+                if (!seen)
+                    missing += std::string(" ") + p.what;
+            }
+            // The lava glows through the rock's cracks.
+            bool lava = false;
+            for (int x = 30; x < 150 && !lava; ++x)
+                for (int y = 430; y < 520 && !lava; ++y) {
+                    const uint32_t p = s.At(x, y);
+                    lava = Red(p) > 200 && Green(p) < 170 && Blue(p) < 80;
+                }
+            if (!lava)
+                missing += " lava";
+            return missing.empty();
+        },
+        screens_ / "2-decorations.png", kPatience);
+    ASSERT_TRUE(dressed) << "not shown:" << missing;
+
+    // The pointer far left of the cave, then far right: the eyes look after
+    // it (a few pixels each way).
+    const float startX = CaveEyes(shown).x;
+    float leftX = 0;
+    window_.Move(2, 292);
+    ASSERT_TRUE(window_.WaitFor(
+        [&](const e2e::Screenshot& s) {
+            const Eyes e = CaveEyes(s);
+            leftX = e.x;
+            return e.count > 60 && e.x < startX - 3;
+        },
+        screens_ / "3-eyes-left.png", kPatience))
+        << "the eyes stayed at " << leftX << " from " << startX;
+    float rightX = 0;
+    window_.Move(600, 292);
+    ASSERT_TRUE(window_.WaitFor(
+        [&](const e2e::Screenshot& s) {
+            const Eyes e = CaveEyes(s);
+            rightX = e.x;
+            return e.count > 60 && e.x > leftX + 3;
+        },
+        screens_ / "4-eyes-right.png", kPatience))
+        << "the eyes stayed at " << rightX << " from " << leftX;
+
+    // The palette opens on tab 1, whose first template (the cave) is shown
+    // at (600, 300); a click on the second name shows the rock there.
+    window_.Key("e");
+    auto dark = [](uint32_t p) { return Red(p) < 40 && Green(p) < 40 && Blue(p) < 40; };
+    ASSERT_TRUE(window_.WaitFor([&](const e2e::Screenshot& s) { return dark(s.At(560, 330)); },
+                                screens_ / "5-palette.png", kPatience))
+        << Log();
+    window_.Click(170, 131);
+    ASSERT_TRUE(window_.WaitFor(
+        [&](const e2e::Screenshot& s) {
+            const uint32_t p = s.At(600, 300);
+            return !dark(p) && Red(p) > Blue(p) + 20 && Red(p) > 90;
+        },
+        screens_ / "6-rock-preview.png", kPatience));
+}
+
 }  // namespace

@@ -532,7 +532,7 @@ std::vector<Picture> DisplayPictures(const std::string& facePath)
         {"Wonder1", folder + "chain_ribbon.png", "Field", Ribbon},
         {"Superb", folder + "praise.png", "Field", [facePath] { return Praise(facePath); }},
         {"EnergyPart", folder + "energy_cell.png", "Field", [] { return Glow(32, Colour(255, 255, 255)); }},
-        {"FramePiece", folder + "frame_piece.png", "Field", [] { return Glow(32, Colour(255, 255, 255)); }},
+        {"FramePiece", folder + "frame_glow.png", "Field", [] { return Glow(32, Colour(255, 255, 255)); }},
         {"Mouse", folder + "mouse.png", "Field", Mouse},
         {"Hvost1", folder + "tail.png", "Field", Tail},
         // Read by path: the chain's rings, the bonus rays and the sprites of
