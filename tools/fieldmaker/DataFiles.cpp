@@ -120,7 +120,7 @@ std::string HintFile()
         {"THIS_IS_TIMER", 3, "Это часы уровня. Успей довести энергию до приёмника, пока они не опустели."},
         {"THIS_IS_ICE", 3, "Клетка во льду. Собери цепочку через неё, чтобы разбить лёд."},
         {"THIS_IS_MAP_BUTTON", 3, "Эта кнопка открывает карту всего уровня."},
-        {"THIS_IS_WALL", 4, "Это камень. Энергия обходит его стороной."},
+        {"THIS_IS_WALL", 5, "Это камень. Энергия обходит его стороной."},
         {"THIS_IS_COLLECTING_BONUS1Empty", 5, "Это лопата. Цепочки её цвета заполняют её."},
         {"THIS_IS_COLLECTING_BONUS_CHIP", 5, "Вот фишка, которая заряжает этот инструмент."},
         {"THIS_IS_COLLECTING_BONUS", 5, "Инструмент заряжается: ещё немного цепочек его цвета."},
@@ -161,8 +161,11 @@ std::string HintFile()
     x << "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
          "<!-- The fairy's words on the field, made by tools/fieldmaker. -->\n<HintMessages>\n";
     for (const Hint& h : kHints) {
-        const bool question = std::string(h.id) == "DontShowHintConfirm";
-        x << "  <Message id=\"" << h.id << "\" " << (question ? "yesNo" : "onlyOkButton") << "=\"true\" fromLevel=\""
+        // The question has its answers; the first level's tip has no button:
+        // it stays until the player drags the chain it shows.
+        const std::string id = h.id;
+        const char* buttons = id == "DontShowHintConfirm" ? "yesNo" : id == "FIRST_LEVEL_START" ? "onlyShow" : "onlyOkButton";
+        x << "  <Message id=\"" << h.id << "\" " << buttons << "=\"true\" fromLevel=\""
           << h.fromLevel << "\">\n"
           << "    <formatedText text=\"" << h.text << "\" font=\"Interface18\" formateWidth=\"260\"/>\n"
           << "  </Message>\n";
