@@ -102,17 +102,21 @@ std::string TextFile()
 
 std::string HintFile()
 {
-    // Id, the player's level that first shows the thing, text.
+    // Id, the player's level that first shows the thing, text, and how far
+    // the bubble moves left of where it opens to the right of the fairy:
+    // the first level's tips open near the middle of the screen, and their
+    // bubbles keep inside it.
     struct Hint {
         const char* id;
         int fromLevel;
         const char* text;
+        int shiftLeft = 0;
     };
     static const Hint kHints[] = {
         {"BONUS_TIP21", 0, "Теперь щёлкни по фишке другого цвета: они поменяются местами."},
         {"BONUS_TIP0a", 0, "Лопата копает только землю: щёлкни по клетке с землёй, где нет льда и камня."},
-        {"FIRST_LEVEL_START", 0, "Проведи мышью по трём одинаковым фишкам рядом с источником: они исчезнут, и энергия потечёт дальше."},
-        {"THIS_IS_ENERGY", 0, "Это энергия. Она течёт по клеткам, где убраны фишки."},
+        {"FIRST_LEVEL_START", 0, "Проведи мышью по трём одинаковым фишкам рядом с источником: они исчезнут, и энергия потечёт дальше.", 30},
+        {"THIS_IS_ENERGY", 0, "Это энергия. Она течёт по клеткам, где убраны фишки.", 50},
         {"THIS_IS_ENERGY_RECEIVER", 0, "Это приёмник. Доведи до него энергию, пока не кончилось время."},
         {"DRIVE_ENERGY_AND_FINISH_LEVEL", 0, "Собирай цепочки, веди энергию к приёмнику и пройди уровень!"},
         {"ARROW_ON_RECEIVER", 1, "Стрелка показывает, где приёмник, если его не видно."},
@@ -167,8 +171,10 @@ std::string HintFile()
         const char* buttons = id == "DontShowHintConfirm" ? "yesNo" : id == "FIRST_LEVEL_START" ? "onlyShow" : "onlyOkButton";
         x << "  <Message id=\"" << h.id << "\" " << buttons << "=\"true\" fromLevel=\""
           << h.fromLevel << "\">\n"
-          << "    <formatedText text=\"" << h.text << "\" font=\"Interface18\" formateWidth=\"260\"/>\n"
-          << "  </Message>\n";
+          << "    <formatedText text=\"" << h.text << "\" font=\"Interface18\" formateWidth=\"220\"/>\n";
+        if (h.shiftLeft)
+            x << "    <ToRightOrientShift x=\"" << -h.shiftLeft << "\" y=\"0\"/>\n";
+        x << "  </Message>\n";
     }
     x << "</HintMessages>\n";
     return Cp1251(x.str());

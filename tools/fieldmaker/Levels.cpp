@@ -167,8 +167,11 @@ Plan PlanOf(int n)
     static const Size kTwoScreens[] = {{Shape::Wide, 34, 10}, {Shape::Tall, 16, 22}, {Shape::Block, 24, 14}};
     static const Size kThreeScreens[] = {{Shape::Wide, 52, 10}, {Shape::Block, 28, 16}, {Shape::Tall, 16, 32}};
     Size size{Shape::Screen, 16, 10};
-    if (n == 0)  // the receiver near the source, where the tour finds it
-        size = {Shape::Screen, 12, 8};
+    // The first level: the receiver near the source, where the tour finds
+    // it, and the demonstration chain's end left of the screen's middle, so
+    // that the fairy points at it from its right.
+    if (n == 0)
+        size = {Shape::Screen, 13, 8};
     else if (n == kLargestLevel)
         size = {Shape::Block, 34, 20};
     else if (n >= 32 && n % 2 == 0)
