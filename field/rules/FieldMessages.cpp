@@ -58,13 +58,7 @@ void GameField::AcceptMessage(const Message& m)
         if (m.is("ShowHintBonus")) {
             ShowFirstTimeTip(7, 0, 0, true, false);
         } else {
-            LevelTipRecord wise;
-            wise.kind = 2;
-            wise.byDistance = true;
-            wise.level = 10;
-            wise.minDistance = 83;
-            wise.maxDistance = 87;
-            wise.delay = 0.75f;
+            LevelTipRecord wise{2, true, 10, 0, 0, 83, 87, 0.75f};
             ShowLevelTip(wise);
         }
         return;

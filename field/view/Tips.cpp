@@ -374,29 +374,15 @@ bool GameField::ShowNextTip()
 
 std::vector<LevelTipRecord> GameField::LevelTipTable()
 {
-    auto at = [](int kind, int level, int c, int r, float delay) {
-        LevelTipRecord t;
-        t.kind = kind;
-        t.level = level;
-        t.column = c;
-        t.row = r;
-        t.delay = delay;
-        return t;
+    // kind, byDistance, level, column, row, minDistance, maxDistance, delay
+    return {
+        {0, false, 5, 23, 30, 0, 0, 2.7f},    {1, false, 5, 23, 30, 0, 0, 20},
+        {2, true, 10, 0, 0, 69, 75, 0.75f},   {3, true, 10, 0, 0, 69, 75, 15},
+        {4, true, 16, 0, 0, 15, 18, 10},      {5, false, 7, 37, 54, 0, 0, 15},
+        {6, false, 12, 54, 17, 0, 0, 30},     {7, false, 77, 18, 62, 0, 0, 0.1f},
+        {8, false, 77, 52, 56, 0, 0, 12},     {9, true, 78, 0, 0, 400, 442, 0.1f},
+        {11, false, 78, 103, 75, 0, 0, 7},    {10, false, 78, 103, 75, 0, 0, 35},
     };
-    auto within = [](int kind, int level, float lo, float hi, float delay) {
-        LevelTipRecord t;
-        t.kind = kind;
-        t.byDistance = true;
-        t.level = level;
-        t.minDistance = lo;
-        t.maxDistance = hi;
-        t.delay = delay;
-        return t;
-    };
-    return {at(0, 5, 23, 30, 2.7f),      at(1, 5, 23, 30, 20),        within(2, 10, 69, 75, 0.75f),
-            within(3, 10, 69, 75, 15),   within(4, 16, 15, 18, 10),   at(5, 7, 37, 54, 15),
-            at(6, 12, 54, 17, 30),       at(7, 77, 18, 62, 0.1f),     at(8, 77, 52, 56, 12),
-            within(9, 78, 400, 442, 0.1f), at(11, 78, 103, 75, 7),    at(10, 78, 103, 75, 35)};
 }
 
 void GameField::ResetLevelTips()

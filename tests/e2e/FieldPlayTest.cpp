@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -621,10 +622,8 @@ TEST_F(FieldPlay, DecorationsStandAroundTheLevelAndTheCavesEyesFollowThePointer)
         return std::abs(Red(p) - at.r) < 30 && std::abs(Green(p) - at.g) < 30 && std::abs(Blue(p) - at.b) < 30;
     };
     std::string missing;
-    e2e::Screenshot shown;
     const bool dressed = window_.WaitFor(
         [&](const e2e::Screenshot& s) {
-            shown = s;
             missing.clear();
             for (const Place& p : places) {
                 bool seen = false;
@@ -648,29 +647,29 @@ TEST_F(FieldPlay, DecorationsStandAroundTheLevelAndTheCavesEyesFollowThePointer)
         screens_ / "2-decorations.png", kPatience);
     ASSERT_TRUE(dressed) << "not shown:" << missing;
 
-    // The pointer far left of the cave, then far right: the eyes look after
-    // it (a few pixels each way).
-    const float startX = CaveEyes(shown).x;
-    float leftX = 0;
-    window_.Move(2, 292);
-    ASSERT_TRUE(window_.WaitFor(
-        [&](const e2e::Screenshot& s) {
-            const Eyes e = CaveEyes(s);
-            leftX = e.x;
-            return e.count > 60 && e.x < startX - 3;
-        },
-        screens_ / "3-eyes-left.png", kPatience))
-        << "the eyes stayed at " << leftX << " from " << startX;
-    float rightX = 0;
-    window_.Move(600, 292);
-    ASSERT_TRUE(window_.WaitFor(
-        [&](const e2e::Screenshot& s) {
-            const Eyes e = CaveEyes(s);
-            rightX = e.x;
-            return e.count > 60 && e.x > leftX + 3;
-        },
-        screens_ / "4-eyes-right.png", kPatience))
+    // The pointer far left of the cave, far right, and left again: the eyes
+    // look after it (a few pixels each way). They follow a moment later (the
+    // camera's pan at the start, the pointer's move): each look is taken
+    // once they are still in three pictures in a row.
+    auto look = [&](int x, const std::string& shot, const std::function<bool(float)>& turned, float& seen) {
+        window_.Move(x, 292);
+        float last = -1;
+        int still = 0;
+        return window_.WaitFor(
+            [&](const e2e::Screenshot& s) {
+                const Eyes e = CaveEyes(s);
+                still = e.count > 60 && std::abs(e.x - last) < 0.3f ? still + 1 : 0;
+                last = seen = e.x;
+                return still >= 2 && turned(e.x);
+            },
+            screens_ / shot, kPatience);
+    };
+    float leftX = 0, rightX = 0, backX = 0;
+    ASSERT_TRUE(look(2, "3-eyes-left.png", [](float) { return true; }, leftX)) << "the eyes never came to rest";
+    ASSERT_TRUE(look(600, "4-eyes-right.png", [&](float x) { return x > leftX + 3; }, rightX))
         << "the eyes stayed at " << rightX << " from " << leftX;
+    ASSERT_TRUE(look(2, "5-eyes-left-again.png", [&](float x) { return x < rightX - 3; }, backX))
+        << "the eyes stayed at " << backX << " from " << rightX;
 
     // The palette opens on tab 1, whose first template (the cave) is shown
     // at (600, 300); a click on the second name shows the rock there.
