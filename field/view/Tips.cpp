@@ -603,7 +603,6 @@ void GameField::ShowLevelStartFairy()
         faerie.Hide(true, true);
         debrisTipWaiting = false;
     }
-    levelTips = LevelTipTable();
 }
 
 void GameField::ShowBonusTip(int slot)
