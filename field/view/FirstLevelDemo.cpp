@@ -132,17 +132,23 @@ void GameField::UpdateFirstLevelDemo(float dt)
 
 void GameField::DrawFirstLevelOverlay()
 {
-    if (gameInfo.ShownHintId != kFirstLevelTip || !gameInfo.HintWindowShown || demoChain.empty())
+    // The chain is laid whole and emptied whole: three squares or none.
+    if (gameInfo.ShownHintId != kFirstLevelTip || !gameInfo.HintWindowShown || demoChain.size() < 3)
         return;
+    renderDevice.PushMatrix();
+    // A dotted rectangle round the three chips.
+    const FieldCell& first = demoChain[0];
+    const FieldCell& third = demoChain[2];
+    DrawDottedPolygon({Point(first.column * 44, first.row * 44), Point(third.column * 44 + 44, third.row * 44),
+                       Point(third.column * 44 + 44, third.row * 44 + 44), Point(first.column * 44, first.row * 44 + 44)},
+                      2 * clock);
+    // The arrows grow along the chain just before the chips wobble.
     int n = 0;
     if (demoClock >= 4 && demoClock < 5)
         n = LerpInt(1, 3, demoClock - 4 + 0.25f);
     else if (demoClock >= 5 && demoClock < 6)
         n = 3;
-    if (n <= 0)
-        return;
-    renderDevice.PushMatrix();
-    const Chain shown(demoChain.begin(), demoChain.begin() + std::min<size_t>(size_t(n), demoChain.size()));
-    DrawChainArrows(0.5f, 5.0f, shown);
+    if (n > 0)
+        DrawChainArrows(0.5f, 5.0f, Chain(demoChain.begin(), demoChain.begin() + n));
     renderDevice.PopMatrix();
 }

@@ -1,7 +1,6 @@
-// Parts of the field's presentation that are not in the game yet: the
-// style's ambience and the displays still to come. Each entry point is the
-// one place where its part will go; until then it does nothing (saying so
-// once in the log).
+// Parts of the field's presentation that are not in the game yet: the level
+// editor's overlays. Each entry point is the one place where its part will
+// go; until then it does nothing.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -21,23 +20,6 @@ void LogMissingPart(const char* what)
     gameLog.Write(std::string("Поле: нет части игры \"") + what + "\", её место пусто", "Blue");
 }
 
-void GameField::PrepareLevelStartDisplay() { LogMissingPart("field display"); }
+void GameField::DrawEditorStatistics() {}
 
-void GameField::UpdateSourceAccent(float) {}
-
-void GameField::DrawReceiverArrow() {}
-
-void GameField::DrawReceiverActivation() {}
-
-void GameField::BuildPauseMap() { LogMissingPart("overview map"); }
-
-void GameField::BuildMap() {}
-
-void GameField::DrawMapScreen() {}
-
-void GameField::DrawDisplay() {}
-
-void GameField::UpdateBubbles(float) {}
-
-
-void GameField::UpdateStyleAmbience(float) {}
+void GameField::DrawEditorTimeBar() {}

@@ -1,6 +1,7 @@
 // The fairy's tips on the field: where she points, which tip is due, what a
 // started tip sets, the level and tool tips, the reshuffle scenes, her head,
 // and the first-level demonstration with its clock and tour.
+#include <algorithm>
 #include <functional>
 
 #include "FieldFixture.h"
@@ -622,6 +623,38 @@ TEST_F(FirstLevel, TheChipsWobbleOnlyLateInTheArrowsTurn)
             EXPECT_EQ(s.wobbleX != 0 || s.wobbleY != 0, c.wobble) << c.phase;
         }
     }
+}
+
+TEST_F(FirstLevel, TheOutlineStaysWhileTheArrowsGrowAlongTheChain)
+{
+    AddTexture("FramePiece", 16, 16);
+    StartLevelZero();
+    field->SetupFirstLevelDemo();
+    gameInfo.ShownHintId = "FIRST_LEVEL_START";
+    gameInfo.HintWindowShown = true;
+    auto drawsOf = [&](const std::string& id) {
+        const platform::TextureHandle h = resourceManager.GetTexture("#" + id)->deviceTexture;
+        return std::count_if(rec->draws.begin(), rec->draws.end(),
+                             [&](const platform::RecordingDevice::DrawCall& d) { return d.state.texture0 == h; });
+    };
+    // Two arrow squares make one arrow, three make two; an arrow is two
+    // quads. The outline round the three chips (132 x 44 pixels) has a
+    // piece every 4 pixels of each side and one at each side's end.
+    struct Case {
+        float phase;
+        long arrowQuads;
+    } cases[] = {{4.5f, 2}, {5.5f, 4}, {6.5f, 0}};
+    for (const Case& c : cases) {
+        field->demoClock = c.phase;
+        rec->ClearLog();
+        field->DrawFirstLevelOverlay();
+        EXPECT_EQ(drawsOf("FramePiece"), 2 * (132 / 4 + 1) + 2 * (44 / 4 + 1)) << c.phase;
+        EXPECT_EQ(drawsOf("Arrows"), c.arrowQuads) << c.phase;
+    }
+    gameInfo.ShownHintId = "THIS_IS_ENERGY";
+    rec->ClearLog();
+    field->DrawFirstLevelOverlay();
+    EXPECT_TRUE(rec->draws.empty());
 }
 
 TEST_F(FirstLevel, TheTourGoesFromTheEnergyToTheReceiverAndTheLastWord)

@@ -45,7 +45,8 @@ std::vector<std::string> Dressing(int index, const Layout& l)
     std::vector<std::string> out;
     if (index == 1) {
         // All eleven kinds where the view shows them: behind in the empty
-        // corners and along the bottom, in front over the edges. The level
+        // corners and along the bottom, in front over the edges, the lamp
+        // and the leaf clear of the display's panel and gauge. The level
         // runs on past its first screen, whose left wall the camera keeps
         // at the screen's edge: 26 px further right than a level of one
         // screen, which it centres.
@@ -54,12 +55,12 @@ std::vector<std::string> Dressing(int index, const Layout& l)
         out.push_back(Decoration("LavaImage", book, "LavaRock", x + 90, 66, -2));
         out.push_back(Decoration("StaticImage", book, "Rock", x + 520, 28, -4));
         out.push_back(Decoration("TreeImage", book, "Tree", x + 14, 400, 1));
-        out.push_back(Decoration("LampImage", book, "Lamp", x + 200, 535, 1));
+        out.push_back(Decoration("LampImage", book, "Lamp", x + 200, 519, 1));
         out.push_back(Decoration("EffectsStaticImage", book, "Torch", x + 450, 500, 1));
         out.push_back(Decoration("AnimalEyes", book, "Owl", x + 680, 60, 1));
         out.push_back(Decoration("TestRyushka", book, "Shell", x + 212, 26, 2));
         out.push_back(Decoration("FlagImage", book, "Banner", x + 320, 540, 2));
-        out.push_back(Decoration("FlyImage", book, "Leaf", x + 771, 300, 3));
+        out.push_back(Decoration("FlyImage", book, "Leaf", x + 745, 300, 3));
         out.push_back(Decoration("Turtle", book, "Turtle", x + 400, 250, 4));
         return out;
     }
