@@ -39,16 +39,7 @@ Widget* FindWidget(const std::string& layerName, const std::string& widgetName)
 void GameField::AcceptMessage(const Message& m)
 {
     if (m.is("UpdateFaerieOnStart")) {
-        const int level = gameInfo.getLevel();
-        bool due = false;
-        if (gameInfo.isHintsEnabled()) {
-            if (level == 2 && !gameInfo.IsHintShown("THIS_IS_MUSOR"))
-                due = true;
-            for (int n = 1; n <= 4; ++n)
-                if (level == 5 * n && !gameInfo.IsHintShown("THIS_IS_COLLECTING_BONUS" + IntToString(n) + "Empty"))
-                    due = true;
-        }
-        if (due) {
+        if (StartTipDue()) {
             if (levelNumber == 2) {
                 debrisTipWaiting = false;
                 const float x = cameraX, y = cameraY;
@@ -64,8 +55,12 @@ void GameField::AcceptMessage(const Message& m)
     }
     if (m.is("ShowWiseTip9") || m.is("ShowHintBonus")) {
         gameInfo.DoCommand("ClearShowedHints");
-        if (m.is("ShowHintBonus"))
+        if (m.is("ShowHintBonus")) {
             ShowFirstTimeTip(7, 0, 0, true, false);
+        } else {
+            LevelTipRecord wise{2, true, 10, 0, 0, 83, 87, 0.75f};
+            ShowLevelTip(wise);
+        }
         return;
     }
     if (m.is("StartLevelMusic")) {
@@ -215,25 +210,28 @@ void GameField::ShowFirstLevelEnergyTour()
         job.SetHintShift(20, 0);
         job.waitHintClose = true;
     }
-    if (receivers.empty())
-        return;
-    const EnergyReceiver& r = receivers.front();
-    const float px = float((r.x + r.width / 2) * 44) - cameraX;
-    const float py = float((r.y + r.height / 2) * 44) - cameraY + 44;
-    const std::string side = ChooseHintSide(int(px), int(py));
-    const Vec3 wand = faerie.GetWandPointInAnimation(side, 1.0f);
-    const float tx = px - wand.x, ty = py - wand.y;
-    FaerieJob move;
-    move.type = FaerieJob::kMove;
-    move.AddMovePoint(faerie.position.x, faerie.position.y);
-    move.AddMovePoint(tx, ty);
-    move.time = 0.75f;
-    faerie.jobs.push_back(move);
-    faerie.QueueJobPreset(side);
-    if (!faerie.jobs.empty()) {
-        FaerieJob& job = faerie.jobs.back();
-        job.SetHint("THIS_IS_ENERGY_RECEIVER", px < 400, 0, nullptr, Message());
-        job.waitHintClose = true;
+    // A level without receivers skips the receiver's stop; the last word
+    // still comes, so that its window frees the field.
+    float tx = faerie.position.x, ty = faerie.position.y;
+    if (!receivers.empty()) {
+        const EnergyReceiver& r = receivers.back();
+        const float px = float((r.x + r.width / 2) * 44) - cameraX;
+        const float py = float((r.y + r.height / 2) * 44) - cameraY + 44;
+        const std::string side = ChooseHintSide(int(px), int(py));
+        const Vec3 wand = faerie.GetWandPointInAnimation(side, 1.0f);
+        tx = px - wand.x, ty = py - wand.y;
+        FaerieJob move;
+        move.type = FaerieJob::kMove;
+        move.AddMovePoint(faerie.position.x, faerie.position.y);
+        move.AddMovePoint(tx, ty);
+        move.time = 0.75f;
+        faerie.jobs.push_back(move);
+        faerie.QueueJobPreset(side);
+        if (!faerie.jobs.empty()) {
+            FaerieJob& job = faerie.jobs.back();
+            job.SetHint("THIS_IS_ENERGY_RECEIVER", px < 400, 0, nullptr, Message());
+            job.waitHintClose = true;
+        }
     }
     FaerieJob back;
     back.type = FaerieJob::kMove;

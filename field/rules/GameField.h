@@ -31,6 +31,7 @@
 #include "widgets/DialogWindow.h"
 #include "widgets/PanelButton.h"
 
+class FaerieJob;
 class FieldController;
 class FieldCreature;
 class ParticleEffect;
@@ -96,6 +97,18 @@ struct BonusSlot {
     float shownCharge = 0;
     uint8_t full = 0;
     int32_t x = 0, y = 42;
+};
+
+// A hand-placed tip of one level that waits for the energy to reach a place.
+struct LevelTipRecord {
+    int32_t kind = 0;
+    bool byDistance = false;
+    int32_t level = 0;
+    int32_t column = 0, row = 0;
+    float minDistance = 0, maxDistance = 0;
+    float delay = 0;
+    float timer = 0;
+    bool pending = true;
 };
 
 // One step of the end-of-level scene.
@@ -310,6 +323,22 @@ public:
     bool ShowFirstTimeTip(int kind, int column, int row, bool interruptChain, bool evenIfFairyShown);
     bool ShowNextTip();
     void UpdateLevelTip(float dt);
+    bool ShowLevelTip(LevelTipRecord& record);
+    static std::vector<LevelTipRecord> LevelTipTable();
+    static std::string ChooseHintSideAt(float x, float y);
+    // The visible square that best shows a feature (test 1 ice, 3 debris,
+    // 4 stone, 6 bonus kind `key`, 7 a raised-earth corner), in grid indices.
+    bool FindTipSquare(int test, int key, int& gridColumn, int& gridRow) const;
+    bool FindTipSquareInset(int test, int key, int& gridColumn, int& gridRow) const;
+    bool TipSquareSearch(int test, int key, int c0, int c1, int r0, int r1, int& gridColumn, int& gridRow) const;
+    bool TipSquarePasses(int test, int key, int column, int row) const;
+    // Places the fairy's pointing for screen point (px, py): her side preset
+    // and the position that puts her wand on the point.
+    std::string AimFaerie(float px, float py, float& targetX, float& targetY);
+    bool ShowFirstLevelTip();
+    // Queues the fairy's preset for a tip and answers its last job; without
+    // one (a missing preset) the tip ends here and the field is freed.
+    FaerieJob* QueueTipJobs(const std::string& preset);
     void ShowBonusTip(int slot);
     bool ShowDontShowHintConfirm();
     void DoReshuffleBonus();
@@ -318,6 +347,8 @@ public:
     void ResetLevelUi();
     // The fairy's place at a level start (the first-time tips due then).
     void ShowLevelStartFairy();
+    // A first-time tip is due at the start of the player's level.
+    static bool StartTipDue();
     // The hint window's menu button and the display's level texts.
     void PrepareLevelStartDisplay();
     void ResetLevelTips();
@@ -553,6 +584,9 @@ public:
     int32_t helpPulse = 0;
     float startCameraX = 0, startCameraY = 0;
     float demoClock = 0;  // the first-level demonstration's clock, advanced by the demonstration
+    std::vector<LevelTipRecord> levelTips;
+    int32_t faerieHeadState = 0;
+    float faerieHeadTimer = 0;
 
     // Outcome and end scene
     std::vector<EndStep> endSteps;
@@ -611,7 +645,7 @@ public:
     float arrowX = -1000, arrowY = -1000, arrowAngle = 0;
     bool arrowMoving = false;
     bool arrowShown = false;
-    bool arrowTipPointing = false;  // a first-time tip points at the receiver
+    bool arrowTipPointing = false;  // the last first-time tip was not the arrow's own
     std::vector<Vec3> arrowHistory;
     float arrowSampleTimer = 0;
     SplinePath<float> arrowPathX, arrowPathY;

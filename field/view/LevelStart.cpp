@@ -15,6 +15,7 @@ void GameField::ResetLevelUi()
     demoClock = 0;
     wrongTargetCount = 0;
     confirmIdleTime = 0;
+    levelTips = LevelTipTable();
     ResetLevelTips();
     dontShowConfirmAsked = gameInfo.IsHintShown("DontShowHintConfirm");
     levelOver = false;

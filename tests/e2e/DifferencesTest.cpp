@@ -24,18 +24,6 @@ constexpr int kSlotX = 400, kSlotY = 112, kSlotStep = 36;
 // A spot beside both pictures: a click there finds nothing.
 constexpr int kAsideX = 40, kAsideY = 300;
 
-// Her dress: pink that none of the first card's pictures has.
-bool ShowsFairy(const Screenshot& s)
-{
-    int pink = 0;
-    for (int y = 0; y < 600; y += 2)
-        for (int x = 0; x < 800; x += 2) {
-            const uint32_t c = s.At(x, y);
-            pink += std::abs(Red(c) - 222) < 30 && std::abs(Green(c) - 84) < 30 && std::abs(Blue(c) - 164) < 30;
-        }
-    return pink > 10;
-}
-
 int LitSlots(const Screenshot& s, int total)
 {
     int lit = 0;

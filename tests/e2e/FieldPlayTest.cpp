@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -118,7 +119,7 @@ bool ShowsTallyTotal(const e2e::Screenshot& s)
     return gold > 40 && Red(corner) < 90 && Green(corner) < 90 && Blue(corner) < 90;
 }
 
-constexpr int kColumns = 14, kRows = 7;
+constexpr int kColumns = 14, kRows = 9;
 // The chip at each square by its colour: 0 red, 1 yellow, 2 blue, 3 green,
 // -1 none that can be told (a square without a chip, a chip in flight).
 using Board = std::array<std::array<int, kRows>, kColumns>;
@@ -210,14 +211,15 @@ protected:
         fs::create_symlink(fs::path(QV_TEST_DATA) / "field" / "level.xml", game_ / "level.xml");
     }
 
-    // A player "Ann" at the given level, without tips, with no score yet,
-    // the earth book's key found and the fairy's shelf stories told.
-    void SeedPlayer(int level, bool cheats = false)
+    // A player "Ann" at the given level, with no score yet, the earth
+    // book's key found and the fairy's shelf stories told; without tips
+    // unless `tips`.
+    void SeedPlayer(int level, bool cheats = false, bool tips = false)
     {
         ASSERT_TRUE(test_support::SeedPlayerFile(data_, game_ / "GameInfo.xml", "Ann",
                                                  {{"Level", "int", std::to_string(level)},
                                                   {"Score", "int", "0"},
-                                                  {"HintsEnabled", "bool", "0"},
+                                                  {"HintsEnabled", "bool", tips ? "1" : "0"},
                                                   {"CompleteISpyLevels", "int", "1"},
                                                   {"SavedInfo", "int", "0"}},
                                                  test_support::ShelfStoriesTold(1)));
@@ -303,6 +305,26 @@ protected:
         // The pointer leaves the field: the game draws it over the chips.
         e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
     }
+
+    // The sample game's own levels instead of the window test's.
+    void UseSampleLevels()
+    {
+        fs::remove(game_ / "level.xml");
+        fs::create_symlink(fs::path(QV_SOURCE_DIR) / "data" / "level.xml", game_ / "level.xml");
+    }
+
+    // Waits for the fairy's hint window and clicks beside the field until
+    // it has gone, as a player closes it.
+    ::testing::AssertionResult ClickHintWindowAway(const std::string& shot)
+    {
+        if (!window_.WaitFor(ShowsHintWindow, screens_ / shot, kPatience))
+            return ::testing::AssertionFailure() << "no hint window";
+        return RepeatUntil([&] { window_.Click(kBesideX, kBesideY); },
+                           [](const e2e::Screenshot& s) { return !ShowsHintWindow(s); }, screens_ / ("closed-" + shot));
+    }
+    // Grass left of the sample levels' first screen, below the fairy's
+    // bubbles.
+    static constexpr int kBesideX = 20, kBesideY = 540;
 
     // Waits for the fairy's hint window and closes it with Escape.
     void CloseHintWindow(const std::string& shot)
@@ -590,7 +612,9 @@ struct Eyes {
 Eyes CaveEyes(const e2e::Screenshot& s)
 {
     Eyes e;
-    for (int x = 20; x < 140; ++x)
+    // The cave's mouth between the level's walls: the yellow chips right
+    // of it stay out.
+    for (int x = 10; x < 108; ++x)
         for (int y = 250; y < 335; ++y) {
             const uint32_t p = s.At(x, y);
             if (Red(p) > 170 && Green(p) > 160 && Blue(p) < 90) {
@@ -608,8 +632,7 @@ Eyes CaveEyes(const e2e::Screenshot& s)
 // test maps opens the level editor's decoration palette over the field.
 TEST_F(FieldPlay, DecorationsStandAroundTheLevelAndTheCavesEyesFollowThePointer)
 {
-    fs::remove(game_ / "level.xml");
-    fs::create_symlink(fs::path(QV_SOURCE_DIR) / "data" / "level.xml", game_ / "level.xml");
+    UseSampleLevels();
     fs::remove(game_ / "KeyMap.xml");
     std::ofstream(game_ / "KeyMap.xml") << "<KeyMap><Key key=\"E\" script=\"ShowDecorationList()\"/></KeyMap>";
     SeedPlayer(1);
@@ -626,7 +649,7 @@ TEST_F(FieldPlay, DecorationsStandAroundTheLevelAndTheCavesEyesFollowThePointer)
         int r, g, b;
     };
     const Place places[] = {
-        {"cave rock", 30, 210, 133, 111, 88},  {"cave mouth", 60, 330, 20, 16, 14},
+        {"cave rock", 5, 300, 133, 111, 88},  {"cave mouth", 60, 330, 20, 16, 14},
         {"lava rock", 60, 500, 71, 59, 47},    {"rock", 531, 520, 110, 92, 73},
         {"tree trunk", 25, 190, 112, 74, 44},  {"lamp light", 203, 21, 251, 232, 154},
         {"torch", 455, 60, 110, 70, 36},       {"owl's bush", 650, 520, 64, 156, 52},
@@ -637,10 +660,8 @@ TEST_F(FieldPlay, DecorationsStandAroundTheLevelAndTheCavesEyesFollowThePointer)
         return std::abs(Red(p) - at.r) < 30 && std::abs(Green(p) - at.g) < 30 && std::abs(Blue(p) - at.b) < 30;
     };
     std::string missing;
-    e2e::Screenshot shown;
     const bool dressed = window_.WaitFor(
         [&](const e2e::Screenshot& s) {
-            shown = s;
             missing.clear();
             for (const Place& p : places) {
                 bool seen = false;
@@ -664,29 +685,29 @@ TEST_F(FieldPlay, DecorationsStandAroundTheLevelAndTheCavesEyesFollowThePointer)
         screens_ / "2-decorations.png", kPatience);
     ASSERT_TRUE(dressed) << "not shown:" << missing;
 
-    // The pointer far left of the cave, then far right: the eyes look after
-    // it (a few pixels each way).
-    const float startX = CaveEyes(shown).x;
-    float leftX = 0;
-    window_.Move(2, 292);
-    ASSERT_TRUE(window_.WaitFor(
-        [&](const e2e::Screenshot& s) {
-            const Eyes e = CaveEyes(s);
-            leftX = e.x;
-            return e.count > 60 && e.x < startX - 3;
-        },
-        screens_ / "3-eyes-left.png", kPatience))
-        << "the eyes stayed at " << leftX << " from " << startX;
-    float rightX = 0;
-    window_.Move(600, 292);
-    ASSERT_TRUE(window_.WaitFor(
-        [&](const e2e::Screenshot& s) {
-            const Eyes e = CaveEyes(s);
-            rightX = e.x;
-            return e.count > 60 && e.x > leftX + 3;
-        },
-        screens_ / "4-eyes-right.png", kPatience))
+    // The pointer far left of the cave, far right, and left again: the eyes
+    // look after it (a pixel or two each way across the screen). They follow
+    // a moment later (the camera's pan at the start, the pointer's move):
+    // each look is taken once they are still in three pictures in a row.
+    auto look = [&](int x, const std::string& shot, const std::function<bool(float)>& turned, float& seen) {
+        window_.Move(x, 292);
+        float last = -1;
+        int still = 0;
+        return window_.WaitFor(
+            [&](const e2e::Screenshot& s) {
+                const Eyes e = CaveEyes(s);
+                still = e.count > 60 && std::abs(e.x - last) < 0.3f ? still + 1 : 0;
+                last = seen = e.x;
+                return still >= 2 && turned(e.x);
+            },
+            screens_ / shot, kPatience);
+    };
+    float leftX = 0, rightX = 0, backX = 0;
+    ASSERT_TRUE(look(2, "3-eyes-left.png", [](float) { return true; }, leftX)) << "the eyes never came to rest";
+    ASSERT_TRUE(look(600, "4-eyes-right.png", [&](float x) { return x > leftX + 1; }, rightX))
         << "the eyes stayed at " << rightX << " from " << leftX;
+    ASSERT_TRUE(look(2, "5-eyes-left-again.png", [&](float x) { return x < rightX - 1; }, backX))
+        << "the eyes stayed at " << backX << " from " << rightX;
 
     // The palette opens on tab 1, whose first template (the cave) is shown
     // at (600, 300); a click on the second name shows the rock there.
@@ -702,6 +723,141 @@ TEST_F(FieldPlay, DecorationsStandAroundTheLevelAndTheCavesEyesFollowThePointer)
             return !dark(p) && Red(p) > Blue(p) + 20 && Red(p) > 90;
         },
         screens_ / "6-rock-preview.png", kPatience));
+}
+
+// The brightest of a square's pixels, summed over a few rows of its
+// middle: a chip pressed for a chain lights up.
+int Light(const e2e::Screenshot& s, const Frame& f, Cell c)
+{
+    int sum = 0;
+    for (int dx = -12; dx < 12; ++dx)
+        for (int dy = -12; dy < 12; ++dy) {
+            const uint32_t p = s.At(f.CentreX(c.first) + dx, f.CentreY(c.second) + dy);
+            sum += std::max(Red(p), std::max(Green(p), Blue(p)));
+        }
+    return sum / (24 * 24);
+}
+
+// A new player on the sample game's first level: the fairy points at the
+// three like chips right of the energy source and her tip stays until they
+// are dragged; then she shows the energy, the receiver and a last word, each
+// closed with a click, and leaves the field to the player. The level again:
+// no demonstration. On the third level she points at the debris.
+TEST_F(FieldPlay, ANewPlayerIsShownTheFirstChainAndTheWayOfTheEnergy)
+{
+    UseSampleLevels();
+    SeedPlayer(0, false, true);
+    ASSERT_NO_FATAL_FAILURE(OpenLevel("1"));
+    e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
+    // The source is at (2, 4) of the first level; the chain lies at (4, 4),
+    // (5, 4) and (6, 4), in the source's colour.
+    const std::vector<Cell> chain = {{4, 4}, {5, 4}, {6, 4}};
+    int colour = -1;
+    ASSERT_TRUE(window_.WaitFor(
+        [&](const e2e::Screenshot& s) {
+            frame_ = FindFrame(s);
+            if (!frame_.Found() || !ShowsHintWindow(s) || !e2e::ShowsFairy(s))
+                return false;
+            colour = ChipAt(s, frame_, 2, 4);
+            for (const Cell& c : chain)
+                if (ChipAt(s, frame_, c.first, c.second) != colour)
+                    return false;
+            return colour >= 0;
+        },
+        screens_ / "2-first-chain-tip.png", kPatience))
+        << "no tip over a chain of the source's colour\n"
+        << Log();
+    const std::string unblocked = "Разблокировали поле и спрятали фею";
+    ASSERT_EQ(Count(Log(), unblocked), 0);
+    // The tip has no button: it goes when the chain is dragged, and the
+    // tour begins.
+    Drag(chain);
+    ASSERT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return !ShowsHintWindow(s); },
+                                screens_ / "3-chain-dragged.png", kPatience))
+        << "the tip stayed after its chain went";
+    const char* const tour[] = {"4-energy.png", "5-receiver.png", "6-last-word.png"};
+    for (const char* shot : tour) {
+        ASSERT_EQ(Count(Log(), unblocked), 0) << "the field was freed before " << shot;
+        ASSERT_TRUE(ClickHintWindowAway(shot)) << shot << "\n" << Log();
+    }
+    ASSERT_TRUE(window_.WaitFor(
+        [&](const e2e::Screenshot& s) { return Count(Log(), unblocked) == 1 && !e2e::ShowsFairy(s); },
+        screens_ / "7-fairy-gone.png", kPatience))
+        << "the fairy stayed after the last word\n"
+        << Log();
+    // The field is the player's: a chip pressed lights up.
+    const Cell pressed{3, 6};
+    const int before = Light(window_.Take(screens_ / "8-before-press.png"), frame_, pressed);
+    window_.Move(frame_.CentreX(pressed.first), frame_.CentreY(pressed.second));
+    e2e::RunProgram({"xdotool", "mousedown", "1"});
+    const bool lit = window_.WaitFor(
+        [&](const e2e::Screenshot& s) { return Light(s, frame_, pressed) > before + 8; },
+        screens_ / "8-pressed.png", kPatience);
+    e2e::RunProgram({"xdotool", "mouseup", "1"});
+    ASSERT_TRUE(lit) << "a pressed chip did not light up";
+
+    // The level again, from the menu and the shelf: no tip comes, and when
+    // the player stays idle the field shows a chain by itself (the chips of
+    // one chain pulse, the rest stay as they were), long after the first
+    // tip would have come.
+    window_.Key("Escape");
+    ASSERT_TRUE(window_.WaitFor(e2e::ShowsMainMenu, screens_ / "9-menu.png", kPatience)) << Log();
+    ASSERT_TRUE(ClickUntil(e2e::kStartGameX, e2e::kStartGameY,
+                           [](const e2e::Screenshot& s) { return !e2e::ShowsMainMenu(s); },
+                           screens_ / "9-menu-left.png"));
+    ASSERT_NO_FATAL_FAILURE(StartFromShelf("10-again"));
+    e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
+    ASSERT_NO_FATAL_FAILURE(StillBoard("11-dealt.png", chain));
+    auto quiet = [](const e2e::Screenshot& s) { return WhiteIn(s, 150, 230, 650, 370) < 30; };
+    e2e::Screenshot dealt;
+    ASSERT_TRUE(window_.WaitFor(
+        [&](const e2e::Screenshot& s) {
+            dealt = s;
+            return quiet(s);
+        },
+        screens_ / "11-dealt.png", kPatience));
+    Board board;
+    for (auto& column : board)
+        column.fill(-1);
+    std::vector<Cell> squares;
+    for (int c = 1; c <= 12; ++c)
+        for (int r = 1; r <= 8; ++r)
+            if ((board[size_t(c)][size_t(r)] = ChipAt(dealt, frame_, c, r)) >= 0)
+                squares.emplace_back(c, r);
+    std::vector<bool> inChain;
+    std::vector<int> base;
+    for (const Cell& c : squares) {
+        inChain.push_back(!ChainThrough(board, c, squares).empty());
+        base.push_back(Light(dealt, frame_, c));
+    }
+    bool fairy = false;
+    ASSERT_TRUE(window_.WaitFor(
+        [&](const e2e::Screenshot& s) {
+            fairy = ShowsHintWindow(s) || e2e::ShowsFairy(s);
+            int pulsing = 0, others = 0;
+            for (size_t i = 0; i < squares.size(); ++i)
+                if (Light(s, frame_, squares[i]) > base[i] + 8)
+                    ++(inChain[i] ? pulsing : others);
+            return fairy || (quiet(s) && pulsing >= 2 && others <= 1);
+        },
+        screens_ / "12-idle.png", kPatience))
+        << Log();
+    ASSERT_FALSE(fairy) << "the demonstration came again";
+    CloseWindow();
+
+    // The third level: the fairy points at a debris chip.
+    SeedPlayer(2, false, true);
+    ASSERT_NO_FATAL_FAILURE(OpenLevel("13"));
+    ASSERT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return ShowsHintWindow(s) && e2e::ShowsFairy(s); },
+                                screens_ / "14-debris-tip.png", kPatience))
+        << "no debris tip\n"
+        << Log();
+    ASSERT_TRUE(ClickHintWindowAway("14-debris-tip.png"));
+    ASSERT_TRUE(window_.WaitFor(
+        [&](const e2e::Screenshot& s) { return Count(Log(), unblocked) == 1 && !e2e::ShowsFairy(s); },
+        screens_ / "15-fairy-gone.png", kPatience))
+        << Log();
+    CloseWindow();
 }
 
 }  // namespace

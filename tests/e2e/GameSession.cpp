@@ -35,6 +35,17 @@ bool ShowsWelcome(const Screenshot& s)
     return std::abs(Red(c) - 38) <= 10 && std::abs(Green(c) - 30) <= 10 && std::abs(Blue(c) - 78) <= 10;
 }
 
+bool ShowsFairy(const Screenshot& s)
+{
+    int pink = 0;
+    for (int y = 0; y < 600; y += 2)
+        for (int x = 0; x < 800; x += 2) {
+            const uint32_t c = s.At(x, y);
+            pink += std::abs(Red(c) - 222) < 30 && std::abs(Green(c) - 84) < 30 && std::abs(Blue(c) - 164) < 30;
+        }
+    return pink > 10;
+}
+
 namespace {
 
 // Light letters on the menu panel's dark plaque, between two rows.

@@ -64,6 +64,9 @@ bool ShowsProfiles(const Screenshot& s);
 // The fairy's welcome: the dark speech bubble over the caption.
 bool ShowsWelcome(const Screenshot& s);
 
+// The fairy: her dress, pink that none of the sample game's pictures has.
+bool ShowsFairy(const Screenshot& s);
+
 // The main menu, still, with the fairy in her seat (the welcome line and
 // the name on her panel follow her opacity): it takes clicks.
 bool ShowsMainMenu(const Screenshot& s);

@@ -106,4 +106,65 @@ TEST_F(SampleLevels, EveryLevelReadsHasOneSourceAndOneReceiverAndCanBeWon)
     gameInfo.DeletePlayer("Sampler");
 }
 
+TEST_F(SampleLevels, TheFirstLevelLaysOutItsDemonstrationChain)
+{
+    const std::vector<std::string> names = LevelNames();
+    ASSERT_FALSE(names.empty());
+    gameInfo.AddNewPlayer("Sampler");
+    gameInfo.setActivePlayer("Sampler");
+    gameInfo.setLevel(0);
+    field = std::make_unique<GameField>("GameField", nullptr);
+    field->StartNamedLevel(names[0]);
+    const int c = field->energySourceColumn, r = field->energySourceRow;
+    EXPECT_EQ(field->demoChain, (Chain{FieldCell(c + 2, r), FieldCell(c + 3, r), FieldCell(c + 4, r)}));
+    field.reset();
+    gameInfo.DeletePlayer("Sampler");
+}
+
+// The early levels bring, each in its start view, the thing a first-time
+// tip points at; the first level's receiver is in view beside the source,
+// the second's lies past where the camera must have gone for its arrow's
+// tip, and on the sixteenth the energy cannot reach the receiver without
+// passing receiver distances 15..18 (the steps between neighbours are
+// shorter than 3), where the level's wise tip waits.
+TEST_F(SampleLevels, EarlyLevelsShowWhatTheirTipsPointAt)
+{
+    const std::vector<std::string> names = LevelNames();
+    ASSERT_EQ(names.size(), 64u);
+    gameInfo.AddNewPlayer("Sampler");
+    gameInfo.setActivePlayer("Sampler");
+    auto start = [&](int level) {
+        gameInfo.setLevel(level);
+        field = std::make_unique<GameField>("GameField", nullptr);
+        field->StartNamedLevel(names[size_t(level - level / 5)]);
+        return !field->receivers.empty();
+    };
+    struct Case {
+        int level;
+        const char* what;
+        int test, key;
+        bool inset;
+    };
+    const Case cases[] = {
+        {2, "debris", 3, -1, false},      {3, "ice", 1, -1, true},          {5, "stone", 4, -1, false},
+        {6, "cross bonus", 6, 2, false},  {7, "ray bonus", 6, 5, false},    {8, "raised earth", 7, -1, false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(start(c.level)) << c.level;
+        int column = -1, row = -1;
+        EXPECT_TRUE(c.inset ? field->FindTipSquareInset(c.test, c.key, column, row)
+                            : field->FindTipSquare(c.test, c.key, column, row))
+            << "level " << c.level << " shows no " << c.what;
+    }
+
+    ASSERT_TRUE(start(0));
+    EXPECT_LE(float(field->receivers[0].x * 44 + 3 * 44) - field->cameraX, 800.0f);
+    ASSERT_TRUE(start(1));
+    EXPECT_GT(float(field->receivers[0].x * 44) - 164.0f, 800.0f);
+    ASSERT_TRUE(start(16));
+    EXPECT_GE(field->ReceiverDistance(field->energySourceColumn, field->energySourceRow), 18.0f);
+    field.reset();
+    gameInfo.DeletePlayer("Sampler");
+}
+
 }  // namespace

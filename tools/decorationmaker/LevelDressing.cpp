@@ -45,18 +45,23 @@ std::vector<std::string> Dressing(int index, const Layout& l)
     std::vector<std::string> out;
     if (index == 1) {
         // All eleven kinds where the view shows them: behind in the empty
-        // corners and along the bottom, in front over the edges.
-        out.push_back(Decoration("Peshera", book, "Cave", 70, 250, -1));
-        out.push_back(Decoration("LavaImage", book, "LavaRock", 90, 66, -2));
-        out.push_back(Decoration("StaticImage", book, "Rock", 520, 28, -4));
-        out.push_back(Decoration("TreeImage", book, "Tree", 14, 400, 1));
-        out.push_back(Decoration("LampImage", book, "Lamp", 200, 519, 1));
-        out.push_back(Decoration("EffectsStaticImage", book, "Torch", 450, 500, 1));
-        out.push_back(Decoration("AnimalEyes", book, "Owl", 680, 60, 1));
-        out.push_back(Decoration("TestRyushka", book, "Shell", 212, 26, 2));
-        out.push_back(Decoration("FlagImage", book, "Banner", 320, 540, 2));
-        out.push_back(Decoration("FlyImage", book, "Leaf", 745, 300, 3));
-        out.push_back(Decoration("Turtle", book, "Turtle", 400, 250, 4));
+        // corners and along the bottom, in front over the edges, the lamp
+        // and the leaf clear of the display's panel and gauge. The level
+        // runs on past its first screen, whose left wall the camera keeps
+        // at the screen's edge: 26 px further right than a level of one
+        // screen, which it centres.
+        const int x = 26;
+        out.push_back(Decoration("Peshera", book, "Cave", x + 70, 250, -1));
+        out.push_back(Decoration("LavaImage", book, "LavaRock", x + 90, 66, -2));
+        out.push_back(Decoration("StaticImage", book, "Rock", x + 520, 28, -4));
+        out.push_back(Decoration("TreeImage", book, "Tree", x + 14, 400, 1));
+        out.push_back(Decoration("LampImage", book, "Lamp", x + 200, 519, 1));
+        out.push_back(Decoration("EffectsStaticImage", book, "Torch", x + 450, 500, 1));
+        out.push_back(Decoration("AnimalEyes", book, "Owl", x + 680, 60, 1));
+        out.push_back(Decoration("TestRyushka", book, "Shell", x + 212, 26, 2));
+        out.push_back(Decoration("FlagImage", book, "Banner", x + 320, 540, 2));
+        out.push_back(Decoration("FlyImage", book, "Leaf", x + 745, 300, 3));
+        out.push_back(Decoration("Turtle", book, "Turtle", x + 400, 250, 4));
         return out;
     }
     for (int c = 1; c + 1 < w; ++c)

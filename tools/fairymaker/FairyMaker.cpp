@@ -545,6 +545,10 @@ std::vector<Animation> Animations()
     add("KeyApply", 1.5f, {Point(0), Point(0).Add("Wand", 30), Point(0).Add("Wand", -30), Point(0)});
     Pose show = ArmsWide().Param(1);
     add("ItemsShow", 2.0f, {show, Pose(show).Offset(0, 2).Add("LeftArm", 10).Add("RightArm", -10), show});
+    // The first level's last word: the wand down to the energy, the other
+    // hand out to the receiver.
+    Pose both = Point(-40).Set("LeftArm", 60).Set("LeftArm2", 10).Set("Head", 6);
+    add("ShowEnergyAndReceiver", 1.6f, {both, Pose(both).Offset(0, 2).Add("LeftArm", 10), both});
     Pose wave = Hover().Set("LeftArm", 60).Set("LeftArm2", 40);
     add("Hand", 1.2f, {Hover(), wave, Pose(wave).Set("LeftArm2", 75), wave, Hover()});
     add("Wave", 1.6f, {wave, Pose(wave).Set("LeftArm2", 75), wave, Pose(wave).Set("LeftArm2", 75)});
@@ -603,7 +607,7 @@ std::string PresetsFile()
     presets.push_back({"DoSwapBonus", {{"Cast", 1, 0.6f}}});
     presets.push_back({"ShowEnergyMoving", {{"Hand", 1, -1.0f}}});
     presets.push_back({"ShowEnergyMovingEnd", {{"Wave", 1, -1.0f}}});
-    presets.push_back({"ShowEnergyAndReceiver", {{"HintRightDown_js", 1, 0.8f}, idle}});
+    presets.push_back({"ShowEnergyAndReceiver", {{"ShowEnergyAndReceiver", 1, 0.8f}, idle}});
     presets.push_back({"StartStat", {{"Joy", 1, 0.5f}}});
     presets.push_back({"LoseLife", {{"Sad", 1, -1.0f}}});
 

@@ -102,17 +102,80 @@ std::string TextFile()
 
 std::string HintFile()
 {
-    static const char* const kHints[][2] = {
-        {"BONUS_TIP21", "Теперь щёлкни по фишке другого цвета: они поменяются местами."},
-        {"BONUS_TIP0a", "Лопата копает только землю: щёлкни по клетке с землёй, где нет льда и камня."},
+    // Id, the player's level that first shows the thing, text, and how far
+    // the bubble moves left of where it opens to the right of the fairy:
+    // the first level's tips open near the middle of the screen, and their
+    // bubbles keep inside it.
+    struct Hint {
+        const char* id;
+        int fromLevel;
+        const char* text;
+        int shiftLeft = 0;
+    };
+    static const Hint kHints[] = {
+        {"BONUS_TIP21", 0, "Теперь щёлкни по фишке другого цвета: они поменяются местами."},
+        {"BONUS_TIP0a", 0, "Лопата копает только землю: щёлкни по клетке с землёй, где нет льда и камня."},
+        {"FIRST_LEVEL_START", 0, "Проведи мышью по трём одинаковым фишкам рядом с источником: они исчезнут, и энергия потечёт дальше.", 30},
+        {"THIS_IS_ENERGY", 0, "Это энергия. Она течёт по клеткам, где убраны фишки.", 50},
+        {"THIS_IS_ENERGY_RECEIVER", 0, "Это приёмник. Доведи до него энергию, пока не кончилось время."},
+        {"DRIVE_ENERGY_AND_FINISH_LEVEL", 0, "Собирай цепочки, веди энергию к приёмнику и пройди уровень!"},
+        {"ARROW_ON_RECEIVER", 1, "Стрелка показывает, где приёмник, если его не видно."},
+        {"THIS_IS_MUSOR", 2, "Это мусор. Он не собирается в цепочки: убери фишки рядом, и он исчезнет."},
+        {"THIS_IS_TIMER", 3, "Это часы уровня. Успей довести энергию до приёмника, пока они не опустели."},
+        {"THIS_IS_ICE", 3, "Клетка во льду. Собери цепочку через неё, чтобы разбить лёд."},
+        {"THIS_IS_MAP_BUTTON", 3, "Эта кнопка открывает карту всего уровня."},
+        {"THIS_IS_WALL", 5, "Это камень. Энергия обходит его стороной."},
+        {"THIS_IS_COLLECTING_BONUS1Empty", 5, "Это лопата. Цепочки её цвета заполняют её."},
+        {"THIS_IS_COLLECTING_BONUS_CHIP", 5, "Вот фишка, которая заряжает этот инструмент."},
+        {"THIS_IS_COLLECTING_BONUS", 5, "Инструмент заряжается: ещё немного цепочек его цвета."},
+        {"THIS_IS_COLLECTING_BONUS1", 5, "Лопата готова! Щёлкни по ней, потом по клетке с землёй."},
+        {"BONUS_TIP0", 5, "Лопата убирает землю с одной клетки. Щёлкни по клетке с землёй."},
+        {"THIS_IS_BONUS3", 6, "Это крестовый бонус: цепочка через него очищает его строку и столбец."},
+        {"DontShowHintConfirm", 6, "Показывать и дальше подсказки феи?"},
+        {"THIS_IS_BONUS1", 7, "Это луч: цепочка через него очищает клетки в его направлении."},
+        {"THIS_IS_EARTHLEVEL", 8, "Здесь земля выше. Сначала сними верхний слой."},
+        {"THIS_IS_COLLECTING_BONUS2Empty", 10, "Это бомба. Цепочки её цвета заполняют её."},
+        {"THIS_IS_COLLECTING_BONUS2", 10, "Бомба готова! Щёлкни по ней, потом по полю."},
+        {"BONUS_TIP1", 10, "Бомба взрывает клетки вокруг цели. Щёлкни по полю."},
+        {"THIS_IS_COLLECTING_BONUS3Empty", 15, "Это обмен. Цепочки его цвета заполняют его."},
+        {"THIS_IS_COLLECTING_BONUS3", 15, "Обмен готов! Щёлкни по нему, потом по двум фишкам."},
+        {"BONUS_TIP2", 15, "Обмен меняет местами две фишки. Щёлкни по первой."},
+        {"THIS_IS_COLLECTING_BONUS4Empty", 20, "Это перемешивание. Цепочки его цвета заполняют его."},
+        {"THIS_IS_COLLECTING_BONUS4", 20, "Перемешивание готово! Щёлкни по нему, и фишки перемешаются."},
+        {"LEVEL4_WISETIP1", 5, "Лопата полна: сними ею землю перед энергией."},
+        {"LEVEL4_WISETIP2", 5, "Земля преграждает путь. Собирай цепочки рядом, чтобы её убрать."},
+        {"LEVEL4_WISETIP3", 5, "Энергия стоит. Собери цепочку у самой земли."},
+        {"LEVEL4_WISETIP4", 5, "Энергия стоит. Воспользуйся лопатой."},
+        {"LEVEL9_WISETIP1", 10, "Впереди лёд. Разбей его цепочками."},
+        {"LEVEL9_WISETIP2", 10, "Впереди лёд. Бомба разобьёт его сразу."},
+        {"LEVEL9_WISETIP3", 10, "Лёд всё ещё держит энергию: попробуй бомбу."},
+        {"LEVEL9_WISETIP4", 10, "Лёд всё ещё держит энергию: собирай цепочки через него."},
+        {"LEVEL16_WISETIP", 16, "Приёмник близко! Ещё немного."},
+        {"LEVEL7_WISETIP", 7, "Три бонуса рядом: одна цепочка через них очистит полполя."},
+        {"LEVEL11_WISETIP", 12, "Энергия упёрлась в землю: сними её лопатой."},
+        {"LEVEL79_WISETIP1", 77, "Здесь энергии нужно пройти далеко. Береги время."},
+        {"LEVEL79_WISETIPRestart", 77, "Энергия сюда уже не дойдёт. Начни уровень заново."},
+        {"LEVEL80_WISETIP1", 78, "Последний уровень! Думай, прежде чем собирать."},
+        {"LEVEL80_WISETIP2", 78, "Оба инструмента готовы: они понадобятся у приёмника."},
+        {"LEVEL80_WISETIPRestart1", 78, "Без лопаты эту землю не снять. Начни уровень заново."},
+        {"LEVEL80_WISETIPRestart2", 78, "Лёд не разбить без бомбы. Начни уровень заново."},
+        {"LEVEL80_WISETIPRestart3", 78, "Инструменты не готовы, а лёд держит. Начни уровень заново."},
     };
     std::ostringstream x;
     x << "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
          "<!-- The fairy's words on the field, made by tools/fieldmaker. -->\n<HintMessages>\n";
-    for (const auto& h : kHints)
-        x << "  <Message id=\"" << h[0] << "\" onlyOkButton=\"true\" fromLevel=\"0\">\n"
-          << "    <formatedText text=\"" << h[1] << "\" font=\"Interface18\" formateWidth=\"260\"/>\n"
-          << "  </Message>\n";
+    for (const Hint& h : kHints) {
+        // The question has its answers; the first level's tip has no button:
+        // it stays until the player drags the chain it shows.
+        const std::string id = h.id;
+        const char* buttons = id == "DontShowHintConfirm" ? "yesNo" : id == "FIRST_LEVEL_START" ? "onlyShow" : "onlyOkButton";
+        x << "  <Message id=\"" << h.id << "\" " << buttons << "=\"true\" fromLevel=\""
+          << h.fromLevel << "\">\n"
+          << "    <formatedText text=\"" << h.text << "\" font=\"Interface18\" formateWidth=\"220\"/>\n";
+        if (h.shiftLeft)
+            x << "    <ToRightOrientShift x=\"" << -h.shiftLeft << "\" y=\"0\"/>\n";
+        x << "  </Message>\n";
+    }
     x << "</HintMessages>\n";
     return Cp1251(x.str());
 }

@@ -61,7 +61,10 @@ bool MakeLevels(const std::string& root)
         levels.push_back(MakeLevel(n, names[size_t(n)]));
         const Level& level = levels.back();
         int peakLive = 0;
-        for (const std::string& problem : CheckLevel(level, &peakLive)) {
+        std::vector<std::string> problems = CheckLevel(level, &peakLive);
+        for (const std::string& problem : CheckTips(level))
+            problems.push_back(problem);
+        for (const std::string& problem : problems) {
             std::fprintf(stderr, "fieldmaker: level %d: %s\n", n, problem.c_str());
             ok = false;
         }

@@ -157,9 +157,9 @@ Plan PlanOf(int n)
     p.hardness = float(n) / 63.0f;
     p.debris = n >= 2;
     p.ice = n >= 3;
-    p.stones = n >= 5;
-    p.bonuses = n >= 6;
-    p.maxEarth = n < 8 ? 1 : n < 10 ? 2 : 3;
+    p.stones = n >= 4;
+    p.bonuses = n >= 5;
+    p.maxEarth = n < 7 ? 1 : n < 10 ? 2 : 3;
     struct Size {
         Shape shape;
         int columns, rows;
@@ -167,7 +167,12 @@ Plan PlanOf(int n)
     static const Size kTwoScreens[] = {{Shape::Wide, 34, 10}, {Shape::Tall, 16, 22}, {Shape::Block, 24, 14}};
     static const Size kThreeScreens[] = {{Shape::Wide, 52, 10}, {Shape::Block, 28, 16}, {Shape::Tall, 16, 32}};
     Size size{Shape::Screen, 16, 10};
-    if (n == kLargestLevel)
+    // The first level: the receiver near the source, where the tour finds
+    // it, and the demonstration chain's end left of the screen's middle, so
+    // that the fairy points at it from its right.
+    if (n == 0)
+        size = {Shape::Screen, 13, 8};
+    else if (n == kLargestLevel)
         size = {Shape::Block, 34, 20};
     else if (n >= 32 && n % 2 == 0)
         size = kThreeScreens[(n / 2) % 3];
@@ -206,6 +211,8 @@ public:
             SetStones();
         if (n_ == kLargestLevel)
             OpenLake();
+        if (n_ == 1)
+            WidenToTheRight(18);
         l_.Set(l_.sourceColumn, l_.sourceRow, 'e');
         for (int c = 0; c < l_.receiverWidth; ++c)
             for (int r = 0; r < l_.receiverHeight; ++r)
@@ -417,6 +424,33 @@ private:
         }
     }
 
+    // The second level goes on past the right edge of its first screen,
+    // which stays as it was, to a receiver out of view: the camera follows
+    // the energy there and an arrow points the way.
+    void WidenToTheRight(int extra)
+    {
+        const int first = plan_.columns + 1;
+        plan_.columns += extra;
+        for (int r = 0; r < int(l_.rows.size()); ++r) {
+            std::string& row = l_.rows[size_t(r)];
+            row.resize(size_t(plan_.columns + 2), '.');
+            if (r >= 1 && r <= plan_.rows)
+                std::fill(row.begin() + first, row.end() - 1, '1');
+        }
+        l_.debrisLimit.assign(size_t(plan_.columns + 2), 0);
+        l_.receiverX = plan_.columns - 3;
+        for (int i = 0; i < 2; ++i) {
+            const float cx = random_.Range(float(first + 2), float(plan_.columns - 6));
+            const float cy = i == 0 ? 0.5f : float(plan_.rows) + 0.5f;
+            for (int r = 1; r <= plan_.rows; ++r)
+                for (int c = first; c <= plan_.columns; ++c) {
+                    const float dx = (float(c) - cx) / 2.5f, dy = (float(r) - cy) / 2.5f;
+                    if (dx * dx + dy * dy <= 1.0f)
+                        l_.Set(c, r, '.');
+                }
+        }
+    }
+
     // The benchmarks' lake: a wide open water the energy floods at once.
     void OpenLake()
     {
@@ -483,6 +517,10 @@ private:
         for (int i = 0; i < clusters; ++i) {
             const Layout before = l_;
             int c = 1 + random_.Below(plan_.columns), r = 1 + random_.Below(plan_.rows);
+            if (n_ == 4 && i == 0) {  // the first stones lie in the middle, where their tip looks
+                c = plan_.columns / 2;
+                r = plan_.rows / 2 + 2;
+            }
             const int size = 2 + random_.Below(4);
             for (int k = 0; k < size; ++k) {
                 if (IsSquare(l_.At(c, r)) && !NearEnds(c, r, 2) && !HasDebris(l_.At(c, r)))
@@ -501,7 +539,14 @@ private:
     {
         const Route route = CheapestRoute(l_);
         const int count = std::min(4, 1 + (n_ - 6) / 12);
-        const char* kinds = n_ < 10 ? "HV" : n_ < 16 ? "HVC" : n_ < 20 ? "HVCB" : "BHCVURLD";
+        // The first bonus level brings a cross, the next a single ray, each
+        // with its tip; then the kinds widen level by level.
+        const char* kinds = n_ == 5   ? "C"
+                            : n_ == 6 ? "R"
+                            : n_ < 10 ? "HV"
+                            : n_ < 16 ? "HVC"
+                            : n_ < 20 ? "HVCB"
+                                      : "BHCVURLD";
         const int len = route.length;
         for (int i = 0; i < count && len > 6; ++i) {
             const auto [c, r] = route.squares[size_t(len * (i + 1) / (count + 1))];
@@ -691,6 +736,51 @@ std::vector<std::string> CheckLevel(const Level& level, int* peakLive)
             if (ch < '1' || ch > '3')
                 problems.push_back("demonstration square " + std::to_string(k) + " is '" + std::string(1, ch) + "'");
         }
+    }
+    return problems;
+}
+
+std::vector<std::string> CheckTips(const Level& level)
+{
+    std::vector<std::string> problems;
+    const Layout& l = level.layout;
+    // The first level's tour points at the receiver from beside the energy.
+    if (level.number == 0 && l.receiverX - l.sourceColumn > 8)
+        problems.push_back("the receiver is far from the source");
+    // The second level's receiver lies past the first screen (its arrow's tip).
+    if (level.number == 1 && l.receiverX * 44 < 1000)
+        problems.push_back("the receiver is in the first screen");
+    // Each early level brings the thing its first-time tip explains.
+    auto raisedCorner = [&](int c, int r) {
+        for (const auto& [dc, dr] : {std::pair{0, 0}, {0, -1}, {-1, 0}, {-1, -1}}) {
+            const char ch = l.At(c + dc, r + dr);
+            if (!IsSquare(ch) || IsStone(ch) || HasDebris(ch) || IsBonus(ch) || ch == 'e')
+                return false;
+        }
+        return EarthOf(l.At(c, r)) > 1 && EarthOf(l.At(c, r - 1)) == 1 && EarthOf(l.At(c - 1, r)) == 1 &&
+               EarthOf(l.At(c - 1, r - 1)) == 1;
+    };
+    const struct {
+        int number;
+        const char* what;
+        std::function<bool(char, int, int)> has;
+    } kBrings[] = {
+        {2, "debris", [](char ch, int, int) { return HasDebris(ch); }},
+        {3, "ice", [](char ch, int, int) { return HasIce(ch); }},
+        {4, "stone", [](char ch, int, int) { return IsStone(ch); }},
+        {5, "cross bonus", [](char ch, int, int) { return ch == 'C'; }},
+        {6, "single-ray bonus", [](char ch, int, int) { return ch != 0 && std::strchr("URLD", ch); }},
+        {7, "raised earth beside the first layer", [&](char, int c, int r) { return raisedCorner(c, r); }},
+    };
+    for (const auto& b : kBrings) {
+        if (b.number != level.number)
+            continue;
+        bool found = false;
+        for (int r = 0; r < l.Height() && !found; ++r)
+            for (int c = 0; c < l.Width() && !found; ++c)
+                found = b.has(l.At(c, r), c, r);
+        if (!found)
+            problems.push_back(std::string("no ") + b.what);
     }
     return problems;
 }

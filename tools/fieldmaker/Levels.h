@@ -68,6 +68,11 @@ Level MakeLevel(int n, const std::string& name);
 // that lived at once.
 std::vector<std::string> CheckLevel(const Level& level, int* peakLive = nullptr);
 
+// Problems that keep a sample level from showing what its tips explain:
+// the first level's receiver near its source, the second's out of the first
+// screen, and the thing each early level brings (debris, ice, ...).
+std::vector<std::string> CheckTips(const Level& level);
+
 // The whole level file for these levels.
 std::string LevelFile(const std::vector<Level>& levels, const std::string& comment);
 
