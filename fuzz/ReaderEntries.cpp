@@ -25,6 +25,7 @@
 #include "fairy/FaerieSkeleton.h"
 #include "field/rules/FieldController.h"
 #include "field/rules/GameField.h"
+#include "foundation/BinaryFields.h"
 #include "foundation/Animation.h"
 #include "foundation/AseMesh.h"
 #include "foundation/BigTexture.h"
@@ -557,6 +558,36 @@ void FeedField(const uint8_t* data, size_t size)
     effectObserver.Update(0);
 }
 
+// A player's saved level: the input is the state file, restored over the
+// sample game's levels and, when it is whole, played for a few frames.
+void FeedFieldState(const uint8_t* data, size_t size)
+{
+    static GameField* field = [] {
+        gameInfo.Load();
+        GameField* made = new GameField("GameField", nullptr);
+        made->levelDocument.LoadFile((std::string(QV_SOURCE_DIR) + "/data/level.xml").c_str());
+        return made;
+    }();
+    BinaryReader in(data, size);
+    if (field->LoadState(in)) {
+        for (int i = 0; i < 3; ++i) {
+            kernel.FlushPending();
+            kernel.Update(0.05f);
+            field->Update(0.05f);
+        }
+        field->Draw();
+    }
+    while (!field->controllers.empty()) {
+        FieldController* c = field->controllers.back();
+        kernel.RemoveController(c);
+        delete c;
+    }
+    field->ClearReceivers();
+    for (EffectList* list : {&field->effects1, &field->effects2, &field->effects3, &field->effects4})
+        list->DetachAll();
+    effectObserver.Update(0);
+}
+
 void FeedFairyAnimations(const uint8_t* data, size_t size)
 {
     const std::string path = Put("input_animations.xml", data, size);
@@ -668,6 +699,7 @@ const std::vector<Reader>& Readers()
         {"skeleton", FeedSkeleton},
         {"fairy_animations", FeedFairyAnimations},
         {"field", FeedField},
+        {"field_state", FeedFieldState},
         {"books_data", FeedBooksData},
         {"books_icons", FeedBooksIcons},
         {"menu_animation", FeedMenuAnimation},
