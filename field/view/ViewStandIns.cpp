@@ -6,7 +6,6 @@
 // once in the log); the first-level tip and the end scene keep the game
 // going in their simplest form.
 #include <cstring>
-#include <set>
 #include <string>
 #include <vector>
 
