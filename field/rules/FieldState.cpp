@@ -220,7 +220,16 @@ bool GameField::LoadState(BinaryReader& in)
     In io{in};
     gameInfo.StartEnergyTrack();
     ResetLevelStatistics();
-    KillFieldControllers();
+    // Every controller of the field goes, not only the nine a restart ends:
+    // the file holds the ones that ran, and a banner or score left from
+    // before would run twice.
+    while (!controllers.empty()) {
+        FieldController* c = controllers.back();
+        kernel.RemoveController(c);
+        delete c;
+    }
+    moverRunning = false;
+    startMoveRunning = false;
 
     int32_t word = 0, savedLevel = 0;
     uint8_t endChecked = 0, pending = 0, starting = 0;

@@ -314,6 +314,23 @@ TEST_F(FieldState, ARestoredDelaySquareDestroyerBreaksNothing)
     EXPECT_EQ(At(0, 0).earthLevel, 2);
 }
 
+// Restoring over a field whose own banners and scores still run leaves
+// exactly the file's controllers, none twice.
+TEST_F(FieldState, ARestoreReplacesEveryControllerOfTheField)
+{
+    StartPlain();
+    DropControllers();
+    StartController<ScoreLevi>(100, 200, field.get(), std::string("+5"), std::string("Score"), 0, 0.0f);
+    const std::vector<uint8_t> file = Save();
+    StartController<ShowTimeUp>(field.get());
+    Flush();
+    ASSERT_TRUE(Load(file));
+    ASSERT_TRUE(Load(file));
+    EXPECT_EQ(field->controllers.size(), 1u);
+    EXPECT_EQ(ControllersNamed("ScoreLevi"), 1);
+    Run(2.0f);
+}
+
 TEST_F(FieldState, TheEditorWritesNothingAndLeavesThePlayersFile)
 {
     StartPlain();
