@@ -515,6 +515,20 @@ const FaerieSkeleton& GameSkeleton()
     return skeleton;
 }
 
+// The next input starts without this one's timers and effects.
+void ClearFieldForNextInput(GameField& field)
+{
+    while (!field.controllers.empty()) {
+        FieldController* c = field.controllers.back();
+        kernel.RemoveController(c);
+        delete c;
+    }
+    field.ClearReceivers();
+    for (EffectList* list : {&field.effects1, &field.effects2, &field.effects3, &field.effects4})
+        list->DetachAll();
+    effectObserver.Update(0);
+}
+
 // The field's six files at once: the input is level.xml and each of the
 // five configuration files; the first level it names is started, played for
 // a few frames and drawn. One field serves every input.
@@ -547,16 +561,7 @@ void FeedField(const uint8_t* data, size_t size)
     field->MouseUp(Point(144, 100));
     field->ExplodeAt(field->width - 1, field->height - 1, 3, true, "BombExplode3", "BombBoom3");
     field->Draw();
-    // The next input starts without this one's timers and effects.
-    while (!field->controllers.empty()) {
-        FieldController* c = field->controllers.back();
-        kernel.RemoveController(c);
-        delete c;
-    }
-    field->ClearReceivers();
-    for (EffectList* list : {&field->effects1, &field->effects2, &field->effects3, &field->effects4})
-        list->DetachAll();
-    effectObserver.Update(0);
+    ClearFieldForNextInput(*field);
 }
 
 // A player's saved level: the input is the state file, restored over the
@@ -578,15 +583,7 @@ void FeedFieldState(const uint8_t* data, size_t size)
         }
         field->Draw();
     }
-    while (!field->controllers.empty()) {
-        FieldController* c = field->controllers.back();
-        kernel.RemoveController(c);
-        delete c;
-    }
-    field->ClearReceivers();
-    for (EffectList* list : {&field->effects1, &field->effects2, &field->effects3, &field->effects4})
-        list->DetachAll();
-    effectObserver.Update(0);
+    ClearFieldForNextInput(*field);
 }
 
 void FeedFairyAnimations(const uint8_t* data, size_t size)

@@ -32,6 +32,18 @@ void FinishEffect(ScriptRef<EffectRecord>& ref)
     ref = ScriptRef<EffectRecord>();
 }
 
+// Two chips that flew into each other's squares land there.
+void ExchangeChips(Square& a, Square& b)
+{
+    a.SetFallOffset(0, 0);
+    b.SetFallOffset(0, 0);
+    std::swap(a.chipKind, b.chipKind);
+    a.UpdateAtlas();
+    b.UpdateAtlas();
+    a.falling = a.fallBlocked = 0;
+    b.falling = b.fallBlocked = 0;
+}
+
 ScriptRef<EffectRecord> StartEffect(EffectList& list, const char* name, float x, float y)
 {
     EffectRecord* record = list.Attach(name);
@@ -379,13 +391,7 @@ bool SwapChip::IsFinished()
 {
     if (progress < 1)
         return false;
-    square1->SetFallOffset(0, 0);
-    square2->SetFallOffset(0, 0);
-    std::swap(square1->chipKind, square2->chipKind);
-    square1->UpdateAtlas();
-    square2->UpdateAtlas();
-    square1->falling = square1->fallBlocked = 0;
-    square2->falling = square2->fallBlocked = 0;
+    ExchangeChips(*square1, *square2);
     FinishEffect(spark1);
     FinishEffect(spark2);
     return true;
@@ -740,12 +746,6 @@ bool ReshuffleChip::IsFinished()
 {
     if (progress < 1)
         return false;
-    square1->SetFallOffset(0, 0);
-    square2->SetFallOffset(0, 0);
-    std::swap(square1->chipKind, square2->chipKind);
-    square1->UpdateAtlas();
-    square2->UpdateAtlas();
-    square1->falling = square1->fallBlocked = 0;
-    square2->falling = square2->fallBlocked = 0;
+    ExchangeChips(*square1, *square2);
     return true;
 }

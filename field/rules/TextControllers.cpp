@@ -177,6 +177,11 @@ ShowLongChainText::ShowLongChainText(GameField* field_, float x_, float y_, int 
     : FieldController("ShowLongChainText", 0.6f, field_), x(x_), y(y_), variant(variant_)
 {
     progress = startProgress;
+    BuildLook();
+}
+
+void ShowLongChainText::BuildLook()
+{
     texture = resourceManager.GetTexture("#Superb");
     const float r = float(platform::Random15());
     row = (variant == 1 ? 5 : 1) + int(r / 32767.0f * (4 - 0.001f));
@@ -351,12 +356,7 @@ bool ShowLongChainText::Load(BinaryReader& in)
         !in.F32(y) || !in.F32(z))
         return false;
     // A new word of the same variant.
-    texture = resourceManager.GetTexture("#Superb");
-    const float r = float(platform::Random15());
-    row = (variant == 1 ? 5 : 1) + int(r / 32767.0f * (4 - 0.001f));
-    MakeCurve(scaleCurve, {0, 1, 1, 1, 0});
-    MakeCurve(rotationCurve, {360, 0, 0, 0, 0});
-    MakeCurve(fadeCurve, {0, 1, 1, 1, 0});
+    BuildLook();
     return true;
 }
 

@@ -70,6 +70,10 @@ public:
     int row;
     SplinePath<float> scaleCurve, rotationCurve, fadeCurve;
     Texture* texture = nullptr;
+
+private:
+    // The texture, the curves and a random word of the variant.
+    void BuildLook();
 };
 
 class ShowToolInfoText : public FieldController {
