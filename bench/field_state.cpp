@@ -13,6 +13,7 @@
 
 #include <tinyxml.h>
 
+#include "FieldFlood.h"
 #include "engine/Controller.h"
 #include "engine/StartupFlags.h"
 #include "engine/TypeRegistry.h"
@@ -33,16 +34,6 @@ constexpr int kLargestLevel = 63;
 constexpr int kLargestLevelPlayerLevel = 78;
 constexpr int kControllers = 50;
 constexpr int kRounds = 5;
-constexpr float kDt = 1.0f / 60;
-
-void UpdateFrame(GameField& f)
-{
-    kernel.Update(kDt);
-    f.Update(kDt);
-    if (kernel.pendingFlag)
-        kernel.FlushPending();
-}
-
 }  // namespace
 
 int main()
@@ -73,18 +64,7 @@ int main()
     gameInfo.setLevel(kLargestLevelPlayerLevel);
 
     GameField field("GameField", nullptr);
-    field.StartNamedLevel(gameInfo.GetLevelName(kLargestLevel));
-    field.KillFieldControllers();
-    field.startMoveRunning = false;
-    field.playStarted = true;
-    for (Square& s : field.squares)
-        if (!s.stone)
-            s.earthLevel = 0;
-    field.ResetEnergy(false);
-    field.EnergyBegin();
-    kernel.FlushPending();
-    for (int i = 0; i < 60 * 60 && field.energyLiveCount < 3900; ++i)
-        UpdateFrame(field);
+    bench::FloodWithEnergy(field, gameInfo.GetLevelName(kLargestLevel));
     for (int i = int(field.controllers.size()); i < kControllers; ++i)
         StartController<ScoreLevi>(100 + i, 200, &field, std::string("+15"), std::string("Score"), 0, 0.0f);
     kernel.FlushPending();

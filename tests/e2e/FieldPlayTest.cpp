@@ -237,6 +237,31 @@ std::string Describe(const Energy& energy)
     return text;
 }
 
+// The squares of the first test level that hold chips: columns 1..12 of
+// rows 1..5, less the receiver (columns 7..9 of rows 2..4).
+std::vector<Cell> FirstLevelChipSquares()
+{
+    std::vector<Cell> usable;
+    for (int c = 1; c <= 12; ++c)
+        for (int r = 1; r <= 5; ++r)
+            if (!(c >= 7 && c <= 9 && r >= 2 && r <= 4))
+                usable.emplace_back(c, r);
+    return usable;
+}
+
+// A chain through the first of `targets` that has one, else through any
+// square: any chain changes the chips around.
+std::vector<Cell> ChainThroughAny(const Board& board, const std::vector<Cell>& targets, const std::vector<Cell>& usable)
+{
+    std::vector<Cell> chain;
+    for (size_t k = 0; k < targets.size() && chain.empty(); ++k)
+        chain = ChainThrough(board, targets[k], usable);
+    for (int c = 1; c <= 12 && chain.empty(); ++c)
+        for (int r = 1; r <= 5 && chain.empty(); ++r)
+            chain = ChainThrough(board, {c, r}, usable);
+    return chain;
+}
+
 class FieldPlay : public e2e::GameSession {
 protected:
     void SetUp() override
@@ -370,13 +395,7 @@ TEST_F(FieldPlay, ChainsBreakTheEarthToTheReceiverAndWinTheLevel)
 {
     SeedPlayer(1);
     ASSERT_NO_FATAL_FAILURE(OpenLevel("1"));
-    // The playable squares: columns 1..12 of rows 1..5, less the receiver
-    // (columns 7..9 of rows 2..4, no chips).
-    std::vector<Cell> usable;
-    for (int c = 1; c <= 12; ++c)
-        for (int r = 1; r <= 5; ++r)
-            if (!(c >= 7 && c <= 9 && r >= 2 && r <= 4))
-                usable.emplace_back(c, r);
+    const std::vector<Cell> usable = FirstLevelChipSquares();
     // The earth between the source (3, 3) and the receiver: chains through
     // its squares, in turn, until the energy gets through (a chain through
     // earth already broken does no harm).
@@ -386,13 +405,10 @@ TEST_F(FieldPlay, ChainsBreakTheEarthToTheReceiverAndWinTheLevel)
     while (moves < 60 && Log().find(won) == std::string::npos) {
         Board board;
         ASSERT_NO_FATAL_FAILURE(board = StillBoard("2-board-" + std::to_string(moves) + ".png", usable));
-        std::vector<Cell> chain;
-        for (size_t k = 0; k < targets.size() && chain.empty(); ++k)
-            chain = ChainThrough(board, targets[(size_t(moves) + k) % targets.size()], usable);
-        // No chain through the earth: any chain changes the chips around.
-        for (int c = 1; c <= 12 && chain.empty(); ++c)
-            for (int r = 1; r <= 5 && chain.empty(); ++r)
-                chain = ChainThrough(board, {c, r}, usable);
+        std::vector<Cell> turn;
+        for (size_t k = 0; k < targets.size(); ++k)
+            turn.push_back(targets[(size_t(moves) + k) % targets.size()]);
+        const std::vector<Cell> chain = ChainThroughAny(board, turn, usable);
         if (chain.empty()) {
             // A chip over the energy's glow may be misread: look again. A
             // board without a chain (until the field reshuffles by itself)
@@ -448,11 +464,7 @@ TEST_F(FieldPlay, ALevelLeftWithTheEnergyFlowingGoesOnAsItWasWhenTheGameStartsAg
 {
     SeedPlayer(1);
     ASSERT_NO_FATAL_FAILURE(OpenLevel("1"));
-    std::vector<Cell> usable;
-    for (int c = 1; c <= 12; ++c)
-        for (int r = 1; r <= 5; ++r)
-            if (!(c >= 7 && c <= 9 && r >= 2 && r <= 4))
-                usable.emplace_back(c, r);
+    const std::vector<Cell> usable = FirstLevelChipSquares();
     // Chains through the earth beside the source (3, 3) until the energy
     // flows out of it into (4, 3).
     Board board;
@@ -461,13 +473,7 @@ TEST_F(FieldPlay, ALevelLeftWithTheEnergyFlowingGoesOnAsItWasWhenTheGameStartsAg
         ASSERT_NO_FATAL_FAILURE(board = StillBoard("2-board-" + std::to_string(moves) + ".png", usable));
         if (EnergySeen("2-energy.png")[4][3])
             break;
-        std::vector<Cell> chain;
-        for (const Cell& target : {Cell{4, 3}, Cell{4, 2}, Cell{4, 4}})
-            if (chain.empty())
-                chain = ChainThrough(board, target, usable);
-        for (int c = 1; c <= 12 && chain.empty(); ++c)
-            for (int r = 1; r <= 5 && chain.empty(); ++r)
-                chain = ChainThrough(board, {c, r}, usable);
+        const std::vector<Cell> chain = ChainThroughAny(board, {{4, 3}, {4, 2}, {4, 4}}, usable);
         ASSERT_FALSE(chain.empty()) << "no chain on the board; see the last board picture";
         Drag(chain);
     }
@@ -515,13 +521,7 @@ TEST_F(FieldPlay, ALevelLeftWithTheEnergyFlowingGoesOnAsItWasWhenTheGameStartsAg
     const std::string won = "complete after receiver activating";
     for (moves = 0; moves < 40 && Log().find(won) == std::string::npos; ++moves) {
         ASSERT_NO_FATAL_FAILURE(board = StillBoard("7-board-" + std::to_string(moves) + ".png", usable));
-        std::vector<Cell> chain;
-        for (const Cell& target : {Cell{6, 3}, Cell{6, 2}, Cell{6, 4}, Cell{5, 3}})
-            if (chain.empty())
-                chain = ChainThrough(board, target, usable);
-        for (int c = 1; c <= 12 && chain.empty(); ++c)
-            for (int r = 1; r <= 5 && chain.empty(); ++r)
-                chain = ChainThrough(board, {c, r}, usable);
+        const std::vector<Cell> chain = ChainThroughAny(board, {{6, 3}, {6, 2}, {6, 4}, {5, 3}}, usable);
         if (!chain.empty())
             Drag(chain);
     }
