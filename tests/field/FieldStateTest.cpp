@@ -1,6 +1,7 @@
 // The level in progress saved and continued: the layout byte by byte, each
 // controller kind's record through a restore, the mended count correction
-// and the restore that breaks nothing, and files that are cut short, of
+// and the restore that breaks nothing, a field in the middle of everything
+// played on after a restore, and files that are cut short, of
 // another layout or naming what does not exist.
 #include "BonusFixture.h"
 
@@ -270,6 +271,43 @@ TEST_F(FieldState, EveryKindRestoresToTheSameRecord)
         Run(3.0f);
         DropControllers();
     }
+}
+
+// Everything at once: a chain being removed, a bonus's rays, a swap, a
+// reshuffle, a tool charging, the camera moving and the energy flowing.
+// Restored over a field that has just started a banner of its own (not yet
+// running), it holds what was saved and nothing else, and plays on until
+// every chip has come to rest.
+TEST_F(FieldState, AFieldInTheMiddleOfEverythingPlaysOnAfterARestore)
+{
+    StartPlain();
+    SetChips({"232323", "323232", "232323", "-32323"});
+    DropControllers();
+    field->playStarted = true;
+    field->EnergyBegin();
+    StartController<SequenceDestroyer>(Chain{{0, 2}, {1, 2}, {2, 2}}, field.get());
+    LineBonus* rays = StartController<LineBonus>(2, 1, 3, field.get(), 4, 5);
+    rays->AddRay(1, 0, 6);
+    rays->AddRay(0, 1, 7);
+    StartController<SwapChip>(4, 1, 4, 0, 0.5f, 1.5f, field.get(), true, 420, 330);
+    StartController<ReshuffleChipNew>(3, 0, 2, field.get(), 0.1f);
+    StartController<IBonusAdding>(0.2f, 0.6f, 1, field.get());
+    StartController<FieldMover>(field.get(), 0.6f);
+    Run(0.3f);
+    const size_t running = field->controllers.size();
+    ASSERT_GE(running, 6u);
+    const int live = field->energyLiveCount;
+    ASSERT_GT(live, 0);
+    const std::vector<uint8_t> file = Save();
+
+    StartController<ShowTimeUp>(field.get());
+    ASSERT_TRUE(Load(file));
+    EXPECT_EQ(ControllersNamed("ShowTimeUp"), 0);
+    EXPECT_EQ(field->controllers.size(), running);
+    EXPECT_EQ(field->energyLiveCount, live);
+    Run(12.0f);
+    for (const Square& sq : field->squares)
+        EXPECT_FALSE(sq.falling) << sq.column << ", " << sq.row;
 }
 
 TEST_F(FieldState, SavedEnergyCountsStayAsSavedUpToAFullSquare)
