@@ -80,6 +80,7 @@ void GameField::Draw()
     DrawChips(1);
     effects2.Draw();
     DrawChips(2);
+    DrawSwapFrames();
     if (squareExternsTexture)
         squareExternsTexture->Bind();
     for (const DeferredBonus& entry : deferredBonuses)
@@ -106,6 +107,8 @@ void GameField::Draw()
     effects4.Draw();
     DrawFirstLevelOverlay();
     DrawStartPointer();
+    if (editorMode)
+        DrawEditorStatistics();
     renderDevice.PopMatrix();
     renderDevice.SetMatrixMode(1);
 
@@ -132,6 +135,8 @@ void GameField::Draw()
         faerie.Draw();
     if (!editorMode)
         tooltip.Draw(1.0f);
+    else
+        DrawEditorTimeBar();
     renderDevice.ResetColor();
     renderDevice.PopMatrix();
 }
