@@ -344,6 +344,7 @@ bool GameField::LoadState(BinaryReader& in)
     ResetEnergy(true);
     BuildReceiverDistanceMaps();
     ChooseEnergyColors();
+    BuildMap();
 
     int32_t live = 0, take = 0, back = 0;
     if (!in.I32(live) || !in.I32(take) || !in.I32(back) || live < 0 || live > kEnergyPoolSize || take < 0 ||
