@@ -25,6 +25,7 @@
 #include <tinyxml.h>
 
 #include "AllocationCount.h"
+#include "FieldFlood.h"
 #include "RawGl.h"
 #include "engine/Controller.h"
 #include "engine/TypeRegistry.h"
@@ -213,29 +214,16 @@ std::string LargestLevel()
     return std::string();
 }
 
-void UpdateFrame(GameField& f);
-
 // The level started again and its energy let out: the source lies on an
 // island in an open lake, which the energy floods on every side; frames
 // run until about 4000 cells are live. Then a chain of the view's chips is
 // being removed.
 void Prepare(GameField& f, const std::string& level)
 {
-    f.StartNamedLevel(level);
-    f.KillFieldControllers();
-    f.startMoveRunning = false;
-    f.playStarted = true;
-    f.fieldAlpha = 1;
     // The player's way through the island's earth, broken at once: the
     // energy floods the lake on every side.
-    for (Square& s : f.squares)
-        if (!s.stone)
-            s.earthLevel = 0;
-    f.ResetEnergy(false);
-    f.EnergyBegin();
-    kernel.FlushPending();
-    for (int i = 0; i < 60 * 60 && f.energyLiveCount < 3900; ++i)
-        UpdateFrame(f);
+    bench::FloodWithEnergy(f, level);
+    f.fieldAlpha = 1;
     int fc, fr, nc, nr;
     f.GetVisibleSquares(fc, fr, nc, nr);
     Chain chain;
@@ -250,14 +238,6 @@ void Prepare(GameField& f, const std::string& level)
     if (chain.size() >= 3)
         StartController<SequenceDestroyer>(chain, &f);
     kernel.FlushPending();
-}
-
-void UpdateFrame(GameField& f)
-{
-    kernel.Update(kDt);
-    f.Update(kDt);
-    if (kernel.pendingFlag)
-        kernel.FlushPending();
 }
 
 void DrawFrame(GameField& f)
@@ -306,7 +286,7 @@ int main()
     const std::string level = LargestLevel();
     Prepare(field, level);
     for (int i = 0; i < 3; ++i) {  // textures uploaded, lists grown
-        UpdateFrame(field);
+        bench::UpdateFieldFrame(field);
         DrawFrame(field);
     }
 
@@ -325,7 +305,7 @@ int main()
                 device->recording = true;
             }
             const auto start = std::chrono::steady_clock::now();
-            UpdateFrame(field);
+            bench::UpdateFieldFrame(field);
             DrawFrame(field);
             if (!record)
                 total += Seconds(std::chrono::steady_clock::now() - start);
@@ -344,7 +324,7 @@ int main()
         liveAtStart = field.energyLiveCount;
         const auto start = std::chrono::steady_clock::now();
         for (int f = 0; f < kFramesPerRound; ++f)
-            UpdateFrame(field);
+            bench::UpdateFieldFrame(field);
         updates.push_back(Seconds(std::chrono::steady_clock::now() - start) / kFramesPerRound);
 
         // The field's own update and drawing, without the controllers'

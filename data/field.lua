@@ -24,6 +24,14 @@ function ShowLevel()
     ChangeScreen('GameLayer')
 end
 
+-- The player's saved level, restored where it was left.
+function ShowSavedLevel()
+    Sound:FadeOutAllTracks(1.0)
+    UploadResourceGroup('Field')
+    TellField('StartSavedGame')
+    ChangeScreen('GameLayer')
+end
+
 -- Back to the main menu: the field stops where it stands, its sounds fade.
 function LeaveLevel()
     TellField('Pause')

@@ -104,7 +104,8 @@ function DeleteSelectedPlayer()
     FillPlayerList()
 end
 
--- The selected player plays from now on, from the main menu.
+-- The selected player plays from now on, from the main menu or the level
+-- left in the middle.
 function ChooseSelectedPlayer()
     local name = SelectedPlayer()
     if name == '' then
@@ -112,6 +113,10 @@ function ChooseSelectedPlayer()
     end
     gameInfo:setActivePlayer(name)
     GreetPlayer()
+    -- A level left in the middle is offered first (savedgame.lua).
+    if AskContinueSavedGame and AskContinueSavedGame() then
+        return
+    end
     ShowMainMenu()
 end
 

@@ -52,6 +52,10 @@ GUI:LoadLayers('DecorationEditor.xml')
 GUI:LoadLayers('BooksLayer.xml')
 -- The main menu brings its own resources, texts and effects.
 GUI:LoadLayers('MainMenu.xml')
+-- The question whether to continue a saved level, over the players' screen.
+LoadResource('SavedGameResources.xml')
+GUI:LoadText('SavedGameTexts.xml')
+GUI:LoadLayers('SavedGame.xml')
 -- The information screens bring their own resources, texts, hints and effects.
 GUI:LoadLayers('Info.xml')
 

@@ -90,8 +90,10 @@ int RunGame(int, char**)
         app.Init(fullScreen);
         StopImagePrefetch();
         app.Run();
-        app.Shutdown();
+        // The player file is written first: saving asks the level on screen
+        // for its state, which names pictures that the shutdown deletes.
         app.Release();
+        app.Shutdown();
         status = app.exitStatus;
     }
 

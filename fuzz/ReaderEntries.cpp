@@ -31,6 +31,7 @@
 #include "foundation/Animation.h"
 #include "foundation/AseMesh.h"
 #include "foundation/BigTexture.h"
+#include "foundation/BinaryFields.h"
 #include "foundation/BitmapFont.h"
 #include "foundation/Image.h"
 #include "foundation/ImageFile.h"
@@ -517,6 +518,20 @@ const FaerieSkeleton& GameSkeleton()
     return skeleton;
 }
 
+// The next input starts without this one's timers and effects.
+void ClearFieldForNextInput(GameField& field)
+{
+    while (!field.controllers.empty()) {
+        FieldController* c = field.controllers.back();
+        kernel.RemoveController(c);
+        delete c;
+    }
+    field.ClearReceivers();
+    for (EffectList* list : {&field.effects1, &field.effects2, &field.effects3, &field.effects4})
+        list->DetachAll();
+    effectObserver.Update(0);
+}
+
 // The field's six files at once: the input is level.xml and each of the
 // five configuration files; the first level it names is started, played for
 // a few frames and drawn. One field serves every input.
@@ -549,16 +564,29 @@ void FeedField(const uint8_t* data, size_t size)
     field->MouseUp(Point(144, 100));
     field->ExplodeAt(field->width - 1, field->height - 1, 3, true, "BombExplode3", "BombBoom3");
     field->Draw();
-    // The next input starts without this one's timers and effects.
-    while (!field->controllers.empty()) {
-        FieldController* c = field->controllers.back();
-        kernel.RemoveController(c);
-        delete c;
+    ClearFieldForNextInput(*field);
+}
+
+// A player's saved level: the input is the state file, restored over the
+// sample game's levels and, when it is whole, played for a few frames.
+void FeedFieldState(const uint8_t* data, size_t size)
+{
+    static GameField* field = [] {
+        gameInfo.Load();
+        GameField* made = new GameField("GameField", nullptr);
+        made->levelDocument.LoadFile((std::string(QV_SOURCE_DIR) + "/data/level.xml").c_str());
+        return made;
+    }();
+    BinaryReader in(data, size);
+    if (field->LoadState(in)) {
+        for (int i = 0; i < 3; ++i) {
+            kernel.FlushPending();
+            kernel.Update(0.05f);
+            field->Update(0.05f);
+        }
+        field->Draw();
     }
-    field->ClearReceivers();
-    for (EffectList* list : {&field->effects1, &field->effects2, &field->effects3, &field->effects4})
-        list->DetachAll();
-    effectObserver.Update(0);
+    ClearFieldForNextInput(*field);
 }
 
 // Decorations: the input is a decoration template list (SpisokRyushek.xml);
@@ -824,6 +852,7 @@ const std::vector<Reader>& Readers()
         {"skeleton", FeedSkeleton},
         {"fairy_animations", FeedFairyAnimations},
         {"field", FeedField},
+        {"field_state", FeedFieldState},
         {"books_data", FeedBooksData},
         {"books_icons", FeedBooksIcons},
         {"differences", FeedDifferences},

@@ -97,3 +97,9 @@ DejaVuSerifCondensed-Bold.ttf 25 Windsor_Elongated_25_1
 DejaVuSerifCondensed.ttf 25 Windsor_Elongated_25_2
 DejaVuSerif-Bold.ttf 22 Windsor_22
 FONTS
+
+# The continue-game question: its pictures, resources and texts, and the
+# font of its glowing lines (small enough for their 22-pixel spacing).
+cmake --build "$build" --target savedgamemaker
+"$build/tools/savedgamemaker/savedgamemaker" "$data" "$faces/DejaVuSans-Bold.ttf"
+"$build/tools/fontmaker/fontmaker" "$faces/DejaVuSerifCondensed-Bold.ttf" 19 "$data/font" Windsor_Elongated_25_0

@@ -5,6 +5,7 @@
 
 #include "engine/EffectObserver.h"
 #include "engine/ParticleEffect.h"
+#include "field/rules/ControllerRecords.h"
 #include "field/rules/GameField.h"
 #include "field/rules/RemovalControllers.h"
 #include "foundation/RenderDevice.h"
@@ -29,6 +30,18 @@ void FinishEffect(ScriptRef<EffectRecord>& ref)
     if (ParticleEffect* e = EffectOf(ref))
         e->Finish();
     ref = ScriptRef<EffectRecord>();
+}
+
+// Two chips that flew into each other's squares land there.
+void ExchangeChips(Square& a, Square& b)
+{
+    a.SetFallOffset(0, 0);
+    b.SetFallOffset(0, 0);
+    std::swap(a.chipKind, b.chipKind);
+    a.UpdateAtlas();
+    b.UpdateAtlas();
+    a.falling = a.fallBlocked = 0;
+    b.falling = b.fallBlocked = 0;
 }
 
 ScriptRef<EffectRecord> StartEffect(EffectList& list, const char* name, float x, float y)
@@ -378,13 +391,7 @@ bool SwapChip::IsFinished()
 {
     if (progress < 1)
         return false;
-    square1->SetFallOffset(0, 0);
-    square2->SetFallOffset(0, 0);
-    std::swap(square1->chipKind, square2->chipKind);
-    square1->UpdateAtlas();
-    square2->UpdateAtlas();
-    square1->falling = square1->fallBlocked = 0;
-    square2->falling = square2->fallBlocked = 0;
+    ExchangeChips(*square1, *square2);
     FinishEffect(spark1);
     FinishEffect(spark2);
     return true;
@@ -491,4 +498,254 @@ void ReshuffleChipNew::DrawOver()
     renderDevice.DrawQuad(Rect(0, 0, 44, 44), cell.chipLeft, cell.chipRight, cell.chipBottom, cell.chipTop);
     renderDevice.ResetColor();
     renderDevice.PopMatrix();
+}
+
+// ---------------------------------------------------------------------------
+// Saved records
+
+using namespace records;
+
+namespace {
+
+// Both squares of a restored exchange must still be squares of the level.
+bool BothSquares(GameField& field, int column1, int row1, int column2, int row2)
+{
+    return field.HasSquare(column1, row1) && field.HasSquare(column2, row2);
+}
+
+void HoldSquare(Square& s)
+{
+    s.falling = 1;
+    s.fallBlocked = 1;
+}
+
+}  // namespace
+
+LineBonus::LineBonus(GameField* field_)
+    : FieldController("LineBonus", 1.0f, field_), column(0), row(0), underCell(0), overCell(0), reach(0)
+{
+    MakeCurve(alphaCurve, {255, 255, 128, 0});
+    MakeCurve(scaleCurve, {1.0f, 1.2f, 1.4f, 2.0f});
+}
+
+void LineBonus::Save(BinaryWriter& out) const
+{
+    out.I32(drawLayer);
+    out.F32(progress);
+    out.F32(speed);
+    WriteCell(out, column, row);
+    out.F32(angle);
+    out.F32(elapsed);
+    out.I32(underCell);
+    out.I32(overCell);
+    out.I32(reach);
+    out.I32(int32_t(rays.size()));
+    for (const Ray& r : rays) {
+        out.I32(r.dx);
+        out.I32(r.dy);
+        out.U8(r.done);
+        out.F32(r.step);
+        out.F32(r.rate);
+        out.I32(r.column);
+        out.I32(r.row);
+        out.I32(r.stepsLeft);
+        out.I32(r.cell);
+    }
+    out.I32(int32_t(pendingColumns.size()));
+    for (int c : pendingColumns)
+        out.I32(c);
+}
+
+bool LineBonus::Load(BinaryReader& in)
+{
+    int count = 0;
+    if (!ReadLayer(in, drawLayer) || !in.F32(progress) || !in.F32(speed) || !ReadCell(in, column, row) ||
+        !in.F32(angle) || !in.F32(elapsed) || !ReadInt(in, underCell) || !ReadInt(in, overCell) ||
+        !ReadInt(in, reach) || !ReadInt(in, count) || count < 0 || !in.Holds(uint64_t(count), 29))
+        return false;
+    rays.resize(size_t(count));
+    for (Ray& r : rays) {
+        // A ray walks at most one square beyond the field, and only one square at a time.
+        if (!ReadInt(in, r.dx) || !ReadInt(in, r.dy) || !ReadFlag(in, r.done) || !in.F32(r.step) ||
+            !in.F32(r.rate) || !ReadInt(in, r.column) || !ReadInt(in, r.row) || !ReadInt(in, r.stepsLeft) ||
+            !ReadInt(in, r.cell) || std::abs(r.dx) > 1 || std::abs(r.dy) > 1 || !InField(r.column + 1, r.row + 1) ||
+            r.column >= kMaxFieldSize || r.row >= kMaxFieldSize)
+            return false;
+    }
+    if (!ReadInt(in, count) || count < 0 || !in.Holds(uint64_t(count), 4))
+        return false;
+    pendingColumns.clear();
+    for (int i = 0; i < count; ++i) {
+        int c = 0;
+        if (!ReadInt(in, c) || c < 0 || c >= kMaxFieldSize)
+            return false;
+        pendingColumns.insert(c);
+    }
+    const Square* s = field->At(column, row);
+    for (Ray& r : rays)
+        if (!r.done)
+            r.flame = StartEffect(field->effects4, "LineBonusFlame", s->pixelX + 22, s->pixelY + 22);
+    field->lineBonusRunning = true;
+    return true;
+}
+
+IBonusAdding::IBonusAdding(GameField* field_) : FieldController("IBonusAdding", 1.0f, field_), from(0), to(0), slot(0) {}
+
+void IBonusAdding::Save(BinaryWriter& out) const
+{
+    out.I32(drawLayer);
+    out.F32(progress);
+    out.F32(speed);
+    out.F32(from);
+    out.F32(to);
+    out.I32(slot);
+    out.U8(willFill);
+}
+
+bool IBonusAdding::Load(BinaryReader& in)
+{
+    if (!ReadLayer(in, drawLayer) || !in.F32(progress) || !in.F32(speed) || !in.F32(from) || !in.F32(to) ||
+        !ReadInt(in, slot) || slot < 0 || slot >= int(field->bonusSlots.size()) || !ReadFlag(in, willFill))
+        return false;
+    curve = SplinePath<float>();
+    curve.addKey(from);
+    curve.addKey(to);
+    return true;
+}
+
+BonusChipLighter::BonusChipLighter(GameField* field_) : FieldController("BonusChipLighter", 1.0f, field_), slot(0) {}
+
+void BonusChipLighter::Save(BinaryWriter& out) const
+{
+    out.F32(progress);
+    out.F32(speed);
+    out.I32(slot);
+}
+
+bool BonusChipLighter::Load(BinaryReader& in)
+{
+    if (!in.F32(progress) || !in.F32(speed) || !ReadInt(in, slot) || slot < 0 || slot >= 4)
+        return false;
+    field->bonusLighterOn[slot] = true;
+    return true;
+}
+
+SwapChip::SwapChip(GameField* field_)
+    : FieldController("SwapChip", 1.0f, field_), column1(0), row1(0), column2(0), row2(0), viaX(0), viaY(0),
+      arcs(false)
+{
+}
+
+void SwapChip::Save(BinaryWriter& out) const
+{
+    out.I32(drawLayer);
+    out.F32(progress);
+    out.F32(speed);
+    WriteCell(out, column1, row1);
+    WriteCell(out, column2, row2);
+    for (const Vec3* v : {&position1, &position2, &start1, &end1, &start2, &end2})
+        WriteVec(out, *v);
+    out.U8(arcs);
+    out.I32(viaX);
+    out.I32(viaY);
+}
+
+bool SwapChip::Load(BinaryReader& in)
+{
+    if (!ReadLayer(in, drawLayer) || !in.F32(progress) || !in.F32(speed) || !ReadCell(in, column1, row1) ||
+        !ReadCell(in, column2, row2))
+        return false;
+    for (Vec3* v : {&position1, &position2, &start1, &end1, &start2, &end2})
+        if (!ReadVec(in, *v))
+            return false;
+    if (!ReadFlag(in, arcs) || !ReadInt(in, viaX) || !ReadInt(in, viaY) ||
+        !BothSquares(*field, column1, row1, column2, row2))
+        return false;
+    BuildPaths();
+    HoldSquare(*square1);
+    HoldSquare(*square2);
+    return true;
+}
+
+ReshuffleChipNew::ReshuffleChipNew(GameField* field_)
+    : FieldController("ReshuffleChipNew", 1.0f, field_), newKind(0), column(0), row(0)
+{
+}
+
+void ReshuffleChipNew::Save(BinaryWriter& out) const
+{
+    out.I32(drawLayer);
+    out.F32(progress);
+    out.F32(speed);
+    WriteCell(out, column, row);
+    WriteVec(out, offset);
+    out.I32(newKind);
+    out.F32(swapPoint);
+    out.I32(overlayAlpha);
+}
+
+bool ReshuffleChipNew::Load(BinaryReader& in)
+{
+    if (!ReadLayer(in, drawLayer) || !in.F32(progress) || !in.F32(speed) || !ReadCell(in, column, row) ||
+        !ReadVec(in, offset) || !ReadInt(in, newKind) || newKind < kNoChip || newKind > kIcePieceChip ||
+        !in.F32(swapPoint) || !ReadInt(in, overlayAlpha) || !field->HasSquare(column, row))
+        return false;
+    square = field->At(column, row);
+    HoldSquare(*square);
+    // A new random loop from the saved offset.
+    BuildPath();
+    return true;
+}
+
+ReshuffleChip::ReshuffleChip(GameField* field_) : FieldController("ReshuffleChip", 1.0f, field_) {}
+
+void ReshuffleChip::Save(BinaryWriter& out) const
+{
+    out.I32(drawLayer);
+    out.F32(progress);
+    out.F32(speed);
+    WriteCell(out, column1, row1);
+    WriteCell(out, column2, row2);
+    for (const Vec3* v : {&start1, &end1, &start2, &end2})
+        WriteVec(out, *v);
+}
+
+bool ReshuffleChip::Load(BinaryReader& in)
+{
+    if (!ReadLayer(in, drawLayer) || !in.F32(progress) || !in.F32(speed) || !ReadCell(in, column1, row1) ||
+        !ReadCell(in, column2, row2))
+        return false;
+    for (Vec3* v : {&start1, &end1, &start2, &end2})
+        if (!ReadVec(in, *v))
+            return false;
+    if (!BothSquares(*field, column1, row1, column2, row2))
+        return false;
+    square1 = field->At(column1, row1);
+    square2 = field->At(column2, row2);
+    HoldSquare(*square1);
+    HoldSquare(*square2);
+    MakeCurve(curveX1, {start1.x, end1.x});
+    MakeCurve(curveY1, {start1.y, end1.y});
+    MakeCurve(curveX2, {start2.x, end2.x});
+    MakeCurve(curveY2, {start2.y, end2.y});
+    return true;
+}
+
+void ReshuffleChip::Update(float dt)
+{
+    progress += progress < 0 ? dt : dt * speed;
+    if (progress < 0 || progress > 1)
+        return;
+    const float c = 1 - std::cos(progress * kHalfPi);
+    const float s = c * c;
+    square1->SetFallOffset(curveX1.getGlobalFrame(s), curveY1.getGlobalFrame(s));
+    square2->SetFallOffset(curveX2.getGlobalFrame(s), curveY2.getGlobalFrame(s));
+}
+
+bool ReshuffleChip::IsFinished()
+{
+    if (progress < 1)
+        return false;
+    ExchangeChips(*square1, *square2);
+    return true;
 }

@@ -16,6 +16,10 @@ struct Square;
 
 class LineBonus : public FieldController {
 public:
+    // Restored from a saved state: the record fills the rest.
+    explicit LineBonus(GameField* field);
+    void Save(BinaryWriter& out) const override;
+    bool Load(BinaryReader& in) override;
     struct Ray {
         int column = 0, row = 0;
         int dx = 0, dy = 0;
@@ -50,6 +54,10 @@ private:
 
 class IBonusAdding : public FieldController {
 public:
+    // Restored from a saved state: the record fills the rest.
+    explicit IBonusAdding(GameField* field);
+    void Save(BinaryWriter& out) const override;
+    bool Load(BinaryReader& in) override;
     IBonusAdding(float from, float to, int slot, GameField* field);
     void Update(float dt) override;
     bool IsFinished() override;
@@ -62,6 +70,10 @@ public:
 
 class BonusChipLighter : public FieldController {
 public:
+    // Restored from a saved state: the record fills the rest.
+    explicit BonusChipLighter(GameField* field);
+    void Save(BinaryWriter& out) const override;
+    bool Load(BinaryReader& in) override;
     BonusChipLighter(int slot, GameField* field);
     void Update(float dt) override;
     bool IsFinished() override;
@@ -71,6 +83,10 @@ public:
 
 class SwapChip : public FieldController {
 public:
+    // Restored from a saved state: the record fills the rest.
+    explicit SwapChip(GameField* field);
+    void Save(BinaryWriter& out) const override;
+    bool Load(BinaryReader& in) override;
     SwapChip(int column1, int row1, int column2, int row2, float delay, float duration, GameField* field,
              bool arcs, int viaX, int viaY);
     void Update(float dt) override;
@@ -92,6 +108,10 @@ private:
 
 class ReshuffleChipNew : public FieldController {
 public:
+    // Restored from a saved state: the record fills the rest.
+    explicit ReshuffleChipNew(GameField* field);
+    void Save(BinaryWriter& out) const override;
+    bool Load(BinaryReader& in) override;
     ReshuffleChipNew(int column, int row, int newKind, GameField* field, float delay);
     void Update(float dt) override;
     bool IsFinished() override;
@@ -107,4 +127,21 @@ public:
 
 private:
     void BuildPath();
+};
+
+// An older two-chip exchange that only a saved state still starts: both
+// chips fly from their start to their end offset, then trade kinds.
+class ReshuffleChip : public FieldController {
+public:
+    explicit ReshuffleChip(GameField* field);
+    void Save(BinaryWriter& out) const override;
+    bool Load(BinaryReader& in) override;
+    void Update(float dt) override;
+    bool IsFinished() override;
+
+    SplinePath<float> curveX1, curveY1, curveX2, curveY2;
+    Square* square1 = nullptr;
+    Square* square2 = nullptr;
+    int column1 = 0, row1 = 0, column2 = 0, row2 = 0;
+    Vec3 start1, end1, start2, end2;
 };

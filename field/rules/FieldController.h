@@ -13,6 +13,8 @@
 #include "engine/Pool.h"
 #include "foundation/SplinePath.h"
 
+class BinaryReader;
+class BinaryWriter;
 class GameField;
 
 class FieldController : public IController, public PoolAllocated {
@@ -23,6 +25,11 @@ public:
     virtual void DrawOver() {}
     virtual void DrawUnder() {}
     virtual void DrawTop() {}
+    // The kind's record in the saved state, after its name. Load also
+    // rebuilds what the record does not hold; false for a record cut short
+    // or holding values outside their tables.
+    virtual void Save(BinaryWriter& out) const = 0;
+    virtual bool Load(BinaryReader& in) = 0;
 
     float progress = 0;
     float speed = 1.0f;

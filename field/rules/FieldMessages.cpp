@@ -17,6 +17,7 @@
 #include "field/rules/ViewControllers.h"
 #include "foundation/Log.h"
 #include "foundation/SoundSystem.h"
+#include "platform/MessageBox.h"
 #include "progress/GameInfo.h"
 
 namespace {
@@ -169,9 +170,14 @@ void GameField::AcceptMessage(const Message& m)
     }
     if (m.is("LoadLevel"))
         LoadLevel(m.data);
+    if (m.is("SaveState"))
+        SaveStateToPlayerFile();
+    else if (m.is("LoadState"))
+        LoadStateFromPlayerFile();
     if (m.is("StartSavedGame")) {
         faerie.Hide(true, false);
         editorMode = false;
+        LoadStateFromPlayerFile();
     }
     if (m.is("RestartLevel")) {
         const std::string trys = statistics["NumTrys"], restarts = statistics["NumRestart"];
@@ -269,6 +275,8 @@ void GameField::HandleCheatKey(int key)
             OpenPauseMap();
         }
     }
+    if (key == 's' && SaveStateToFile("state.bin"))
+        platform::ShowErrorMessageBox("", "State Saved!");
     if (key == 27)
         messageManager.putMessage(Message("ExitGame"));
     if (key == -33 || key == -34) {

@@ -31,6 +31,8 @@
 #include "widgets/DialogWindow.h"
 #include "widgets/PanelButton.h"
 
+class BinaryReader;
+class BinaryWriter;
 class FaerieJob;
 class FieldController;
 class FieldCreature;
@@ -180,6 +182,22 @@ public:
     void LoadChipColors();
     void LoadFieldStyles();
     void LoadPanelPositions();
+
+    // --- Saved state (FieldState.cpp) ------------------------------------
+    // The level in play in the saved-state layout; false, with nothing
+    // written, in the editor.
+    bool SaveState(BinaryWriter& out) const;
+    // Restores the level the bytes describe; false, with the reason in the
+    // log, for bytes that are not a whole state of an existing level (the
+    // field is then half restored: the caller starts the level afresh).
+    bool LoadState(BinaryReader& in);
+    // "SaveState", "LoadState" and the cheat key "s" on files.
+    void SaveStateToPlayerFile();
+    void LoadStateFromPlayerFile();
+    // True when written.
+    bool SaveStateToFile(const std::string& path);
+    // A field controller of one of the 25 kinds built to be restored; null for another name.
+    FieldController* MakeRestoredController(const std::string& name);
 
     // --- Utility routines -------------------------------------------------
     void GetSearchWindow(int& firstColumn, int& firstRow, int& columnCount, int& rowCount) const;

@@ -5,6 +5,7 @@
 #include "engine/GUIManager.h"
 #include "engine/Layer.h"
 #include "engine/ParticleEffect.h"
+#include "field/rules/ControllerRecords.h"
 #include "field/rules/ViewControllers.h"
 #include "foundation/RenderDevice.h"
 #include "foundation/ResourceManager.h"
@@ -259,7 +260,7 @@ bool DelaySquareDestroyer::IsFinished()
 {
     if (progress < delay)
         return false;
-    if (field->HasSquare(column, row))
+    if (breaks && field->HasSquare(column, row))
         field->BreakSquare(column, row, 0.0f, true);
     return true;
 }
@@ -420,6 +421,210 @@ bool Iskra::IsFinished()
     if (effect) {
         effect->Finish();
         effect = nullptr;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Saved records
+
+using namespace records;
+
+SequenceDestroyer::SequenceDestroyer(GameField* field_) : FieldController("SequenceDestroyer", 1.0f, field_) {}
+
+void SequenceDestroyer::Save(BinaryWriter& out) const
+{
+    out.I32(drawLayer);
+    out.F32(progress);
+    out.F32(speed);
+    out.F32(glowPosition);
+    out.F32(glowRate);
+    out.I32(tier);
+    out.I32(endColumn);
+    out.I32(endRow);
+    out.U8(exploded);
+    out.U8(scoreShown);
+    WriteString(out, scoreText);
+    WritePairs(out, chain);
+    WritePairs(out, remaining);
+}
+
+bool SequenceDestroyer::Load(BinaryReader& in)
+{
+    if (!ReadLayer(in, drawLayer) || !in.F32(progress) || !in.F32(speed) || !in.F32(glowPosition) ||
+        !in.F32(glowRate) || !ReadInt(in, tier) || tier < 0 || tier > 3 || !ReadCell(in, endColumn, endRow) ||
+        !ReadFlag(in, exploded) || !ReadFlag(in, scoreShown) || !ReadText(in, scoreText) || !ReadPairs(in, chain))
+        return false;
+    // The glow starts again from the whole chain.
+    BuildRibbon();
+    static const int kTierBonus[4] = {0, 25, 50, 100};
+    tierBonus = kTierBonus[tier];
+    return ReadPairs(in, remaining);
+}
+
+ChipRemover::ChipRemover(GameField* field_) : FieldController("ChipRemover", 1.0f, field_) {}
+
+void ChipRemover::Save(BinaryWriter& out) const
+{
+    out.I32(drawLayer);
+    out.F32(progress);
+    out.F32(speed);
+    WriteVec(out, Vec3(x, y, z));
+    out.I32(chipKind);
+    out.F32(texLeft);
+    out.F32(texRight);
+    out.F32(texBottom);
+    out.F32(texTop);
+    WriteString(out, effectName);
+    out.F32(effectStart);
+}
+
+bool ChipRemover::Load(BinaryReader& in)
+{
+    effectStarted = false;
+    return ReadLayer(in, drawLayer) && in.F32(progress) && in.F32(speed) && in.F32(x) && in.F32(y) && in.F32(z) &&
+           ReadInt(in, chipKind) && in.F32(texLeft) && in.F32(texRight) && in.F32(texBottom) && in.F32(texTop) &&
+           ReadText(in, effectName) && in.F32(effectStart);
+}
+
+ChipExplodeRemover::ChipExplodeRemover(GameField* field_) : FieldController("ChipExplodeRemover", 1.0f, field_) {}
+
+void ChipExplodeRemover::Save(BinaryWriter& out) const
+{
+    out.I32(drawLayer);
+    out.F32(progress);
+    out.F32(speed);
+    WriteVec(out, Vec3(x, y, z));
+    out.I32(chipKind);
+    out.F32(velocityX);
+    out.F32(velocityY);
+    out.F32(texLeft);
+    out.F32(texRight);
+    out.F32(texBottom);
+    out.F32(texTop);
+    out.F32(angle);
+    out.F32(spin);
+    out.F32(lift);
+}
+
+bool ChipExplodeRemover::Load(BinaryReader& in)
+{
+    return ReadLayer(in, drawLayer) && in.F32(progress) && in.F32(speed) && in.F32(x) && in.F32(y) && in.F32(z) &&
+           ReadInt(in, chipKind) && in.F32(velocityX) && in.F32(velocityY) && in.F32(texLeft) && in.F32(texRight) &&
+           in.F32(texBottom) && in.F32(texTop) && in.F32(angle) && in.F32(spin) && in.F32(lift);
+}
+
+DelaySquareDestroyer::DelaySquareDestroyer(GameField* field_)
+    : FieldController("DelaySquareDestroyer", 1.0f, field_), delay(0), column(0), row(0), breaks(false)
+{
+}
+
+void DelaySquareDestroyer::Save(BinaryWriter& out) const
+{
+    out.F32(progress);
+    out.F32(speed);
+}
+
+bool DelaySquareDestroyer::Load(BinaryReader& in) { return in.F32(progress) && in.F32(speed); }
+
+DelayDestroySquare::DelayDestroySquare(GameField* field_)
+    : FieldController("DelayDestroySquare", 1.0f, field_), column(0), row(0)
+{
+}
+
+void DelayDestroySquare::Save(BinaryWriter& out) const
+{
+    out.F32(progress);
+    out.F32(speed);
+    WriteCell(out, column, row);
+}
+
+bool DelayDestroySquare::Load(BinaryReader& in)
+{
+    return in.F32(progress) && in.F32(speed) && ReadCell(in, column, row);
+}
+
+PiecesFly::PiecesFly(GameField* field_, const char* name) : FieldController(name, 1.0f, field_)
+{
+    for (Piece& p : pieces)
+        p = Piece{};
+}
+
+ChipPiecesFly::ChipPiecesFly(GameField* field_) : PiecesFly(field_, "ChipPiecesFly") {}
+
+void PiecesFly::Save(BinaryWriter& out) const
+{
+    out.I32(drawLayer);
+    out.F32(progress);
+    out.F32(speed);
+    out.I32(kPieces);
+    for (const Piece& p : pieces) {
+        for (float v : {p.x, p.y, p.velocityX, p.velocityY, p.gravity, p.angle, p.spin, p.texLeft, p.texRight,
+                        p.texBottom, p.texTop, p.delay})
+            out.F32(v);
+        out.U8(p.colour.r);
+        out.U8(p.colour.g);
+        out.U8(p.colour.b);
+        out.U8(p.colour.a);
+        out.F32(p.fade);
+    }
+    std::string id = texture ? texture->name : std::string();
+    if (!id.empty() && id[0] == '#')
+        id.erase(0, 1);
+    WriteString(out, id);
+}
+
+bool PiecesFly::Load(BinaryReader& in)
+{
+    int count = 0;
+    if (!ReadLayer(in, drawLayer) || !in.F32(progress) || !in.F32(speed) || !ReadInt(in, count) || count < 0 ||
+        count > kPieces)
+        return false;
+    // Pieces the record does not hold stay invisible.
+    for (Piece& p : pieces) {
+        p = Piece{};
+        p.colour.a = 0;
+    }
+    for (int i = 0; i < count; ++i) {
+        Piece& p = pieces[i];
+        for (float* v : {&p.x, &p.y, &p.velocityX, &p.velocityY, &p.gravity, &p.angle, &p.spin, &p.texLeft,
+                         &p.texRight, &p.texBottom, &p.texTop, &p.delay})
+            if (!in.F32(*v))
+                return false;
+        if (!in.U8(p.colour.r) || !in.U8(p.colour.g) || !in.U8(p.colour.b) || !in.U8(p.colour.a) || !in.F32(p.fade))
+            return false;
+    }
+    std::string id;
+    if (!ReadText(in, id))
+        return false;
+    texture = id.empty() ? nullptr : resourceManager.GetTexture("#" + id);
+    return true;
+}
+
+Iskra::Iskra(GameField* field_) : FieldController("Iskra", 1.0f, field_), x(0), y(0), velocityX(0), velocityY(0),
+    accelerationX(0), accelerationY(0)
+{
+}
+
+void Iskra::Save(BinaryWriter& out) const
+{
+    out.F32(progress);
+    out.F32(speed);
+    WriteVec(out, Vec3(x, y, z));
+    WriteVec(out, Vec3(velocityX, velocityY, velocityZ));
+    WriteVec(out, Vec3(accelerationX, accelerationY, accelerationZ));
+}
+
+bool Iskra::Load(BinaryReader& in)
+{
+    if (!in.F32(progress) || !in.F32(speed) || !in.F32(x) || !in.F32(y) || !in.F32(z) || !in.F32(velocityX) ||
+        !in.F32(velocityY) || !in.F32(velocityZ) || !in.F32(accelerationX) || !in.F32(accelerationY) ||
+        !in.F32(accelerationZ))
+        return false;
+    effect = field->AddEffect("Iskra");
+    if (effect) {
+        effect->SetPosition(x, y);
+        effect->Start();
     }
     return true;
 }

@@ -14,6 +14,10 @@ class ParticleEffect;
 
 class SequenceDestroyer : public FieldController {
 public:
+    // Restored from a saved state: the record fills the rest.
+    explicit SequenceDestroyer(GameField* field);
+    void Save(BinaryWriter& out) const override;
+    bool Load(BinaryReader& in) override;
     SequenceDestroyer(const Chain& chain, GameField* field);
     void Update(float dt) override;
     bool IsFinished() override;
@@ -37,6 +41,10 @@ public:
 
 class ChipRemover : public FieldController {
 public:
+    // Restored from a saved state: the record fills the rest.
+    explicit ChipRemover(GameField* field);
+    void Save(BinaryWriter& out) const override;
+    bool Load(BinaryReader& in) override;
     ChipRemover(float x, float y, float z, int chipKind, GameField* field, float delay,
                 const std::string& effectName, float effectStart);
     void Update(float dt) override;
@@ -53,6 +61,10 @@ public:
 
 class ChipExplodeRemover : public FieldController {
 public:
+    // Restored from a saved state: the record fills the rest.
+    explicit ChipExplodeRemover(GameField* field);
+    void Save(BinaryWriter& out) const override;
+    bool Load(BinaryReader& in) override;
     ChipExplodeRemover(int column, int row, float x, float y, float z, int chipKind, float pushX,
                        float pushY, GameField* field);
     void Update(float dt) override;
@@ -68,16 +80,26 @@ public:
 
 class DelaySquareDestroyer : public FieldController {
 public:
+    // Restored from a saved state: the record fills the rest.
+    explicit DelaySquareDestroyer(GameField* field);
+    void Save(BinaryWriter& out) const override;
+    bool Load(BinaryReader& in) override;
     DelaySquareDestroyer(float delay, int column, int row, GameField* field);
     void Update(float dt) override { progress += dt; }
     bool IsFinished() override;
 
     float delay;
     int column, row;
+    // A restored one has no square of its own and breaks nothing.
+    bool breaks = true;
 };
 
 class DelayDestroySquare : public FieldController {
 public:
+    // Restored from a saved state: the record fills the rest.
+    explicit DelayDestroySquare(GameField* field);
+    void Save(BinaryWriter& out) const override;
+    bool Load(BinaryReader& in) override;
     DelayDestroySquare(int column, int row, float duration, GameField* field);
     void Update(float dt) override;
     bool IsFinished() override { return progress >= 1.0f; }
@@ -88,6 +110,9 @@ public:
 // Sixteen pieces of a 128-pixel picture cut in a 4 x 4 grid.
 class PiecesFly : public FieldController {
 public:
+    explicit PiecesFly(GameField* field, const char* name = "PiecesFly");
+    void Save(BinaryWriter& out) const override;
+    bool Load(BinaryReader& in) override;
     struct Piece {
         float x, y, velocityX, velocityY, gravity, angle, spin;
         float texLeft, texRight, texBottom, texTop;
@@ -116,6 +141,7 @@ public:
 
 class ChipPiecesFly : public PiecesFly {
 public:
+    explicit ChipPiecesFly(GameField* field);
     ChipPiecesFly(float x, float y, float z, Texture* texture, const Color& colour, GameField* field,
                   float delay, float spread);
     void DrawUnder() override {}
@@ -125,6 +151,10 @@ public:
 // A spark along a ballistic path; only saved states start one.
 class Iskra : public FieldController {
 public:
+    // Restored from a saved state: the record fills the rest.
+    explicit Iskra(GameField* field);
+    void Save(BinaryWriter& out) const override;
+    bool Load(BinaryReader& in) override;
     Iskra(int x, int y, GameField* field);
     void Update(float dt) override;
     bool IsFinished() override;

@@ -6,6 +6,7 @@
 
 #include "engine/GUIManager.h"
 #include "engine/Input.h"
+#include "field/rules/ControllerRecords.h"
 #include "foundation/FormattedText.h"
 #include "foundation/Log.h"
 #include "foundation/RenderDevice.h"
@@ -176,6 +177,11 @@ ShowLongChainText::ShowLongChainText(GameField* field_, float x_, float y_, int 
     : FieldController("ShowLongChainText", 0.6f, field_), x(x_), y(y_), variant(variant_)
 {
     progress = startProgress;
+    BuildLook();
+}
+
+void ShowLongChainText::BuildLook()
+{
     texture = resourceManager.GetTexture("#Superb");
     const float r = float(platform::Random15());
     row = (variant == 1 ? 5 : 1) + int(r / 32767.0f * (4 - 0.001f));
@@ -294,3 +300,85 @@ void GameField::StartLongChainText(float x, float y, int variant)
 }
 
 void GameField::StartToolInfoText(const std::string& textId) { StartController<ShowToolInfoText>(this, textId); }
+
+// ---------------------------------------------------------------------------
+// Saved records
+
+using namespace records;
+
+ShowMaybeMove::ShowMaybeMove(GameField* field_) : FieldController("ShowMaybeMove", 1.0f, field_) {}
+
+void ShowMaybeMove::Save(BinaryWriter& out) const
+{
+    out.F32(progress);
+    out.F32(speed);
+    out.F32(duration);
+    out.F32(fade);
+    out.F32(visibility);
+    WritePairs(out, hint);
+}
+
+bool ShowMaybeMove::Load(BinaryReader& in)
+{
+    if (!in.F32(progress) || !in.F32(speed) || !in.F32(duration) || !in.F32(fade) || !in.F32(visibility) ||
+        !ReadPairs(in, hint))
+        return false;
+    field->moveHintShowing = true;
+    return true;
+}
+
+void BannerText::Save(BinaryWriter& out) const
+{
+    out.F32(progress);
+    out.F32(speed);
+    out.I32(drawLayer);
+}
+
+bool BannerText::Load(BinaryReader& in) { return in.F32(progress) && in.F32(speed) && ReadLayer(in, drawLayer); }
+
+ShowLongChainText::ShowLongChainText(GameField* field_)
+    : FieldController("ShowLongChainText", 1.0f, field_), x(0), y(0), variant(0), row(1)
+{
+}
+
+void ShowLongChainText::Save(BinaryWriter& out) const
+{
+    out.F32(progress);
+    out.F32(speed);
+    out.I32(drawLayer);
+    out.I32(variant);
+    WriteVec(out, Vec3(x, y, z));
+}
+
+bool ShowLongChainText::Load(BinaryReader& in)
+{
+    if (!in.F32(progress) || !in.F32(speed) || !ReadLayer(in, drawLayer) || !ReadInt(in, variant) || !in.F32(x) ||
+        !in.F32(y) || !in.F32(z))
+        return false;
+    // A new word of the same variant.
+    BuildLook();
+    return true;
+}
+
+ShowToolInfoText::ShowToolInfoText(GameField* field_) : FieldController("ShowToolInfoText", 1.0f, field_) {}
+
+void ShowToolInfoText::Save(BinaryWriter& out) const
+{
+    out.F32(progress);
+    out.F32(speed);
+    out.I32(drawLayer);
+    WriteString(out, textId);
+}
+
+bool ShowToolInfoText::Load(BinaryReader& in)
+{
+    if (!in.F32(progress) || !in.F32(speed) || !ReadLayer(in, drawLayer) || !ReadText(in, textId))
+        return false;
+    field->infoTextShowing = true;
+    text = GetGlobalFormattedText(textId);
+    if (!text)
+        ReportMissingText(textId);
+    MakeCurve(popCurve, {0, 1.0f, 1.1f, 1.2f, 1.3f, 2.0f});
+    MakeCurve(growCurve, {0, 1, 1});
+    return true;
+}

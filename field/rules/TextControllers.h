@@ -14,6 +14,10 @@ class Texture;
 
 class ShowMaybeMove : public FieldController {
 public:
+    // Restored from a saved state: the record fills the rest.
+    explicit ShowMaybeMove(GameField* field);
+    void Save(BinaryWriter& out) const override;
+    bool Load(BinaryReader& in) override;
     ShowMaybeMove(const Chain& hint, GameField* field);
     void Update(float dt) override;
     bool IsFinished() override;
@@ -28,6 +32,8 @@ public:
 // ShowTimeUp and ShowNoMovesReshuffle: one banner, two names and glows.
 class BannerText : public FieldController {
 public:
+    void Save(BinaryWriter& out) const override;
+    bool Load(BinaryReader& in) override;
     BannerText(const char* name, const std::string& textId, const Color& glow, GameField* field);
     void Update(float dt) override { progress += dt * speed; }
     bool IsFinished() override { return progress >= 1.0f; }
@@ -50,6 +56,10 @@ public:
 
 class ShowLongChainText : public FieldController {
 public:
+    // Restored from a saved state: the record fills the rest.
+    explicit ShowLongChainText(GameField* field);
+    void Save(BinaryWriter& out) const override;
+    bool Load(BinaryReader& in) override;
     ShowLongChainText(GameField* field, float x, float y, int variant, float startProgress);
     void Update(float dt) override { progress += dt * speed; }
     bool IsFinished() override { return progress >= 1.0f; }
@@ -60,10 +70,18 @@ public:
     int row;
     SplinePath<float> scaleCurve, rotationCurve, fadeCurve;
     Texture* texture = nullptr;
+
+private:
+    // The texture, the curves and a random word of the variant.
+    void BuildLook();
 };
 
 class ShowToolInfoText : public FieldController {
 public:
+    // Restored from a saved state: the record fills the rest.
+    explicit ShowToolInfoText(GameField* field);
+    void Save(BinaryWriter& out) const override;
+    bool Load(BinaryReader& in) override;
     ShowToolInfoText(GameField* field, const std::string& textId);
     void Update(float dt) override;
     bool IsFinished() override;

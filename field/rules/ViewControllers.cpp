@@ -8,6 +8,7 @@
 #include "engine/ParticleEffect.h"
 #include "engine/Screen.h"
 #include "fairy/Faerie.h"
+#include "field/rules/ControllerRecords.h"
 #include "field/rules/GameField.h"
 #include "foundation/RenderDevice.h"
 #include "foundation/SoundSystem.h"
@@ -468,4 +469,151 @@ void MusicVolumeController::Update(float dt)
 bool MusicVolumeController::IsFinished()
 {
     return progress >= 1.0f || track.empty() || !soundSystem.IsTrackPlaying(track);
+}
+
+// ---------------------------------------------------------------------------
+// Saved records
+
+using namespace records;
+
+FieldMover::FieldMover(GameField* field_) : FieldController("FieldMover", 1.0f, field_) {}
+
+void FieldMover::Save(BinaryWriter& out) const
+{
+    out.I32(drawLayer);
+    out.F32(progress);
+    out.F32(speed);
+    out.U8(arrived);
+    WriteVec(out, lastTarget);
+    out.U8(tipShown);
+    out.F32(elapsed);
+    out.I32(int32_t(waypoints.size()));
+    for (const Waypoint& w : waypoints) {
+        WriteVec(out, w.from);
+        WriteVec(out, w.to);
+        out.F32(w.t);
+    }
+    out.I32(int32_t(blends.size()));
+    for (float b : blends)
+        out.F32(b);
+}
+
+bool FieldMover::Load(BinaryReader& in)
+{
+    int count = 0;
+    if (!ReadLayer(in, drawLayer) || !in.F32(progress) || !in.F32(speed) || !ReadFlag(in, arrived) ||
+        !ReadVec(in, lastTarget) || !ReadFlag(in, tipShown) || !in.F32(elapsed) || !ReadInt(in, count) ||
+        count < 0 || !in.Holds(uint64_t(count), 28))
+        return false;
+    waypoints.resize(size_t(count));
+    for (Waypoint& w : waypoints)
+        if (!ReadVec(in, w.from) || !ReadVec(in, w.to) || !in.F32(w.t))
+            return false;
+    if (!ReadInt(in, count) || count < 0 || !in.Holds(uint64_t(count), 4))
+        return false;
+    blends.resize(size_t(count));
+    for (float& b : blends)
+        if (!in.F32(b))
+            return false;
+    field->moverRunning = true;
+    return true;
+}
+
+void MoveFieldOnStart::Save(BinaryWriter& out) const
+{
+    out.I32(drawLayer);
+    out.F32(progress);
+    out.F32(speed);
+    out.U8(hintsSent);
+    out.U8(startTextShown);
+    out.U8(fairyWasShown);
+}
+
+bool MoveFieldOnStart::Load(BinaryReader& in)
+{
+    return ReadLayer(in, drawLayer) && in.F32(progress) && in.F32(speed) && ReadFlag(in, hintsSent) &&
+           ReadFlag(in, startTextShown) && ReadFlag(in, fairyWasShown);
+}
+
+StartText::StartText(GameField* field_) : FieldController("StartText", 1.0f, field_), x(0), y(0) {}
+
+void StartText::Save(BinaryWriter& out) const
+{
+    out.F32(progress);
+    out.F32(speed);
+    out.I32(x);
+    out.I32(y);
+    out.U8(notified);
+}
+
+// The letters are not in the record: a restored one is done at its first update.
+bool StartText::Load(BinaryReader& in)
+{
+    return in.F32(progress) && in.F32(speed) && ReadInt(in, x) && ReadInt(in, y) && ReadFlag(in, notified);
+}
+
+ScoreLevi::ScoreLevi(GameField* field_) : FieldController("ScoreLevi", 1.0f, field_), x(0), y(0), noGlow(0) {}
+
+void ScoreLevi::Save(BinaryWriter& out) const
+{
+    out.F32(progress);
+    out.F32(speed);
+    out.I32(int32_t(x));
+    out.I32(int32_t(y));
+    out.I32(noGlow);
+    WriteString(out, font);
+    WriteString(out, text);
+}
+
+bool ScoreLevi::Load(BinaryReader& in)
+{
+    int ix = 0, iy = 0;
+    if (!in.F32(progress) || !in.F32(speed) || !ReadInt(in, ix) || !ReadInt(in, iy) || !ReadInt(in, noGlow) ||
+        !ReadText(in, font) || !ReadText(in, text))
+        return false;
+    // The rise starts again from the saved place, with a new glow colour.
+    x = float(ix);
+    y = float(iy);
+    MakeCurve(scaleCurve, {0, 1, 1, 1, 0});
+    MakeCurve(glowCurve, {0, 0, 1, 0, 0, 0});
+    r = uint8_t(128 + int(platform::Random15() / 32767.0f * 126.999f));
+    g = uint8_t(128 + int(platform::Random15() / 32767.0f * 126.999f));
+    b = uint8_t(128 + int(platform::Random15() / 32767.0f * 126.999f));
+    return true;
+}
+
+DelaySendMessage::DelaySendMessage(GameField* field_) : FieldController("DelaySendMessage", 1.0f, field_) {}
+
+void DelaySendMessage::Save(BinaryWriter& out) const
+{
+    out.F32(progress);
+    out.F32(speed);
+    WriteString(out, layerName);
+    WriteString(out, widgetName);
+    WriteString(out, messageName);
+}
+
+bool DelaySendMessage::Load(BinaryReader& in)
+{
+    return in.F32(progress) && in.F32(speed) && ReadText(in, layerName) && ReadText(in, widgetName) &&
+           ReadText(in, messageName);
+}
+
+MusicVolumeController::MusicVolumeController(GameField* field_)
+    : FieldController("MusicVolumeController", 1.0f, field_), peak(0), base(0)
+{
+}
+
+void MusicVolumeController::Save(BinaryWriter& out) const
+{
+    out.F32(progress);
+    out.F32(speed);
+    out.F32(peak);
+    out.F32(base);
+    WriteString(out, track);
+}
+
+bool MusicVolumeController::Load(BinaryReader& in)
+{
+    return in.F32(progress) && in.F32(speed) && in.F32(peak) && in.F32(base) && ReadText(in, track);
 }

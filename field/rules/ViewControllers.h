@@ -14,6 +14,10 @@ class ParticleEffect;
 
 class FieldMover : public FieldController {
 public:
+    // Restored from a saved state: the record fills the rest.
+    explicit FieldMover(GameField* field);
+    void Save(BinaryWriter& out) const override;
+    bool Load(BinaryReader& in) override;
     struct Waypoint {
         Vec3 from, to;
         float t = 0;
@@ -33,6 +37,8 @@ public:
 
 class MoveFieldOnStart : public FieldController {
 public:
+    void Save(BinaryWriter& out) const override;
+    bool Load(BinaryReader& in) override;
     explicit MoveFieldOnStart(GameField* field);
     void Update(float dt) override;
     bool IsFinished() override;
@@ -52,6 +58,10 @@ private:
 
 class StartText : public FieldController {
 public:
+    // Restored from a saved state: the record fills the rest.
+    explicit StartText(GameField* field);
+    void Save(BinaryWriter& out) const override;
+    bool Load(BinaryReader& in) override;
     struct Letter {
         float x = 0, y = 0, t = 0;
         std::string letter;
@@ -73,6 +83,10 @@ public:
 
 class ScoreLevi : public FieldController {
 public:
+    // Restored from a saved state: the record fills the rest.
+    explicit ScoreLevi(GameField* field);
+    void Save(BinaryWriter& out) const override;
+    bool Load(BinaryReader& in) override;
     ScoreLevi(int x, int y, GameField* field, const std::string& text, const std::string& font,
               int noGlow, float delay);
     void Update(float dt) override;
@@ -88,6 +102,10 @@ public:
 
 class DelaySendMessage : public FieldController {
 public:
+    // Restored from a saved state: the record fills the rest.
+    explicit DelaySendMessage(GameField* field);
+    void Save(BinaryWriter& out) const override;
+    bool Load(BinaryReader& in) override;
     DelaySendMessage(const std::string& layerName, const std::string& widgetName,
                      const std::string& messageName, float delay, GameField* field);
     void Update(float dt) override { progress += dt * speed; }
@@ -98,6 +116,10 @@ public:
 
 class MusicVolumeController : public FieldController {
 public:
+    // Restored from a saved state: the record fills the rest.
+    explicit MusicVolumeController(GameField* field);
+    void Save(BinaryWriter& out) const override;
+    bool Load(BinaryReader& in) override;
     MusicVolumeController(const std::string& track, float duration, float peak, float base,
                           GameField* field);
     void Update(float dt) override;

@@ -6,6 +6,9 @@
 // and short of time, is lost after one press and starts again. On a third,
 // a bonus square beside the source opens the way by itself; on a fourth, a
 // field without a chain is dealt anew and an idle player is shown a chain.
+// A level left with the energy flowing, the window closed, goes on after the
+// game starts again exactly as it was, through the continue-game question,
+// and is won.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -120,6 +123,8 @@ bool ShowsTallyTotal(const e2e::Screenshot& s)
 }
 
 constexpr int kColumns = 14, kRows = 9;
+// The continue-game question's Continue button (window y from the top).
+constexpr int kContinueY = 330;
 // The chip at each square by its colour: 0 red, 1 yellow, 2 blue, 3 green,
 // -1 none that can be told (a square without a chip, a chip in flight).
 using Board = std::array<std::array<int, kRows>, kColumns>;
@@ -199,6 +204,64 @@ std::vector<Cell> ChainThrough(const Board& board, Cell target, const std::vecto
             if (m != target)
                 return {target, n, m};
     return {};
+}
+
+// The squares the energy fills: their corners (beside the chip) turn from
+// the brown earth to the energy's gold over the dark of a broken square,
+// which has far less blue.
+using Energy = std::array<std::array<bool, kRows>, kColumns>;
+Energy EnergyOf(const e2e::Screenshot& s, const Frame& f)
+{
+    Energy energy{};
+    for (int c = 1; c <= 12; ++c)
+        for (int r = 1; r <= 5; ++r) {
+            int red = 0, blue = 0;
+            for (const Cell& corner : {Cell{-19, -19}, Cell{13, -19}, Cell{-19, 13}, Cell{13, 13}})
+                for (int dx = 0; dx < 6; ++dx)
+                    for (int dy = 0; dy < 6; ++dy) {
+                        const uint32_t p = s.At(f.CentreX(c) + corner.first + dx, f.CentreY(r) + corner.second + dy);
+                        red += Red(p);
+                        blue += Blue(p);
+                    }
+            energy[size_t(c)][size_t(r)] = red > 100 * 144 && blue * 100 < red * 39;
+        }
+    return energy;
+}
+
+std::string Describe(const Energy& energy)
+{
+    std::string text;
+    for (int r = 5; r >= 1; --r) {
+        for (int c = 1; c <= 12; ++c)
+            text += energy[size_t(c)][size_t(r)] ? 'E' : '.';
+        text += '\n';
+    }
+    return text;
+}
+
+// The squares of the first test level that hold chips: columns 1..12 of
+// rows 1..5, less the receiver (columns 7..9 of rows 2..4).
+std::vector<Cell> FirstLevelChipSquares()
+{
+    std::vector<Cell> usable;
+    for (int c = 1; c <= 12; ++c)
+        for (int r = 1; r <= 5; ++r)
+            if (!(c >= 7 && c <= 9 && r >= 2 && r <= 4))
+                usable.emplace_back(c, r);
+    return usable;
+}
+
+// A chain through the first of `targets` that has one, else through any
+// square: any chain changes the chips around.
+std::vector<Cell> ChainThroughAny(const Board& board, const std::vector<Cell>& targets, const std::vector<Cell>& usable)
+{
+    std::vector<Cell> chain;
+    for (size_t k = 0; k < targets.size() && chain.empty(); ++k)
+        chain = ChainThrough(board, targets[k], usable);
+    for (int c = 1; c <= 12 && chain.empty(); ++c)
+        for (int r = 1; r <= 5 && chain.empty(); ++r)
+            chain = ChainThrough(board, {c, r}, usable);
+    return chain;
 }
 
 class FieldPlay : public e2e::GameSession {
@@ -336,6 +399,27 @@ protected:
             << "the hint window did not close";
     }
 
+    // The squares that show the energy in any of a few screenshots: its
+    // lightning flashes now and then over a square's corners.
+    Energy EnergySeen(const std::string& shot)
+    {
+        Energy seen{};
+        int looks = 0;
+        window_.WaitFor(
+            [&](const e2e::Screenshot& s) {
+                const Frame f = FindFrame(s);
+                if (!f.Found())
+                    return false;
+                const Energy now = EnergyOf(s, f);
+                for (int c = 1; c <= 12; ++c)
+                    for (int r = 1; r <= 5; ++r)
+                        seen[size_t(c)][size_t(r)] = seen[size_t(c)][size_t(r)] || now[size_t(c)][size_t(r)];
+                return ++looks >= 5;
+            },
+            screens_ / shot, kPatience);
+        return seen;
+    }
+
     Frame frame_;  // where the field was found last
 };
 
@@ -343,13 +427,7 @@ TEST_F(FieldPlay, ChainsBreakTheEarthToTheReceiverAndWinTheLevel)
 {
     SeedPlayer(1);
     ASSERT_NO_FATAL_FAILURE(OpenLevel("1"));
-    // The playable squares: columns 1..12 of rows 1..5, less the receiver
-    // (columns 7..9 of rows 2..4, no chips).
-    std::vector<Cell> usable;
-    for (int c = 1; c <= 12; ++c)
-        for (int r = 1; r <= 5; ++r)
-            if (!(c >= 7 && c <= 9 && r >= 2 && r <= 4))
-                usable.emplace_back(c, r);
+    const std::vector<Cell> usable = FirstLevelChipSquares();
     // The earth between the source (3, 3) and the receiver: chains through
     // its squares, in turn, until the energy gets through (a chain through
     // earth already broken does no harm).
@@ -359,13 +437,10 @@ TEST_F(FieldPlay, ChainsBreakTheEarthToTheReceiverAndWinTheLevel)
     while (moves < 60 && Log().find(won) == std::string::npos) {
         Board board;
         ASSERT_NO_FATAL_FAILURE(board = StillBoard("2-board-" + std::to_string(moves) + ".png", usable));
-        std::vector<Cell> chain;
-        for (size_t k = 0; k < targets.size() && chain.empty(); ++k)
-            chain = ChainThrough(board, targets[(size_t(moves) + k) % targets.size()], usable);
-        // No chain through the earth: any chain changes the chips around.
-        for (int c = 1; c <= 12 && chain.empty(); ++c)
-            for (int r = 1; r <= 5 && chain.empty(); ++r)
-                chain = ChainThrough(board, {c, r}, usable);
+        std::vector<Cell> turn;
+        for (size_t k = 0; k < targets.size(); ++k)
+            turn.push_back(targets[(size_t(moves) + k) % targets.size()]);
+        const std::vector<Cell> chain = ChainThroughAny(board, turn, usable);
         if (chain.empty()) {
             // A chip over the energy's glow may be misread: look again. A
             // board without a chain (until the field reshuffles by itself)
@@ -402,6 +477,96 @@ TEST_F(FieldPlay, ChainsBreakTheEarthToTheReceiverAndWinTheLevel)
     const std::string saved = PlayerFile();
     EXPECT_EQ(StoredInt(saved, "Level"), 2) << saved;
     EXPECT_GT(StoredInt(saved, "Score"), 0) << saved;
+}
+
+// The continue-game question over the players' screen: the golden frame
+// of its board on both sides of the middle of the window.
+bool ShowsContinueQuestion(const e2e::Screenshot& s)
+{
+    int gold = 0;
+    for (int y = 170; y < 430; y += 10)
+        for (int x : {207, 592}) {
+            const uint32_t c = s.At(x, y);
+            gold += Red(c) > 140 && Green(c) > 100 && Red(c) > Blue(c) + 80;
+        }
+    return gold >= 40;
+}
+
+TEST_F(FieldPlay, ALevelLeftWithTheEnergyFlowingGoesOnAsItWasWhenTheGameStartsAgain)
+{
+    SeedPlayer(1);
+    ASSERT_NO_FATAL_FAILURE(OpenLevel("1"));
+    const std::vector<Cell> usable = FirstLevelChipSquares();
+    // Chains through the earth beside the source (3, 3) until the energy
+    // flows out of it into (4, 3).
+    Board board;
+    int moves = 0;
+    for (; moves < 20; ++moves) {
+        ASSERT_NO_FATAL_FAILURE(board = StillBoard("2-board-" + std::to_string(moves) + ".png", usable));
+        if (EnergySeen("2-energy.png")[4][3])
+            break;
+        const std::vector<Cell> chain = ChainThroughAny(board, {{4, 3}, {4, 2}, {4, 4}}, usable);
+        ASSERT_FALSE(chain.empty()) << "no chain on the board; see the last board picture";
+        Drag(chain);
+    }
+    ASSERT_LT(moves, 20) << "the energy did not flow out of the source";
+    // The chips at rest and the energy no longer spreading: what the player
+    // leaves.
+    ASSERT_NO_FATAL_FAILURE(board = StillBoard("3-left.png", usable));
+    Energy before = EnergySeen("3-energy.png"), again{};
+    for (int looks = 0; looks < 10 && (again = EnergySeen("3-energy.png")) != before; ++looks)
+        before = again;
+    ASSERT_EQ(again, before) << "the energy kept spreading\n" << Describe(before);
+    ASSERT_TRUE(before[4][3]) << Describe(before);
+    CloseWindow();
+    ASSERT_EQ(StoredInt(PlayerFile(), "SavedInfo"), 1) << PlayerFile();
+    ASSERT_TRUE(fs::exists(data_ / "Ann_state.bin"));
+
+    // The game again: Play asks whether to go on; Continue opens the level
+    // as it was left.
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(ReachProfiles("4-profiles.png"));
+    ASSERT_NO_FATAL_FAILURE(DismissWelcome("4-welcome.png"));
+    ASSERT_TRUE(ClickUntil(e2e::kPlayX, e2e::kPlayY, ShowsContinueQuestion, screens_ / "5-question.png"))
+        << "no continue-game question\n"
+        << Log();
+    ASSERT_TRUE(WaitForSteady(ShowsContinueQuestion, {280, 320, 520, 420}, screens_ / "5-question.png"));
+    ASSERT_TRUE(ClickUntil(400, kContinueY, [](const e2e::Screenshot& s) { return FindFrame(s).Found(); },
+                           screens_ / "6-continued.png"))
+        << Log();
+    Board after;
+    ASSERT_NO_FATAL_FAILURE(after = StillBoard("6-board.png", usable));
+    int compared = 0;
+    for (const Cell& c : usable) {
+        const int was = board[size_t(c.first)][size_t(c.second)], is = after[size_t(c.first)][size_t(c.second)];
+        if (was < 0 || is < 0)
+            continue;
+        ++compared;
+        EXPECT_EQ(is, was) << "the chip at " << c.first << ", " << c.second;
+    }
+    EXPECT_GE(compared * 5, int(usable.size()) * 4) << "too few chips were read";
+    EXPECT_EQ(Describe(EnergySeen("6-energy.png")), Describe(before));
+    ASSERT_FALSE(HasFailure());
+
+    // Played on: chains through the earth left before the receiver until
+    // the energy reaches it and the level is won.
+    const std::string won = "complete after receiver activating";
+    for (moves = 0; moves < 40 && Log().find(won) == std::string::npos; ++moves) {
+        ASSERT_NO_FATAL_FAILURE(board = StillBoard("7-board-" + std::to_string(moves) + ".png", usable));
+        const std::vector<Cell> chain = ChainThroughAny(board, {{6, 3}, {6, 2}, {6, 4}, {5, 3}}, usable);
+        if (!chain.empty())
+            Drag(chain);
+    }
+    ASSERT_TRUE(window_.WaitFor([&](const e2e::Screenshot&) { return Log().find(won) != std::string::npos; },
+                                screens_ / "8-won.png", kPatience))
+        << "the continued level was not won\n"
+        << Log();
+    ASSERT_NO_FATAL_FAILURE(CloseHintWindow("9-wise-tip.png"));
+    ASSERT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return !FindFrame(s).Found(); },
+                                screens_ / "10-back-on-the-shelf.png", kPatience))
+        << Log();
+    CloseWindow();
+    EXPECT_EQ(StoredInt(PlayerFile(), "Level"), 2);
 }
 
 TEST_F(FieldPlay, AnUnreachableLevelIsLostAndStartsAgainThenTheCheatKeyWinsIt)

@@ -1,0 +1,464 @@
+// The level in progress saved and continued: the layout byte by byte, each
+// controller kind's record through a restore, the mended count correction
+// and the restore that breaks nothing, a field in the middle of everything
+// played on after a restore, and files that are cut short, of
+// another layout or naming what does not exist.
+#include "BonusFixture.h"
+
+#include <cstring>
+#include <functional>
+
+#include "field/rules/BonusControllers.h"
+#include "field/rules/RemovalControllers.h"
+#include "field/rules/TextControllers.h"
+#include "field/rules/ViewControllers.h"
+#include "foundation/BinaryFields.h"
+#include "platform/Files.h"
+
+namespace {
+
+using namespace field_test;
+
+// Offsets of the layout.
+constexpr size_t kHeader = 102;
+constexpr size_t kSquareEntry = 176;
+constexpr size_t kReceiver = 79;
+constexpr size_t kPool = 12 + 54 * 4000;
+constexpr size_t kStatistics = 52;
+
+int32_t I32At(const std::vector<uint8_t>& b, size_t at)
+{
+    int32_t v = 0;
+    std::memcpy(&v, &b.at(at + 3) - 3, 4);
+    return v;
+}
+
+float F32At(const std::vector<uint8_t>& b, size_t at)
+{
+    float v = 0;
+    std::memcpy(&v, &b.at(at + 3) - 3, 4);
+    return v;
+}
+
+class FieldState : public BonusFixture {
+protected:
+    void SetUp() override
+    {
+        BonusFixture::SetUp();
+        // Field level 16 (the player's level 20) is the test's level.
+        Write("LevelMap.xml", "<Map><Level number=\"16\" levelName=\"Test\"/></Map>");
+        gameInfo.Load();
+        gameInfo.AddNewPlayer("Tester");
+        gameInfo.setActivePlayer("Tester");
+        gameInfo.setHintsEnabled(false);
+    }
+
+    void StartPlain() { StartRows({"000000", "000000", "000000", "e00000"}); }
+
+    std::vector<uint8_t> Save()
+    {
+        BinaryWriter out;
+        EXPECT_TRUE(field->SaveState(out));
+        return out.Bytes();
+    }
+
+    bool Load(const std::vector<uint8_t>& bytes)
+    {
+        BinaryReader in(bytes);
+        return field->LoadState(in);
+    }
+
+    // Where the controllers' count lies in a file of this field.
+    size_t ControllerCountAt(size_t slots, size_t squares) const
+    {
+        return kHeader + 9 * slots + 4 + kSquareEntry * squares + kReceiver + kPool + kStatistics;
+    }
+
+    // Every controller of the field gone, as in a field just built.
+    void DropControllers()
+    {
+        while (!field->controllers.empty()) {
+            FieldController* c = field->controllers.back();
+            kernel.RemoveController(c);
+            delete c;
+        }
+    }
+
+    static std::vector<uint8_t> Record(const FieldController& c)
+    {
+        BinaryWriter out;
+        c.Save(out);
+        return out.Bytes();
+    }
+};
+
+TEST_F(FieldState, TheHeaderSquaresReceiverAndPoolLieAtTheirOffsets)
+{
+    StartPlain();
+    DropControllers();
+    field->levelScore = 1234;
+    field->longestChain = 7;
+    field->cameraX = 44.5f;
+    At(2, 1).chipKind = 3;
+    const std::vector<uint8_t> b = Save();
+    ASSERT_GE(b.size(), 4u);
+    EXPECT_EQ(b[0], 0x0A);
+    EXPECT_EQ(b[1], 0x09);
+    EXPECT_EQ(b[2], 0x00);
+    EXPECT_EQ(b[3], 0x00);
+    EXPECT_EQ(I32At(b, 5), 7);
+    EXPECT_EQ(I32At(b, 9), 1234);
+    EXPECT_EQ(I32At(b, 15), 20);
+    EXPECT_EQ(F32At(b, 21), 44.5f);
+    EXPECT_EQ(I32At(b, 74), 6);
+    EXPECT_EQ(I32At(b, 78), field->height);
+    EXPECT_EQ(I32At(b, 98), 4) << "four bonus slots at level 20";
+    const size_t squaresAt = kHeader + 9 * 4;
+    ASSERT_EQ(I32At(b, squaresAt), 24);
+    for (size_t i = 0; i < 24; ++i) {
+        const size_t at = squaresAt + 4 + i * kSquareEntry;
+        EXPECT_EQ(I32At(b, at), int32_t(i)) << "running index";
+        const Square& s = field->squares[i];
+        EXPECT_EQ(I32At(b, at + 4), s.column);
+        EXPECT_EQ(I32At(b, at + 8), s.row);
+        EXPECT_EQ(I32At(b, at + 4 + 112), s.chipKind) << "chipKind at byte 112 of the record";
+    }
+    const size_t receiverAt = squaresAt + 4 + 24 * kSquareEntry;
+    EXPECT_EQ(I32At(b, receiverAt + 13), 5) << "x";
+    EXPECT_EQ(I32At(b, receiverAt + 21), 3) << "y";
+    EXPECT_EQ(I32At(b, receiverAt + 75), 1) << "width";
+    EXPECT_EQ(I32At(b, receiverAt + kReceiver), field->energyLiveCount);
+    // A level with no running controllers ends with the count 0.
+    ASSERT_EQ(b.size(), ControllerCountAt(4, 24) + 4);
+    EXPECT_EQ(I32At(b, b.size() - 4), 0);
+}
+
+TEST_F(FieldState, ControllerEntriesContinueTheSquaresRunningIndex)
+{
+    std::vector<std::string> rows(10, std::string(12, '0'));
+    rows.back()[0] = 'e';
+    StartRows(rows);
+    DropControllers();
+    StartController<ScoreLevi>(100, 200, field.get(), std::string("+5"), std::string("Score"), 0, 0.0f);
+    StartController<BonusChipLighter>(2, field.get());
+    const std::vector<uint8_t> b = Save();
+    const size_t at = ControllerCountAt(4, 120);
+    ASSERT_EQ(I32At(b, at), 2);
+    EXPECT_EQ(I32At(b, at + 4), 120);
+    EXPECT_EQ(I32At(b, at + 8), 9);
+    EXPECT_EQ(std::string(b.begin() + long(at) + 12, b.begin() + long(at) + 21), "ScoreLevi");
+    // ScoreLevi: progress, speed, x, y, noGlow, font "Score", text "+5".
+    const size_t second = at + 12 + 9 + 4 * 5 + 4 + 5 + 4 + 2;
+    EXPECT_EQ(I32At(b, second), 121);
+    EXPECT_EQ(I32At(b, second + 4), 16);
+    EXPECT_EQ(b.size(), second + 8 + 16 + 12);
+}
+
+// Each kind made on a field in play, saved, restored into a field without
+// controllers and saved again writes the same record and keeps its layer.
+TEST_F(FieldState, EveryKindRestoresToTheSameRecord)
+{
+    struct Case {
+        const char* name;
+        std::function<FieldController*(GameField*)> make;
+        int layer;
+    };
+    const Chain three = {{0, 2}, {1, 2}, {2, 2}};
+    const Case cases[] = {
+        {"SequenceDestroyer", [&](GameField* f) { return StartController<SequenceDestroyer>(three, f); }, 2},
+        {"FieldMover", [](GameField* f) { return StartController<FieldMover>(f, 0.6f); }, 2},
+        {"ChipRemover",
+         [](GameField* f) {
+             return StartController<ChipRemover>(44.0f, 88.0f, 0.0f, 3, f, 0.2f, std::string("Remove"), 0.5f);
+         },
+         2},
+        {"ChipExplodeRemover",
+         [](GameField* f) { return StartController<ChipExplodeRemover>(1, 1, 44.0f, 44.0f, 0.0f, 2, 3.0f, 4.0f, f); },
+         2},
+        {"PiecesFly",
+         [](GameField* f) {
+             return StartController<PiecesFly>(44.0f, 44.0f, 0.0f, resourceManager.GetTexture("#Pieces01"),
+                                               Color(10, 20, 30, 255), f);
+         },
+         2},
+        {"ChipPiecesFly",
+         [](GameField* f) {
+             return StartController<ChipPiecesFly>(44.0f, 44.0f, 0.0f, resourceManager.GetTexture("#Pieces01"),
+                                                   Color(10, 20, 30, 255), f, 0.0f, 1.0f);
+         },
+         2},
+        {"LineBonus",
+         [](GameField* f) {
+             LineBonus* b = StartController<LineBonus>(2, 1, 3, f, 4, 5);
+             b->AddRay(1, 0, 6);
+             b->AddRay(0, 1, 7);
+             return b;
+         },
+         3},
+        {"MoveFieldOnStart", [](GameField* f) { return StartController<MoveFieldOnStart>(f); }, 2},
+        {"ReshuffleChipNew", [](GameField* f) { return StartController<ReshuffleChipNew>(3, 1, 2, f, 0.1f); }, 2},
+        {"IBonusAdding", [](GameField* f) { return StartController<IBonusAdding>(0.2f, 0.6f, 1, f); }, 1},
+        {"SwapChip",
+         [](GameField* f) { return StartController<SwapChip>(1, 1, 2, 1, 0.5f, 1.5f, f, true, 420, 330); }, 2},
+        {"DelaySquareDestroyer", [](GameField* f) { return StartController<DelaySquareDestroyer>(0.3f, 2, 2, f); },
+         2},
+        {"Iskra", [](GameField* f) { return StartController<Iskra>(100, 120, f); }, 2},
+        {"StartText", [](GameField* f) { return StartController<StartText>(400, 300, f); }, 2},
+        {"DelayDestroySquare", [](GameField* f) { return StartController<DelayDestroySquare>(4, 2, 0.5f, f); }, 2},
+        {"DelaySendMessage",
+         [](GameField* f) {
+             return StartController<DelaySendMessage>(std::string("GameLayer"), std::string("GameField"),
+                                                      std::string("PlayStartSound"), 4.2f, f);
+         },
+         2},
+        {"ScoreLevi",
+         [](GameField* f) {
+             return StartController<ScoreLevi>(100, 200, f, std::string("+15"), std::string("Score"), 1, 0.0f);
+         },
+         2},
+        {"BonusChipLighter", [](GameField* f) { return StartController<BonusChipLighter>(3, f); }, 2},
+        {"ShowMaybeMove",
+         [&](GameField* f) { return StartController<ShowMaybeMove>(three, f); }, 2},
+        {"MusicVolumeController",
+         [](GameField* f) { return StartController<MusicVolumeController>(std::string("Track"), 2.0f, 0.8f, 0.3f, f); },
+         2},
+        {"ShowTimeUp", [](GameField* f) { return StartController<ShowTimeUp>(f); }, 2},
+        {"ShowNoMovesReshuffle", [](GameField* f) { return StartController<ShowNoMovesReshuffle>(f); }, 2},
+        {"ShowLongChainText",
+         [](GameField* f) { return StartController<ShowLongChainText>(f, 200.0f, 150.0f, 1, 0.0f); }, 2},
+        {"ShowToolInfoText",
+         [](GameField* f) { return StartController<ShowToolInfoText>(f, std::string("ToolInfo")); }, 2},
+        {"ReshuffleChip",
+         [](GameField* f) {
+             ReshuffleChip* c = new ReshuffleChip(f);
+             c->column1 = 1, c->row1 = 0, c->column2 = 3, c->row2 = 2;
+             c->end1 = Vec3(88, 88, 0);
+             c->end2 = Vec3(-88, -88, 0);
+             c->speed = 0.57f;
+             c->progress = -0.2f;
+             AddController(c);
+             return c;
+         },
+         2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        StartPlain();
+        SetChips({"232323", "323232", "232323", "-32323"});
+        DropControllers();
+        FieldController* made = k.make(field.get());
+        Flush();
+        ASSERT_EQ(field->controllers.front(), made);
+        ASSERT_EQ(made->name, k.name);
+        std::vector<uint8_t> before = Record(*made);
+        const std::vector<uint8_t> file = Save();
+        DropControllers();
+        ASSERT_TRUE(Load(file));
+        // Restored in the saved order: the kind first, what it started after it.
+        ASSERT_FALSE(field->controllers.empty());
+        FieldController* restored = field->controllers.front();
+        ASSERT_EQ(restored->name, k.name);
+        EXPECT_EQ(restored->drawLayer, k.layer);
+        std::vector<uint8_t> after = Record(*restored);
+        if (std::string(k.name) == "SequenceDestroyer") {
+            // The glow starts again at 0.1; the rest stays.
+            EXPECT_EQ(F32At(after, 12), 0.1f);
+            std::fill(before.begin() + 12, before.begin() + 20, 0);
+            std::fill(after.begin() + 12, after.begin() + 20, 0);
+        }
+        EXPECT_EQ(before, after);
+        // The restored field plays on.
+        Run(3.0f);
+        DropControllers();
+    }
+}
+
+// Everything at once: a chain being removed, a bonus's rays, a swap, a
+// reshuffle, a tool charging, the camera moving and the energy flowing.
+// Restored over a field that has just started a banner of its own (not yet
+// running), it holds what was saved and nothing else, and plays on until
+// every chip has come to rest.
+TEST_F(FieldState, AFieldInTheMiddleOfEverythingPlaysOnAfterARestore)
+{
+    StartPlain();
+    SetChips({"232323", "323232", "232323", "-32323"});
+    DropControllers();
+    field->playStarted = true;
+    field->EnergyBegin();
+    StartController<SequenceDestroyer>(Chain{{0, 2}, {1, 2}, {2, 2}}, field.get());
+    LineBonus* rays = StartController<LineBonus>(2, 1, 3, field.get(), 4, 5);
+    rays->AddRay(1, 0, 6);
+    rays->AddRay(0, 1, 7);
+    StartController<SwapChip>(4, 1, 4, 0, 0.5f, 1.5f, field.get(), true, 420, 330);
+    StartController<ReshuffleChipNew>(3, 0, 2, field.get(), 0.1f);
+    StartController<IBonusAdding>(0.2f, 0.6f, 1, field.get());
+    StartController<FieldMover>(field.get(), 0.6f);
+    Run(0.3f);
+    const size_t running = field->controllers.size();
+    ASSERT_GE(running, 6u);
+    const int live = field->energyLiveCount;
+    ASSERT_GT(live, 0);
+    const std::vector<uint8_t> file = Save();
+
+    StartController<ShowTimeUp>(field.get());
+    ASSERT_TRUE(Load(file));
+    EXPECT_EQ(ControllersNamed("ShowTimeUp"), 0);
+    EXPECT_EQ(field->controllers.size(), running);
+    EXPECT_EQ(field->energyLiveCount, live);
+    Run(12.0f);
+    for (const Square& sq : field->squares)
+        EXPECT_FALSE(sq.falling) << sq.column << ", " << sq.row;
+}
+
+TEST_F(FieldState, SavedEnergyCountsStayAsSavedUpToAFullSquare)
+{
+    StartPlain();
+    DropControllers();
+    Square& a = At(1, 1);
+    a.energyFull = 0;
+    const uint8_t partFull[4] = {1, 0, 1, 0};
+    std::memcpy(a.quadrantFull, partFull, 4);
+    a.energyCount = 60;
+    const int32_t quadrants[4] = {25, 10, 25, 0};
+    std::memcpy(a.quadrantCount, quadrants, sizeof quadrants);
+    Square& b = At(2, 1);
+    b.energyFull = 1;
+    std::memset(b.quadrantFull, 1, 4);
+    b.energyCount = 100;
+    const std::vector<uint8_t> file = Save();
+    ASSERT_TRUE(Load(file));
+    EXPECT_EQ(At(1, 1).energyCount, 60);
+    EXPECT_EQ(At(1, 1).quadrantCount[0], 25);
+    EXPECT_EQ(At(1, 1).quadrantCount[1], 10) << "a partly filled quadrant keeps its count and can still fill";
+    EXPECT_EQ(At(1, 1).quadrantCount[2], 25);
+    EXPECT_EQ(At(2, 1).energyCount, 100) << "a full square is 100, not 200";
+}
+
+TEST_F(FieldState, ARestoredDelaySquareDestroyerBreaksNothing)
+{
+    StartPlain();
+    SetChips({"232323", "323232", "232323", "-32323"});
+    DropControllers();
+    At(0, 0).earthLevel = 2;
+    StartController<DelaySquareDestroyer>(5.0f, 3, 3, field.get());
+    const std::vector<uint8_t> file = Save();
+    DropControllers();
+    ASSERT_TRUE(Load(file));
+    At(0, 0).earthLevel = 2;
+    ASSERT_EQ(ControllersNamed("DelaySquareDestroyer"), 1);
+    Frame();
+    Frame();
+    EXPECT_EQ(ControllersNamed("DelaySquareDestroyer"), 0);
+    EXPECT_EQ(At(0, 0).earthLevel, 2);
+}
+
+// Restoring over a field whose own banners and scores still run leaves
+// exactly the file's controllers, none twice.
+TEST_F(FieldState, ARestoreReplacesEveryControllerOfTheField)
+{
+    StartPlain();
+    DropControllers();
+    StartController<ScoreLevi>(100, 200, field.get(), std::string("+5"), std::string("Score"), 0, 0.0f);
+    const std::vector<uint8_t> file = Save();
+    StartController<ShowTimeUp>(field.get());
+    Flush();
+    ASSERT_TRUE(Load(file));
+    ASSERT_TRUE(Load(file));
+    EXPECT_EQ(field->controllers.size(), 1u);
+    EXPECT_EQ(ControllersNamed("ScoreLevi"), 1);
+    Run(2.0f);
+}
+
+TEST_F(FieldState, TheEditorWritesNothingAndLeavesThePlayersFile)
+{
+    StartPlain();
+    const std::string path = GameInfo::StateFilePath("Tester");
+    ASSERT_TRUE(platform::WriteFileAtomic(path, std::string("kept")));
+    field->editorMode = true;
+    field->AcceptMessage(Message("SaveState"));
+    std::string text;
+    ASSERT_TRUE(platform::ReadTextFile(path, text));
+    EXPECT_EQ(text, "kept");
+    field->editorMode = false;
+    field->AcceptMessage(Message("SaveState"));
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(platform::ReadBinaryFileAsNamed(path, bytes));
+    EXPECT_EQ(I32At(bytes, 0), 2314);
+}
+
+TEST_F(FieldState, BadFilesStopTheRestoreAndTheLevelStartsAfresh)
+{
+    StartPlain();
+    DropControllers();
+    StartController<ScoreLevi>(100, 200, field.get(), std::string("+5"), std::string("Score"), 0, 0.0f);
+    const std::vector<uint8_t> good = Save();
+    const size_t countAt = ControllerCountAt(4, 24);
+    const size_t receiverAt = kHeader + 36 + 4 + 24 * kSquareEntry;
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<uint8_t>&)> spoil;
+    };
+    auto put = [](std::vector<uint8_t>& b, size_t at, int32_t v) { std::memcpy(&b[at], &v, 4); };
+    const Case cases[] = {
+        {"a bonus level's layout", [&](std::vector<uint8_t>& b) { put(b, 0, 2315); }},
+        {"a level that no longer exists", [&](std::vector<uint8_t>& b) { put(b, 15, 3); }},
+        {"a controller outside the 25", [&](std::vector<uint8_t>& b) { std::memcpy(&b[countAt + 12], "Bogus", 5); }},
+        {"a name longer than 255", [&](std::vector<uint8_t>& b) { put(b, countAt + 8, 300); }},
+        {"no receiver", [&](std::vector<uint8_t>& b) { put(b, receiverAt + 75, 0); }},
+        {"more squares than the field", [&](std::vector<uint8_t>& b) { put(b, kHeader + 36, 1000000); }},
+        {"a square outside the field", [&](std::vector<uint8_t>& b) { put(b, kHeader + 36 + 8, 250); }},
+        {"a pool head outside the pool", [&](std::vector<uint8_t>& b) { put(b, receiverAt + kReceiver + 4, 4000); }},
+        {"a controller count beyond the file", [&](std::vector<uint8_t>& b) { put(b, countAt, 70000); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::vector<uint8_t> bad = good;
+        k.spoil(bad);
+        EXPECT_FALSE(Load(bad));
+        DropControllers();
+    }
+    // Through the message: the file is set aside and the level starts afresh.
+    std::vector<uint8_t> bad = good;
+    put(bad, 0, 2315);
+    const std::string path = GameInfo::StateFilePath("Tester");
+    ASSERT_TRUE(platform::WriteFileAtomic(path, bad.data(), bad.size()));
+    field->AcceptMessage(Message("LoadState"));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    bool kept = false;
+    for (const auto& e : std::filesystem::directory_iterator(folder_))
+        kept = kept || e.path().filename().string().rfind("Tester_state.bin.damaged-", 0) == 0;
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(field->squares.size(), 24u);
+    EXPECT_EQ(ControllersNamed("MoveFieldOnStart"), 1);
+    // No file at all: a log line and the level afresh.
+    DropControllers();
+    field->AcceptMessage(Message("LoadState"));
+    EXPECT_EQ(ControllersNamed("MoveFieldOnStart"), 1);
+}
+
+TEST_F(FieldState, AFileCutShortAtAnyByteIsRefused)
+{
+    StartRows({"000", "e00"});
+    SetChips({"232", "-32"});
+    DropControllers();
+    StartController<SequenceDestroyer>(Chain{{1, 1}, {2, 1}, {2, 0}}, field.get());
+    StartController<LineBonus>(1, 0, 3, field.get(), 4, 5)->AddRay(1, 0, 6);
+    StartController<ScoreLevi>(100, 200, field.get(), std::string("+5"), std::string("Score"), 0, 0.0f);
+    const std::vector<uint8_t> good = Save();
+    const size_t poolAt = kHeader + 36 + 4 + field->squares.size() * kSquareEntry + kReceiver;
+    // Every byte outside the pool; inside it every cut meets the same check,
+    // so one cut in some thousands of bytes stands for the rest.
+    for (size_t length = 0; length < good.size(); ++length) {
+        if (length > poolAt + 12 && length < poolAt + kPool && (length - poolAt) % 10007 != 0)
+            continue;
+        std::vector<uint8_t> cut(good.begin(), good.begin() + long(length));
+        ASSERT_FALSE(Load(cut)) << "cut at " << length;
+        DropControllers();
+    }
+    EXPECT_TRUE(Load(good));
+    EXPECT_EQ(ControllersNamed("SequenceDestroyer"), 1);
+    EXPECT_EQ(ControllersNamed("LineBonus"), 1);
+    EXPECT_EQ(ControllersNamed("ScoreLevi"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// The sample game's continue-game question (data/savedgame.lua): Play asks
+// only a player whose level was left in the middle; each of its buttons
+// leads where it says, and Continue goes through the message that the game
+// information posts.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/Layer.h"
+#include "engine/MessageManager.h"
+#include "engine/Screen.h"
+#include "engine/ScriptHandles.h"
+#include "engine/Widget.h"
+#include "progress/GameInfo.h"
+#include "tests/scripting/ScriptTestSupport.h"
+
+namespace {
+
+class Told : public Widget {
+public:
+    using Widget::Widget;
+    void AcceptMessage(const Message& message) override { told += message.name + ";"; }
+    std::string told;
+};
+
+class ContinueQuestionScript : public ScriptTest {
+protected:
+    void SetUp() override
+    {
+        ScriptTest::SetUp();
+        SetScriptLayerLookup([this](const std::string& name) -> Layer* {
+            auto it = layers_.find(name);
+            return it == layers_.end() ? nullptr : it->second.get();
+        });
+        AddLayer("Profiles");
+        AddLayer("ContinueGame")->AddWidget(question_ = new Told("ContinueGameConfirm"));
+        ASSERT_TRUE(RunScriptFile(std::string(QV_SOURCE_DIR) + "/data/savedgame.lua"));
+        // Where the other screens' scripts lead, written down; a cleared
+        // screen tells the script.
+        Run("function OnProfiles(m) end function ResetFadeScreens() end "
+            "function ShowMainMenu() Went = 'main menu' end "
+            "function ShowSavedLevel() Went = 'saved level' end");
+        gameInfo.AddNewPlayer("Asked");
+    }
+
+    void TearDown() override
+    {
+        gameInfo.DeletePlayer("Asked");
+        screen.Clear();
+        messageManager.ClearAll();
+        SetScriptLayerLookup(nullptr);
+        layers_.clear();
+        ScriptTest::TearDown();
+    }
+
+    Layer* AddLayer(const std::string& name)
+    {
+        auto layer = std::make_unique<Layer>(name);
+        layer->SetHandler(std::make_unique<ScriptHandler>(layer.get(), "On" + name));
+        return (layers_[name] = std::move(layer)).get();
+    }
+
+    std::string Top() const { return screen.getMainLayer() ? screen.getMainLayer()->name : ""; }
+
+    std::map<std::string, std::unique_ptr<Layer>> layers_;
+    Told* question_ = nullptr;
+};
+
+TEST_F(ContinueQuestionScript, OnlyALevelLeftInTheMiddleIsOffered)
+{
+    for (int savedInfo : {0, 2, 3, 4}) {
+        screen.Clear();
+        Run("Screen:pushLayer(GUI:getLayer('Profiles'))");
+        gameInfo.setSavedInfo(savedInfo);
+        EXPECT_EQ(Eval("AskContinueSavedGame()"), "false") << savedInfo;
+        EXPECT_EQ(Top(), "Profiles") << savedInfo;
+    }
+    EXPECT_EQ(question_->told, "");
+}
+
+TEST_F(ContinueQuestionScript, EachButtonLeadsWhereItSays)
+{
+    const struct {
+        const char* button;
+        const char* went;
+    } cases[] = {
+        {"Cancel", "nil"},
+        {"StartNewGame", "main menu"},
+        {"Continue", "saved level"},
+    };
+    for (const auto& c : cases) {
+        screen.Clear();
+        Run("Went = nil Screen:pushLayer(GUI:getLayer('Profiles'))");
+        gameInfo.setSavedInfo(1);
+        question_->told.clear();
+        EXPECT_EQ(Eval("AskContinueSavedGame()"), "true") << c.button;
+        EXPECT_EQ(Top(), "ContinueGame") << c.button;
+        EXPECT_EQ(question_->told, "UpdateView;") << "its lines are made anew before it shows";
+
+        // Continue's press has the game information post the message that
+        // the question answers; the layer takes it in the same dispatch.
+        messageManager.putMessage(Message(c.button, "press"));
+        screen.ProcessMessages();
+        EXPECT_EQ(Top(), "Profiles") << c.button;
+        EXPECT_EQ(Eval("Went"), c.went) << c.button;
+        EXPECT_TRUE(boxes.empty()) << boxes.back().text;
+    }
+}
+
+}  // namespace
