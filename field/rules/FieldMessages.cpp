@@ -171,6 +171,8 @@ void GameField::AcceptMessage(const Message& m)
         faerie.Hide(false, false);
         tipShownThisRound = false;
     }
+    if (AcceptEditorMessage(m))
+        return;
     if (m.is("LoadLevel"))
         LoadLevel(m.data);
     if (m.is("StartSavedGame")) {
@@ -261,6 +263,8 @@ void GameField::HandleCheatKey(int key)
         }
         return;
     }
+    if (HandleEditorCheatKey(key))
+        return;
     if (key == 'm') {
         if (mapShown) {
             ClosePauseMap();
@@ -272,6 +276,8 @@ void GameField::HandleCheatKey(int key)
     }
     if (key == 27)
         messageManager.putMessage(Message("ExitGame"));
+    if (editorMode && HandleEditorKey(key))
+        return;
     if (key == -33 || key == -34) {
         if (!editorMode)
             ClearDecorations();

@@ -400,6 +400,7 @@ void GameField::ResetSquareLogCounters()
 {
     for (Square& s : squares)
         s.logCounter = 0;
+    bonusLog.clear();
 }
 
 void GameField::FillReceiverMap(EnergyReceiver& receiver)

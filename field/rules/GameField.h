@@ -92,6 +92,20 @@ struct BonusSlot {
     int32_t x = 0, y = 42;
 };
 
+// One use of a panel tool, played or read from a level log.
+struct BonusLogRecord {
+    int32_t kind = 0;  // 0 shovel, 1 bomb, 2 swap, 3 reshuffle
+    int32_t x = 0, y = 0;
+    int32_t x2 = 0, y2 = 0;  // the swap's second square
+    bool taken = false;
+    bool used = true;
+};
+
+// The layer of the level editor's widgets (file list, chip set, receiver
+// pictures, rectangle picker).
+constexpr const char* kEditorLayer = "EditorLayer";
+constexpr int kEditorToolCount = 18;
+
 // One step of the end-of-level scene.
 struct EndStep {
     int32_t kind = 0;
@@ -171,6 +185,49 @@ public:
     void UpdateFirstLevelHelp(float dt);
     void ResetSquareLogCounters();
     void FillReceiverMap(EnergyReceiver& receiver);
+
+    // --- Level writer and level editor ----------------------------------------
+    static const TiXmlElement* FindLevelElement(const TiXmlDocument& doc, const std::string& name);
+    // The field's level as its Level element, trimmed to its squares.
+    TiXmlElement BuildLevelElement(const std::string& name);
+    // Writes the level into level.xml (replaced atomically); false, with the
+    // file kept, when the file cannot be read whole or written.
+    bool SaveLevel(const std::string& name);
+    bool DeleteLevel(const std::string& name);
+    std::vector<std::string> LevelNames() const;
+    void FillEditorFileList();
+    void LoadLevelForEdit(const std::string& name);
+    void ClearLevel();
+    void RelinkGrid(bool rebuildBorders);
+    // Editor presses; false when the press is not the editor's.
+    void EditorPress(const Point& point);
+    void EditorRightPress(const Point& point);
+    void EditorDrag(const Point& point);
+    void EditorRelease(const Point& point);
+    void SelectTool(int tool);
+    static const char* ToolHint(int tool);
+    void ApplyTool(int tool, int column, int row, const Point& point);
+    Square& NewSquareAt(int column, int row);
+    void RemoveSquareAt(int column, int row);
+    void TrimLowMargins();
+    bool StartTestPlay();
+    void ReturnToEditor();
+    // Editor keys after the cheat keys; true when the key was the editor's.
+    bool HandleEditorKey(int key);
+    bool PressReceiverTimeSlider(const Point& point);
+    void SetReceiverTimeFromSlider(const Point& point);
+    void UpdateEditorIdle(float dt);
+    // The editor's messages; true when the message ends there.
+    bool AcceptEditorMessage(const Message& message);
+    // Enter, "r", "l" and "c" among the cheat keys; true when the key ends there.
+    bool HandleEditorCheatKey(int key);
+
+    // --- Level logs ------------------------------------------------------------
+    // Averages the front times of every log of the Log folder; answers how
+    // many logs held the level.
+    int ReadLevelLogs(const std::string& name);
+    bool ReadLevelLog(const std::string& name, const std::string& file);
+    void ReadBonusLog(const std::string& name, const std::string& file);
 
     // --- Chain input ----------------------------------------------------------
     void UpdateChain(float dt);
@@ -346,6 +403,28 @@ public:
     // =========================================================================
     // Mode
     bool editorMode = false;
+
+    // Level editor
+    int32_t editorTool = 0;
+    int32_t hoveredTool = -1;
+    std::string toolHint;
+    float toolHintTime = 0;
+    bool editorDragging = false;
+    int32_t dragColumn = 0, dragRow = 0;
+    Point dragPoint;
+    int32_t lastPaintColumn = -1, lastPaintRow = -1;
+    int32_t selectedCheckPoint = -1, selectedReceiver = -1;
+    int32_t pickerReceiver = -1;  // the receiver whose picture the rectangle picker chooses
+    bool dragInsideCheckPoint = false;
+    int32_t chosenBonusKind = -1, chosenBonusValue = 2;
+    int32_t pickedBonusColumn = -1, pickedBonusRow = -1;
+    int32_t chosenReceiverKind = -1;
+    float editorReceiverTime = 300;
+    bool receiverTimeDragging = false;
+    bool testPlay = false;
+    bool editorGrid = true;
+    bool logView = false;
+    std::vector<BonusLogRecord> bonusLog;
     bool firstLevelDemo = false;
 
     // Level
@@ -614,6 +693,10 @@ float GameField::FindSplineParameter(const SplinePath<T>& spline, float value)
     }
     return (lo + hi) / 2;
 }
+
+// A group of a level log: hexadecimal digits from the last, upper case only;
+// any other character adds nothing.
+int HexToInt(const std::string& text);
 
 // Registers the widget type "GameField".
 void RegisterFieldTypes();
