@@ -8,6 +8,7 @@
 
 #include "FieldFixture.h"
 #include "engine/Input.h"
+#include "field/rules/MiniSlider.h"
 #include "foundation/Log.h"
 
 namespace {
@@ -457,6 +458,38 @@ TEST_F(LevelEditor, LevelLogsAverageFrontTimesAndSkipForeignAndBrokenLogs)
     EXPECT_TRUE(field->bonusLog[0].used);
     EXPECT_FALSE(field->bonusLog[1].used);
     EXPECT_TRUE(field->bonusLog[1].taken);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MiniSliders, AngleSnapsNearMultiplesOf45AndScaleSteps)
+{
+    const std::pair<float, int> angles[] = {{62 / 360.0f, 62}, {43.5f / 360.0f, 45}, {49.5f / 360.0f, 45},
+                                            {0, 0},            {1, 360}};
+    for (const auto& [ratio, degrees] : angles)
+        EXPECT_EQ(DecorationAngle(ratio), degrees) << ratio;
+    const std::pair<float, float> scales[] = {{0, 0.25f}, {0.15f, 0.5f}, {1.0f, 8.0f}, {0.5f, 3.0f}};
+    for (const auto& [ratio, scale] : scales)
+        EXPECT_FLOAT_EQ(DecorationScale(ratio), scale) << ratio;
+}
+
+TEST(MiniSliders, PressInsideTheHitAreaDragsTheValueWithinTheBar)
+{
+    MiniSlider slider(false, 100, 200, 50, 14, 6);
+    EXPECT_FALSE(slider.MouseDown(Point(96, 200))) << "more than half a thumb before the start";
+    EXPECT_FALSE(slider.MouseDown(Point(120, 208))) << "more than half the thumb's width across";
+    EXPECT_TRUE(slider.MouseDown(Point(98, 203)));
+    EXPECT_EQ(slider.value, 0);
+    slider.MouseMove(Point(125, 260));
+    EXPECT_EQ(slider.value, 25);
+    EXPECT_FLOAT_EQ(slider.GetRatio(), 0.5f);
+    slider.MouseMove(Point(400, 200));
+    EXPECT_EQ(slider.value, 50);
+    slider.MouseUp();
+    slider.MouseMove(Point(110, 200));
+    EXPECT_EQ(slider.value, 50);
 }
 
 }  // namespace
