@@ -557,6 +557,24 @@ void FeedField(const uint8_t* data, size_t size)
     effectObserver.Update(0);
 }
 
+// A level log read into a 3 x 3 field: the front times and the bonus log
+// of its level "1".
+void FeedLevelLog(const uint8_t* data, size_t size)
+{
+    static GameField* field = [] {
+        GameField* f = new GameField("GameField", nullptr);
+        for (int c = 0; c < 3; ++c)
+            for (int r = 0; r < 3; ++r)
+                f->squares.emplace_back(c, r);
+        f->RelinkGrid(false);
+        return f;
+    }();
+    const std::string path = Put("input_level_log.xml", data, size);
+    field->ResetSquareLogCounters();
+    field->ReadLevelLog("1", path);
+    field->ReadBonusLog("1", path);
+}
+
 void FeedFairyAnimations(const uint8_t* data, size_t size)
 {
     const std::string path = Put("input_animations.xml", data, size);
@@ -668,6 +686,7 @@ const std::vector<Reader>& Readers()
         {"skeleton", FeedSkeleton},
         {"fairy_animations", FeedFairyAnimations},
         {"field", FeedField},
+        {"level_log", FeedLevelLog},
         {"books_data", FeedBooksData},
         {"books_icons", FeedBooksIcons},
         {"menu_animation", FeedMenuAnimation},
