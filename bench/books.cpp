@@ -3,25 +3,21 @@
 //   books-frame: <ms> ms/frame  Update and Draw with the open book's text
 //                               revealing and a lock bursting
 //   books-page: <ms> ms         one right page composed (picture, title, text)
-#include <malloc.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <memory>
 
+#include "bench/RecordingBench.h"
 #include "books/Books.h"
 #include "engine/Controller.h"
 #include "engine/GUIManager.h"
 #include "engine/Layer.h"
 #include "engine/ParticleLibrary.h"
-#include "engine/ParticleSystem.h"
 #include "engine/Screen.h"
 #include "foundation/Log.h"
 #include "foundation/RenderDevice.h"
 #include "foundation/ResourceManager.h"
 #include "foundation/Texture.h"
-#include "platform/MessageBox.h"
 #include "platform/graphics/recording/RecordingDevice.h"
 #include "progress/GameInfo.h"
 
@@ -39,17 +35,9 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 
 int main()
 {
-    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
-    if (chdir(QV_SOURCE_DIR "/data") != 0) {
-        std::fprintf(stderr, "books: no sample data\n");
+    platform::RecordingDevice* recorder = bench::StartOnSampleData("books");
+    if (!recorder)
         return 1;
-    }
-    platform::SetMessageBoxHook([](const std::string&, const std::string&) {});
-    auto device = std::make_unique<platform::RecordingDevice>();
-    platform::RecordingDevice* recorder = device.get();
-    renderDevice.afterCreate = &CreateParticleVertexBuffer;
-    renderDevice.Create(nullptr, std::move(device));
     resourceManager.LoadResourceFile("Resources.xml");
     resourceManager.LoadResourceFile("BooksResources.xml");
     GUI.LoadText("BooksTexts.xml");

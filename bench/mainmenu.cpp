@@ -3,46 +3,25 @@
 // 200 rays, 200 motes, swaying pictures, candles and candle glows, the
 // particle effects advanced as the main loop advances them. Prints
 // "menu-frame: <ms> ms/frame".
-#include <malloc.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <memory>
-
+#include "bench/RecordingBench.h"
 #include "engine/EffectObserver.h"
 #include "engine/GUIManager.h"
 #include "engine/ParticleLibrary.h"
-#include "engine/ParticleSystem.h"
-#include "foundation/RenderDevice.h"
 #include "foundation/ResourceManager.h"
-#include "platform/MessageBox.h"
 #include "platform/Random.h"
-#include "platform/graphics/recording/RecordingDevice.h"
 #include "screens/MainMenu.h"
 
 namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
-constexpr int kFrames = 240;
-constexpr int kRounds = 3;
 
 }  // namespace
 
 int main()
 {
-    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
-    if (chdir(QV_SOURCE_DIR "/data") != 0) {
-        std::fprintf(stderr, "menu-frame: no sample data\n");
+    platform::RecordingDevice* recorder = bench::StartOnSampleData("menu-frame");
+    if (!recorder)
         return 1;
-    }
-    platform::SetMessageBoxHook([](const std::string&, const std::string&) {});
-    auto device = std::make_unique<platform::RecordingDevice>();
-    platform::RecordingDevice* recorder = device.get();
-    renderDevice.afterCreate = &CreateParticleVertexBuffer;
-    renderDevice.Create(nullptr, std::move(device));
     platform::SeedRandom(29);
     resourceManager.LoadResourceFile("Resources.xml");
     resourceManager.LoadResourceFile("MenuResources.xml");
@@ -59,21 +38,11 @@ int main()
         effectObserver.Update(kStep);
     }
 
-    double best = 1e9;
-    for (int round = 0; round < kRounds; ++round) {
-        double total = 0;
-        for (int f = 0; f < kFrames; ++f) {
-            recorder->ClearLog();
-            const auto start = std::chrono::steady_clock::now();
-            renderDevice.Begin2D();
-            menu.Update(kStep);
-            menu.Draw();
-            effectObserver.Update(kStep);
-            renderDevice.End2D();
-            total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        }
-        best = std::min(best, total / kFrames);
-    }
-    std::printf("menu-frame: %.3f ms/frame\n", best * 1000.0);
+    const double ms = bench::BestFrameMs(*recorder, [&] {
+        menu.Update(kStep);
+        menu.Draw();
+        effectObserver.Update(kStep);
+    });
+    std::printf("menu-frame: %.3f ms/frame\n", ms);
     return 0;
 }

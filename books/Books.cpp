@@ -210,6 +210,12 @@ void Books::Update(float dt)
     if (screen.getMainLayerName() == "FaerieBlockFade" &&
         (faerie.showState == Faerie::kHidden || faerie.showState == Faerie::kHiding))
         messageManager.putMessage(Message("PopLayer"));
+    // Only the shelf's script answers the request, and every change of layers
+    // clears the queue: it goes once the fairy's hint and fade are gone.
+    if (finalScreenPending && screen.getMainLayerName() == "BooksLayer") {
+        finalScreenPending = false;
+        messageManager.putMessage(Message("CrossToFinalScreen"));
+    }
 
     UpdateBooks(dt);
     UpdateFlight(dt);

@@ -235,6 +235,9 @@ public:
     Texture* lightTexture = nullptr;  // owned
     std::vector<ShelfLight> lights;
     bool menuBlocked = false;
+    // The fairy's last words asked for the final screen; the request waits
+    // for the shelf to be the top layer again.
+    bool finalScreenPending = false;
     float revealTime = 0;
     int revealedBooks = 0;
     std::vector<PageLetter> pageTexts[kCardCount][kTextStages];

@@ -64,7 +64,7 @@ void Books::AcceptMessage(const Message& m)
     }
     if (m.is("CrossToFinalScreen")) {
         HideFaerie();
-        messageManager.putMessage(Message("CrossToFinalScreen"));
+        finalScreenPending = true;
     } else if (m.is("BlockAndEnableMenuButton") || m.is("UnblockAndEnableMenuButton")) {
         SetMenuButton();
         menuBlocked = true;

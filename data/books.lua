@@ -37,14 +37,7 @@ end
 -- that is still locked, else the next match-3 level.
 function StartBooksLevel()
     if gameInfo:NeedStartISpyLevel() then
-        if StartISpyLevel then
-            StartISpyLevel(gameInfo:getCompletedISpyLevels())
-            return
-        end
-        -- Until the hidden-object levels exist, the level counts as done.
-        print('Books: there is no hidden-object level yet (StartISpyLevel); its key is found at once')
-        gameInfo:CompleteISpyLevel()
-        TellBooks('DestroyLockAfterISpy')
+        StartISpyLevel(gameInfo:getCompletedISpyLevels())
         return
     end
     if ShowLevel then

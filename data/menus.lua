@@ -327,5 +327,9 @@ function OnHint(m)
         Screen:popLayer()
     elseif m:is('Ok', 'press') or m:is('Escape') then
         HintWindow():AcceptMessage(Message('Hide'))
+    elseif m:is('Yes1', 'press') or m:is('No1', 'press') then
+        -- The presentation's question (info.lua).
+        HintWindow():AcceptMessage(Message('Hide'))
+        AnswerPresentation(m:is('Yes1', 'press'))
     end
 end

@@ -27,10 +27,18 @@ GUI:LoadText('FieldTexts.xml')
 LoadEffects('FieldEffects.xml')
 gameInfo:LoadHintMessages('FieldHints.xml')
 GUI:LoadLayers('FieldLayers.xml')
+-- The hidden-object levels: their resources, texts, effects, hints and layers.
+LoadResource('ISpyResources.xml')
+GUI:LoadText('ISpyTexts.xml')
+LoadEffects('ISpyEffects.xml')
+gameInfo:LoadHintMessages('ISpyHints.xml')
+GUI:LoadLayers('ISpyLayers.xml')
 -- The book shelf brings its own resources, texts and hints.
 GUI:LoadLayers('BooksLayer.xml')
 -- The main menu brings its own resources, texts and effects.
 GUI:LoadLayers('MainMenu.xml')
+-- The information screens bring their own resources, texts, hints and effects.
+GUI:LoadLayers('Info.xml')
 
 ApplyOptions()
 Sound:FadeInTrack('MenuTheme', 1.0, true)

@@ -5,6 +5,7 @@
 #include "engine/TransitionTypes.h"
 #include "fairy/FaerieEditor.h"
 #include "field/rules/GameField.h"
+#include "hidden/HiddenTypes.h"
 #include "screens/ScreensTypes.h"
 #include "widgets/ButtonTypes.h"
 #include "widgets/HintTypes.h"
@@ -25,4 +26,5 @@ void RegisterGameTypes()
     RegisterFieldTypes();
     RegisterBooksTypes();
     RegisterScreensTypes();
+    RegisterHiddenTypes();
 }

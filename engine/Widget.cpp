@@ -3,6 +3,7 @@
 #include "engine/ActiveWidgets.h"
 #include "engine/CursorSet.h"
 #include "engine/EffectList.h"
+#include "engine/EffectObserver.h"
 #include "foundation/Image.h"
 #include "foundation/RenderDevice.h"
 
@@ -39,6 +40,11 @@ void Widget::AddChild(Widget* child)
 
 ParticleEffect* Widget::AddEffect(const std::string& effectName)
 {
+    return AttachEffect(effectName)->effect;
+}
+
+EffectRecord* Widget::AttachEffect(const std::string& effectName)
+{
     EffectList* list = dynamic_cast<EffectList*>(effects.get());
     if (!list) {
         // First effect (or a list of another kind): the widget's own list.
@@ -48,7 +54,7 @@ ParticleEffect* Widget::AddEffect(const std::string& effectName)
         list = made.get();
         effects = std::move(made);
     }
-    return list->AddEffect(effectName);
+    return list->Attach(effectName);
 }
 
 int Widget::MaskSample(int dx, int dy) const

@@ -13,6 +13,7 @@
 #include "foundation/Values.h"
 
 class ParticleEffect;
+struct EffectRecord;
 struct Image;
 
 // What a widget knows of the effects attached to it: drawn over the widget
@@ -71,6 +72,9 @@ public:
     // to the widget's position (script name `AddEffect`). The effect
     // observer owns it: the caller may move or finish it, never delete it.
     ParticleEffect* AddEffect(const std::string& effectName);
+    // The same, answering the effect observer's record, which a holder that
+    // may outlive the widget keeps through a ScriptRef.
+    EffectRecord* AttachEffect(const std::string& effectName);
 
     // The effects list (empty until something attaches an effect).
     void SetEffects(std::unique_ptr<WidgetEffects> list) { effects = std::move(list); }

@@ -168,6 +168,15 @@ bool Texture::IsOpaqueAt(int x, int y) const
 void Texture::BuildOpaquePixelList()
 {
     opaquePixels.clear();
+    if (maskBuilt_) {
+        // The mask holds the same pixels and stays with the texture, where
+        // the scratch image may hold another picture by now.
+        for (int x = 0; x < pictureWidth; ++x)
+            for (int y = 0; y < pictureHeight; ++y)
+                if (IsOpaqueAt(x, y))
+                    opaquePixels.push_back(OpaquePixel{uint16_t(x), uint16_t(y)});
+        return;
+    }
     ForEachOpaquePixel(image, pictureWidth, pictureHeight, alphaLimit, [this](int x, int y) {
         OpaquePixel p;
         p.x = uint16_t(x);

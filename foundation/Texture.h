@@ -86,8 +86,9 @@ public:
     bool IsTransparentAt(int x, int y) const;
     // False outside the picture and without a mask.
     bool IsOpaqueAt(int x, int y) const;
-    // The list of pixels with alpha >= alphaLimit, column by column, from
-    // the padded picture in the scratch image right after a load.
+    // The list of pixels with alpha >= alphaLimit, column by column: from
+    // the hit mask when one was built, else from the padded picture in the
+    // scratch image right after a load.
     void BuildOpaquePixelList();
 
     // Draws the padded texture with its lower-left corner at the point; the

@@ -36,6 +36,7 @@
 #include "foundation/RenderDevice.h"
 #include "foundation/ResourceManager.h"
 #include "foundation/Texture.h"
+#include "hidden/ISpyScene.h"
 #include "platform/MessageBox.h"
 #include "platform/audio/SoundFile.h"
 #include "platform/graphics/recording/RecordingDevice.h"
@@ -596,6 +597,67 @@ void FeedFairyAnimations(const uint8_t* data, size_t size)
     again.Load(Put("input_animations2.xml", reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
+// ---- hidden-object levels ---------------------------------------------------
+
+// Each input's partner: a level of a turned piece of an item, a flickering
+// object drawn in multiply mode, and a region, and the region's actions of
+// every kind, so that an input meets the other file's names.
+const char kISpyLevel[] =
+    "<ISpyLevel><Resources><texture2D id='a' path='pics\\a.png'/><texture2D id='b' path='pics\\b.tga' alphaLimit='0'/>"
+    "</Resources><objects>"
+    "<picture objectId='piece' textureId='a' x='100' y='100' angle='30' xZoom='1.5' yZoom='1' alpha='200' enabled='true'"
+    " visible='true'><attributes splitItemId='item' offsetx='0' offsety='0'/></picture>"
+    "<picture objectId='thing' textureId='b' x='200' y='100' angle='0' xZoom='1' yZoom='1' alpha='255' mode='multiply'"
+    " enabled='false' visible='false'><attributes flick='1'/></picture>"
+    "<picture objectId='r_mask' textureId='a' x='300' y='300' angle='0' xZoom='1' yZoom='1' alpha='255' enabled='false'"
+    " visible='false'><attributes regionId='r' type='mask'/></picture>"
+    "<picture objectId='r_outline' textureId='a' x='300' y='300' angle='0' xZoom='1' yZoom='1' alpha='255'"
+    " enabled='false' visible='true'><attributes regionId='r' type='outline'/></picture>"
+    "</objects><hints><hint splitItemId='item' textId='t'/><hint regionId='r' textId='t' nameId='n' x='300' y='300'/>"
+    "</hints></ISpyLevel>";
+const char kISpyActions[] =
+    "<ISpyActions><defaultAction start='0' duration='0.5'/><region id='r'><actionSplitItem splitItemId='item'/>"
+    "<action type='show' objectId='thing'/><action type='hide' objectId='piece' duration='0'/>"
+    "<action type='effect' effectId='Fuzz' insertBefore='r_outline'/><action type='enable' regionId='r2'/>"
+    "<action type='enableitem' itemId='thing'/><action type='sound' soundId='s'/><action type='track' trackId='t'/>"
+    "</region></ISpyActions>";
+
+// The scene as a new player and as one who found all it names, then
+// played: pointer moves and clicks, every region found, and three seconds
+// of updates and drawing.
+void PlayISpyScene(const std::string& level, const std::string& actions)
+{
+    ISpyScene scene("Fuzz");
+    const std::set<std::string> none, all = {"piece", "thing", "r", "r2"};
+    for (const std::set<std::string>* found : {&none, &all}) {
+        if (!scene.LoadLevelFiles(level, actions, *found, *found))
+            continue;
+        for (int i = 1; i <= 3; ++i) {
+            scene.MouseMove(Point(100 * i, 100 * i));
+            scene.MouseDown(Point(100 * i, 100 * i));
+        }
+        for (const auto& entry : scene.regions->regions)
+            entry.second->Found();
+        scene.regions->FirstReady();
+        for (int frame = 0; frame < 12; ++frame) {
+            scene.Update(0.25f);
+            scene.Draw();
+        }
+    }
+}
+
+void FeedISpyLevel(const uint8_t* data, size_t size)
+{
+    PlayISpyScene(Put("input_level.xml", data, size),
+                  Put("ispy_actions.xml", reinterpret_cast<const uint8_t*>(kISpyActions), sizeof kISpyActions - 1));
+}
+
+void FeedISpyActions(const uint8_t* data, size_t size)
+{
+    PlayISpyScene(Put("ispy_level.xml", reinterpret_cast<const uint8_t*>(kISpyLevel), sizeof kISpyLevel - 1),
+                  Put("input_actions.xml", data, size));
+}
+
 // ---- main menu --------------------------------------------------------------
 
 void FeedMenuAnimation(const uint8_t* data, size_t size)
@@ -692,6 +754,8 @@ const std::vector<Reader>& Readers()
         {"menu_animation", FeedMenuAnimation},
         {"menu_colour_map", FeedMenuColourMap},
         {"more_games", FeedMoreGames},
+        {"ispy_level", FeedISpyLevel},
+        {"ispy_actions", FeedISpyActions},
     };
     return readers;
 }

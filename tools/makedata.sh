@@ -10,7 +10,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/tools"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF >/dev/null
 cmake --build "$build" --target picturemaker fontmaker soundmaker fairymaker editorbuttons splashmaker cursormaker \
-  fieldmaker bookmaker
+  fieldmaker bookmaker scenemaker
 data="$root/data"
 
 "$build/tools/picturemaker/picturemaker" "$data"
@@ -28,6 +28,7 @@ DejaVuSans.ttf 20 text
 DejaVuSans.ttf 18 Interface18
 DejaVuSerif-Bold.ttf 36 Windsor36
 DejaVuSerif-Bold.ttf 40 Caption
+DejaVuSerif-Bold.ttf 22 Windsor_22
 DejaVuSerif-Bold.ttf 14 AntiquaBold14Books 4A2E18
 DejaVuSerif-Bold.ttf 20 AntiquaBold20Books 4A2E18
 FONTS
@@ -57,6 +58,9 @@ fonts="$build/tools/fontmaker/fontmaker"
   " !,.:-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZАБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ" >/dev/null
 "$build/tools/fieldmaker/fieldmaker" "$data" "$root/tests/fixtures/field" "$faces/DejaVuSans-Bold.ttf"
 
+# The hidden-object levels: pictures, sounds, level and action files, and
+# their resource, text and hint files.
+"$build/tools/scenemaker/scenemaker" "$data"
 # The book shelf: its pictures, meshes, sounds and data files.
 "$build/tools/bookmaker/bookmaker" "$data"
 
@@ -68,3 +72,14 @@ cmake --build "$build" --target menumaker
 "$build/tools/fontmaker/fontmaker" "$faces/DejaVuSerif-Bold.ttf" 20 "$data/font" Windsor_20
 # The more-games tooltips stand on the light frame: dark ink.
 "$build/tools/fontmaker/fontmaker" "$faces/DejaVuSerif-Bold.ttf" 14 "$data/font" MoreGames14 3A2410
+
+# The information screens: pictures, data files, the script and their fonts.
+cmake --build "$build" --target infomaker
+"$build/tools/infomaker/infomaker" "$data"
+while read -r face size name; do
+  "$build/tools/fontmaker/fontmaker" "$faces/$face" "$size" "$data/font" "$name"
+done <<'FONTS'
+DejaVuSerifCondensed-Bold.ttf 25 Windsor_Elongated_25_1
+DejaVuSerifCondensed.ttf 25 Windsor_Elongated_25_2
+DejaVuSerif-Bold.ttf 22 Windsor_22
+FONTS

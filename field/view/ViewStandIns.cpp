@@ -5,8 +5,9 @@
 // one place where its part will go. Until then most do nothing (saying so
 // once in the log); the first-level tip and the end scene keep the game
 // going in their simplest form.
-#include <set>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/MessageManager.h"
 #include "fairy/Faerie.h"
@@ -18,10 +19,14 @@
 
 void LogMissingPart(const char* what)
 {
-    // Compared by address: every caller names its part with a literal.
-    static std::set<const char*> reported;
-    if (reported.insert(what).second)
-        gameLog.Write(std::string("Поле: нет части игры \"") + what + "\", её место пусто", "Blue");
+    // Each part once, however many places ask for it; a short list, read
+    // without allocating.
+    static std::vector<const char*> reported;
+    for (const char* r : reported)
+        if (std::strcmp(r, what) == 0)
+            return;
+    reported.push_back(what);
+    gameLog.Write(std::string("Поле: нет части игры \"") + what + "\", её место пусто", "Blue");
 }
 
 bool GameField::ShowFirstTimeTip(int kind, int, int, bool, bool)
@@ -98,6 +103,7 @@ void GameField::CheckLevelEnd()
     LogMissingPart("end-of-level scene");
     switch (endSteps[size_t(endStepIndex)].kind) {
     case 5:
+        LogMissingPart("level statistics tally");
         wiseTipPending = true;
         AcceptMessage(Message("ShowStat"));
         break;
@@ -107,6 +113,9 @@ void GameField::CheckLevelEnd()
         break;
     case 10:
         shrinkChips = true;
+        break;
+    case 11:
+        LogMissingPart("lose-life effect");
         break;
     case 12:
         AcceptMessage(Message("RestartLevelOnLoseLife"));
@@ -153,7 +162,7 @@ void GameField::DrawDisplay() {}
 
 void GameField::UpdateBubbles(float) {}
 
-void GameField::ClearDecorations() {}
+void GameField::ClearDecorations() { LogMissingPart("decorations"); }
 
 void GameField::UpdateDecorations(float) {}
 

@@ -2,6 +2,8 @@
 // (what stops, what reaches a waiting step), the cheat keys, the card
 // icons, the presentation's steps and the fairy's key flight to a lock.
 #include "engine/Controller.h"
+#include "engine/GUIManager.h"
+#include "engine/Screen.h"
 #include "engine/MessageManager.h"
 #include "fairy/Faerie.h"
 #include "foundation/ResourceManager.h"
@@ -140,6 +142,31 @@ TEST_F(BooksMessages, CheckFinalSceneBelowTheLastLevelDoesNothing)
     ASSERT_EQ(faerie.jobs.size(), 3u);
     EXPECT_EQ(faerie.jobs.back().hintId, "BookMessageFinal2");
     EXPECT_EQ(faerie.jobs.back().message.name, "CrossToFinalScreen");
+}
+
+// The fairy's last words end under her hint window and the fade layer, whose
+// scripts lift them one by one (each change of layers clears the queue, and
+// neither script answers the request): the request for the final screen goes
+// once, when the shelf is on top again.
+TEST_F(BooksMessages, TheFinalScreenIsAskedForOnceTheShelfIsOnTopAgain)
+{
+    Books& b = MakeBooks();
+    SetLevel(80, 4);
+    screen.pushLayer(GUI.getLayer("FaerieBlockFade"));
+    screen.pushLayer(GUI.getLayer("Hint"));
+    faerie.Show(true, true);
+    TakePosted();
+    b.AcceptMessage(Message("CrossToFinalScreen"));
+    std::vector<std::string> asked;
+    for (int frame = 0; frame < 4; ++frame) {
+        Frame(0.02f);
+        messageManager.FlushPosted();
+        for (const std::string& m : TakePosted())
+            if (m == "CrossToFinalScreen:0")
+                asked.push_back(screen.getMainLayerName());
+        screen.popLayer();
+    }
+    EXPECT_EQ(asked, std::vector<std::string>({"BooksLayer"}));
 }
 
 TEST_F(BooksMessages, ThePresentationBurstsEachLockOnceAndTakesNoNegativeLock)

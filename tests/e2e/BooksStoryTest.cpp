@@ -2,14 +2,17 @@
 // from a player file at the bonus level of the fourth card: the card is
 // played through its bonus level, a locked book shakes, an icon opens its
 // card, a bookmark turns the page, Continue closes the book, the fire
-// book's hidden-object level is played and its key bursts the lock (the
-// levels are stood in for by the shelf's script until their screens
-// exist); after a restart the fire book is still open. Every click waits
-// until what it is meant for has come to rest, and the story ends at its
-// first failed step. Screenshots stay in build/tests/e2e-screens/<test>/.
+// book's hidden-object level (all of its items used before) ends with its
+// key, which bursts the lock (the bonus level is stood in for by the
+// shelf's script until its screen exists); after a restart the fire book is
+// still open. Every click waits until what it is meant for has come to
+// rest, and the story ends at its first failed step. Screenshots stay in
+// build/tests/e2e-screens/<test>/.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <regex>
 #include <string>
 
 #include "GameSession.h"
@@ -83,6 +86,18 @@ int LockGold(const Screenshot& s)
     return gold;
 }
 
+// The fairy's speech bubble over the key of a finished hidden-object level.
+bool ShowsKeyHint(const Screenshot& s)
+{
+    int bubble = 0;
+    for (int y = 0; y < 600; y += 8)
+        for (int x = 0; x < 800; x += 8) {
+            const uint32_t c = s.At(x, y);
+            bubble += std::abs(Red(c) - 38) <= 10 && std::abs(Green(c) - 30) <= 10 && std::abs(Blue(c) - 78) <= 10;
+        }
+    return bubble > 100;
+}
+
 // The fire book's cover at (560, 500): red, bright once its quarter is reached.
 int FireCover(const Screenshot& s)
 {
@@ -103,18 +118,36 @@ constexpr Spot kFirstIcon{72, 600 - 334};
 constexpr Spot kThirdBookmark{25, 600 - 285};
 constexpr Spot kContinue{696, 600 - 86};
 constexpr Spot kStart{400, 600 - 300};
+// The fire level's key, small and turned, waiting for its click.
+constexpr Spot kFireKey{439, 600 - 340};
 
 class BooksStory : public GameSession {
 protected:
     // Bob, at the bonus level of the fourth card (level 19) with the earth
-    // book's key: the fairy's shelf stories were told already.
+    // book's key: the fairy's shelf stories were told already, and the fire
+    // level's items were all used on an earlier visit.
     void WritePlayer()
     {
-        ASSERT_TRUE(test_support::SeedPlayerFile(data_, game_ / "GameInfo.xml", "Bob",
-                                                 {{"Level", "int", "19"},
-                                                  {"CompleteISpyLevels", "int", "1"},
-                                                  {"SavedInfo", "int", "2"}},
-                                                 test_support::ShelfStoriesTold(1)));
+        fs::create_directories(data_);
+        fs::permissions(data_, fs::perms::owner_all, fs::perm_options::replace);
+        std::string hints;
+        for (int n = 0; n <= 14; ++n)
+            hints += "<Hint name=\"BooksFaerieSit" + std::to_string(n) + "\" />";
+        hints += "<Hint name=\"BooksISpyHint1\" /><Hint name=\"ISpyFireHelp\" />";
+        std::string regions;
+        for (const char* region : {"fire_altar", "fire_hearth", "fire_nest", "fire_rope"})
+            regions += std::string("<Region name=\"") + region + "\" />";
+        const std::string bob = "<Players>\n<Player name=\"Bob\" ignoreShowedHints=\"false\" highScoresId=\"10\">\n"
+                                "<DataElem name=\"Level\" type=\"int\" value=\"19\" />\n"
+                                "<DataElem name=\"CompleteISpyLevels\" type=\"int\" value=\"1\" />\n"
+                                "<DataElem name=\"SavedInfo\" type=\"int\" value=\"2\" />\n"
+                                "<ShowedHints>" + hints + "</ShowedHints>\n"
+                                "<FoundRegions>" + regions + "</FoundRegions>\n</Player>\n</Players>\n"
+                                "<ActivePlayer name=\"Bob\" />";
+        std::string seeded = test_support::ReadAll(game_ / "GameInfo.xml");
+        seeded = std::regex_replace(seeded, std::regex("<Players />\\s*<ActivePlayer name=\"\" />"), bob);
+        ASSERT_NE(seeded.find("Bob"), std::string::npos);
+        std::ofstream(data_ / "GameInfo.xml") << seeded;
     }
 
     // Clicks at `at` until `done` shows (a button may take a moment to come
@@ -191,12 +224,13 @@ TEST_F(BooksStory, BonusLevelShelfCardsAndLockAndTheProgressIsKept)
     ASSERT_TRUE(BookAtRest("7-card-3.png"));
     ASSERT_TRUE(ClickUntil(kContinue, ShowsClosedShelf, "8-closed.png")) << "Continue did not close the book";
 
-    // The start button leads to the fire book's hidden-object level (stood
-    // in for): the fairy brings its key and the lock bursts.
-    ASSERT_TRUE(ClickUntil(kStart, [&](const Screenshot&) { return LogHas("there is no hidden-object level yet"); },
-                           "9-start.png"))
-        << "the start button did not lead to the hidden-object level\n"
-        << Log();
+    // The start button leads to the fire book's hidden-object level, done
+    // at once: its key is clicked, flies, and the fairy's word on it is
+    // closed; back on the shelf she brings the key and the lock bursts.
+    window_.Click(kStart.x, kStart.y);
+    ASSERT_TRUE(ClickUntil(kFireKey, ShowsKeyHint, "9-key.png"))
+        << "the fire level's key never flew\n" << Log() << window_.Why();
+    window_.Key("Escape");
     ASSERT_TRUE(window_.WaitFor([](const Screenshot& s) { return ShowsClosedShelf(s) && LockGold(s) < 30; },
                                 screens_ / "9-lock-burst.png", kScreenPatience))
         << "the lock did not burst\n"

@@ -3,9 +3,6 @@
 // and the colours at a grid of points against a stored reference (loosely:
 // Mesa versions round colours and edges differently). QV_UPDATE_REFERENCE=1
 // writes the reference anew; the picture drawn is kept beside the build.
-#include <fstream>
-#include <sstream>
-
 #include <tinyxml.h>
 
 #include "engine/ParticleLibrary.h"
@@ -137,35 +134,11 @@ TEST_F(MainMenuWindow, TheSceneAtAFixedPhaseAndSeedMatchesItsReference)
     EXPECT_GT(Red(frame), Blue(frame) + 30) << "the wooden frame";
 
     if (test_support::UpdatingReference()) {
-        std::ofstream out(kReference);
-        out << "# x y rrggbb: the main menu at seed 29 and phase 10, every " << kGrid << " pixels\n";
-        for (int y = kGrid / 2; y < 600; y += kGrid)
-            for (int x = kGrid / 2; x < 800; x += kGrid) {
-                char line[32];
-                std::snprintf(line, sizeof line, "%d %d %06x\n", x, y, unsigned(At(s, x, y) & 0xFFFFFF));
-                out << line;
-            }
+        ASSERT_TRUE(test_support::WritePointReference(s, kReference, kGrid, "the main menu at seed 29 and phase 10"));
         return;
     }
-    std::ifstream in(kReference);
-    ASSERT_TRUE(in) << kReference;
-    std::string line;
-    int points = 0;
-    std::vector<std::string> far;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::istringstream fields(line);
-        int x = 0, y = 0;
-        unsigned rgb = 0;
-        fields >> x >> y >> std::hex >> rgb;
-        ++points;
-        if (test_support::ChannelDistance(At(s, x, y), rgb) > 24)
-            far.push_back(line);
-    }
-    EXPECT_EQ(points, 300);
     // A mote or a flame may land a pixel aside under another Mesa.
-    EXPECT_LE(far.size(), 6u) << "first: " << (far.empty() ? "" : far[0]);
+    EXPECT_TRUE(test_support::MatchesPointReference(s, kReference, 24, 6));
 }
 
 }  // namespace

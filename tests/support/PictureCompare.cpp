@@ -3,7 +3,10 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "GlTestWindow.h"
 
@@ -90,6 +93,54 @@ bool UpdatingReference()
 {
     const char* update = std::getenv("QV_UPDATE_REFERENCE");
     return update && std::string(update) == "1";
+}
+
+bool WritePointReference(const std::vector<uint32_t>& screen, const std::string& path, int grid,
+                         const std::string& comment)
+{
+    if (screen.size() != size_t(kW) * kH || grid <= 0)
+        return false;
+    std::ofstream out(path);
+    out << "# x y rrggbb: " << comment << ", every " << grid << " pixels\n";
+    for (int y = grid / 2; y < kH; y += grid)
+        for (int x = grid / 2; x < kW; x += grid) {
+            char line[32];
+            std::snprintf(line, sizeof line, "%d %d %06x\n", x, y, unsigned(screen[size_t(y) * kW + size_t(x)]));
+            out << line;
+        }
+    return bool(out);
+}
+
+::testing::AssertionResult MatchesPointReference(const std::vector<uint32_t>& screen, const std::string& path,
+                                                 int tolerance, int allowedFar)
+{
+    std::ifstream in(path);
+    if (!in)
+        return ::testing::AssertionFailure() << "no reference " << path << " (QV_UPDATE_REFERENCE=1 writes it)";
+    if (screen.size() != size_t(kW) * kH)
+        return ::testing::AssertionFailure() << "no screen";
+    std::string line;
+    int points = 0;
+    std::vector<std::string> far;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        int x = 0, y = 0;
+        unsigned rgb = 0;
+        fields >> x >> y >> std::hex >> rgb;
+        if (!fields || x < 0 || x >= kW || y < 0 || y >= kH)
+            return ::testing::AssertionFailure() << "bad line in " << path << ": " << line;
+        ++points;
+        if (ChannelDistance(screen[size_t(y) * kW + size_t(x)], rgb) > tolerance)
+            far.push_back(line);
+    }
+    if (points == 0)
+        return ::testing::AssertionFailure() << "no points in " << path;
+    if (int(far.size()) > allowedFar)
+        return ::testing::AssertionFailure() << far.size() << " of " << points << " points differ from " << path
+                                             << "; first: " << far[0];
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace test_support

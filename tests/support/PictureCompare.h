@@ -29,4 +29,15 @@ bool UpdatingReference();
 ::testing::AssertionResult MatchesReference(const std::vector<uint32_t>& screen, const std::string& referencePath,
                                             const std::string& actualPath);
 
+// References of colours at a grid of points (a file of "x y rrggbb" lines
+// after "#" comments), for screens whose pixels Mesa rounds a little
+// differently from one version to the next. Writes every `grid` pixels,
+// starting half a step in; answers whether the file was written.
+bool WritePointReference(const std::vector<uint32_t>& screen, const std::string& path, int grid,
+                         const std::string& comment);
+// Whether no more than `allowedFar` points of the reference are further
+// than `tolerance` from the screen in any channel.
+::testing::AssertionResult MatchesPointReference(const std::vector<uint32_t>& screen, const std::string& path,
+                                                 int tolerance, int allowedFar);
+
 }  // namespace test_support

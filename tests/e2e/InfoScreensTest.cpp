@@ -1,0 +1,267 @@
+// The information screens in the real game with real input, in one run
+// from a player file at the last card's bonus level (79: a stored 80, the
+// game done, is brought back to 79 by the progress): from the main menu the
+// high-score table shows its ten rows and returns, help turns its four
+// pages back to the first, the presentation closes on the fairy's "no" and
+// runs to its end on "yes"; then on the shelf the last bonus level is won
+// (stood in for by the shelf's script until it exists), the closed book
+// brings the final scene, the final screen follows, a click goes on to the
+// credits, whose letters come, and a click there returns to the menu.
+// Screenshots stay in build/tests/e2e-screens/<test>/.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <string>
+
+#include "GameSession.h"
+#include "tests/support/GameProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace e2e;
+
+// Bright letters in a rectangle of the window.
+int BrightPixels(const Screenshot& s, int x0, int y0, int x1, int y1)
+{
+    int bright = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const uint32_t c = s.At(x, y);
+            bright += Red(c) > 190 && Green(c) > 190 && Blue(c) > 190;
+        }
+    return bright;
+}
+
+// The high-score table with its ten rows standing: row i's letters just
+// above its line at y 432 - 30 i.
+bool ShowsTenRows(const Screenshot& s)
+{
+    for (int i = 0; i < 10; ++i)
+        if (BrightPixels(s, 120, 150 + 30 * i, 680, 167 + 30 * i) < 40)
+            return false;
+    return true;
+}
+
+bool Golden(uint32_t c) { return Red(c) > 170 && Green(c) > 120 && Blue(c) < 130; }
+
+// The help's pages: the golden rims of the upper and the lower panel, the
+// red book of page 0, the golden key of page 1.
+bool UpperPanel(const Screenshot& s) { return Golden(s.At(10, 180)); }
+bool LowerPanel(const Screenshot& s) { return Golden(s.At(700, 450)); }
+bool ShowsHelpPage(const Screenshot& s, int page)
+{
+    const uint32_t book = s.At(93, 435);
+    const bool red = Red(book) > Green(book) + 80;
+    switch (page) {
+    case 0: return UpperPanel(s) && LowerPanel(s) && red;
+    case 1: return UpperPanel(s) && LowerPanel(s) && !red && Golden(s.At(749, 249));
+    case 2: return !UpperPanel(s) && !LowerPanel(s);
+    default: return UpperPanel(s) && !LowerPanel(s);
+    }
+}
+
+// The night backdrop of the information screens in the bottom corners.
+bool InfoBackdrop(const Screenshot& s)
+{
+    for (int x : {20, 780}) {
+        const uint32_t c = s.At(x, 580);
+        if (!(Blue(c) > Red(c) + 20 && Blue(c) > 40 && Red(c) < 60))
+            return false;
+    }
+    return true;
+}
+
+// The middle of a green (yes, OK) or red (no) button of a hint, found in
+// a region of the window (a hint follows the fairy's head).
+struct Found {
+    int x = 0, y = 0, pixels = 0;
+};
+
+Found FindButton(const Screenshot& s, bool green, int x0, int x1, int y0, int y1)
+{
+    Found f;
+    long sx = 0, sy = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const uint32_t c = s.At(x, y);
+            const bool hit = green ? Green(c) > Red(c) + 60 && Green(c) > Blue(c) + 40
+                                   : Red(c) > Green(c) + 60 && Red(c) > Blue(c) + 40;
+            if (hit) {
+                ++f.pixels;
+                sx += x;
+                sy += y;
+            }
+        }
+    if (f.pixels > 0) {
+        f.x = int(sx / f.pixels);
+        f.y = int(sy / f.pixels);
+    }
+    return f;
+}
+
+// The presentation's question: its yes and no buttons beside the fairy's
+// head, on the backdrop (the menu's plant and curtains have the buttons'
+// colours there too).
+Found Yes(const Screenshot& s) { return FindButton(s, true, 360, 500, 200, 330); }
+Found No(const Screenshot& s) { return FindButton(s, false, 500, 660, 200, 330); }
+bool ShowsQuestion(const Screenshot& s) { return InfoBackdrop(s) && Yes(s).pixels > 300 && No(s).pixels > 300; }
+
+// The OK of the fairy's words in the shelf's final scene: she stands at
+// (300, 300) or (300, 350), her words to the right (her green stockings
+// stay left of the region; a click beside the words would go on to the
+// shelf).
+Found FinalSceneOk(const Screenshot& s) { return FindButton(s, true, 420, 760, 120, 320); }
+
+// The white veil between two steps of the tour.
+bool ShowsVeil(const Screenshot& s)
+{
+    const uint32_t c = s.At(400, 300);
+    return Red(c) > 235 && Green(c) > 235 && Blue(c) > 235;
+}
+
+// An open book on the shelf: paper on both pages at screen (200, 300) and
+// (720, 300).
+// (The dark wood at the right edge tells it from the menu's white flash.)
+bool Paper(uint32_t c) { return Red(c) > 200 && Green(c) > 180; }
+bool ShowsOpenBook(const Screenshot& s)
+{
+    const uint32_t wood = s.At(790, 300);
+    return Paper(s.At(200, 300)) && Paper(s.At(720, 300)) && Red(wood) + Green(wood) + Blue(wood) < 250;
+}
+
+// The final screen: the sky high on the left, above the clouds, and a
+// house's wall between its windows.
+bool ShowsFinalScreen(const Screenshot& s)
+{
+    const uint32_t sky = s.At(100, 60), wall = s.At(150, 450);
+    return Blue(sky) > Red(sky) + 60 && Red(wall) > Green(wall) + 30 && Green(wall) > Blue(wall) + 20;
+}
+
+// The credits: black round the edges, letters in the middle.
+bool ShowsCreditsLetters(const Screenshot& s)
+{
+    for (int x : {20, 780})
+        if (Red(s.At(x, 20)) + Green(s.At(x, 20)) + Blue(s.At(x, 20)) > 60)
+            return false;
+    return BrightPixels(s, 150, 240, 650, 340) > 300;
+}
+
+// Window pixels of the controls (y from the top).
+constexpr int kMenuScoresX = 115, kMenuScoresY = 230;
+constexpr int kMenuHelpX = 685, kMenuHelpY = 80;
+constexpr int kMenuFairyX = 268, kMenuFairyY = 546;
+constexpr int kScoresBackX = 400, kScoresBackY = 568;
+constexpr int kHelpNextX = 695, kHelpBackX = 400, kHelpButtonsY = 576;
+constexpr int kContinueX = 696, kContinueY = 600 - 86;
+
+class InfoScreens : public GameSession {
+protected:
+    // Ann at the last card's bonus level: every book open, the fairy's
+    // shelf stories told.
+    void WritePlayer()
+    {
+        fs::create_directories(data_);
+        fs::permissions(data_, fs::perms::owner_all, fs::perm_options::replace);
+        std::string hints;
+        for (int n = 0; n <= 14; ++n)
+            hints += "<Hint name=\"BooksFaerieSit" + std::to_string(n) + "\" />";
+        const std::string ann = "<Players>\n<Player name=\"Ann\" ignoreShowedHints=\"false\" highScoresId=\"10\">\n"
+                                "<DataElem name=\"Level\" type=\"int\" value=\"79\" />\n"
+                                "<DataElem name=\"CompleteISpyLevels\" type=\"int\" value=\"4\" />\n"
+                                "<DataElem name=\"SavedInfo\" type=\"int\" value=\"2\" />\n"
+                                "<ShowedHints>" + hints + "</ShowedHints>\n</Player>\n</Players>\n"
+                                "<ActivePlayer name=\"Ann\" />";
+        std::string seeded = test_support::ReadAll(game_ / "GameInfo.xml");
+        seeded = std::regex_replace(seeded, std::regex("<Players />\\s*<ActivePlayer name=\"\" />"), ann);
+        ASSERT_NE(seeded.find("Ann"), std::string::npos);
+        std::ofstream(data_ / "GameInfo.xml") << seeded;
+    }
+
+    ::testing::AssertionResult Reach(const Shows& shows, const std::string& shot, int patience = kScreenPatience)
+    {
+        if (window_.WaitFor(shows, screens_ / shot, patience))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "not reached; see " << (screens_ / shot) << "\n"
+                                             << window_.Why() << "\n" << Output();
+    }
+
+    // Clicks at (x, y) until `leadsOn` shows, again only once the game has
+    // had frames and time for the last click.
+    ::testing::AssertionResult ClickUntil(int x, int y, const Shows& leadsOn, const std::string& shot)
+    {
+        return GameSession::ClickUntil(x, y, leadsOn, screens_ / shot);
+    }
+
+    // Away from the menu: the screen the menu opens, still coming in.
+    static bool Away(const Screenshot& s) { return !ShowsMainMenu(s); }
+};
+
+TEST_F(InfoScreens, FromTheMenuThroughEachScreenAndFromTheLastBookToTheCredits)
+{
+    ASSERT_NO_FATAL_FAILURE(WritePlayer());
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(ReachProfiles("1-players.png"));
+    ASSERT_NO_FATAL_FAILURE(DismissWelcome("1-welcome.png"));
+    ASSERT_TRUE(ClickUntil(kPlayX, kPlayY, ShowsMainMenu, "2-menu.png"));
+
+    // The high-score table: its ten rows bounce in; "Back" returns.
+    ASSERT_TRUE(ClickUntil(kMenuScoresX, kMenuScoresY, Away, "3-scores-coming.png"));
+    ASSERT_TRUE(Reach(ShowsTenRows, "4-scores.png"));
+    ASSERT_TRUE(ClickUntil(kScoresBackX, kScoresBackY, ShowsMainMenu, "5-menu.png"));
+
+    // Help: four pages on and back to the first.
+    ASSERT_TRUE(ClickUntil(kMenuHelpX, kMenuHelpY, Away, "6-help-coming.png"));
+    ASSERT_TRUE(Reach([](const Screenshot& s) { return ShowsHelpPage(s, 0); }, "7-help-page0.png"));
+    ASSERT_TRUE(ClickUntil(kHelpNextX, kHelpButtonsY, [](const Screenshot& s) { return ShowsHelpPage(s, 1); },
+                           "8-help-page1.png"));
+    for (int page : {2, 3, 0}) {
+        ASSERT_TRUE(ClickUntil(kHelpNextX, kHelpButtonsY, [page](const Screenshot& s) { return ShowsHelpPage(s, page); },
+                               "9-help-then-page" + std::to_string(page) + ".png"));
+    }
+    ASSERT_TRUE(ClickUntil(kHelpBackX, kHelpButtonsY, ShowsMainMenu, "10-menu.png"));
+
+    // The presentation: the fairy asks; "no" closes it at once.
+    ASSERT_TRUE(ClickUntil(kMenuFairyX, kMenuFairyY, ShowsQuestion, "11-question.png"));
+    const Found no = No(window_.Take(screens_ / "11-question.png"));
+    ASSERT_TRUE(ClickUntil(no.x, no.y, ShowsMainMenu, "12-menu.png"));
+
+    // Asked again, "yes": the tour plays with its veil between the steps
+    // (the screens it borrows are not all in the game yet: theirs show
+    // nothing), to its end, and the menu comes back.
+    ASSERT_TRUE(ClickUntil(kMenuFairyX, kMenuFairyY, ShowsQuestion, "13-question.png"));
+    const Found yes = Yes(window_.Take(screens_ / "13-question.png"));
+    ASSERT_TRUE(ClickUntil(yes.x, yes.y, [](const Screenshot& s) { return !ShowsQuestion(s); }, "14-answered.png"));
+    ASSERT_TRUE(Reach(ShowsVeil, "15-veil.png"));
+    ASSERT_TRUE(Reach(ShowsMainMenu, "16-menu-after-the-tour.png", 4 * kScreenPatience));
+
+    // The shelf opens the last card's book; Continue leads to its bonus
+    // level, won at once; Continue closes the book and the final scene
+    // comes: once the fairy's two words are closed with their OK, the final
+    // screen.
+    ASSERT_TRUE(ClickUntil(kStartGameX, kStartGameY, ShowsOpenBook, "17-book.png"));
+    ASSERT_TRUE(ClickUntil(kContinueX, kContinueY,
+                           [&](const Screenshot&) { return Log().find("there is no bonus level yet") != std::string::npos; },
+                           "18-bonus-level.png"));
+    ASSERT_TRUE(ClickUntil(kContinueX, kContinueY, [](const Screenshot& s) { return !ShowsOpenBook(s); },
+                           "19-book-closing.png"));
+    ASSERT_TRUE(RepeatUntil(
+        [&] {
+            const Found ok = FinalSceneOk(window_.Take(screens_ / "20-final-scene.png"));
+            if (ok.pixels > 300)
+                window_.Click(ok.x, ok.y);
+        },
+        ShowsFinalScreen, screens_ / "21-final-screen.png"))
+        << Output();
+    // A click goes on to the credits; their first letters come.
+    ASSERT_TRUE(ClickUntil(400, 300, [](const Screenshot& s) { return !ShowsFinalScreen(s); }, "22-leaving.png"));
+    ASSERT_TRUE(Reach(ShowsCreditsLetters, "23-credits.png"));
+    // A click fades them out, back to the menu.
+    ASSERT_TRUE(ClickUntil(400, 300, ShowsMainMenu, "24-menu.png"));
+    CloseWindow();
+}
+
+}  // namespace
