@@ -52,20 +52,6 @@ function StartBooksLevel()
     TellBooks('RunCompleteLevelProcess')
 end
 
--- A card's four match-3 levels are won: its bonus level comes.
-function StartBooksBonusLevel(card)
-    if StartBonusLevel then
-        StartBonusLevel(card)
-        return
-    end
-    -- Until the bonus levels exist, the card's bonus level counts as won.
-    print('Books: there is no bonus level yet (StartBonusLevel); card ' .. card .. ' counts as done')
-    gameInfo:IncLevel()
-    gameInfo:myDebug1()
-    -- Next frame, as a bonus level would come back: the shelf waits for it by then.
-    messageManager:putMessage(Message('post:BonusLevelCompleted'))
-end
-
 function LeaveBooks()
     if ShowMainMenu then
         ShowMainMenu()
@@ -94,9 +80,8 @@ function OnBooksLayer(m)
     elseif m:is('1_LevelStart', 'press') then
         StartBooksLevel()
     elseif m:is('StartBonusLevel') then
-        StartBooksBonusLevel(m:getIntegerParam())
-    elseif m:is('BonusLevelCompleted') then
-        BooksWidget():AcceptMessage(m)
+        -- A card's four match-3 levels are won: its bonus level comes.
+        StartBonusLevel(m:getIntegerParam())
     elseif m:is('CompleteLevelCrossToBooks') then
         CompleteLevelCrossToBooks()
     elseif m:is('1_BackToMenu', 'press') then

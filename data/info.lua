@@ -9,7 +9,6 @@ GUI:LoadText('InfoTexts.xml')
 gameInfo:LoadHintMessages('InfoHints.xml')
 LoadParticles('InfoParticles.xml')
 LoadEffects('InfoEffects.xml')
-LoadEffects('InfoStandInEffects.xml')
 
 local function InfoWidget(layerName, widgetName)
     return GUI:getLayer(layerName):getWidget(widgetName)

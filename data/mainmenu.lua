@@ -61,12 +61,17 @@ function StartGameFromMenu()
 end
 
 -- The zoom has ended: the shelf is on screen as the zoom left it, no fade.
+-- A card left in the middle of its differences level goes on at once: the
+-- shelf waits for it with the card's book open.
 function EnterShelf()
     TellMainMenu('StopStarting')
     Screen:popLayer()
     local shelf = GUI:getLayer('BooksLayer')
     if shelf and ShelfWidget() then
         Screen:setMainLayer(shelf)
+        if gameInfo:PlayerInBonusLevel() then
+            ContinueBonusLevel()
+        end
     end
 end
 

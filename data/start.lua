@@ -21,11 +21,22 @@ LoadEffects('Effects.xml')
 gameInfo:LoadHintMessages('Hints.xml')
 GUI:LoadLayers('Menus.xml')
 GUI:LoadLayers('Mult.xml')
+-- The differences levels, before the shelf, which draws their cards.
+LoadResource('BonusResources.xml')
+GUI:LoadText('BonusTexts.xml')
+LoadEffects('BonusEffects.xml')
+gameInfo:LoadHintMessages('BonusHints.xml')
+GUI:LoadLayers('BonusLevel.xml')
 -- The match-3 field: its resources, texts and effects, then its screen.
 LoadResource('FieldResources.xml')
 GUI:LoadText('FieldTexts.xml')
 LoadEffects('FieldEffects.xml')
 gameInfo:LoadHintMessages('FieldHints.xml')
+-- The level title and end scene: fonts, texts, effects and the wise tips.
+LoadResource('EndSceneResources.xml')
+GUI:LoadText('EndSceneTexts.xml')
+LoadEffects('EndSceneEffects.xml')
+gameInfo:LoadHintMessages('EndSceneHints.xml')
 GUI:LoadLayers('FieldLayers.xml')
 -- The hidden-object levels: their resources, texts, effects, hints and layers.
 LoadResource('ISpyResources.xml')
@@ -33,6 +44,10 @@ GUI:LoadText('ISpyTexts.xml')
 LoadEffects('ISpyEffects.xml')
 gameInfo:LoadHintMessages('ISpyHints.xml')
 GUI:LoadLayers('ISpyLayers.xml')
+-- The levels' decorations: their pictures and the torches' fire.
+LoadResource('DecorationResources.xml')
+LoadEffects('DecorationEffects.xml')
+GUI:LoadLayers('DecorationEditor.xml')
 -- The book shelf brings its own resources, texts and hints.
 GUI:LoadLayers('BooksLayer.xml')
 -- The main menu brings its own resources, texts and effects.

@@ -1,6 +1,7 @@
 #include "engine/TypeRegistry.h"
 
 #include "books/BooksTypes.h"
+#include "differences/DifferencesTypes.h"
 #include "engine/LoadScreenTypes.h"
 #include "engine/TransitionTypes.h"
 #include "fairy/FaerieEditor.h"
@@ -25,6 +26,7 @@ void RegisterGameTypes()
     RegisterFaerieTypes();
     RegisterFieldTypes();
     RegisterBooksTypes();
+    RegisterDifferencesTypes();
     RegisterScreensTypes();
     RegisterHiddenTypes();
 }

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "foundation/BinaryFields.h"
 #include "foundation/Log.h"
-#include "foundation/MeshFile.h"
 #include "foundation/RenderDevice.h"
 #include "foundation/Values.h"
 #include "platform/Files.h"
@@ -132,7 +132,7 @@ bool AseMesh::Load(const std::string& path)
 
 bool AseMesh::ReadCache(const std::vector<uint8_t>& bytes, std::string& error)
 {
-    meshfile::Reader in(bytes);
+    BinaryReader in(bytes);
     uint32_t frameCount = 0;
     if (!in.U32(frameCount)) {
         error = "файл обрывается";
@@ -439,7 +439,7 @@ bool AseMesh::Consistent(std::string& error) const
 
 bool AseMesh::WriteCache(const std::string& cachePath) const
 {
-    meshfile::Writer out;
+    BinaryWriter out;
     out.U32(uint32_t(frames.size()));
     for (const AseFrame& frame : frames) {
         out.U32(uint32_t(frame.positions.size()));

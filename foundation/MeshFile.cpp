@@ -1,57 +1,17 @@
 #include "foundation/MeshFile.h"
 
-#include <cstring>
 #include <limits>
 
+#include "foundation/BinaryFields.h"
 #include "foundation/Mesh.h"
 
 namespace meshfile {
-
-bool Reader::U32(uint32_t& value)
-{
-    if (Left() < 4)
-        return false;
-    const uint8_t* p = data_ + pos_;
-    value = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-    pos_ += 4;
-    return true;
-}
-
-bool Reader::F32(float& value)
-{
-    uint32_t bits = 0;
-    if (!U32(bits))
-        return false;
-    std::memcpy(&value, &bits, 4);
-    return true;
-}
-
-bool Reader::Skip(size_t bytes)
-{
-    if (Left() < bytes)
-        return false;
-    pos_ += bytes;
-    return true;
-}
-
-void Writer::U32(uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes_.push_back(uint8_t(value >> (8 * i)));
-}
-
-void Writer::F32(float value)
-{
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, 4);
-    U32(bits);
-}
 
 namespace {
 
 constexpr size_t kHeaderSkip = 28;
 
-bool ReadTriples(Reader& in, uint32_t count, std::vector<MeshTriple>& out)
+bool ReadTriples(BinaryReader& in, uint32_t count, std::vector<MeshTriple>& out)
 {
     if (!in.Holds(count, 12))
         return false;
@@ -75,7 +35,7 @@ bool AllBelow(const std::vector<MeshTriple>& triples, size_t limit)
 
 bool ParseBinaryMesh(const uint8_t* data, size_t size, Mesh& mesh, std::string& error)
 {
-    Reader in(data, size);
+    BinaryReader in(data, size);
     uint32_t vertices = 0, faces = 0, textureVertices = 0, normalsFlag = 0, secondFlag = 0;
     if (!in.Skip(kHeaderSkip) || !in.U32(vertices) || !in.U32(faces) || !in.U32(textureVertices) ||
         !in.U32(normalsFlag) || !in.U32(secondFlag)) {

@@ -98,6 +98,9 @@ public:
         keys_.shrink_to_fit();
     }
 
+    // Forgets the keys and keeps their room, for a path built again and again.
+    void ClearKeys() { keys_.clear(); }
+
     const std::vector<Key>& Keys() const { return keys_; }
 
 private:

@@ -11,6 +11,7 @@
 #include <tinyxml.h>
 
 #include "books/Books.h"
+#include "differences/BonusLevel.h"
 #include "engine/Controller.h"
 #include "engine/EffectObserver.h"
 #include "engine/GUIManager.h"
@@ -25,6 +26,8 @@
 #include "fairy/FaerieSkeleton.h"
 #include "field/rules/FieldController.h"
 #include "field/rules/GameField.h"
+#include "field/view/Ryushka.h"
+#include "field/view/RyushkaSelect.h"
 #include "foundation/Animation.h"
 #include "foundation/AseMesh.h"
 #include "foundation/BigTexture.h"
@@ -576,6 +579,46 @@ void FeedLevelLog(const uint8_t* data, size_t size)
     field->ReadBonusLog("1", path);
 }
 
+// Decorations: the input is a decoration template list (SpisokRyushek.xml);
+// the palette reads its tabs, and every child made into a decoration (over
+// pictures of odd sizes) moves, draws and is written again.
+void FeedDecorations(const uint8_t* data, size_t size)
+{
+    static bool pictures = [] {
+        const int sizes[3][2] = {{100, 51}, {1, 1}, {256, 3}};
+        const char* const names[3] = {"Stone", "Dot", "Strip"};
+        for (int i = 0; i < 3; ++i) {
+            auto t = std::make_unique<Texture>();
+            t->pictureWidth = sizes[i][0];
+            t->pictureHeight = sizes[i][1];
+            t->paddedWidth = t->paddedHeight = 256;
+            resourceManager.AddEntry(names[i], std::move(t), "none.png", "Fuzz");
+        }
+        return true;
+    }();
+    (void)pictures;
+    Put("SpisokRyushek.xml", data, size);
+    RyushkaSelect palette("Ryushki");
+    palette.Update(0.05f);
+    palette.Draw();
+    TiXmlDocument doc;
+    if (!LoadXmlFile(doc, "SpisokRyushek.xml") || !doc.RootElement())
+        return;
+    TiXmlElement written("Ryushki");
+    for (const TiXmlElement* e = doc.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement()) {
+        std::unique_ptr<Ryushka> r(CreateRyushka(*e));
+        if (!r)
+            continue;
+        for (int i = 0; i < 3; ++i) {
+            r->Update(0.4f);
+            r->DrawTransformed();
+        }
+        r->SetPosition(Point(-3, 7));
+        r->Save(written);
+    }
+    effectObserver.Update(0);
+}
+
 void FeedFairyAnimations(const uint8_t* data, size_t size)
 {
     const std::string path = Put("input_animations.xml", data, size);
@@ -595,6 +638,57 @@ void FeedFairyAnimations(const uint8_t* data, size_t size)
     const std::string text = map.ToXml();
     FaerieAnimationMap again;
     again.Load(Put("input_animations2.xml", reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+// ---- differences -----------------------------------------------------------
+
+// The card list names the game's own card files and difference pictures,
+// linked into the scratch folder; what was read is hit-tested.
+void FeedDifferences(const uint8_t* data, size_t size)
+{
+    std::vector<DifferenceCard> cards;
+    LoadDifferences(Put("input_Differences.xml", data, size), cards, BonusLevel::kCards);
+    for (const DifferenceCard& card : cards)
+        for (const Difference& d : card.differences)
+            for (int x : {-300, 0, 100, 469, 600, 1 << 30})
+                HitDifference(d, Point(469, 116), x, 200, 5);
+}
+
+void FeedCardPicture(const uint8_t* data, size_t size)
+{
+    DifferenceCard card;
+    LoadCardPicture(Put("input_card.xml", data, size), card);
+}
+
+void FeedSplitCards(const uint8_t* data, size_t size)
+{
+    CardFlight toRight, toLeft;
+    ReadCardFlights(Put("input_SplitCards.xml", data, size), toRight, toLeft);
+    for (const CardFlight* flight : {&toRight, &toLeft})
+        for (float t : {-1.0f, 0.0f, 0.3f, 1.0f, 2.0f})
+            for (const SplinePath<float>* path :
+                 {&flight->angleX, &flight->angleY, &flight->angleZ, &flight->x, &flight->y, &flight->z})
+                path->getGlobalFrame(t);
+}
+
+// The saved bonus layout, read into a screen built once on the game's cards,
+// played and drawn a little. A layout that loads is written back at its size.
+void FeedBonusState(const uint8_t* data, size_t size)
+{
+    static std::unique_ptr<BonusLevel> level = std::make_unique<BonusLevel>("BonusLevel", nullptr);
+    const std::vector<uint8_t> bytes(data, data + size);
+    const bool loaded = level->LoadState(bytes);
+    if (loaded && level->SaveState().size() != size)
+        std::abort();
+    for (int i = 0; i < 3; ++i) {
+        kernel.FlushPending();
+        kernel.Update(0.5f);
+        level->Update(0.5f);
+        level->Draw();
+    }
+    kernel.KillController("BonusLevelFlame");
+    kernel.Update(0.0f);
+    effectObserver.Update(0.0f);
 }
 
 // ---- hidden-object levels ---------------------------------------------------
@@ -751,11 +845,16 @@ const std::vector<Reader>& Readers()
         {"level_log", FeedLevelLog},
         {"books_data", FeedBooksData},
         {"books_icons", FeedBooksIcons},
+        {"differences", FeedDifferences},
+        {"card_picture", FeedCardPicture},
+        {"split_cards", FeedSplitCards},
+        {"bonus_state", FeedBonusState},
         {"menu_animation", FeedMenuAnimation},
         {"menu_colour_map", FeedMenuColourMap},
         {"more_games", FeedMoreGames},
         {"ispy_level", FeedISpyLevel},
         {"ispy_actions", FeedISpyActions},
+        {"decorations", FeedDecorations},
     };
     return readers;
 }
@@ -803,6 +902,12 @@ void PrepareReaders(const std::string& logPath)
         CopyFixture(std::string("data/") + table, table);
     fs::create_directories(Scratch() + "/textures", ec);
     fs::create_directory_symlink(std::string(QV_SOURCE_DIR) + "/data/textures/Faerie", Scratch() + "/textures/Faerie", ec);
+    // The differences levels' cards, pictures and flights.
+    fs::create_directory_symlink(std::string(QV_SOURCE_DIR) + "/data/textures/BonusLevels",
+                                 Scratch() + "/textures/BonusLevels", ec);
+    fs::create_directory_symlink(std::string(QV_SOURCE_DIR) + "/data/BonusLevels", Scratch() + "/BonusLevels", ec);
+    for (const char* file : {"Differences.xml", "SplitCards.xml"})
+        CopyFixture(std::string("data/") + file, file);
 
     gameLog.WriteLogHeader(logPath, !logPath.empty());
     platform::SetMessageBoxHook([](const std::string&, const std::string&) {});

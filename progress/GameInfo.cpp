@@ -482,8 +482,8 @@ int GameInfo::TakeHighScoresId()
 
 void GameInfo::AddResultToHighScores()
 {
-    // The stand-in record of a file without players has no name and no id of
-    // its own (its 0 is a "Noname" line's): it enters nothing.
+    // The default record used while a file has no players has no name and no
+    // id of its own (its 0 is a "Noname" line's): it enters nothing.
     if (!activePlayer_ || activePlayer_ == &defaultPlayer_)
         return;
     const int level = getLevel();

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Makes the sample game's generated data again: the menus' pictures, the
 # bitmap fonts, the sounds, the fairy's files, the editor's buttons, the
-# splash, load-screen and cut-scene pictures and the cursors. The tools are
-# built (Release) first; the results go into data/ (the splashes into
-# fsdata/) and are committed with the tools. The pictures come out byte for
-# byte the same; the Ogg music streams differ from run to run.
+# splash, load-screen and cut-scene pictures, the cursors, the book shelf and
+# the differences levels. The tools are built (Release) first; the results
+# go into data/ (the splashes into fsdata/) and are committed with the
+# tools. The pictures come out byte for byte the same; the Ogg music streams
+# differ from run to run.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/tools"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF >/dev/null
 cmake --build "$build" --target picturemaker fontmaker soundmaker fairymaker editorbuttons splashmaker cursormaker \
-  fieldmaker bookmaker scenemaker
+  fieldmaker bookmaker cardmaker scenemaker endscenemaker
 data="$root/data"
 
 "$build/tools/picturemaker/picturemaker" "$data"
@@ -31,6 +32,7 @@ DejaVuSerif-Bold.ttf 40 Caption
 DejaVuSerif-Bold.ttf 22 Windsor_22
 DejaVuSerif-Bold.ttf 14 AntiquaBold14Books 4A2E18
 DejaVuSerif-Bold.ttf 20 AntiquaBold20Books 4A2E18
+DejaVuSerif-Bold.ttf 64 Windsor72
 FONTS
 
 mkdir -p "$data/sound"
@@ -47,22 +49,34 @@ mkdir -p "$data/textures/Local/LoadScreen" "$data/textures/Mult" "$root/fsdata"
 
 "$build/tools/cursormaker/cursormaker" "$data/textures"
 
-# The match-3 field's fonts (the big one has only the capitals of its few
-# words); then its levels (each checked to be winnable), configuration,
+# The match-3 field's fonts (its big one, Windsor72, is the differences
+# title's, above); then its levels (each checked to be winnable), configuration,
 # pictures, sounds, effects and texts, and the field test's two levels.
 fonts="$build/tools/fontmaker/fontmaker"
 "$fonts" "$faces/DejaVuSerif-Bold.ttf" 14 "$data/font" Windsor14 >/dev/null
 "$fonts" "$faces/DejaVuSerif-Bold.ttf" 18 "$data/font" Windsor18 >/dev/null
 "$fonts" "$faces/DejaVuSerifCondensed-Bold.ttf" 14 "$data/font" AntiquaBold14 >/dev/null
-"$fonts" "$faces/DejaVuSerif-Bold.ttf" 72 "$data/font" Windsor72 FFFFFF \
-  " !,.:-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZАБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ" >/dev/null
 "$build/tools/fieldmaker/fieldmaker" "$data" "$root/tests/fixtures/field" "$faces/DejaVuSans-Bold.ttf"
 
 # The hidden-object levels: pictures, sounds, level and action files, and
 # their resource, text and hint files.
 "$build/tools/scenemaker/scenemaker" "$data"
+# The level title and end scene: the title's and the tally's fonts, then its
+# picture, resources, texts, effects and hints (its sounds come from soundmaker).
+"$fonts" "$faces/DejaVuSerif-Bold.ttf" 30 "$data/font" Windsor30 >/dev/null
+"$fonts" "$faces/DejaVuSerif-Bold.ttf" 30 "$data/font" Windsor30Scores FFD24A >/dev/null
+"$build/tools/endscenemaker/endscenemaker" "$data"
+# The decorations: their pictures and files, the editor's templates and
+# font, and every level's decorations (into the level file made above).
+cmake --build "$build" --target decorationmaker
+"$build/tools/decorationmaker/decorationmaker" "$data"
+
 # The book shelf: its pictures, meshes, sounds and data files.
 "$build/tools/bookmaker/bookmaker" "$data"
+
+# The differences levels: cards, differences, flights, the screen's
+# pictures, samples, texts, hints and effects.
+"$build/tools/cardmaker/cardmaker" "$data"
 
 # The main menu: its pictures, data files, sound and fonts, and the
 # more-games settings in the distribution's folder beside data/.

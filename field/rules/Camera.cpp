@@ -160,7 +160,7 @@ bool GameField::IsEmptyStrip(int column, int row, int stepColumn, int stepRow, i
 bool GameField::AdjustCameraTarget(float& x, float& y) const
 {
     const float x0 = x, y0 = y;
-    if (receiverNear && !receivers.empty()) {
+    if ((receiverNear || cameraToReceiver) && !receivers.empty()) {
         x = float(receivers.back().x * 44 - 400 + 66);
         y = float(receivers.back().y * 44 - 277 + 66);
     } else {

@@ -104,7 +104,7 @@ void GameField::AcceptMessage(const Message& m)
     if (m.is("ShowHints"))
         ShowNextTip();
     if (m.is("CompleteLevelCrossToBooks"))
-        messageManager.putMessage(Message("CompleteLevelCrossToBooks"));
+        PutScriptMessage(Message("CompleteLevelCrossToBooks"));
     if (m.is("StartLevelAfterLoseLife")) {
         const std::string trys = statistics["NumTrys"], restarts = statistics["NumRestart"];
         StartLevel();
@@ -113,11 +113,12 @@ void GameField::AcceptMessage(const Message& m)
     }
     if (m.is("RestartLevelOnLoseLife")) {
         AcceptMessage(Message("UnblockFieldAndHideFaerie"));
-        messageManager.putMessage(Message("RestartLevel"));
+        PutScriptMessage(Message("RestartLevel"));
     }
     if (m.is("ShowStat")) {
         soundSystem.PlaySample("ShowStat");
-        statisticsShown = true;
+        VariableSet variables = m.getVariables();
+        LayOutStatistics(variables.Contains("Shift") ? variables.getPoint("Shift") : Point(0, 0));
         StartTimeBonus();
     }
     if (m.is("Pause")) {

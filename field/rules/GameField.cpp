@@ -10,6 +10,7 @@
 #include "engine/TypeRegistry.h"
 #include "fairy/Faerie.h"
 #include "field/rules/FieldController.h"
+#include "field/view/RyushkaSelect.h"
 #include "foundation/Log.h"
 #include "foundation/ResourceManager.h"
 #include "foundation/Texture.h"
@@ -85,6 +86,7 @@ GameField::GameField(const std::string& name_, const TiXmlElement* element)
     energyFront = 0;
     BuildEarthPieces();
     ResetEnergyPool();
+    CreateEndScene();
 }
 
 GameField::~GameField()
@@ -97,6 +99,7 @@ GameField::~GameField()
         delete c;
     }
     ClearReceivers();
+    ClearDecorations();
     for (Texture*& t : energyFrames) {
         delete t;
         t = nullptr;
@@ -419,4 +422,5 @@ void GameField::MouseDoubleClick(const Point& point)
 void RegisterFieldTypes()
 {
     widgetFactory.Register<GameField>("GameField");
+    widgetFactory.Register<RyushkaSelect>("RyushkaSelect");
 }

@@ -33,6 +33,11 @@
 
 class FieldController;
 class ParticleEffect;
+struct EndSceneParts;
+struct EndScenePartsDeleter {
+    void operator()(EndSceneParts* parts) const;
+};
+class Ryushka;
 struct EffectRecord;
 class Texture;
 class TextureBase;
@@ -391,11 +396,29 @@ public:
     void DrawDisplay();
     void UpdateBubbles(float dt);
     void ClearDecorations();
+    // The decorations of a level's `Ryushki` element (none without one).
+    void ReadDecorations(const TiXmlElement* ryushki);
+    // Every decoration in list order, then the elements that made none.
+    void WriteDecorations(TiXmlElement& ryushki) const;
     void UpdateDecorations(float dt);
     void DrawDecorations(int zFrom, int zTo);
     void StartLevelTitle();
     void UpdateLevelTexts(float dt);
     void DrawLevelTexts();
+    // The end scene's own steps (field/view/EndScene.cpp).
+    void CreateEndScene();
+    void ResetEndScene();
+    void WakeReceiver();
+    void BringStatistics();
+    void OfferWiseTip();
+    void AnnounceLostLife();
+    // The tally shown with the end-of-level lines, its letters born around a shifted point.
+    void LayOutStatistics(const Point& shift);
+    void DrawStatistics();
+    // A message for the game screen's script: it waits while the hint
+    // window's layer still stands on top (fading out), which would get it.
+    void PutScriptMessage(const Message& message);
+    void FlushScriptMessages();
     void UpdateStyleAmbience(float dt);
 
     // =========================================================================
@@ -481,6 +504,11 @@ public:
     int32_t debrisInLayout[kMaxFieldSize] = {};
     int32_t debrisCount[kMaxFieldSize] = {};
 
+    // Decorations in level order (owned), and the decoration elements of
+    // the level that made none, kept to be written back as they were.
+    std::vector<Ryushka*> decorations;
+    TiXmlElement unreadDecorations{"Ryushki"};
+
     // Controllers of this field, in the order of their construction.
     std::vector<FieldController*> controllers;
 
@@ -561,6 +589,12 @@ public:
     bool shrinkChips = false;
     bool screenDim = false;
     float screenDimAlpha = 0;
+    bool cameraToReceiver = false;
+    std::string endLoopTrack;  // the receiver's looping track of a won level
+    bool levelCompleteShown = false, loseLifeShown = false;
+    // The title, the tally, the lose-life words and the level-complete letters.
+    std::unique_ptr<EndSceneParts, EndScenePartsDeleter> endScene;
+    std::vector<Message> scriptMessages;  // waiting for the hint window's layer to go
 
     // Camera
     float cameraX = 0, cameraY = 0;

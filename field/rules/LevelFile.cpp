@@ -100,7 +100,7 @@ bool GameField::LoadLevel(const std::string& name)
 
         ReadLevelLayout(found, book);
         ReadReceivers(found, book);
-        ClearDecorations();
+        ReadDecorations(found->FirstChildElement("Ryushki"));
     }
 
     style.slot[kStrata] = resourceManager.GetTexture("#Strata_1", true);

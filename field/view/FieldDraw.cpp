@@ -125,6 +125,7 @@ void GameField::Draw()
         renderDevice.EnableTexture(true);
         renderDevice.ResetColor();
     }
+    DrawStatistics();
     DrawControllers(3);
     DrawLevelTexts();
     if (!faerieUnderDisplay)

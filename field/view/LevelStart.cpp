@@ -25,6 +25,7 @@ void GameField::ResetLevelUi()
     shrinkChips = false;
     screenDim = false;
     screenDimAlpha = 0;
+    ResetEndScene();
     endSteps.clear();
     endStepIndex = -1;
     timeBonusRunning = false;

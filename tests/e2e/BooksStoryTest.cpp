@@ -1,12 +1,12 @@
 // The book shelf as a player meets it, in a real window with real input,
-// from a player file at the bonus level of the fourth card: the card is
-// played through its bonus level, a locked book shakes, an icon opens its
-// card, a bookmark turns the page, Continue closes the book, the fire
-// book's hidden-object level (all of its items used before) ends with its
-// key, which bursts the lock (the bonus level is stood in for by the
-// shelf's script until its screen exists); after a restart the fire book is
-// still open. Every click waits until what it is meant for has come to
-// rest, and the story ends at its first failed step. Screenshots stay in
+// from a player file at the bonus level of the fourth card: the card's
+// differences level is played and the card comes back into its book, a
+// locked book shakes, an icon opens its card, a bookmark turns the page,
+// Continue closes the book, the fire book's hidden-object level (all of its
+// items used before) ends with its key, which bursts the lock; after a
+// restart the fire book is still open. Every click waits until what it is
+// meant for has come to rest, and the story ends at its first failed step.
+// Screenshots stay in
 // build/tests/e2e-screens/<test>/.
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include <regex>
 #include <string>
 
+#include "BonusCards.h"
 #include "GameSession.h"
 #include "tests/support/GameProcess.h"
 
@@ -30,21 +31,24 @@ struct Spot {
 };
 Spot Window(int x, int y) { return Spot{x, 600 - y}; }
 
-// The earth book's green cover at (150, 480), out of the dark.
+// The earth book's green cover at (150, 480), out of the dark (not the sky
+// of a card's picture on an open page).
 bool ShowsShelf(const Screenshot& s)
 {
     const Spot p = Window(150, 480);
     const uint32_t c = s.At(p.x, p.y);
-    return Green(c) > Red(c) + 20 && Green(c) > 60;
+    return Green(c) > Red(c) + 20 && Green(c) > Blue(c) + 20 && Green(c) > 60;
 }
 
-bool Paper(uint32_t c) { return Red(c) > 200 && Green(c) > 180; }
+// Cream, not the lilac white of the menu's zoom.
+bool Paper(uint32_t c) { return Red(c) > 200 && Green(c) > 180 && Red(c) > Blue(c) + 30; }
 
-// The open book: paper on both pages, at (200, 300) and (720, 300), where
-// neither the text nor a tip box near the Continue button lies.
+// The open book: paper on both pages, at (100, 300) beside the card's
+// picture and (720, 300), where neither the text nor a tip box near the
+// Continue button lies.
 bool ShowsOpenBook(const Screenshot& s)
 {
-    const Spot left = Window(200, 300), right = Window(720, 300);
+    const Spot left = Window(100, 300), right = Window(720, 300);
     return Paper(s.At(left.x, left.y)) && Paper(s.At(right.x, right.y));
 }
 
@@ -181,14 +185,28 @@ TEST_F(BooksStory, BonusLevelShelfCardsAndLockAndTheProgressIsKept)
     ASSERT_TRUE(window_.WaitFor(ShowsOpenBook, screens_ / "1-book.png", kScreenPatience)) << Output() << window_.Why();
     ASSERT_TRUE(BookAtRest("1-book.png"));
 
-    // Continue leads to the bonus level (stood in for by the shelf's script
-    // until it exists); once won, its text comes, then Continue closes the
-    // book and the progress ring moves on to the fire book's first card,
-    // whose quarter comes out of the dark: its lock shows in full.
-    ASSERT_TRUE(ClickUntil(kContinue, [&](const Screenshot&) { return LogHas("there is no bonus level yet"); },
-                           "2-bonus-level.png"))
+    // Continue leads to the card's differences level: the card flies out of
+    // the book (Continue is pressed until the level's veil darkens the book,
+    // not after: a second press would close the book under the level), and
+    // every difference is found once the card takes clicks, when the
+    // pointer's ghost follows it into the left picture. Once the card is
+    // back, its text comes, then Continue closes the book and the progress
+    // ring moves on to the fire book's first card, whose quarter comes out
+    // of the dark: its lock shows in full.
+    ASSERT_TRUE(ClickUntil(kContinue, [](const Screenshot& s) { return !ShowsOpenBook(s); }, "2-veil.png"))
         << "Continue never led to the bonus level";
-    ASSERT_TRUE(BookAtRest("2-bonus-level.png"));
+    ASSERT_TRUE(ClickUntil(Spot{kRightSkyX, kRightSkyY}, ShowsGhostCursor, "2-bonus-level.png"))
+        << "the card never came into play\n" << Output();
+    const std::vector<CardDifference> card = CardDifferences(3);
+    ASSERT_FALSE(card.empty());
+    for (const CardDifference& d : card) {
+        const auto at = DifferenceCentre(d, kRightPictureX);
+        window_.Click(at.first, at.second);
+    }
+    ASSERT_TRUE(window_.WaitFor([](const Screenshot& s) { return !ShowsBonusLevel(s) && ShowsOpenBook(s); },
+                                screens_ / "2-card-back.png", kScreenPatience))
+        << "the card did not come back into its book\n" << Output() << window_.Why();
+    ASSERT_TRUE(BookAtRest("2-card-back.png"));
     ASSERT_TRUE(ClickUntil(kContinue, ShowsClosedShelf, "3-closing.png")) << "Continue did not close the book";
     const int fireInTheDark = FireCover(window_.Take(screens_ / "3-closing.png"));
     ASSERT_TRUE(window_.WaitFor([](const Screenshot& s) { return ShowsClosedShelf(s) && LockGold(s) > 100; },

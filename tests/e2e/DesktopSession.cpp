@@ -91,6 +91,11 @@ bool GameWindow::Find(int patienceSeconds, pid_t pid)
     return false;
 }
 
+void GameWindow::Move(int x, int y)
+{
+    RunProgram({"xdotool", "mousemove", "--window", id_, std::to_string(x), std::to_string(y)});
+}
+
 void GameWindow::Click(int x, int y)
 {
     // The move and the press come apart, as a hand makes them: the widget

@@ -42,6 +42,8 @@ public:
     // visible.
     bool Find(int patienceSeconds, pid_t pid);
     void Click(int x, int y);
+    // Moves the pointer to window pixel (x, y), y from the top.
+    void Move(int x, int y);
     // Presses at the first point, moves through the others in order and
     // releases at the last (window pixels, y from the top).
     void Drag(const std::vector<std::pair<int, int>>& points);

@@ -15,6 +15,8 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,54 @@ Frame FindFrame(const e2e::Screenshot& s)
         if (Wall(s.At(400, y)) && Wall(s.At(400, y + 1)))
             f.top = y;
     return f;
+}
+
+// Near-white pixels in a part of the window (y from the top), every second one.
+int WhiteIn(const e2e::Screenshot& s, int left, int top, int right, int bottom)
+{
+    int n = 0;
+    for (int y = top; y < bottom; y += 2)
+        for (int x = left; x < right; x += 2)
+            n += Red(s.At(x, y)) > 240 && Green(s.At(x, y)) > 240 && Blue(s.At(x, y)) > 240;
+    return n;
+}
+
+// White letters in the middle of the screen: the level-complete letters
+// once the title and the field's start text have gone.
+bool ShowsMiddleText(const e2e::Screenshot& s) { return WhiteIn(s, 150, 230, 650, 370) > 150; }
+
+// The level title's lower line, "Level" and the number, just below the
+// middle (the field's big start text stands above it).
+bool ShowsTitle(const e2e::Screenshot& s) { return WhiteIn(s, 300, 295, 500, 313) > 40; }
+
+// The lose-life words' second line, right-aligned at x 480 below the first.
+bool ShowsLoseLifeWords(const e2e::Screenshot& s) { return WhiteIn(s, 200, 342, 480, 370) > 60; }
+
+// The fairy's hint window: its dark violet bubble, anywhere.
+bool ShowsHintWindow(const e2e::Screenshot& s)
+{
+    int n = 0;
+    for (int y = 0; y < 600; y += 2)
+        for (int x = 0; x < 800; x += 2) {
+            const uint32_t c = s.At(x, y);
+            n += std::abs(Red(c) - 38) <= 10 && std::abs(Green(c) - 30) <= 10 && std::abs(Blue(c) - 78) <= 10;
+        }
+    return n > 1500;
+}
+
+// The tally's total: golden digits from x 465 on the last row (screen y
+// 243, window y 357), over the screen dimmed to a third.
+bool ShowsTallyTotal(const e2e::Screenshot& s)
+{
+    int gold = 0;
+    for (int y = 340; y < 375; ++y)
+        for (int x = 465; x < 640; ++x) {
+            const uint32_t c = s.At(x, y);
+            gold += Red(c) > 200 && Green(c) > 150 && Green(c) < 235 && Blue(c) < 120;
+        }
+    // The veil: the grass beside the field is dark.
+    const uint32_t corner = s.At(790, 100);
+    return gold > 40 && Red(corner) < 90 && Green(corner) < 90 && Blue(corner) < 90;
 }
 
 constexpr int kColumns = 14, kRows = 7;
@@ -161,7 +211,7 @@ protected:
 
     // A player "Ann" at the given level, without tips, with no score yet,
     // the earth book's key found and the fairy's shelf stories told.
-    void SeedPlayer(int level)
+    void SeedPlayer(int level, bool cheats = false)
     {
         ASSERT_TRUE(test_support::SeedPlayerFile(data_, game_ / "GameInfo.xml", "Ann",
                                                  {{"Level", "int", std::to_string(level)},
@@ -170,6 +220,13 @@ protected:
                                                   {"CompleteISpyLevels", "int", "1"},
                                                   {"SavedInfo", "int", "0"}},
                                                  test_support::ShelfStoriesTold(1)));
+        if (!cheats)
+            return;
+        std::string seeded = test_support::ReadAll(data_ / "GameInfo.xml");
+        seeded = std::regex_replace(seeded, std::regex("name=\"CheatMode\" type=\"bool\" value=\"0\""),
+                                    "name=\"CheatMode\" type=\"bool\" value=\"1\"");
+        ASSERT_NE(seeded.find("name=\"CheatMode\" type=\"bool\" value=\"1\""), std::string::npos);
+        std::ofstream(data_ / "GameInfo.xml") << seeded;
     }
 
     // The way in: the players' screen, the welcome closed, Play and the main
@@ -237,6 +294,16 @@ protected:
         e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
     }
 
+    // Waits for the fairy's hint window and closes it with Escape.
+    void CloseHintWindow(const std::string& shot)
+    {
+        ASSERT_TRUE(window_.WaitFor(ShowsHintWindow, screens_ / shot, kPatience)) << "no hint window\n" << Log();
+        ASSERT_TRUE(RepeatUntil([&] { window_.Key("Escape"); },
+                                [](const e2e::Screenshot& s) { return !ShowsHintWindow(s); },
+                                screens_ / ("closed-" + shot)))
+            << "the hint window did not close";
+    }
+
     Frame frame_;  // where the field was found last
 };
 
@@ -293,9 +360,11 @@ TEST_F(FieldPlay, ChainsBreakTheEarthToTheReceiverAndWinTheLevel)
                                 screens_ / "3-energy-flows.png", kPatience))
         << "the energy did not reach the receiver\n"
         << Log();
-    // The end of the level leads back to the shelf: the field's frame goes.
+    // The fairy's wise tip ends the scene; its closing leads back to the
+    // shelf: the field's frame goes.
+    ASSERT_NO_FATAL_FAILURE(CloseHintWindow("4-wise-tip.png"));
     ASSERT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return !FindFrame(s).Found(); },
-                                screens_ / "4-back-on-the-shelf.png", kPatience))
+                                screens_ / "5-back-on-the-shelf.png", kPatience))
         << Log();
     CloseWindow();
     const std::string saved = PlayerFile();
@@ -303,31 +372,60 @@ TEST_F(FieldPlay, ChainsBreakTheEarthToTheReceiverAndWinTheLevel)
     EXPECT_GT(StoredInt(saved, "Score"), 0) << saved;
 }
 
-TEST_F(FieldPlay, AnUnreachableLevelShortOfTimeIsLostAndStartsAgain)
+TEST_F(FieldPlay, AnUnreachableLevelIsLostAndStartsAgainThenTheCheatKeyWinsIt)
 {
-    SeedPlayer(3);
+    SeedPlayer(3, true);
     ASSERT_NO_FATAL_FAILURE(OpenLevel("1"));
+    ASSERT_TRUE(window_.WaitFor(ShowsTitle, screens_ / "2-title.png", kPatience)) << "no level title";
     // The chips right of the receiver (the source is walled in by stones).
     std::vector<Cell> right;
     for (int c = 10; c <= 12; ++c)
         for (int r = 1; r <= 5; ++r)
             right.emplace_back(c, r);
-    ASSERT_NO_FATAL_FAILURE(StillBoard("2-board.png", right));
+    ASSERT_NO_FATAL_FAILURE(StillBoard("3-board.png", right));
     // One press starts the clock (a press during the field's start movement
     // is refused, and then the press is made again): its 3 s run out, the
-    // level is lost and starts again.
-    const int starts = Count(Log(), " start</");
+    // lose-life words fall in the middle of the screen.
     ASSERT_TRUE(RepeatUntil(
         [&] {
             window_.Click(frame_.CentreX(11), frame_.CentreY(3));
             e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
         },
-        [&](const e2e::Screenshot&) { return Count(Log(), " start</") > starts; },
-        screens_ / "3-lost-and-restarted.png"))
+        ShowsLoseLifeWords, screens_ / "4-lose-life-words.png"))
+        << "no lose-life words\n"
+        << Log();
+    // The fairy says a life is lost; closing her window starts the level
+    // again, with its title.
+    const int starts = Count(Log(), " start</");
+    ASSERT_NO_FATAL_FAILURE(CloseHintWindow("5-lost-life.png"));
+    ASSERT_TRUE(window_.WaitFor([&](const e2e::Screenshot&) { return Count(Log(), " start</") > starts; },
+                                screens_ / "6-restarted.png", kPatience))
         << "the lost level did not start again\n"
         << Log();
-    CloseWindow();
+    ASSERT_TRUE(window_.WaitFor(ShowsTitle, screens_ / "7-title-again.png", kPatience)) << "no title";
     EXPECT_EQ(StoredInt(PlayerFile(), "Level"), 3) << "a lost level is no progress";
+
+    ASSERT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return WhiteIn(s, 150, 230, 650, 370) < 30; },
+                                screens_ / "7-quiet.png", kPatience))
+        << "the title and the start text did not go";
+    // Space wins it in cheat mode: the letters, the dimmed screen and the
+    // tally with its total; a click brings the wise tip, whose closing
+    // leaves for the shelf.
+    ASSERT_TRUE(RepeatUntil([&] { window_.Key("space"); },
+                            [&](const e2e::Screenshot&) {
+                                return Log().find("complete after space pressing") != std::string::npos;
+                            },
+                            screens_ / "8-won.png"))
+        << Log();
+    ASSERT_TRUE(window_.WaitFor(ShowsMiddleText, screens_ / "9-level-complete.png", kPatience)) << "no letters";
+    ASSERT_TRUE(window_.WaitFor(ShowsTallyTotal, screens_ / "10-tally.png", kPatience)) << "no tally";
+    window_.Click(400, 300);
+    ASSERT_NO_FATAL_FAILURE(CloseHintWindow("11-wise-tip.png"));
+    ASSERT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return !FindFrame(s).Found(); },
+                                screens_ / "12-back-on-the-shelf.png", kPatience))
+        << Log();
+    CloseWindow();
+    EXPECT_EQ(StoredInt(PlayerFile(), "Level"), 4);
 }
 
 TEST_F(FieldPlay, ABonusSquareBesideTheSourceOpensTheWayWithoutAMove)
@@ -446,6 +544,128 @@ TEST_F(FieldPlay, AFieldWithoutAChainIsDealtAnewAndAnIdlePlayerSeesTheChainPulse
         screens_ / "5-move-hint.png", kPatience))
         << Log();
     CloseWindow();
+}
+
+// The eye pixels (yellow) in a box around the cave's eyes: their count and
+// mean x.
+struct Eyes {
+    int count = 0;
+    float x = 0;
+};
+Eyes CaveEyes(const e2e::Screenshot& s)
+{
+    Eyes e;
+    for (int x = 20; x < 140; ++x)
+        for (int y = 250; y < 335; ++y) {
+            const uint32_t p = s.At(x, y);
+            if (Red(p) > 170 && Green(p) > 160 && Blue(p) < 90) {
+                ++e.count;
+                e.x += float(x);
+            }
+        }
+    if (e.count > 0)
+        e.x /= float(e.count);
+    return e;
+}
+
+// The sample game's level 1 dresses its empty corners and edges with all
+// eleven kinds of decoration; the cave's eyes follow the pointer. A key the
+// test maps opens the level editor's decoration palette over the field.
+TEST_F(FieldPlay, DecorationsStandAroundTheLevelAndTheCavesEyesFollowThePointer)
+{
+    fs::remove(game_ / "level.xml");
+    fs::create_symlink(fs::path(QV_SOURCE_DIR) / "data" / "level.xml", game_ / "level.xml");
+    fs::remove(game_ / "KeyMap.xml");
+    std::ofstream(game_ / "KeyMap.xml") << "<KeyMap><Key key=\"E\" script=\"ShowDecorationList()\"/></KeyMap>";
+    SeedPlayer(1);
+    ASSERT_NO_FATAL_FAILURE(OpenLevel("1"));
+    e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
+    // A point of each decoration that nothing covers, with its colour in
+    // the ground book's look (window pixels; the field's camera comes to
+    // rest with the cave's eyes at (80, 292)). The turtle swims unseen for
+    // most of its pass and is not looked for.
+    struct Place {
+        const char* what;
+        int x, y;
+        int r, g, b;
+    };
+    const Place places[] = {
+        {"cave rock", 30, 210, 133, 111, 88},  {"cave mouth", 60, 330, 20, 16, 14},
+        {"lava rock", 60, 500, 71, 59, 47},    {"rock", 531, 520, 110, 92, 73},
+        {"tree trunk", 25, 190, 112, 74, 44},  {"lamp light", 203, 5, 251, 232, 154},
+        {"torch", 455, 60, 110, 70, 36},       {"owl's bush", 650, 520, 64, 156, 52},
+        {"shell", 215, 528, 235, 185, 132},    {"banner", 300, 30, 214, 170, 64},
+        {"floating leaf", 775, 237, 186, 148, 56},
+    };
+    auto near = [](uint32_t p, const Place& at) {
+        return std::abs(Red(p) - at.r) < 30 && std::abs(Green(p) - at.g) < 30 && std::abs(Blue(p) - at.b) < 30;
+    };
+    std::string missing;
+    e2e::Screenshot shown;
+    const bool dressed = window_.WaitFor(
+        [&](const e2e::Screenshot& s) {
+            shown = s;
+            missing.clear();
+            for (const Place& p : places) {
+                bool seen = false;
+                for (int dx = -3; dx <= 3 && !seen; ++dx)
+                    for (int dy = -3; dy <= 3 && !seen; ++dy)
+                        seen = near(s.At(p.x + dx, p.y + dy), p);
+                if (!seen)
+                    missing += std::string(" ") + p.what;
+            }
+            // The lava glows through the rock's cracks.
+            bool lava = false;
+            for (int x = 30; x < 150 && !lava; ++x)
+                for (int y = 430; y < 520 && !lava; ++y) {
+                    const uint32_t p = s.At(x, y);
+                    lava = Red(p) > 200 && Green(p) < 170 && Blue(p) < 80;
+                }
+            if (!lava)
+                missing += " lava";
+            return missing.empty();
+        },
+        screens_ / "2-decorations.png", kPatience);
+    ASSERT_TRUE(dressed) << "not shown:" << missing;
+
+    // The pointer far left of the cave, then far right: the eyes look after
+    // it (a few pixels each way).
+    const float startX = CaveEyes(shown).x;
+    float leftX = 0;
+    window_.Move(2, 292);
+    ASSERT_TRUE(window_.WaitFor(
+        [&](const e2e::Screenshot& s) {
+            const Eyes e = CaveEyes(s);
+            leftX = e.x;
+            return e.count > 60 && e.x < startX - 3;
+        },
+        screens_ / "3-eyes-left.png", kPatience))
+        << "the eyes stayed at " << leftX << " from " << startX;
+    float rightX = 0;
+    window_.Move(600, 292);
+    ASSERT_TRUE(window_.WaitFor(
+        [&](const e2e::Screenshot& s) {
+            const Eyes e = CaveEyes(s);
+            rightX = e.x;
+            return e.count > 60 && e.x > leftX + 3;
+        },
+        screens_ / "4-eyes-right.png", kPatience))
+        << "the eyes stayed at " << rightX << " from " << leftX;
+
+    // The palette opens on tab 1, whose first template (the cave) is shown
+    // at (600, 300); a click on the second name shows the rock there.
+    window_.Key("e");
+    auto dark = [](uint32_t p) { return Red(p) < 40 && Green(p) < 40 && Blue(p) < 40; };
+    ASSERT_TRUE(window_.WaitFor([&](const e2e::Screenshot& s) { return dark(s.At(560, 330)); },
+                                screens_ / "5-palette.png", kPatience))
+        << Log();
+    window_.Click(170, 131);
+    ASSERT_TRUE(window_.WaitFor(
+        [&](const e2e::Screenshot& s) {
+            const uint32_t p = s.At(600, 300);
+            return !dark(p) && Red(p) > Blue(p) + 20 && Red(p) > 90;
+        },
+        screens_ / "6-rock-preview.png", kPatience));
 }
 
 }  // namespace

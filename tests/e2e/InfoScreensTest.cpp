@@ -15,6 +15,7 @@
 #include <regex>
 #include <string>
 
+#include "BonusCards.h"
 #include "GameSession.h"
 #include "tests/support/GameProcess.h"
 
@@ -130,7 +131,8 @@ bool Paper(uint32_t c) { return Red(c) > 200 && Green(c) > 180; }
 bool ShowsOpenBook(const Screenshot& s)
 {
     const uint32_t wood = s.At(790, 300);
-    return Paper(s.At(200, 300)) && Paper(s.At(720, 300)) && Red(wood) + Green(wood) + Blue(wood) < 250;
+    // The left page's margin: the card's picture covers the rest of it.
+    return Paper(s.At(100, 300)) && Paper(s.At(720, 300)) && Red(wood) + Green(wood) + Blue(wood) < 250;
 }
 
 // The final screen: the sky high on the left, above the clouds, and a
@@ -229,23 +231,32 @@ TEST_F(InfoScreens, FromTheMenuThroughEachScreenAndFromTheLastBookToTheCredits)
     const Found no = No(window_.Take(screens_ / "11-question.png"));
     ASSERT_TRUE(ClickUntil(no.x, no.y, ShowsMainMenu, "12-menu.png"));
 
-    // Asked again, "yes": the tour plays with its veil between the steps
-    // (the screens it borrows are not all in the game yet: theirs show
-    // nothing), to its end, and the menu comes back.
+    // Asked again, "yes": the tour plays with its veil between the steps,
+    // to its end, and the menu comes back.
     ASSERT_TRUE(ClickUntil(kMenuFairyX, kMenuFairyY, ShowsQuestion, "13-question.png"));
     const Found yes = Yes(window_.Take(screens_ / "13-question.png"));
     ASSERT_TRUE(ClickUntil(yes.x, yes.y, [](const Screenshot& s) { return !ShowsQuestion(s); }, "14-answered.png"));
     ASSERT_TRUE(Reach(ShowsVeil, "15-veil.png"));
     ASSERT_TRUE(Reach(ShowsMainMenu, "16-menu-after-the-tour.png", 4 * kScreenPatience));
 
-    // The shelf opens the last card's book; Continue leads to its bonus
-    // level, won at once; Continue closes the book and the final scene
-    // comes: once the fairy's two words are closed with their OK, the final
-    // screen.
+    // The shelf opens the last card's book; Continue leads to its
+    // differences level (pressed until the level's veil darkens the book, not
+    // after: a second press would close the book under the level), whose
+    // differences are all found once the card takes clicks; back in its
+    // book, Continue closes it and the final scene comes: once the fairy's
+    // two words are closed with their OK, the final screen.
     ASSERT_TRUE(ClickUntil(kStartGameX, kStartGameY, ShowsOpenBook, "17-book.png"));
-    ASSERT_TRUE(ClickUntil(kContinueX, kContinueY,
-                           [&](const Screenshot&) { return Log().find("there is no bonus level yet") != std::string::npos; },
-                           "18-bonus-level.png"));
+    ASSERT_TRUE(ClickUntil(kContinueX, kContinueY, [](const Screenshot& s) { return !ShowsOpenBook(s); },
+                           "18-veil.png"));
+    ASSERT_TRUE(ClickUntil(kRightSkyX, kRightSkyY, ShowsGhostCursor, "18-bonus-level.png"));
+    const std::vector<CardDifference> card = CardDifferences(15);
+    ASSERT_FALSE(card.empty());
+    for (const CardDifference& d : card) {
+        const auto at = DifferenceCentre(d, kRightPictureX);
+        window_.Click(at.first, at.second);
+    }
+    ASSERT_TRUE(Reach([](const Screenshot& s) { return !ShowsBonusLevel(s) && ShowsOpenBook(s); },
+                      "18-card-back.png"));
     ASSERT_TRUE(ClickUntil(kContinueX, kContinueY, [](const Screenshot& s) { return !ShowsOpenBook(s); },
                            "19-book-closing.png"));
     ASSERT_TRUE(RepeatUntil(

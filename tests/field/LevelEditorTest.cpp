@@ -37,6 +37,8 @@ protected:
         Build(levels);
         field->LoadLevelForEdit("");
         field->cameraX = field->cameraY = 0;
+        // Pictures the fixture does not make are not what these tests watch.
+        boxes.clear();
     }
 
     void Press(const Point& p, bool right = false)

@@ -63,11 +63,11 @@ protected:
         faerie.Reset();
         for (const char* file : {"Resources.xml", "BooksResources.xml", "InfoResources.xml"})
             resourceManager.LoadResourceFile(file);
-        for (const char* file : {"Texts.xml", "InfoTexts.xml"})
+        for (const char* file : {"Texts.xml", "FieldTexts.xml", "InfoTexts.xml"})
             GUI.LoadText(file);
         for (const char* file : {"BooksParticles.xml", "InfoParticles.xml"})
             particleLibrary.LoadParticles(file);
-        for (const char* file : {"BooksEffects.xml", "InfoEffects.xml", "InfoStandInEffects.xml"})
+        for (const char* file : {"BooksEffects.xml", "InfoEffects.xml", "BonusEffects.xml", "FieldEffects.xml"})
             particleLibrary.LoadEffects(file);
         // The screens' layers from the sample layer file (its script is not run).
         TiXmlDocument doc;

@@ -311,7 +311,7 @@ TEST_F(AseMeshTest, MissingTextGivesAnEmptyMeshAndNoCache)
 TEST_F(AseMeshTest, EmptyCacheDoesNotHideTheTextOnceItAppears)
 {
     // A cache with no frames, as an earlier load of a missing file left it.
-    meshfile::Writer empty;
+    BinaryWriter empty;
     empty.U32(0);
     empty.U32(0);
     empty.F32(0.0f);

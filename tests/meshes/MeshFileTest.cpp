@@ -28,7 +28,7 @@ struct MeshFileSpec {
 
 Bytes Encode(const MeshFileSpec& s)
 {
-    meshfile::Writer w;
+    BinaryWriter w;
     Bytes header(28, s.headerFill);
     Bytes out = header;
     w.U32(uint32_t(s.positions.size()));

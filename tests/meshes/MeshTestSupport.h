@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/Log.h"
+#include "foundation/BinaryFields.h"
 #include "foundation/MeshFile.h"
 #include "foundation/RenderDevice.h"
 #include "platform/graphics/recording/RecordingDevice.h"

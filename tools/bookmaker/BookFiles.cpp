@@ -112,7 +112,7 @@ std::string Resources()
         {"BooksPages", "BooksPages.png"}, {"bookStrap", "bookStrap.png"}, {"bookLock", "bookLock.png"},
         {"bookLockShadow", "bookLockShadow.png"}, {"bookLockStuff", "bookLockStuff.png"}, {"StrapUp", "StrapUp.png"},
         {"StrapDown", "StrapDown.png"}, {"SkobaUp", "SkobaUp.png"}, {"SkobaDown", "SkobaDown.png"},
-        {"LockPieces", "LockPieces.png"}, {"InBookLayerProgress", "LayerProgress.png"},
+        {"LockPieces", "LockShards.png"}, {"InBookLayerProgress", "LayerProgress.png"},
         {"InBookLayerProgressOn", "LayerProgressOn.png"}, {"InBookLayerProgressOff", "LayerProgressOff.png"},
         {"IconButtonIcons", "IconButtonIcons.png"}, {"IconButtonSubstr", "IconButtonSubstr.png"},
         {"IconButtonShadow", "IconButtonShadow.png"}, {"IconButtonShadowPressed", "IconButtonShadowPressed.png"},

@@ -311,7 +311,7 @@ void MakeLocks()
         pieces.Fill(Star(cx, cy, r, r * 0.6f, 5 + cell % 3, float(cell) * 17), cell < 4 ? kGold : Colour(180, 180, 190));
         pieces.Fill(Circle(cx, cy, r * 0.3f), kDarkGold);
     }
-    Save(pieces, "textures/Books/LockPieces.png");
+    Save(pieces, "textures/Books/LockShards.png");
 }
 
 void MakePagesAndBookmarks()

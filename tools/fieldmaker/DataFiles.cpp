@@ -72,8 +72,6 @@ std::string TextFile()
         {"FirstLevelHelpText", "Веди мышью по трём и более одинаковым фишкам рядом: земля под ними рассыпется, и "
                                "{A}энергия{/A} потечёт к приёмнику."},
         {"MapButtonTip", "Карта уровня"},
-        {"Statistics", "Итоги уровня"},
-        {"LoseLifeText", "Время вышло! Попробуй ещё раз."},
         {"Bonus1Charged", "Лопата заряжена на #BonusCharged#"},
         {"Bonus2Charged", "Бомба заряжена на #BonusCharged#"},
         {"Bonus3Charged", "Обмен заряжен на #BonusCharged#"},
@@ -299,18 +297,6 @@ std::string EffectFile()
     accent.startTime = 0.05f;
     accent.deadCountTime = 0.05f;
     x << EffectXml("ESourceAccent", {accent});
-    for (int n = 1; n <= 4; ++n) {
-        Emitter halo;
-        halo.shape = "ellipse";
-        halo.radius = 40;
-        halo.speed = 10;
-        halo.life = 1.5f;
-        halo.startTime = 1.5f;
-        halo.size = 14;
-        halo.sizeEnd = 4;
-        halo.colour = kBook[kElementBook[n - 1]];
-        x << EffectXml("BookGlow" + std::to_string(n), {halo});
-    }
     Emitter bonusSpark = Burst(12, 35, 0.6f, 6, {255, 240, 180});
     bonusSpark.texture = spark;
     x << EffectXml("BonusAccent", {bonusSpark});
@@ -458,8 +444,7 @@ std::vector<std::string> MissingNames(const std::string& root)
     std::vector<std::string> effects = Join({{"LineBonusFlame", "ChipRemove", "ChipFire", "Iskra", "IskraLong",
                                               "StartText", "ESourceAccent", "BonusAccent", "BonusComplete", "FishBubbles",
                                               "Bubbles"},
-                                             Numbered("EnergyBegin", 1, 4), Numbered("BombBoom", 1, 3),
-                                             Numbered("BookGlow", 1, 4)});
+                                             Numbered("EnergyBegin", 1, 4), Numbered("BombBoom", 1, 3)});
     for (const char* kind : kBookKinds)
         effects.push_back(std::string("ReceiverEffect") + kind);
     Need(missing, ChildNames(root + "/FieldEffects.xml", "Effect", "name"), effects, "effect");
@@ -468,7 +453,8 @@ std::vector<std::string> MissingNames(const std::string& root)
     Need(missing, strings, Join({{"Menu", "Score", "Level", "TimeUp", "NoMovesReshuffle", "LevelCompleteText"},
                                  Numbered("LevelName", 0, 15)}),
          "string");
-    std::vector<std::string> texts = {"FirstLevelHelpText", "MapButtonTip", "Statistics", "LoseLifeText",
+    // ("Statistics" and "LoseLifeText" are the end scene's, tools/endscenemaker.)
+    std::vector<std::string> texts = {"FirstLevelHelpText", "MapButtonTip",
                                       "Bonus1InfoText1", "Bonus1InfoText2", "Bonus1InfoText3", "Bonus3InfoText1",
                                       "Bonus3InfoText2"};
     for (const char* state : {"Charged", "Completed"})

@@ -300,15 +300,15 @@ std::vector<Picture> ChipPictures()
         {"SquareExterns", folder + "square_extras.png", "Field", SquareExterns},
         {"Ice", folder + "ice.png", "Field", Ice},
         {"Breakings", folder + "breakings.png", "Field", [] { return Cracks(Colour(40, 25, 15, 210), Colour(0, 0, 0, 0), 97); }},
-        {"IcePieces", folder + "ice_pieces.png", "Field", [] { return Pieces(Colour(215, 240, 255, 220), true, 3); }},
-        {"StonePieces", folder + "stone_pieces.png", "Field", [] { return Pieces(Colour(160, 160, 168), false, 5); }},
-        {"MusorPieces", folder + "debris_pieces.png", "Field", [] { return Pieces(Of(kDebrisColour), false, 7); }},
+        {"IcePieces", folder + "ice_shards.png", "Field", [] { return Pieces(Colour(215, 240, 255, 220), true, 3); }},
+        {"StonePieces", folder + "stone_shards.png", "Field", [] { return Pieces(Colour(160, 160, 168), false, 5); }},
+        {"MusorPieces", folder + "debris_shards.png", "Field", [] { return Pieces(Of(kDebrisColour), false, 7); }},
         {"Arrows", folder + "arrows.png", "Field", Arrows},
     };
     // Earth pieces of each book ("#Pieces" + the last two characters of the
     // first layer's texture), light so that the layer's tint shows.
     for (int book = 0; book < kBooks; ++book)
-        pictures.push_back({BookTexture("Pieces", book), folder + "earth_pieces" + std::to_string(book + 1) + ".png",
+        pictures.push_back({BookTexture("Pieces", book), folder + "earth_shards" + std::to_string(book + 1) + ".png",
                             "Field", [book] { return Pieces(Colour(235, 230, 225), false, uint32_t(11 + book)); }});
     return pictures;
 }

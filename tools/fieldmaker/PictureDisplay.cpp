@@ -470,13 +470,6 @@ Canvas Ray()
     return c;
 }
 
-Canvas Coin()
-{
-    Canvas c(32, 32);
-    Gem(c, [](float g) { return Circle(16, 16, 13 + g); }, 16, 16, 13, Colour(240, 190, 60));
-    return c;
-}
-
 Canvas Flame()
 {
     Canvas c(32, 32);
@@ -539,15 +532,14 @@ std::vector<Picture> DisplayPictures(const std::string& facePath)
         {"Wonder1", folder + "chain_ribbon.png", "Field", Ribbon},
         {"Superb", folder + "praise.png", "Field", [facePath] { return Praise(facePath); }},
         {"EnergyPart", folder + "energy_cell.png", "Field", [] { return Glow(32, Colour(255, 255, 255)); }},
-        {"FramePiece", folder + "frame_piece.png", "Field", [] { return Glow(32, Colour(255, 255, 255)); }},
+        {"FramePiece", folder + "frame_glow.png", "Field", [] { return Glow(32, Colour(255, 255, 255)); }},
         {"Mouse", folder + "mouse.png", "Field", Mouse},
         {"Hvost1", folder + "tail.png", "Field", Tail},
-        // Read by path: the chain's rings, the bonus rays, the coin and the
-        // level-complete letters' dots; and the sprites of the field's effects.
+        // Read by path: the chain's rings, the bonus rays and the sprites of
+        // the field's effects (the coin and the letters' dots are the main
+        // menu's, made by its maker).
         {"", "textures/Particles/ring.jpg", "", Ring},
         {"", "textures/Particles/ray.png", "", Ray},
-        {"", "textures/Particles/coin.jpg", "", Coin},
-        {"", "textures/Particles/adot.png", "", [] { return Glow(32, Colour(255, 250, 220)); }},
         {"", "textures/Particles/field_flame.png", "", Flame},
         {"", "textures/Particles/field_spark.png", "", Spark},
     };

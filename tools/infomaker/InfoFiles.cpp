@@ -80,12 +80,6 @@ std::string Wrapped(const char* id, int width, const std::vector<const char*>& p
     return text + "</text>\n";
 }
 
-// The names of the levels' groups of four, as the field names them.
-const char* const kLevelNames[16] = {"Луг",          "Холмы",          "Лес",     "Сад",
-                                     "Пустыня",      "Кузница",        "Горы",    "Вулкан",
-                                     "Замок в облаках", "Рыцарь ветров", "Дракон ветров", "Пегас",
-                                     "Рыцарь глубин", "Морской дракон", "Черепаха", "Ундина"};
-
 bool Texts(const std::string& data)
 {
     std::string text = kHeader;
@@ -97,10 +91,7 @@ bool Texts(const std::string& data)
             "  <string id=\"HelpCaption2\">Поле и бонусы</string>\n"
             "  <string id=\"HelpCaption3\">Найди отличия</string>\n"
             "  <string id=\"HelpPrev\">Раньше</string>\n"
-            "  <string id=\"HelpNext\">Дальше</string>\n"
-            "  <string id=\"Level\">Уровень</string>\n";
-    for (int i = 0; i < 16; ++i)
-        text += "  <string id=\"LevelName" + N(i) + "\">" + kLevelNames[i] + "</string>\n";
+            "  <string id=\"HelpNext\">Дальше</string>\n";
 
     // The help's pages.
     text += Wrapped("HelpPage0Top", 730,
@@ -207,16 +198,6 @@ const System kSystems[] = {
     {"InfoSmoke", "emitterAngle=\"95\" emitterRange=\"20\"", 3.5f, 18, 10, 34, 30, 200, 200, 205, 120, false},
 };
 
-// The help borrows two effects of screens not in the game yet (the
-// differences level's tip, the field's receiver ground): until those
-// screens bring theirs, these stand in (in a file of their own, to go with
-// them).
-const System kStandIns[] = {
-    {"", "emitterAngle=\"90\" emitterRange=\"360\"", 1.0f, 25, 16, 4, 30, 255, 250, 180, 220, true},
-    {"", "emitterAngle=\"90\" emitterRange=\"24\"", 1.6f, 75, 10, 3, 60, 130, 240, 255, 230, true},
-};
-const char* const kStandInNames[2] = {"BonusLevelHelpTip", "ReceiverEffectGround"};
-
 bool Effects(const std::string& data)
 {
     std::string particles = "<?xml version=\"1.0\"?>\n"
@@ -238,18 +219,7 @@ bool Effects(const std::string& data)
         "  <Effect name=\"CreditsDym\"><ParticleSystem name=\"InfoSmoke\"/></Effect>\n"
         "</Effects>\n";
 
-    std::string standIns = "<?xml version=\"1.0\"?>\n"
-                           "<!-- Effects of the differences level and the field that the help borrows,\n"
-                           "     standing in until those screens bring their own (an effect named twice\n"
-                           "     would draw both): remove each entry as its owner lands. Made by\n"
-                           "     tools/infomaker. -->\n"
-                           "<Effects version=\"2\">\n";
-    for (int i = 0; i < 2; ++i)
-        standIns += std::string("  <Effect name=\"") + kStandInNames[i] + "\">\n" +
-                    SystemElement(kStandIns[i], "    ") + "  </Effect>\n";
-    standIns += "</Effects>\n";
-    return Write(data + "InfoParticles.xml", particles) && Write(data + "InfoEffects.xml", effects) &&
-           Write(data + "InfoStandInEffects.xml", standIns);
+    return Write(data + "InfoParticles.xml", particles) && Write(data + "InfoEffects.xml", effects);
 }
 
 std::string Button(const char* name, int x, int y, const char* text)
@@ -385,7 +355,6 @@ GUI:LoadText('InfoTexts.xml')
 gameInfo:LoadHintMessages('InfoHints.xml')
 LoadParticles('InfoParticles.xml')
 LoadEffects('InfoEffects.xml')
-LoadEffects('InfoStandInEffects.xml')
 
 local function InfoWidget(layerName, widgetName)
     return GUI:getLayer(layerName):getWidget(widgetName)

@@ -350,6 +350,7 @@ struct Painted {
     const char* id;
     const char* group;
     std::function<Canvas()> paint;
+    const char* file = nullptr;  // the file's name where its id in lower case will not do
 };
 
 const std::vector<Painted>& Painters()
@@ -359,7 +360,7 @@ const std::vector<Painted>& Painters()
             {"InfoBack", "InfoBack", InfoBack},
             {"HelpBack2", "Help", [] { return DarkPanel(786, 236, Colour(22, 26, 64, 215)); }},
             {"HelpBack3", "Help", [] { return DarkPanel(606, 250, Colour(30, 22, 58, 215)); }},
-            {"HelpPiece", "Help", Gem},
+            {"HelpPiece", "Help", Gem, "helpkeypart.png"},
             {"HelpArrow", "Help", [] {
                  Canvas c(64, 32);
                  c.Fill(Either(RoundRect(4, 12, 42, 20, 2), Polygon({40, 4, 60, 16, 40, 28})), Colour(255, 220, 90));
@@ -425,12 +426,14 @@ const std::vector<Painted>& Painters()
     return list;
 }
 
-// The picture's file: its id in lower case.
-std::string FileName(const std::string& id)
+// The picture's file: its own name, or its id in lower case.
+std::string FileName(const Painted& p)
 {
+    if (p.file)
+        return p.file;
     std::string file;
-    for (char ch : id)
-        file += (ch >= 'A' && ch <= 'Z') ? char(ch - 'A' + 'a') : ch;
+    for (const char* ch = p.id; *ch; ++ch)
+        file += (*ch >= 'A' && *ch <= 'Z') ? char(*ch - 'A' + 'a') : *ch;
     return file + ".png";
 }
 
@@ -440,7 +443,7 @@ std::vector<PictureFile> Pictures()
 {
     std::vector<PictureFile> files;
     for (const Painted& p : Painters())
-        files.push_back({p.id, FileName(p.id), p.group});
+        files.push_back({p.id, FileName(p), p.group});
     return files;
 }
 
@@ -449,7 +452,7 @@ bool MakePictures(const std::string& data)
     const std::filesystem::path folder = std::filesystem::path(data) / "textures" / "info";
     std::filesystem::create_directories(folder);
     for (const Painted& p : Painters()) {
-        const std::string path = (folder / FileName(p.id)).string();
+        const std::string path = (folder / FileName(p)).string();
         if (!p.paint().WritePng(path)) {
             std::fprintf(stderr, "infomaker: cannot write %s\n", path.c_str());
             return false;

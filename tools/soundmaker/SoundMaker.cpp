@@ -6,6 +6,7 @@
 // Everything is made from sines, a little noise and simple envelopes, so
 // each sound is recognisable (a click, a tick, a chime, a tune) and the
 // files stay small.
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -13,6 +14,27 @@
 #include "tools/common/Synth.h"
 
 using namespace synth;
+
+namespace {
+
+// Noise through a one-pole low-pass (`smooth` near 1: dull), swelling
+// `swells` times over the loop so that it repeats without a seam.
+Mono Rush(double seconds, double smooth, int swells, double crackle)
+{
+    Mono out = Silence(seconds);
+    Noise noise(7u);
+    double low = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = double(i) / kRate;
+        low = low * smooth + noise.Next() * (1 - smooth);
+        const double swell = 0.6 + 0.4 * std::sin(2 * kPi * swells * t / seconds);
+        const double pop = crackle > 0 && noise.Next() > 1 - crackle ? noise.Next() : 0;
+        out[i] = float(swell * low + pop);
+    }
+    return out;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -31,6 +53,16 @@ int main(int argc, char** argv)
         {"create.wav", [] { return Chime({72, 76, 79, 84}, 0.09, 0.4); }},
         {"delete.wav", [] { return Chime({76, 72, 67}, 0.1, 0.4); }},
         {"locked_book.wav", Rattle},
+        // The end of a level: a falling chime when it is lost, the tally's
+        // pings, and the receivers' wake-ups (a rising chime for the tree;
+        // loops of crackling fire, wind and falling water).
+        {"level_lose.wav", [] { return Chime({67, 63, 60, 55}, 0.16, 0.45); }},
+        {"stat_value.wav", [] { return Chime({84, 88}, 0.05, 0.35); }},
+        {"stat_total.wav", [] { return Chime({72, 76, 79, 84, 88}, 0.07, 0.5); }},
+        {"rec_tree.wav", [] { return Chime({60, 64, 67, 72, 76, 79}, 0.1, 0.45); }},
+        {"rec_fire.ogg", [] { return Rush(3.0, 0.85, 3, 0.002); }},
+        {"rec_air.ogg", [] { return Rush(4.0, 0.97, 2, 0.0); }},
+        {"waterfall.ogg", [] { return Rush(3.0, 0.5, 6, 0.0); }},
         // Two loops: a calm one for the menus, a livelier one for the game.
         {"menu_theme.ogg",
          [] {

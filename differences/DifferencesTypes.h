@@ -1,0 +1,3 @@
+#pragma once
+// The differences levels' widget type: "BonusLevel".
+void RegisterDifferencesTypes();

@@ -1,0 +1,211 @@
+#include "field/view/Ryushka.h"
+
+#include <cstring>
+
+#include <tinyxml.h>
+
+#include "engine/Input.h"
+#include "field/rules/GameField.h"
+#include "field/view/Peshera.h"
+#include "field/view/StaticImages.h"
+#include "field/view/Turtle.h"
+#include "foundation/Log.h"
+#include "foundation/RenderDevice.h"
+#include "foundation/ResourceManager.h"
+#include "foundation/Texture.h"
+
+void Ryushka::Update(float) {}
+
+Texture* Ryushka::LoadTexture(const std::string& textureName)
+{
+    const std::string id = !textureName.empty() && textureName[0] == '#' ? textureName.substr(1) : textureName;
+    textures.push_back(id);
+    return resourceManager.GetTexture("#" + id, true);
+}
+
+void Ryushka::UploadTextures() const
+{
+    for (const std::string& id : textures)
+        resourceManager.UploadResource(id);
+}
+
+void Ryushka::ReleaseTextures() const
+{
+    for (const std::string& id : textures)
+        resourceManager.ReleaseResource(id);
+}
+
+void Ryushka::DrawTransformed()
+{
+    const Rect r = GetRect();
+    const float cx = float(r.x + r.width / 2), cy = float(r.y + r.height / 2);
+    renderDevice.SetMatrixMode(RenderDevice::kWorldMatrix);
+    renderDevice.PushMatrix();
+    renderDevice.Translate(Vec3(cx, cy, 0));
+    renderDevice.Scale(scale);
+    if (xmirror)
+        renderDevice.ScaleXYZ(-1, 1, 1);
+    renderDevice.Rotate(Vec3(0, 0, 1), angle);
+    renderDevice.Translate(Vec3(-cx, -cy, 0));
+    Draw();
+    renderDevice.PopMatrix();
+}
+
+TiXmlElement* Ryushka::SaveCommon(TiXmlElement& parent, const char* kind) const
+{
+    TiXmlElement* e = parent.InsertEndChild(TiXmlElement(kind))->ToElement();
+    e->SetAttribute("name", name);
+    e->SetAttribute("zLevel", zLevel);
+    e->SetAttribute("angle", FloatToString(angle));
+    e->SetAttribute("scale", FloatToString(scale));
+    e->SetAttribute("xmirror", xmirror ? "1" : "0");
+    return e;
+}
+
+// ---------------------------------------------------------------- reading
+
+RyushkaReader::RyushkaReader(const TiXmlElement& e, Ryushka& target) : element(e), target_(target) {}
+
+void RyushkaReader::Missing(const std::string& what)
+{
+    if (missing_.empty())
+        missing_ = what;
+}
+
+void RyushkaReader::NoTexture(const std::string& textureName)
+{
+    // Named as the element names it: the common attributes come after the textures.
+    const char* n = element.Attribute("name");
+    gameLog.Write(std::string("Украшение ") + (n ? n : "") + " (" + element.ValueStr() + "): нет текстуры " +
+                      textureName + ", оно не рисуется",
+                  "Red");
+}
+
+Texture* RyushkaReader::ChildTexture(const char* child, std::string& textureName)
+{
+    const TiXmlElement* c = element.FirstChildElement(child);
+    if (!c || !c->Attribute("name")) {
+        Missing(std::string(child) + " name");
+        return nullptr;
+    }
+    textureName = c->Attribute("name");
+    Texture* t = target_.LoadTexture(textureName);
+    if (!t)
+        NoTexture(textureName);
+    return t;
+}
+
+Point RyushkaReader::ReadPosition()
+{
+    const TiXmlElement* p = element.FirstChildElement("Position");
+    if (!p) {
+        Missing("Position");
+        return Point();
+    }
+    return Point(RequiredInt(p, "x"), RequiredInt(p, "y"));
+}
+
+void RyushkaReader::ReadCommon()
+{
+    if (!XmlReadString(&element, "name", target_.name))
+        Missing("name");
+    int z = target_.zLevel;
+    XmlReadInt(&element, "zLevel", z);
+    target_.zLevel = z;
+    ReadFloatAttribute(&element, "angle", target_.angle);
+    ReadFloatAttribute(&element, "scale", target_.scale);
+    int mirror = target_.xmirror ? 1 : 0;
+    XmlReadInt(&element, "xmirror", mirror);
+    target_.xmirror = mirror != 0;
+}
+
+int RyushkaReader::RequiredInt(const TiXmlElement* e, const char* attribute)
+{
+    int value = 0;
+    if (!e || !XmlReadInt(e, attribute, value))
+        Missing(std::string(e ? e->Value() : "") + " " + attribute);
+    return value;
+}
+
+float RyushkaReader::RequiredFloat(const TiXmlElement* e, const char* attribute)
+{
+    float value = 0;
+    if (!e || !ReadFloatAttribute(e, attribute, value))
+        Missing(std::string(e ? e->Value() : "") + " " + attribute);
+    return value;
+}
+
+void SavePosition(TiXmlElement& element, int x, int y)
+{
+    TiXmlElement p("Position");
+    p.SetAttribute("x", x);
+    p.SetAttribute("y", y);
+    element.InsertEndChild(p);
+}
+
+void SaveTextureChild(TiXmlElement& element, const char* child, const std::string& textureName)
+{
+    TiXmlElement t(child);
+    t.SetAttribute("name", textureName);
+    element.InsertEndChild(t);
+}
+
+void PointerInField(float& x, float& y)
+{
+    x = float(input.x);
+    y = float(600 - input.y);
+    if (gameField) {
+        x += gameField->cameraX;
+        y += gameField->cameraY;
+    }
+}
+
+// ---------------------------------------------------------------- the factory
+
+namespace {
+
+template <class Kind>
+Ryushka* Make(const TiXmlElement& element)
+{
+    Kind* made = new Kind();
+    RyushkaReader reader(element, *made);
+    made->Read(reader);
+    if (reader.Ok())
+        return made;
+    const char* n = element.Attribute("name");
+    gameLog.Write(std::string("Украшение ") + (n ? n : "без имени") + " (" + element.ValueStr() +
+                      ") пропущено: нет " + reader.MissingText(),
+                  "Red");
+    delete made;
+    return nullptr;
+}
+
+}  // namespace
+
+Ryushka* CreateRyushka(const TiXmlElement& element)
+{
+    const std::string& kind = element.ValueStr();
+    if (kind == "Peshera")
+        return Make<Peshera>(element);
+    if (kind == "StaticImage")
+        return Make<StaticImage>(element);
+    if (kind == "EffectsStaticImage")
+        return Make<EffectsStaticImage>(element);
+    if (kind == "TreeImage")
+        return Make<TreeImage>(element);
+    if (kind == "Turtle")
+        return Make<Turtle>(element);
+    if (kind == "TestRyushka")
+        return Make<TestRyushka>(element);
+    if (kind == "AnimalEyes")
+        return Make<AnimalEyes>(element);
+    if (kind == "FlyImage")
+        return Make<FlyImage>(element);
+    if (kind == "LavaImage")
+        return Make<LavaImage>(element);
+    if (kind == "FlagImage")
+        return Make<FlagImage>(element);
+    if (kind == "LampImage")
+        return Make<LampImage>(element);
+    return nullptr;
+}

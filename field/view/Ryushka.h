@@ -1,0 +1,100 @@
+#pragma once
+// Decorations: the pictures that dress a level behind and over the grid of
+// squares. A level lists them in its `Ryushki` element, one child per
+// decoration, the element's name giving the kind; the field keeps them in
+// level order, updates each one every frame, draws them in two passes
+// around the squares and writes them back when the editor saves the level.
+// Coordinates are field coordinates (y up); the field has already applied
+// its camera when it draws them.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/Values.h"
+
+class TiXmlElement;
+class Texture;
+
+class Ryushka {
+public:
+    Ryushka() = default;
+    virtual ~Ryushka() = default;
+    Ryushka(const Ryushka&) = delete;
+    Ryushka& operator=(const Ryushka&) = delete;
+
+    virtual void Update(float dt);
+    // Draws in the decoration's own coordinates (see DrawTransformed).
+    virtual void Draw() = 0;
+    // Moves the lower-left corner of the kind's rectangle.
+    virtual void SetPosition(const Point& corner) = 0;
+    virtual Rect GetRect() const = 0;
+    // Appends an element named after the kind to `parent`.
+    virtual void Save(TiXmlElement& parent) const = 0;
+
+    // Drops one leading "#", records the name in `textures` and answers the
+    // resource "#" + name with linear filtering (null when the resource
+    // tables lack it: the manager reports it).
+    Texture* LoadTexture(const std::string& textureName);
+    void UploadTextures() const;
+    void ReleaseTextures() const;
+    // The one way decorations are drawn: scaled, mirrored and turned about
+    // the centre of their rectangle.
+    void DrawTransformed();
+
+    std::vector<std::string> textures;
+    std::string name;
+    float time = 0;
+    float timeScale = 1.0f;
+    int32_t zLevel = 1;
+    float angle = 0;
+    float scale = 1.0f;
+    bool xmirror = false;
+
+protected:
+    // The element of the kind with the common attributes, appended to parent.
+    TiXmlElement* SaveCommon(TiXmlElement& parent, const char* kind) const;
+};
+
+// The decoration an element describes, or null: for an element name that
+// is no kind, and for one that lacks what its kind requires (logged by
+// name). The textures are looked up, not uploaded (UploadTextures).
+Ryushka* CreateRyushka(const TiXmlElement& element);
+
+// Reads what every kind shares and remembers the first required value that
+// is missing, so that a damaged element is skipped with one log line.
+class RyushkaReader {
+public:
+    RyushkaReader(const TiXmlElement& element, Ryushka& target);
+
+    // Attribute `name` of the child `child`, loaded as a texture; null
+    // without one (and the missing child is noted).
+    Texture* ChildTexture(const char* child, std::string& textureName);
+    // The child `Position`'s x and y.
+    Point ReadPosition();
+    // name, zLevel, angle, scale, xmirror.
+    void ReadCommon();
+    // A required attribute of `e` (noted when missing).
+    int RequiredInt(const TiXmlElement* e, const char* attribute);
+    float RequiredFloat(const TiXmlElement* e, const char* attribute);
+    void Missing(const std::string& what);
+    // Logs a texture the resource tables lack: the decoration stays but
+    // draws nothing.
+    void NoTexture(const std::string& textureName);
+
+    bool Ok() const { return missing_.empty(); }
+    const std::string& MissingText() const { return missing_; }
+    const TiXmlElement& element;
+
+private:
+    Ryushka& target_;
+    std::string missing_;
+};
+
+// Writes a Position child at the centre that was read (rectangle corner
+// plus the same integer halving).
+void SavePosition(TiXmlElement& element, int x, int y);
+void SaveTextureChild(TiXmlElement& element, const char* child, const std::string& textureName);
+
+// The pointer in field coordinates: the screen point plus the field's
+// camera (none without a field).
+void PointerInField(float& x, float& y);

@@ -1,0 +1,141 @@
+// The differences level in the real game: a test start script opens card 0
+// for a new player (through the shelf the way there is four match-3 levels
+// long; the shelf's story plays a card's level from the shelf and back).
+// The mouse closes the fairy's help, finds two differences and quits in the
+// middle of the card; the next run continues it with those two found and
+// their slots lit, finds the rest in both pictures, and sees the title and
+// the card flying back to the book. The player's level has gone up by one.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "BonusCards.h"
+#include "GameSession.h"
+#include "tests/support/GameProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace e2e;
+
+// The slots' column.
+constexpr int kSlotX = 400, kSlotY = 112, kSlotStep = 36;
+// A spot beside both pictures: a click there finds nothing.
+constexpr int kAsideX = 40, kAsideY = 300;
+
+// Her dress: pink that none of the first card's pictures has.
+bool ShowsFairy(const Screenshot& s)
+{
+    int pink = 0;
+    for (int y = 0; y < 600; y += 2)
+        for (int x = 0; x < 800; x += 2) {
+            const uint32_t c = s.At(x, y);
+            pink += std::abs(Red(c) - 222) < 30 && std::abs(Green(c) - 84) < 30 && std::abs(Blue(c) - 164) < 30;
+        }
+    return pink > 10;
+}
+
+int LitSlots(const Screenshot& s, int total)
+{
+    int lit = 0;
+    for (int i = 0; i < total; ++i) {
+        const uint32_t c = s.At(kSlotX, 600 - (kSlotY + kSlotStep * i));
+        lit += Green(c) > Red(c) + 60 && Green(c) > Blue(c) + 60;
+    }
+    return lit;
+}
+
+// The title's white letters across the middle of the screen.
+int TitlePixels(const Screenshot& s)
+{
+    int white = 0;
+    for (int y = 230; y < 370; ++y)
+        for (int x = 20; x < 780; ++x) {
+            const uint32_t c = s.At(x, y);
+            white += Red(c) > 240 && Green(c) > 240 && Blue(c) > 240;
+        }
+    return white;
+}
+
+bool Near(uint32_t a, uint32_t b)
+{
+    return std::abs(Red(a) - Red(b)) < 16 && std::abs(Green(a) - Green(b)) < 16 && std::abs(Blue(a) - Blue(b)) < 16;
+}
+
+class Differences : public GameSession {
+protected:
+    void SetUp() override
+    {
+        GameSession::SetUp();
+        // The game's start script runs first, under another name.
+        fs::remove(game_ / "start.lua");
+        fs::create_symlink(fs::path(QV_SOURCE_DIR) / "data" / "start.lua", game_ / "GameStart.lua");
+        fs::copy_file(fs::path(QV_TEST_DATA) / "e2e" / "DifferencesStart.lua", game_ / "start.lua");
+    }
+
+    void Click(const std::pair<int, int>& at) { window_.Click(at.first, at.second); }
+
+    bool WaitFor(const std::function<bool(const Screenshot&)>& shows, const std::string& shot)
+    {
+        return window_.WaitFor(shows, screens_ / shot, kScreenPatience);
+    }
+};
+
+TEST_F(Differences, FindEveryDifferenceAcrossAQuitAndAContinue)
+{
+    const std::vector<CardDifference> card = CardDifferences(0);
+    ASSERT_GE(card.size(), 5u);
+    const int total = int(card.size());
+
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    // The card flies in; on the first card the fairy's help comes. Each of
+    // her two hints closes with a click beside it; then she leaves.
+    ASSERT_TRUE(WaitFor(ShowsFairy, "1-help.png")) << "no help on the first card\n" << Output();
+    ASSERT_TRUE(ShowsCardSky(window_.Take(screens_ / "1-help.png"), kLeftPictureX));
+    ASSERT_TRUE(ClickUntil(kAsideX, kAsideY, [](const Screenshot& s) { return !ShowsFairy(s); },
+                           screens_ / "2-help-closed.png"))
+        << "the help did not close";
+
+    // Two finds, one in each picture; their flames light two slots.
+    Click(DifferenceCentre(card[0], kLeftPictureX));
+    Click(DifferenceCentre(card[1], kRightPictureX));
+    ASSERT_TRUE(WaitFor([&](const Screenshot& s) { return LitSlots(s, total) == 2; }, "3-two-found.png"))
+        << "the finds lit no slots";
+    ASSERT_NO_FATAL_FAILURE(CloseWindow());
+    std::string saved = PlayerFile();
+    EXPECT_EQ(StoredInt(saved, "SavedInfo"), 3) << saved;
+    EXPECT_EQ(StoredInt(saved, "BonusLevelHelp"), 0) << saved;
+    EXPECT_EQ(StoredInt(saved, "Level"), 0) << saved;
+    EXPECT_TRUE(fs::exists(data_ / "Ann_state.bin"));
+
+    // The next run continues the card as it was left.
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_TRUE(WaitFor([&](const Screenshot& s) { return LitSlots(s, total) == 2; }, "4-continued.png"))
+        << "the lit slots were not kept\n" << Output();
+    window_.Click(kAsideX, kAsideY);  // the mouse away from the pictures
+    const Screenshot continued = window_.Take(screens_ / "4-continued.png");
+    for (int i = 0; i < 3; ++i) {
+        const auto left = DifferenceCentre(card[size_t(i)], kLeftPictureX), right = DifferenceCentre(card[size_t(i)], kRightPictureX);
+        // A found difference is gone from the right picture; the third is not found yet.
+        EXPECT_EQ(Near(continued.At(left.first, left.second), continued.At(right.first, right.second)), i < 2)
+            << "difference " << i;
+    }
+    EXPECT_FALSE(ShowsFairy(continued)) << "the help came back";
+
+    for (int i = 2; i < total; ++i)
+        Click(DifferenceCentre(card[size_t(i)], i % 2 ? kRightPictureX : kLeftPictureX));
+    ASSERT_TRUE(WaitFor([&](const Screenshot& s) { return LitSlots(s, total) == total; }, "5-all-lit.png"))
+        << "not every slot lit";
+    ASSERT_TRUE(WaitFor([](const Screenshot& s) { return TitlePixels(s) > 3000; }, "6-title.png"))
+        << "no title";
+    // The card leaves: the left picture goes as its copy flies back.
+    ASSERT_TRUE(WaitFor([](const Screenshot& s) { return !ShowsCardSky(s, kLeftPictureX); }, "7-card-flies-back.png"))
+        << "the card did not fly back";
+    ASSERT_NO_FATAL_FAILURE(CloseWindow());
+    saved = PlayerFile();
+    EXPECT_EQ(StoredInt(saved, "Level"), 1) << saved;
+    EXPECT_EQ(StoredInt(saved, "SavedInfo"), 2) << saved;
+}
+
+}  // namespace
