@@ -57,19 +57,13 @@ end
 -- The pause: everything stops under it; Leave keeps the card as it is for
 -- a later continuation and goes where leaving the shelf goes.
 function PauseBonusLevel()
-    gameInfo:PushMenuInGame()
-    Screen:pushLayer(GUI:getLayer('BonusPause'))
+    ShowLevelPause('BonusPause')
 end
 
 function OnBonusPause(m)
-    if m:is('Continue', 'press') or m:is('Escape') then
-        Screen:popLayer()
-        gameInfo:PopMenuInGame()
-    elseif m:is('Leave', 'press') then
-        Screen:popLayer()
-        gameInfo:MenuInGameExit()
+    OnLevelPause(m, function()
         gameInfo:SaveState()
         returnedToBooks = true
         LeaveBooks()
-    end
+    end)
 end

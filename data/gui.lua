@@ -19,3 +19,21 @@ function InitFaerie()
 end
 
 InitFaerie()
+
+-- A level's pause: the game stands still under its layer until Continue or
+-- Escape; Leave runs the level's own way out (leave).
+function ShowLevelPause(layerName)
+  gameInfo:PushMenuInGame()
+  Screen:pushLayer(GUI:getLayer(layerName))
+end
+
+function OnLevelPause(m, leave)
+  if m:is('Continue', 'press') or m:is('Escape') then
+    Screen:popLayer()
+    gameInfo:PopMenuInGame()
+  elseif m:is('Leave', 'press') then
+    Screen:popLayer()
+    gameInfo:MenuInGameExit()
+    leave()
+  end
+end

@@ -40,19 +40,11 @@ end
 
 -- The pause: the level and the fairy stand still under it.
 function ShowISpyPause()
-  gameInfo:PushMenuInGame()
-  Screen:pushLayer(GUI:getLayer('ISpyPause'))
+  ShowLevelPause('ISpyPause')
 end
 
 function OnISpyPause(m)
-  if m:is('Continue', 'press') or m:is('Escape') then
-    Screen:popLayer()
-    gameInfo:PopMenuInGame()
-  elseif m:is('Leave', 'press') then
-    Screen:popLayer()
-    gameInfo:MenuInGameExit()
-    LeaveISpyLevel()
-  end
+  OnLevelPause(m, LeaveISpyLevel)
 end
 
 function OnISpyLevel(m)

@@ -6,6 +6,11 @@
 #
 #   scripts/monkey.sh [minutes]        (default 1; MONKEY_SEED=<n> repeats a run)
 #
+# The run starts at a point of the progression drawn from the seed, or the
+# one MONKEY_START names: "new" (no player yet) or a level number, for a
+# player there with the books before it opened, the fairy's shelf stories
+# told and, on every second point, CheatMode on.
+#
 # Fails on a crash, a sanitizer report, a hang (no frame presented for
 # MONKEY_HANG_SECONDS, default 5, while the window has the focus) or a player
 # file that no longer loads afterwards. A game that ends by itself (its own
@@ -56,6 +61,31 @@ fail() {
 sanitizer_report() {
   grep -m1 -E 'ERROR: (Address|Leak)Sanitizer|runtime error:|AddressSanitizer:DEADLYSIGNAL' "$work/game.out" 2>/dev/null
 }
+
+# The player file of the chosen point; none for a new game.
+points=(new 0 2 5 19 20 39 41 59 79)
+start_point="${MONKEY_START:-${points[RANDOM % ${#points[@]}]}}"
+seed_player() {
+  [ "$start_point" = new ] && return 0
+  [[ "$start_point" =~ ^[0-9]+$ ]] || fail "MONKEY_START is \"new\" or a level number"
+  local level=$start_point books=$((start_point / 20)) cheat=$((start_point % 2)) hints=""
+  for n in $(seq 0 14); do hints+="<Hint name=\"BooksFaerieSit$n\" />"; done
+  for n in $(seq 1 "$books"); do hints+="<Hint name=\"BooksISpyHint$n\" />"; done
+  local player="<Players>
+<Player name=\"Monkey\" ignoreShowedHints=\"false\" highScoresId=\"1\">
+<DataElem name=\"Level\" type=\"int\" value=\"$level\" />
+<DataElem name=\"CompleteISpyLevels\" type=\"int\" value=\"$books\" />
+<ShowedHints>$hints</ShowedHints>
+</Player>
+</Players>
+<ActivePlayer name=\"Monkey\" />"
+  mkdir -p "$(dirname "$player_file")"
+  PLAYER="$player" CHEAT="$cheat" perl -0pe \
+    's/<Players \/>\s*<ActivePlayer name="" \/>/$ENV{PLAYER}/; s/(name="CheatMode" type="bool" value=")0"/$1$ENV{CHEAT}"/' \
+    "$root/data/GameInfo.xml" > "$player_file"
+  grep -q 'name="Monkey"' "$player_file" || fail "the sample player file has no empty player list to fill"
+}
+echo "monkey: starting at point $start_point (MONKEY_START=$start_point repeats it)"
 
 runs=0
 start_game() {
@@ -118,6 +148,7 @@ act() {
 }
 
 : > "$work/game.out"
+seed_player
 start_game
 end=$(( $(date +%s) + minutes * 60 ))
 actions=0

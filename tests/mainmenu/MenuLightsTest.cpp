@@ -80,9 +80,11 @@ TEST_F(MainMenuFixture, RaysAndMotesAreAddedToTheSceneAndFadeOutAtTheZoomsEnd)
     rec->ClearLog();
     menu->Draw();
     EXPECT_EQ(DrawsWith(*rec, menu->moteTexture.get()), 0);
-    for (const auto& draw : rec->draws)
-        if (draw.state.texture0 == menu->rayTexture->deviceTexture)
+    for (const auto& draw : rec->draws) {
+        if (draw.state.texture0 == menu->rayTexture->deviceTexture) {
             EXPECT_LE(draw.vertices[0].color >> 24, 1u);
+        }
+    }
 }
 
 TEST_F(MainMenuFixture, ACandleGlowFlickersOnFromWhereItsLastCycleEnded)
