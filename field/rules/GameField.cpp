@@ -10,6 +10,7 @@
 #include "engine/TypeRegistry.h"
 #include "fairy/Faerie.h"
 #include "field/rules/FieldController.h"
+#include "field/rules/EditorWidgets.h"
 #include "field/view/RyushkaSelect.h"
 #include "foundation/Log.h"
 #include "foundation/ResourceManager.h"
@@ -423,4 +424,6 @@ void RegisterFieldTypes()
 {
     widgetFactory.Register<GameField>("GameField");
     widgetFactory.Register<RyushkaSelect>("RyushkaSelect");
+    widgetFactory.Register<RecSelecter>("RecSelecter");
+    widgetFactory.Register<TextureRectGetter>("TextureRectGetter");
 }

@@ -226,6 +226,23 @@ public:
     bool AcceptEditorMessage(const Message& message);
     // Enter, "r", "l" and "c" among the cheat keys; true when the key ends there.
     bool HandleEditorCheatKey(int key);
+    // Digits and "m" with the decoration tool; true when the key was taken.
+    bool HandleDecorationKey(int key);
+    // Picks a picture for the receivers from the game's receiver pictures;
+    // a cancelled choice or a file that is no picture changes nothing.
+    void ChangeReceiverTexture();
+    // The receiver's picture coordinates from its atlas cell and size.
+    void SetReceiverPicture(EnergyReceiver& receiver) const;
+    void AddDecoration(Ryushka* decoration);
+    void RemoveDecoration(Ryushka* decoration);
+    // The last decoration whose rectangle holds the screen point, -1 none.
+    int DecorationAt(const Point& point) const;
+    // The two sliders beside the selected decoration's rectangle.
+    void PlaceDecorationSliders();
+    void PlaceDecorationFromList();
+    // The selected decoration's angle and scale from the two sliders.
+    void ApplyDecorationSliders();
+    void MoveSelectedDecoration(int dx, int dy);
 
     // --- Level logs ------------------------------------------------------------
     // Averages the front times of every log of the Log folder; answers how
@@ -442,6 +459,9 @@ public:
     int32_t chosenBonusKind = -1, chosenBonusValue = 2;
     int32_t pickedBonusColumn = -1, pickedBonusRow = -1;
     int32_t chosenReceiverKind = -1;
+    Ryushka* selectedDecoration = nullptr;
+    int32_t hoveredDecoration = -1;
+    int32_t zLevelHintsLeft = 3;
     float editorReceiverTime = 300;
     bool receiverTimeDragging = false;
     bool testPlay = false;

@@ -3,6 +3,8 @@
 // editor's keys, its test play and the return from it.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <memory>
 
 #include "engine/GUIManager.h"
 #include "engine/Layer.h"
@@ -10,14 +12,23 @@
 #include "fairy/Faerie.h"
 #include "field/rules/FieldController.h"
 #include "field/rules/GameField.h"
+#include "field/rules/MiniSlider.h"
 #include "field/rules/ViewControllers.h"
 #include "foundation/Log.h"
+#include "foundation/ResourceManager.h"
 #include "foundation/SoundSystem.h"
 #include "foundation/Values.h"
+#include "foundation/Texture.h"
+#include "platform/FileChoice.h"
+#include "platform/Files.h"
 #include "platform/MessageBox.h"
+#include "platform/Paths.h"
 #include "progress/GameInfo.h"
 
 namespace {
+
+// Where the receivers' pictures of the levels are.
+constexpr const char* kReceiverPictureFolder = "Textures\\Fields";
 
 const char* const kToolHints[kEditorToolCount] = {
     "Set empty block", "Set level 1 wall", "Set level 2 wall", "Set level 3 wall", "Erase block",
@@ -79,6 +90,11 @@ void GameField::LoadLevelForEdit(const std::string& name)
     checkPoints.clear();
     LoadLevel(name);
     width = height = kMaxFieldSize;
+    // A new level shows its receivers in the pictures the writer names.
+    if (receiverTextureName.empty()) {
+        receiverTextureName = "#Receivers_1";
+        receiverTexture = resourceManager.GetTexture(receiverTextureName, true);
+    }
     if (!receivers.empty())
         editorReceiverTime = receivers.back().time;
     DealLevelChips();
@@ -89,7 +105,52 @@ void GameField::LoadLevelForEdit(const std::string& name)
     testPlay = false;
     pointerIdleDone = false;
     pointerIdleTime = 0;
+    zLevelHintsLeft = 3;
     squareCopy = squares;
+}
+
+void GameField::SetReceiverPicture(EnergyReceiver& r) const
+{
+    const float W = receiverTexture ? float(std::max(1, receiverTexture->paddedWidth)) : 256.0f;
+    const float H = receiverTexture ? float(std::max(1, receiverTexture->paddedHeight)) : 256.0f;
+    r.texLeft = float(r.u * 44) / W;
+    r.texRight = float((r.u + r.width) * 44) / W;
+    r.texBottom = 1.0f - float((r.v + r.height) * 44) / H;
+    r.texTop = 1.0f - float(r.v * 44) / H;
+}
+
+void GameField::ChangeReceiverTexture()
+{
+    if (!editorMode)
+        return;
+    const std::string folder = platform::NativePath(kReceiverPictureFolder);
+    const std::string chosen = platform::ChooseFile("Картинка приёмников", folder, {"bmp", "png", "jpg", "tga"});
+    if (chosen.empty())
+        return;
+    const std::string file = std::filesystem::path(chosen).filename().string();
+    auto texture = std::make_unique<Texture>();
+    if (!texture->LoadImage(chosen)) {
+        gameLog.Write("Редактор: " + chosen + " не картинка, приёмники остаются прежними", "Red");
+        return;
+    }
+    // The picture goes where the level file's name will find it.
+    const std::string target = folder + "/" + file;
+    std::error_code ec;
+    if (!std::filesystem::equivalent(chosen, target, ec)) {
+        platform::MakeDirectories(folder);
+        if (!platform::DuplicateFile(chosen, target)) {
+            gameLog.Write("Редактор: " + chosen + " не скопирован в " + folder, "Red");
+            return;
+        }
+    }
+    if (!receiverTextureName.empty() && receiverTextureName[0] != '#')
+        delete receiverTexture;
+    texture->linearFilter = true;
+    texture->Upload(true);
+    receiverTexture = texture.release();
+    receiverTextureName = ".\\Textures\\Fields\\" + file;
+    for (EnergyReceiver& r : receivers)
+        SetReceiverPicture(r);
 }
 
 void GameField::ClearLevel()
@@ -148,8 +209,7 @@ void GameField::SelectTool(int tool)
         messageManager.putMessage(Message("RecSelecter"));
         break;
     case 8:
-        // Decorations are placed from their list once they exist.
-        LogMissingPart("decorations and their editor");
+        messageManager.putMessage(Message("ShowEditorList"));
         editorTool = 9;
         break;
     case 10:
@@ -193,6 +253,15 @@ void GameField::EditorPress(const Point& point)
 {
     if (PressReceiverTimeSlider(point))
         return;
+    if (editorTool == 9 && selectedDecoration) {
+        // Both sliders see the press.
+        const bool turned = rotationSlider.MouseDown(point);
+        const bool scaled = scaleSlider.MouseDown(point);
+        if (turned || scaled) {
+            ApplyDecorationSliders();
+            return;
+        }
+    }
     if (!InView(point)) {
         if (point.y < kViewBottom && point.x < 792)
             SelectTool(point.x / 44);
@@ -326,6 +395,14 @@ void GameField::ApplyTool(int tool, int column, int row, const Point& point)
         }
         break;
     }
+    case 9: {
+        const int at = DecorationAt(point);
+        if (at >= 0) {
+            selectedDecoration = decorations[size_t(at)];
+            PlaceDecorationSliders();
+        }
+        break;
+    }
     case 7: {
         selectedReceiver = -1;
         for (size_t i = 0; i < receivers.size(); ++i)
@@ -336,8 +413,10 @@ void GameField::ApplyTool(int tool, int column, int row, const Point& point)
             if (Widget* w = EditorWidget("TextureRectGetter")) {
                 Message texture("SetTexture", receiverTextureName);
                 w->AcceptMessage(texture);
-                w->AcceptMessage(Message("SetSqSize", "44"));
-                w->AcceptMessage(Message("SetGameField", "GameField"));
+                w->AcceptMessage(Message("SetSqSize", 44));
+                Message owner("SetGameField", name);
+                owner.getVariables().setWidget("field", this);
+                w->AcceptMessage(owner);
             }
             messageManager.putMessage(Message("RunTextureRectGetter"));
             // The picker answers after the release has let the selection go.
@@ -365,6 +444,7 @@ void GameField::ApplyTool(int tool, int column, int row, const Point& point)
             r.v = 3 * (chosenReceiverKind / 2);
             r.time = editorReceiverTime;
             OpenReceiverCells(r);
+            SetReceiverPicture(r);
             receivers.push_back(std::move(r));
             chosenReceiverKind = -1;
         }
@@ -385,6 +465,21 @@ void GameField::EditorDrag(const Point& point)
     if (receiverTimeDragging) {
         SetReceiverTimeFromSlider(point);
         return;
+    }
+    if (rotationSlider.dragging || scaleSlider.dragging) {
+        rotationSlider.MouseMove(point);
+        scaleSlider.MouseMove(point);
+        ApplyDecorationSliders();
+        return;
+    }
+    if (!editorDragging && editorTool == 9) {
+        const int under = DecorationAt(point);
+        if (under != hoveredDecoration && under >= 0 && zLevelHintsLeft > 0) {
+            --zLevelHintsLeft;
+            toolHint = "Press keys 1..8 to select zLevel for ryushka";
+            toolHintTime = 2.0f;
+        }
+        hoveredDecoration = under;
     }
     if (!InView(point)) {
         hoveredTool = point.y < kViewBottom && point.x < 792 ? point.x / 44 : -1;
@@ -425,20 +520,27 @@ void GameField::EditorDrag(const Point& point)
         if (dragColumn == r.x + r.width - 1 && dc != 0) {
             r.width = std::clamp(r.width + dc, 1, 5);
             OpenReceiverCells(r);
+            SetReceiverPicture(r);
         } else if (dragRow == r.y + r.height - 1 && dr != 0) {
             r.height = std::clamp(r.height + dr, 1, 5);
             OpenReceiverCells(r);
+            SetReceiverPicture(r);
         } else {
             r.x = std::clamp(r.x + dc, 0, kMaxFieldSize - r.width);
             r.y = std::clamp(r.y + dr, 0, kMaxFieldSize - r.height);
         }
         dragColumn = column;
         dragRow = row;
+    } else if (editorTool == 9 && selectedDecoration) {
+        MoveSelectedDecoration(point.x - dragPoint.x, point.y - dragPoint.y);
+        dragPoint = point;
     }
 }
 
 void GameField::EditorRelease(const Point& point)
 {
+    rotationSlider.MouseUp();
+    scaleSlider.MouseUp();
     receiverTimeDragging = false;
     editorDragging = false;
     selectedCheckPoint = selectedReceiver = -1;
@@ -503,8 +605,12 @@ void GameField::EditorRightPress(const Point& point)
             }
         return;
     }
-    if (editorTool == 9)
-        return;  // decorations: not built yet
+    if (editorTool == 9) {
+        const int at = DecorationAt(point);
+        if (at >= 0)
+            RemoveDecoration(decorations[size_t(at)]);
+        return;
+    }
     if (!exists)
         return;
     if (s->bonusKind >= 0) {
@@ -607,6 +713,7 @@ void GameField::ReturnToEditor()
     levelLost = levelComplete = startMoveRunning = false;
     levelOver = false;
     selectedCheckPoint = -1;
+    selectedDecoration = nullptr;
     faerie.Hide(true, false);
     editorReceiverTime = receivers.empty() ? 300.0f : receivers.back().time;
     width = height = kMaxFieldSize;
@@ -664,6 +771,19 @@ void GameField::UpdateEditorIdle(float dt)
 
 bool GameField::AcceptEditorMessage(const Message& m)
 {
+    if (editorMode && m.is("KeyPress")) {
+        const int key = StringToInt(m.data);
+        if (HandleDecorationKey(key) && (key == 'm' || key == 'M'))
+            return true;
+    }
+    if (m.is("RyushkaSelected")) {
+        PlaceDecorationFromList();
+        return true;
+    }
+    if (m.is("ChangeReceiverTextureFile")) {
+        ChangeReceiverTexture();
+        return true;
+    }
     if (editorMode && m.is("ClearLevel")) {
         ClearLevel();
         return true;
@@ -679,6 +799,7 @@ bool GameField::AcceptEditorMessage(const Message& m)
             EnergyReceiver& r = receivers[size_t(pickerReceiver)];
             r.u = v.getInt("x");
             r.v = v.getInt("y");
+            SetReceiverPicture(r);
         }
         pickerReceiver = -1;
         return true;

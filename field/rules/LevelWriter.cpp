@@ -168,14 +168,7 @@ TiXmlElement GameField::BuildLevelElement(const std::string& name)
         e->SetAttribute("cameraSens", r.cameraSens);
     }
 
-    // Decorations write themselves once they are built; until then the
-    // level's own element goes back as the file held it.
-    const TiXmlElement* old = FindLevelElement(levelDocument, levelName);
-    const TiXmlElement* ryushki = old ? old->FirstChildElement("Ryushki") : nullptr;
-    if (ryushki)
-        level.InsertEndChild(*ryushki);
-    else
-        AddElement(level, "Ryushki");
+    WriteDecorations(*AddElement(level, "Ryushki"));
     return level;
 }
 

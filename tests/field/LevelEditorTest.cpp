@@ -7,9 +7,16 @@
 #include <tinyxml.h>
 
 #include "FieldFixture.h"
+#include "engine/GUIManager.h"
 #include "engine/Input.h"
+#include "engine/Layer.h"
+#include "field/rules/EditorWidgets.h"
 #include "field/rules/MiniSlider.h"
+#include "field/view/Ryushka.h"
 #include "foundation/Log.h"
+#include "platform/FileChoice.h"
+#include "widgets/ListBox.h"
+#include "widgets/ListTypes.h"
 
 namespace {
 
@@ -492,6 +499,212 @@ TEST(MiniSliders, PressInsideTheHitAreaDragsTheValueWithinTheBar)
     slider.MouseUp();
     slider.MouseMove(Point(110, 200));
     EXPECT_EQ(slider.value, 50);
+}
+
+
+// The editor's layer with the two pickers, made by their type names, and
+// the decoration list.
+class EditorPickers : public LevelEditor {
+protected:
+    void SetUp() override
+    {
+        LevelEditor::SetUp();
+        RegisterListTypes();
+        RegisterFieldTypes();
+        Write("Editor.xml", R"(<Layers><Layer name="EditorLayer"><Controls>
+            <RecSelecter name="RecSelecter"/><TextureRectGetter name="TextureRectGetter"/></Controls></Layer>
+            <Layer name="List"><Controls><ListBox name="EditorList" width="110" step="18" numOfItems="8">
+            <position x="20" y="100"/><font normal="arial" active="arial"/></ListBox></Controls></Layer></Layers>)");
+        GUI.LoadLayers("Editor.xml");
+        Layer* layer = GUI.getLayer("EditorLayer");
+        ASSERT_NE(layer, nullptr);
+        selector = dynamic_cast<RecSelecter*>(layer->getWidget("RecSelecter"));
+        picker = dynamic_cast<TextureRectGetter*>(layer->getWidget("TextureRectGetter"));
+        list = dynamic_cast<ListBox*>(GUI.getLayer("List")->getWidget("EditorList"));
+        ASSERT_NE(selector, nullptr);
+        ASSERT_NE(picker, nullptr);
+        ASSERT_NE(list, nullptr);
+    }
+    void TearDown() override
+    {
+        platform::SetFileChoiceHook(nullptr);
+        field.reset();
+        GUI.Clear();
+        ListBox::DropSharedGlow();
+        LevelEditor::TearDown();
+    }
+
+    RecSelecter* selector = nullptr;
+    TextureRectGetter* picker = nullptr;
+    ListBox* list = nullptr;
+};
+
+TEST_F(EditorPickers, TheSelectorChoosesTheReceiverKindAndThePickerItsPictureCell)
+{
+    OpenEditor();
+    ChooseTool(1);
+    for (int c = 1; c <= 6; ++c)
+        PressSquare(c, 3);
+    selector->highlighted = 2;
+    ChooseTool(7);
+    EXPECT_EQ(selector->highlighted, -1);
+
+    // The four 132-pixel pictures from (270, 235): the second is right of the first.
+    selector->MouseMove(Point(270 + 132 + 5, 235 + 5));
+    EXPECT_EQ(selector->highlighted, 1);
+    selector->MouseMove(Point(200, 200));
+    EXPECT_EQ(selector->highlighted, -1);
+    selector->MouseMove(Point(270 + 132 + 5, 235 + 5));
+    field->AcceptMessage(Message("GetRec"));
+    EXPECT_EQ(field->chosenReceiverKind, 1);
+
+    PressSquare(2, 2);
+    ASSERT_EQ(field->receivers.size(), 1u);
+    const EnergyReceiver& r = field->receivers[0];
+    EXPECT_EQ(r.width, 3);
+    EXPECT_EQ(r.height, 3);
+    EXPECT_EQ(r.u, 3);
+    EXPECT_EQ(r.v, 0);
+    EXPECT_EQ(field->chosenReceiverKind, -1);
+
+    // A press inside it readies the picker on the receivers' picture.
+    PressSquare(3, 3);
+    ASSERT_NE(picker->texture, nullptr);
+    EXPECT_EQ(picker->cellSize, 44);
+    // The 256-pixel picture centred on (300, 300): its top-left cell at
+    // (172, 427); cell (1, 2) counted from the top, dragged to (2, 3).
+    EXPECT_TRUE(picker->MouseDown(Point(172 + 44 + 5, 427 - 88 - 5)));
+    picker->MouseMove(Point(172 + 88 + 5, 427 - 132 - 5));
+    picker->MouseUp(Point(0, 0));
+    EXPECT_EQ(picker->selWidth, 2);
+    EXPECT_EQ(picker->selHeight, 2);
+    picker->MouseMove(Point(172 + 5, 427 - 5));  // no drag: nothing changes
+    EXPECT_EQ(picker->selWidth, 2);
+    EXPECT_FALSE(picker->MouseDown(Point(100, 100)));
+
+    picker->AcceptMessage(Message("RectGetterEnd"));
+    EXPECT_EQ(r.u, 1);
+    EXPECT_EQ(r.v, 2);
+    EXPECT_FLOAT_EQ(r.texLeft, 44.0f / 256);
+    EXPECT_FLOAT_EQ(r.texTop, 1 - 88.0f / 256);
+}
+
+TEST_F(EditorPickers, PickerDragNeverGoesAboveOrLeftOfItsStart)
+{
+    OpenEditor();
+    picker->AcceptMessage(Message("SetTexture", "#Receivers_1"));
+    picker->AcceptMessage(Message("SetSqSize", 44));
+    ASSERT_TRUE(picker->MouseDown(Point(172 + 88 + 5, 427 - 88 - 5)));
+    picker->MouseMove(Point(172 + 5, 427 - 5));
+    EXPECT_EQ(picker->selColumn, 2);
+    EXPECT_EQ(picker->selRow, 2);
+    EXPECT_EQ(picker->selWidth, 1);
+    EXPECT_EQ(picker->selHeight, 1);
+    // Without a field to answer, the end goes nowhere.
+    picker->AcceptMessage(Message("RectGetterEnd"));
+}
+
+TEST_F(EditorPickers, DecorationsArePlacedScaledMovedLayeredMirroredWrittenAndRemoved)
+{
+    AddTexture("Stone", 100, 51);
+    Write("SpisokRyushek.xml", R"(<Ryushki>
+        <StaticImage name="Rock" tab="1"><Texture name="Stone"/><Position x="10" y="10"/></StaticImage></Ryushki>)");
+    OpenEditor();
+    ChooseTool(1);
+    for (int c = 1; c <= 3; ++c)
+        PressSquare(c, 1);
+
+    // Nothing chosen in the list: nothing is placed.
+    field->AcceptMessage(Message("RyushkaSelected"));
+    EXPECT_TRUE(field->decorations.empty());
+
+    list->AcceptMessage(Message("Add", "Rock"));
+    list->AcceptMessage(Message("Set", "Rock"));
+    field->AcceptMessage(Message("RyushkaSelected"));
+    ASSERT_EQ(field->decorations.size(), 1u);
+    Ryushka* rock = field->decorations[0];
+    EXPECT_EQ(field->selectedDecoration, rock);
+    EXPECT_EQ(field->editorTool, 9);
+    // Centred in the 800 x 554 view.
+    EXPECT_EQ(rock->GetRect(), Rect(350, 252, 100, 51));
+    // The scale slider 20 pixels below it, a quarter along.
+    EXPECT_EQ(scaleSlider.x, 350);
+    EXPECT_EQ(scaleSlider.y, 252 + 44 - 20);
+    EXPECT_EQ(scaleSlider.length, 100);
+    EXPECT_EQ(scaleSlider.value, 25);
+
+    // The scale slider's end: ratio 1 gives 8.
+    Press(Point(450, 276));
+    EXPECT_EQ(rock->scale, 8.0f);
+    EXPECT_EQ(rock->angle, 0.0f);
+
+    // Pressed on it, it is dragged by the pointer's steps.
+    Press(Point(360, 300));
+    input.rightButton = false;
+    field->MouseDown(Point(360, 300));
+    field->MouseMove(Point(400, 290));
+    field->MouseUp(Point(400, 290));
+    EXPECT_EQ(rock->GetRect(), Rect(390, 242, 100, 51));
+
+    // Hovered, it takes a zLevel from the digits; "m" mirrors the selected one.
+    field->MouseMove(Point(420, 300));
+    EXPECT_EQ(field->toolHint, "Press keys 1..8 to select zLevel for ryushka");
+    field->AcceptMessage(Message("KeyPress", "51"));
+    EXPECT_EQ(rock->zLevel, -2);
+    field->AcceptMessage(Message("KeyPress", "109"));
+    EXPECT_TRUE(rock->xmirror);
+
+    ASSERT_TRUE(field->SaveLevel("Deco"));
+    field->LoadLevelForEdit("Deco");
+    field->cameraX = field->cameraY = 0;
+    ASSERT_EQ(field->decorations.size(), 1u);
+    rock = field->decorations[0];
+    EXPECT_EQ(rock->GetRect(), Rect(390, 242, 100, 51));
+    EXPECT_EQ(rock->zLevel, -2);
+    EXPECT_TRUE(rock->xmirror);
+    EXPECT_EQ(rock->scale, 8.0f);
+
+    ChooseTool(9);
+    Press(Point(420, 300), true);
+    EXPECT_TRUE(field->decorations.empty());
+    EXPECT_EQ(field->selectedDecoration, nullptr);
+}
+
+TEST_F(EditorPickers, ReceiverPictureComesFromTheFileChoice)
+{
+    OpenEditor();
+    std::vector<std::string> offered;
+    std::string answer;
+    platform::SetFileChoiceHook([&](const std::vector<std::string>& files) {
+        offered = files;
+        return answer;
+    });
+    std::filesystem::create_directories(folder_ + "/Textures/Fields");
+    Write("Textures/Fields/b.png", "not a picture");
+    Write("Textures/Fields/a.txt", "text");
+    const std::string before = field->receiverTextureName;
+
+    field->AcceptMessage(Message("ChangeReceiverTextureFile"));  // cancelled
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_NE(offered[0].find("b.png"), std::string::npos);
+    EXPECT_EQ(field->receiverTextureName, before);
+
+    answer = offered[0];
+    field->AcceptMessage(Message("ChangeReceiverTextureFile"));
+    EXPECT_EQ(field->receiverTextureName, before);
+    EXPECT_NE(LogText().find("не картинка"), std::string::npos);
+
+    // A picture from elsewhere is copied beside the level pictures.
+    answer = std::string(QV_SOURCE_DIR) + "/data/textures/Faerie/Pelvis.png";
+    field->AcceptMessage(Message("ChangeReceiverTextureFile"));
+    EXPECT_EQ(field->receiverTextureName, ".\\Textures\\Fields\\Pelvis.png");
+    EXPECT_TRUE(std::filesystem::exists(folder_ + "/Textures/Fields/Pelvis.png"));
+
+    // Outside the editor the choice is not offered.
+    offered.clear();
+    field->editorMode = false;
+    field->AcceptMessage(Message("ChangeReceiverTextureFile"));
+    EXPECT_TRUE(offered.empty());
 }
 
 }  // namespace
