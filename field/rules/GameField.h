@@ -106,9 +106,9 @@ struct BonusLogRecord {
     bool used = true;
 };
 
-// The layer of the level editor's widgets (file list, chip set, receiver
-// pictures, rectangle picker).
-constexpr const char* kEditorLayer = "EditorLayer";
+// The level editor's widget of that name (file list, chip set, receiver
+// pictures, rectangle picker) on one of the editor's layers; null without.
+Widget* FindEditorWidget(const std::string& name);
 constexpr int kEditorToolCount = 18;
 
 // One step of the end-of-level scene.

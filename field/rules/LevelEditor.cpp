@@ -40,11 +40,6 @@ const char* const kToolHints[kEditorToolCount] = {
 constexpr int kTimeBarX = 770, kTimeBarBottom = 60, kTimeBarLength = 500;
 constexpr float kTimeBarSeconds = 900;
 
-Widget* EditorWidget(const char* name)
-{
-    Layer* layer = GUI.getLayer(kEditorLayer);
-    return layer ? layer->getWidget(name) : nullptr;
-}
 
 // Cells of a receiver not yet given entry sides open to the left, the right
 // and the bottom (mask 7).
@@ -62,6 +57,15 @@ bool InView(const Point& p)
 }
 
 }  // namespace
+
+Widget* FindEditorWidget(const std::string& name)
+{
+    for (const char* layerName : {"EditorFiles", "EditorChips", "EditorReceivers", "EditorRectPicker"})
+        if (Layer* layer = GUI.getLayer(layerName))
+            if (Widget* w = layer->getWidget(name))
+                return w;
+    return nullptr;
+}
 
 const char* GameField::ToolHint(int tool)
 {
@@ -204,7 +208,7 @@ void GameField::SelectTool(int tool)
     editorTool = tool;
     switch (tool) {
     case 7:
-        if (Widget* w = EditorWidget("RecSelecter"))
+        if (Widget* w = FindEditorWidget("RecSelecter"))
             w->AcceptMessage(Message("Reset"));
         messageManager.putMessage(Message("RecSelecter"));
         break;
@@ -217,7 +221,7 @@ void GameField::SelectTool(int tool)
         messageManager.putMessage(Message("ShowEditorFileList"));
         break;
     case 11:
-        if (Widget* w = EditorWidget("ChipSelecter")) {
+        if (Widget* w = FindEditorWidget("ChipSelecter")) {
             w->AcceptMessage(Message("Clear"));
             for (int k = 0; k < chipKindCount; ++k)
                 w->AcceptMessage(Message("AddItem", chipKinds[k]));
@@ -410,7 +414,7 @@ void GameField::ApplyTool(int tool, int column, int row, const Point& point)
                 selectedReceiver = int(i);
         if (selectedReceiver >= 0) {
             EnergyReceiver& r = receivers[size_t(selectedReceiver)];
-            if (Widget* w = EditorWidget("TextureRectGetter")) {
+            if (Widget* w = FindEditorWidget("TextureRectGetter")) {
                 Message texture("SetTexture", receiverTextureName);
                 w->AcceptMessage(texture);
                 w->AcceptMessage(Message("SetSqSize", 44));
@@ -789,7 +793,7 @@ bool GameField::AcceptEditorMessage(const Message& m)
         return true;
     }
     if (editorMode && m.is("GetRec")) {
-        if (Widget* w = EditorWidget("RecSelecter"))
+        if (Widget* w = FindEditorWidget("RecSelecter"))
             chosenReceiverKind = w->QueryState(Message("GetRec")).intParam;
         return true;
     }
@@ -817,7 +821,7 @@ bool GameField::AcceptEditorMessage(const Message& m)
         return true;
     }
     if (m.is("GetColors")) {
-        if (Widget* w = EditorWidget("ChipSelecter")) {
+        if (Widget* w = FindEditorWidget("ChipSelecter")) {
             const int count = std::min(w->QueryState(Message("GetNumItems")).intParam, kChipKindLimit);
             chipKindCount = std::max(0, count);
             for (int i = 0; i < chipKindCount; ++i)

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/GUIManager.h"
-#include "engine/Layer.h"
 #include "engine/MessageManager.h"
 #include "field/rules/GameField.h"
 #include "foundation/Log.h"
@@ -218,8 +216,7 @@ std::vector<std::string> GameField::LevelNames() const
 
 void GameField::FillEditorFileList()
 {
-    Layer* layer = GUI.getLayer(kEditorLayer);
-    Widget* list = layer ? layer->getWidget("EditorFileList") : nullptr;
+    Widget* list = FindEditorWidget("EditorFileList");
     if (!list)
         return;
     list->AcceptMessage(Message("Clear"));

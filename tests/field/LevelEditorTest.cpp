@@ -511,15 +511,14 @@ protected:
         LevelEditor::SetUp();
         RegisterListTypes();
         RegisterFieldTypes();
-        Write("Editor.xml", R"(<Layers><Layer name="EditorLayer"><Controls>
-            <RecSelecter name="RecSelecter"/><TextureRectGetter name="TextureRectGetter"/></Controls></Layer>
+        Write("Editor.xml", R"(<Layers><Layer name="EditorReceivers"><Controls>
+            <RecSelecter name="RecSelecter"/></Controls></Layer>
+            <Layer name="EditorRectPicker"><Controls><TextureRectGetter name="TextureRectGetter"/></Controls></Layer>
             <Layer name="List"><Controls><ListBox name="EditorList" width="110" step="18" numOfItems="8">
             <position x="20" y="100"/><font normal="arial" active="arial"/></ListBox></Controls></Layer></Layers>)");
         GUI.LoadLayers("Editor.xml");
-        Layer* layer = GUI.getLayer("EditorLayer");
-        ASSERT_NE(layer, nullptr);
-        selector = dynamic_cast<RecSelecter*>(layer->getWidget("RecSelecter"));
-        picker = dynamic_cast<TextureRectGetter*>(layer->getWidget("TextureRectGetter"));
+        selector = dynamic_cast<RecSelecter*>(FindEditorWidget("RecSelecter"));
+        picker = dynamic_cast<TextureRectGetter*>(FindEditorWidget("TextureRectGetter"));
         list = dynamic_cast<ListBox*>(GUI.getLayer("List")->getWidget("EditorList"));
         ASSERT_NE(selector, nullptr);
         ASSERT_NE(picker, nullptr);
