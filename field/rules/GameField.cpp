@@ -101,6 +101,7 @@ GameField::~GameField()
     }
     ClearReceivers();
     ClearDecorations();
+    delete editPanelTexture;
     for (Texture*& t : energyFrames) {
         delete t;
         t = nullptr;

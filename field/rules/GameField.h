@@ -240,6 +240,15 @@ public:
     // The two sliders beside the selected decoration's rectangle.
     void PlaceDecorationSliders();
     void PlaceDecorationFromList();
+    // The editor's pictures: the toolbar and the debris ruler, looked up
+    // when the editor opens.
+    void LoadEditorPictures();
+    void DrawEditorArrowCells(int fc, int fr);
+    void DrawEditorFieldOverlays(int fc, int fr);
+    void DrawEditorScreenOverlays();
+    void DrawEditorSliders();
+    void DrawEditorTimeBar();
+    void DrawEditorStatistics();
     // The selected decoration's angle and scale from the two sliders.
     void ApplyDecorationSliders();
     void MoveSelectedDecoration(int dx, int dy);
@@ -460,6 +469,8 @@ public:
     int32_t pickedBonusColumn = -1, pickedBonusRow = -1;
     int32_t chosenReceiverKind = -1;
     Ryushka* selectedDecoration = nullptr;
+    Texture* editPanelTexture = nullptr;  // owned: a picture file
+    Texture* editLeftRightTexture = nullptr;
     int32_t hoveredDecoration = -1;
     int32_t zLevelHintsLeft = 3;
     float editorReceiverTime = 300;

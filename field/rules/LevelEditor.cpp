@@ -83,6 +83,7 @@ void GameField::RelinkGrid(bool rebuildBorders)
 
 void GameField::LoadLevelForEdit(const std::string& name)
 {
+    LoadEditorPictures();
     ClearDecorations();
     editorReceiverTime = 300;
     receiverTimeDragging = false;

@@ -80,6 +80,7 @@ void GameField::Draw()
     DrawChips(1);
     effects2.Draw();
     DrawChips(2);
+    DrawEditorArrowCells(fc, fr);
     if (squareExternsTexture)
         squareExternsTexture->Bind();
     for (const DeferredBonus& entry : deferredBonuses)
@@ -88,6 +89,7 @@ void GameField::Draw()
     effects3.Draw();
     DrawChainHighlight(chain);
     DrawChainArrows(1.0f, 5.0f, chain);
+    DrawEditorFieldOverlays(fc, fr);
     for (EnergyReceiver& r : receivers) {
         renderDevice.PushMatrix();
         renderDevice.Translate(Vec3(float(r.x * 44 + r.width * 44 / 2), float(r.y * 44 + r.height * 44 / 2), 0));
@@ -106,8 +108,10 @@ void GameField::Draw()
     effects4.Draw();
     DrawFirstLevelOverlay();
     DrawStartPointer();
+    DrawEditorStatistics();
     renderDevice.PopMatrix();
     renderDevice.SetMatrixMode(1);
+    DrawEditorSliders();
 
     DrawFirstLevelHelp();
     DrawMapScreen();
@@ -118,6 +122,7 @@ void GameField::Draw()
         fieldEffects.Draw();
     }
     DrawReceiverArrow();
+    DrawEditorScreenOverlays();
     if (screenDim) {
         renderDevice.EnableTexture(false);
         renderDevice.SetColor(Color(0, 0, 0, uint8_t(int(255 * std::min(1.0f, std::max(0.0f, screenDimAlpha))))));
@@ -132,6 +137,8 @@ void GameField::Draw()
         faerie.Draw();
     if (!editorMode)
         tooltip.Draw(1.0f);
+    else
+        DrawEditorTimeBar();
     renderDevice.ResetColor();
     renderDevice.PopMatrix();
 }

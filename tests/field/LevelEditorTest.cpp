@@ -707,3 +707,59 @@ TEST_F(EditorPickers, ReceiverPictureComesFromTheFileChoice)
 }
 
 }  // namespace
+
+namespace {
+
+// Whether some quad of the last frame covers exactly this rectangle (and,
+// when given, in this colour).
+bool DrewRect(const platform::RecordingDevice& rec, float x, float y, float w, float h, uint32_t colour = 0)
+{
+    for (const auto& d : rec.draws) {
+        if (d.vertices.size() < 4)
+            continue;
+        float x0 = d.vertices[0].x, x1 = x0, y0 = d.vertices[0].y, y1 = y0;
+        for (const auto& v : d.vertices) {
+            x0 = std::min(x0, v.x);
+            x1 = std::max(x1, v.x);
+            y0 = std::min(y0, v.y);
+            y1 = std::max(y1, v.y);
+        }
+        if (x0 == x && y0 == y && x1 - x0 == w && y1 - y0 == h && (!colour || d.vertices[0].color == colour))
+            return true;
+    }
+    return false;
+}
+
+TEST_F(LevelEditor, TheEditorDrawsItsToolbarTimeBarAndReceiverSides)
+{
+    AddTexture("EditLeftRight", 44, 20);
+    OpenEditor();
+    ChooseTool(1);
+    PressSquare(2, 2);
+    field->chosenReceiverKind = 0;
+    ChooseTool(7);
+    field->chosenReceiverKind = 0;
+    PressSquare(2, 2);
+    ASSERT_EQ(field->receivers.size(), 1u);
+
+    field->editorReceiverTime = 0;
+    rec->ClearLog();
+    field->Draw();
+    EXPECT_TRUE(DrewRect(*rec, 770, 60, 1, 500)) << "the time bar";
+    EXPECT_TRUE(DrewRect(*rec, 762, 56, 16, 8)) << "the knob at 0 s";
+    // A new receiver is open left, right and below: its top row shows red
+    // bars along the top edge.
+    EXPECT_TRUE(DrewRect(*rec, 2 * 44 + 4, 4 * 44 + 40, 36, 2, 0xFFFF0000u));
+    EXPECT_FALSE(DrewRect(*rec, 2 * 44 + 2, 2 * 44 + 4, 2, 36, 0xFFFF0000u));
+
+    field->editorReceiverTime = 900;
+    ChooseTool(16);
+    field->debrisLimit[3] = 2;
+    rec->ClearLog();
+    field->Draw();
+    EXPECT_TRUE(DrewRect(*rec, 762, 556, 16, 8)) << "the knob at 900 s";
+    EXPECT_TRUE(DrewRect(*rec, 3 * 44 + 2, 66, 40, 8800, 0x48FF0000u)) << "a column with a debris limit";
+    EXPECT_TRUE(DrewRect(*rec, 0, 0, 800, 44)) << "the toolbar";
+}
+
+}  // namespace
