@@ -7,18 +7,13 @@
 #include "foundation/ResourceManager.h"
 #include "foundation/Texture.h"
 
-namespace {
-
-// An outline of 1 pixel around a square of `size` at (x, y).
-void DrawOutline(int x, int y, int size, int thickness)
+void DrawRectOutline(const Rect& r)
 {
-    renderDevice.DrawRect(x, y, size, thickness);
-    renderDevice.DrawRect(x, y + size - thickness, size, thickness);
-    renderDevice.DrawRect(x, y, thickness, size);
-    renderDevice.DrawRect(x + size - thickness, y, thickness, size);
+    renderDevice.DrawRect(r.x, r.y, r.width, 1);
+    renderDevice.DrawRect(r.x, r.y + r.height - 1, r.width, 1);
+    renderDevice.DrawRect(r.x, r.y, 1, r.height);
+    renderDevice.DrawRect(r.x + r.width - 1, r.y, 1, r.height);
 }
-
-}  // namespace
 
 RecSelecter::RecSelecter(const std::string& name, const TiXmlElement*) : Widget(name)
 {
@@ -73,7 +68,7 @@ void RecSelecter::Draw()
     if (highlighted >= 0) {
         renderDevice.EnableTexture(false);
         renderDevice.SetColor(Color(0, 255, 0, 255));
-        DrawOutline(x + kCell * (highlighted % 2) - 1, y + kCell * (highlighted / 2) - 1, kCell + 2, 1);
+        DrawRectOutline(Rect(x + kCell * (highlighted % 2) - 1, y + kCell * (highlighted / 2) - 1, kCell + 2, kCell + 2));
         renderDevice.ResetColor();
     }
 }

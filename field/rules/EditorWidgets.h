@@ -11,6 +11,9 @@
 class Texture;
 class TiXmlElement;
 
+// A 1-pixel outline of the rectangle in the current colour (textures off).
+void DrawRectOutline(const Rect& r);
+
 class RecSelecter : public Widget {
 public:
     // The four pictures: 132 pixels each, two by two in a 512-pixel texture.

@@ -84,6 +84,13 @@ void GameField::RelinkGrid(bool rebuildBorders)
 void GameField::LoadLevelForEdit(const std::string& name)
 {
     LoadEditorPictures();
+    // A level still moving in, blocked for its start or ending would keep
+    // the editor from taking presses: its movements and delayed messages end
+    // here, and so does the block they would have lifted.
+    KillFieldControllers();
+    blockCount = 0;
+    startMoveRunning = levelComplete = levelLost = levelOver = false;
+    fieldAlpha = 1.0f;
     ClearDecorations();
     editorReceiverTime = 300;
     receiverTimeDragging = false;
@@ -112,6 +119,7 @@ void GameField::LoadLevelForEdit(const std::string& name)
     pointerIdleTime = 0;
     zLevelHintsLeft = 3;
     squareCopy = squares;
+    gameLog.Write("level " + name + " edit");
 }
 
 void GameField::SetReceiverPicture(EnergyReceiver& r) const
@@ -736,6 +744,7 @@ void GameField::ReturnToEditor()
         if (r.effects)
             r.effects->DetachAll();
     receiverActivating = false;
+    gameLog.Write("level " + levelName + " back in the editor");
 }
 
 bool GameField::HandleEditorKey(int key)

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "engine/Input.h"
+#include "field/rules/EditorWidgets.h"
 #include "field/rules/GameField.h"
 #include "field/rules/MiniSlider.h"
 #include "field/view/Ryushka.h"
@@ -23,14 +24,6 @@ const char* const kPanelPicture = "./Textures/Editor/EditPanel.png";
 void Box(int x, int y, int width, int height)
 {
     renderDevice.DrawRect(x, y, width, height);
-}
-
-void Outline(int x, int y, int width, int height)
-{
-    Box(x, y, width, 1);
-    Box(x, y + height - 1, width, 1);
-    Box(x, y, 1, height);
-    Box(x + width - 1, y, 1, height);
 }
 
 // The rays of a line bonus by kind: right, left, up, down, up-right,
@@ -71,7 +64,7 @@ void GameField::DrawEditorFieldOverlays(int fc, int fr)
     const Point pointer = input.getMousePos();
     if (editorTool == 7 && chosenReceiverKind >= 0) {
         renderDevice.EnableTexture(false);
-        Outline((pointer.x / 44 + fc) * 44 - 44, (pointer.y / 44 + fr - 2) * 44, 132, 132);
+        DrawRectOutline(Rect((pointer.x / 44 + fc) * 44 - 44, (pointer.y / 44 + fr - 2) * 44, 132, 132));
         renderDevice.EnableTexture(true);
     }
     const bool font = renderDevice.BindFont("arial") != nullptr;
@@ -108,7 +101,7 @@ void GameField::DrawEditorFieldOverlays(int fc, int fr)
     if (selectedDecoration) {
         const Rect r = selectedDecoration->GetRect();
         renderDevice.EnableTexture(false);
-        Outline(r.x, r.y, r.width, r.height);
+        DrawRectOutline(r);
         renderDevice.EnableTexture(true);
     }
     int column = -1, row = -1;
