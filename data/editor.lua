@@ -29,7 +29,10 @@ function OnEditorMessage(m)
                  RecSelecter = 'EditorReceivers', RunTextureRectGetter = 'EditorRectPicker'}
   for name, layer in pairs(shown) do
     if m:is(name) then
-      Screen:pushLayer(GUI:getLayer(layer))
+      -- A second request while the picker is up changes nothing.
+      if not Screen:isLayerOnScreen(layer) then
+        Screen:pushLayer(GUI:getLayer(layer))
+      end
       return true
     end
   end

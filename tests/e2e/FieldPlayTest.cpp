@@ -716,11 +716,28 @@ TEST_F(FieldPlay, TheEditorPaintsTriesAndSavesALevelThatPlaysAfterARestart)
     ASSERT_TRUE(RepeatUntil([&] { window_.Key("e"); }, [&](const e2e::Screenshot&) { return Count(Log(), " edit</") > 0; },
                             screens_ / "7-editor.png"))
         << Log();
-    window_.Click(10 * 44 + 22, 578);
-    ASSERT_TRUE(ClickUntil(50, 548, logged("level level_11 edit"), screens_ / "8-loaded.png"))
+    // The list's names, yellow on the editor's dark ground below the menu button.
+    const auto listed = [](const e2e::Screenshot& shot) {
+        int n = 0;
+        for (int y = 40; y < 120; ++y)
+            for (int x = 10; x < 300; ++x)
+                n += Red(shot.At(x, y)) > 180 && Green(shot.At(x, y)) > 160 && Blue(shot.At(x, y)) < 100;
+        return n > 40;
+    };
+    ASSERT_TRUE(ClickUntil(10 * 44 + 22, 578, listed,
+                           screens_ / "8-file-list.png"))
+        << "tool 10 did not show the file list\n"
+        << Log();
+    // Its Load button, under the names on the left.
+    ASSERT_TRUE(ClickUntil(65, 520, logged("level level_11 edit"), screens_ / "9-loaded.png"))
         << "the file list did not load level_11\n"
         << Log();
-    ASSERT_TRUE(RepeatUntil([&] { window_.Key("r"); }, logged("level level_11 test play"), screens_ / "9-plays.png"))
+    // A quick second click loads it from the list itself, which stays up:
+    // its Back button closes it.
+    if (listed(window_.Take(screens_ / "9-loaded.png")))
+        ASSERT_TRUE(ClickUntil(725, 520, [&](const e2e::Screenshot& shot) { return !listed(shot); },
+                               screens_ / "9-list-closed.png"));
+    ASSERT_TRUE(RepeatUntil([&] { window_.Key("r"); }, logged("level level_11 test play"), screens_ / "10-plays.png"))
         << Log();
     CloseWindow();
 }

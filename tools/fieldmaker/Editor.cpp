@@ -72,6 +72,7 @@ std::string Resources()
     return x.str();
 }
 
+// A button of the editors' look; y is its lower edge from the top of the screen.
 std::string Button(const char* name, int x, int y, const char* text)
 {
     std::ostringstream b;
@@ -93,8 +94,8 @@ std::string Layers()
          "     Script: editor.lua. -->\n"
          "<Layers>\n  <include>editor.lua</include>\n\n"
          "  <Layer name=\"EditorFiles\">\n    <Controls>\n      <EditorFileList name=\"EditorFileList\"/>\n"
-      << Button("Load", 20, 40, "Load") << Button("Save", 120, 40, "Save") << Button("Delete", 220, 40, "Delete")
-      << Button("Return", 680, 40, "Back")
+      << Button("Load", 20, 530, "Load") << Button("Save", 120, 530, "Save") << Button("Delete", 220, 530, "Delete")
+      << Button("Return", 680, 530, "Back")
       << "    </Controls>\n    <Script>OnEditorFiles</Script>\n  </Layer>\n\n"
          "  <Layer name=\"ConfirmRewriteLevel\">\n    <Controls>\n"
          "      <Text name=\"ConfirmText\">\n        <position x=\"280\" y=\"330\"/>\n"
@@ -108,7 +109,7 @@ std::string Layers()
          "    </Controls>\n    <Script>OnEditorReceivers</Script>\n  </Layer>\n\n"
          "  <Layer name=\"EditorRectPicker\">\n    <Controls>\n"
          "      <TextureRectGetter name=\"TextureRectGetter\"/>\n"
-      << Button("Ok", 250, 10, "OK") << Button("File", 370, 10, "Picture...")
+      << Button("Ok", 250, 595, "OK") << Button("File", 370, 595, "Picture...")
       << "    </Controls>\n    <Script>OnEditorRectPicker</Script>\n  </Layer>\n</Layers>\n";
     return x.str();
 }
@@ -144,7 +145,10 @@ function OnEditorMessage(m)
                  RecSelecter = 'EditorReceivers', RunTextureRectGetter = 'EditorRectPicker'}
   for name, layer in pairs(shown) do
     if m:is(name) then
-      Screen:pushLayer(GUI:getLayer(layer))
+      -- A second request while the picker is up changes nothing.
+      if not Screen:isLayerOnScreen(layer) then
+        Screen:pushLayer(GUI:getLayer(layer))
+      end
       return true
     end
   end
