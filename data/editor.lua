@@ -29,10 +29,7 @@ function OnEditorMessage(m)
                  RecSelecter = 'EditorReceivers', RunTextureRectGetter = 'EditorRectPicker'}
   for name, layer in pairs(shown) do
     if m:is(name) then
-      -- A second request while the picker is up changes nothing.
-      if not Screen:isLayerOnScreen(layer) then
-        Screen:pushLayer(GUI:getLayer(layer))
-      end
+      Screen:pushLayer(GUI:getLayer(layer))
       return true
     end
   end

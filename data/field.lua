@@ -38,6 +38,10 @@ function OnGameLayer(m)
     end
     if m:is('Menu', 'press') or m:is('ExitGame') then
         LeaveLevel()
+    elseif m:is('Map', 'press') then
+        TellField('ShowMap')
+    elseif m:is('CloseMap', 'press') then
+        TellField('HideMap')
     elseif m:is('RestartLevel') then
         TellField('RestartLevel')
     elseif m:is('CompleteLevelCrossToBooks') then

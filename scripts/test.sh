@@ -20,9 +20,9 @@ set +e
 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" ctest --output-on-failure -j "$jobs" --timeout 600
 rc=$?
 set -e
-# Every file reader gets a few seconds of fuzzing on its seeds, and the game
-# a minute of random input; the long runs are for people (scripts/fuzz.sh,
-# scripts/monkey.sh).
-"$root/scripts/fuzz.sh" "${QV_CI_FUZZ_SECONDS:-5}" || rc=1
+# Every file reader's seeds and kept inputs run in the suite above (the
+# robustness tests); fuzzing itself takes a build of its own and is for
+# people (scripts/fuzz.sh). The game gets a minute of random input
+# (scripts/monkey.sh for longer runs).
 "$root/scripts/monkey.sh" 1 || rc=1
 exit $rc

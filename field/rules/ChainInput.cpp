@@ -88,6 +88,7 @@ bool GameField::MouseDown(const Point& point)
         soundSystem.PlaySample("ClickBonus");
         return true;
     }
+    PokeCreatures(point);
     if (!InsideView(point))
         return true;
     int column = 0, row = 0;

@@ -284,6 +284,7 @@ void GameField::HandleCheatKey(int key)
             ClearDecorations();
         const int next = ((styleIndex < 0 ? 0 : styleIndex) + (key == -33 ? 1 : -1) + kStyleCount) % kStyleCount;
         LoadStyleVisuals(next);
+        gameLog.Write("Стиль поля " + IntToString(next) + ": " + styles[next].name);
     }
 }
 

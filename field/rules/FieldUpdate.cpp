@@ -105,6 +105,7 @@ void GameField::Update(float dt)
 
     bool allStill = true;
     SquarePass(dt, allStill, refillColumns_, bonusQueue_);
+    UpdateBonusTargeting();
     UpdateFirstLevelDemo(dt);
     UpdateChain(dt);
     if (allStill) {

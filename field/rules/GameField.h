@@ -32,6 +32,7 @@
 #include "widgets/PanelButton.h"
 
 class FieldController;
+class FieldCreature;
 class ParticleEffect;
 struct EndSceneParts;
 struct EndScenePartsDeleter {
@@ -247,8 +248,6 @@ public:
     void DrawEditorFieldOverlays(int fc, int fr);
     void DrawEditorScreenOverlays();
     void DrawEditorSliders();
-    void DrawEditorTimeBar();
-    void DrawEditorStatistics();
     // The selected decoration's angle and scale from the two sliders.
     void ApplyDecorationSliders();
     void MoveSelectedDecoration(int dx, int dy);
@@ -414,12 +413,17 @@ public:
     void ResetReceiverArrow();
     template <class T>
     static float FindSplineParameter(const SplinePath<T>& spline, float value);
+    // The field's own arrow, while it is shown; the first-level help box
+    // shows one of its own with the At form.
     void DrawReceiverArrow();
+    void DrawReceiverArrowAt(float x, float y, float angle, float alpha);
     void DrawReceiverActivation();
     void BuildPauseMap();
     void BuildMap();
     void DrawMapScreen();
     void DrawDisplay();
+    void DrawEditorStatistics();
+    void DrawEditorTimeBar();
     void UpdateBubbles(float dt);
     void ClearDecorations();
     // The decorations of a level's `Ryushki` element (none without one).
@@ -446,6 +450,54 @@ public:
     void PutScriptMessage(const Message& message);
     void FlushScriptMessages();
     void UpdateStyleAmbience(float dt);
+
+    // --- Style ambience, display, map, tool targeting (field/view) --------------
+    enum class StyleKind { Plain, Air, Water, DeepWater };
+    StyleKind CurrentStyleKind() const;
+    void MakeCreatures();
+    void LoadStyleAmbience(const std::string& styleName);
+    void LoadCausticFrames(const std::string& path);
+    // A press on the field (screen point) speeds up the creatures near it.
+    void PokeCreatures(const Point& point);
+    struct GaugeBubble {
+        float x = 0, y = 0, z = 0;
+        int32_t size = 2;
+        float wobble = 0, wobbleSpeed = 0;
+        float angle = 0, angleSpeed = 0;
+        float riseSpeed = 0;
+        float alpha = 1;
+    };
+    void InitBubbles();
+    void ResetBubble(GaugeBubble& bubble);
+    // The share of the level's time left below which the gauge glows red.
+    float GaugeWarningThreshold() const;
+    float GaugeShare() const;
+    void DrawTimeGauge(float share);
+    void DrawBonusPanel();
+    void DrawSwapFrames();
+    void DrawTextureWipe(Texture* texture, float reveal, int alpha, int x, int y);
+    // The book the display shows: the level's own, within the four books.
+    int DisplayBook() const;
+    struct MapQuad {
+        int32_t left = 0, right = 0, bottom = 0, top = 0;
+        float uL = 0, uR = 0, vB = 0, vT = 0;
+    };
+    struct MapGeometry {
+        int columns = 0, rows = 0;
+        float scale = 0, cell = 0, x0 = 0, y0 = 0;
+    };
+    MapGeometry ComputeMapGeometry() const;
+    MapGeometry ComputeMapGeometry(int panelX, int panelY) const;
+    void CoverMap(const MapGeometry& geometry, std::vector<uint8_t>& occupied, std::vector<MapQuad>& out,
+                  bool screenUV);
+    void DrawMapContents(int panelX, int panelY);
+    void DrawMapQuads(const std::vector<MapQuad>& quads);
+    // 0 up, 1 right, 2 down, 3 left: the source's neighbour nearest the receiver.
+    int MapSourceDirection() const;
+    void UpdateBonusTargeting();
+    void UpdateBonusTargeting(const Point& pointer);
+    // The square under a screen point (y up), past the field's edges included.
+    void PointerSquare(const Point& pointer, int& column, int& row) const;
 
     // =========================================================================
     // State
@@ -666,6 +718,7 @@ public:
     float arrowAlpha = 0, arrowDirection = -1;
     float arrowX = -1000, arrowY = -1000, arrowAngle = 0;
     bool arrowMoving = false;
+    bool arrowShown = false;
     bool arrowTipPointing = false;  // a first-time tip points at the receiver
     std::vector<Vec3> arrowHistory;
     float arrowSampleTimer = 0;
@@ -706,6 +759,36 @@ public:
     EffectList effects1, effects2, effects3, effects4;
     EffectList fieldEffects;
 
+    // Style ambience
+    struct CreatureDeleter {
+        void operator()(FieldCreature* creature) const;
+    };
+    std::vector<std::unique_ptr<FieldCreature, CreatureDeleter>> creatures;
+    std::vector<FieldCreature*> creatureOrder;  // reused each frame for the depth sort
+    std::array<std::unique_ptr<Texture>, 32> causticFrames;
+    EffectList backgroundEffects;
+    float parallaxX = 0, parallaxY = 0;
+    float accentTimer = 0;
+    bool accentBlocked = false;
+    bool editorBackground = false;
+    float bubbleTime = 0;
+
+    // Display, time gauge, map
+    std::string levelGroupName, levelNumberText, scoreLabel, scoreText;
+    int32_t scoreTextValue = -1;
+    std::string mapTitle;  // the map's heading, made with the level texts
+    Texture *panelDown = nullptr, *panelUp = nullptr, *panelLeft = nullptr, *panelRight = nullptr;
+    Texture *gaugeTube = nullptr, *gaugeFill = nullptr, *gaugeBubble = nullptr, *gaugeSurface = nullptr;
+    Texture *gaugeGlow = nullptr, *gaugeFrame = nullptr;
+    std::vector<GaugeBubble> gaugeBubbles;
+    float displayedShare = 0, warningPhase = 0;
+    Texture *receiverTreeGlow = nullptr, *receiverWaterfall = nullptr;
+    std::array<Texture*, 5> receiverTree{};
+    Texture *mapTexture = nullptr, *mapEarth = nullptr, *mapScope = nullptr, *mapSymbols = nullptr,
+            *mapImages = nullptr;
+    Texture* receiverArrowTexture = nullptr;
+    std::vector<MapQuad> mapGround, mapEnergy, mapBorder;
+
 private:
     void HandleCheatKey(int key);
     void SquarePass(float dt, bool& allStill, std::array<uint8_t, kMaxFieldSize>& refill,
@@ -718,6 +801,7 @@ private:
     void ReadLevelLayout(const TiXmlElement* level, int book);
     void ReadReceivers(const TiXmlElement* level, int book);
     void LoadFieldTextures();
+    void LoadDisplayTextures();
     void LoadEnergyFrames();
     void DrawEarthLayers(int fc, int fr, int nc, int nr);
     void DrawEdgeCorners(int fc, int fr);
@@ -735,6 +819,11 @@ extern GameField* gameField;
 // Texture coordinates of 44-pixel cell k of an atlas (counted row by row
 // from the top-left), inset by `inset` pixels on every side.
 void GetCellUV(const Texture& texture, int k, int inset, float& left, float& right, float& bottom, float& top);
+
+// Rings and lines of "#FramePiece" sprites that point out squares.
+void DrawDottedFrame(float centreX, float centreY, float radius, float time);
+void DrawDottedLine(int x0, int y0, int x1, int y1, float time);
+void DrawDottedPolygon(const std::vector<Point>& points, float time);
 
 // One log line, the first time a part of the game that is not built yet is asked for.
 void LogMissingPart(const char* what);

@@ -30,6 +30,7 @@ void GameField::ResetReceiverArrow()
     arrowX = arrowY = -1000;
     arrowAngle = 0;
     arrowMoving = false;
+    arrowShown = true;
     arrowHistory.clear();
     arrowSampleTimer = 0;
     arrowPathX = SplinePath<float>();

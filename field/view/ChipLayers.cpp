@@ -403,6 +403,11 @@ void GameField::DrawFirstLevelHelp()
     if (!text)
         return;
     const int w = text->width, h = text->height;
+    // The box points at the field with an arrow of its own, which comes and
+    // goes with the box; the field's arrow stays hidden for the level.
+    DrawReceiverArrowAt(float(725 - w / 2 + 10), 403, -1.3962634f, e);
+    arrowShown = false;
+    arrowAlpha = 0;
     const float a = helpState == 1 ? helpAppearCurve.getGlobalFrame(helpProgress)
                     : helpState == 3 ? helpAppearCurve.getGlobalFrame(1 - helpProgress)
                                      : 1.0f;

@@ -80,6 +80,7 @@ void GameField::Draw()
     DrawChips(1);
     effects2.Draw();
     DrawChips(2);
+    DrawSwapFrames();
     DrawEditorArrowCells(fc, fr);
     if (squareExternsTexture)
         squareExternsTexture->Bind();

@@ -3,7 +3,9 @@
 // every level uses, looked up when the field is built.
 #include <algorithm>
 
+#include "engine/GUIManager.h"
 #include "field/rules/GameField.h"
+#include "field/view/FieldCreature.h"
 #include "foundation/RenderDevice.h"
 #include "foundation/ResourceManager.h"
 #include "foundation/Texture.h"
@@ -37,6 +39,42 @@ void GameField::LoadFieldTextures()
     rayTexture = resourceManager.GetTexture(".\\textures\\particles\\ray.png", true);
     ringTexture = resourceManager.GetTexture(".\\textures\\particles\\ring.jpg", true);
     pointerTexture = resourceManager.GetTexture(".\\textures\\cur_normal.png", false);
+    LoadDisplayTextures();
+}
+
+void GameField::LoadDisplayTextures()
+{
+    panelDown = Lookup("PanelDown");
+    panelUp = Lookup("PanelUp");
+    panelLeft = Lookup("PanelLeft");
+    panelRight = Lookup("PanelRight");
+    gaugeTube = Lookup("Probirka");
+    gaugeFill = Lookup("ProbFill");
+    gaugeBubble = Lookup("Bubble");
+    gaugeSurface = Lookup("ProbUp");
+    gaugeGlow = Lookup("ProbFillBlur");
+    gaugeFrame = Lookup("ProbRamka");
+    receiverTreeGlow = Lookup("RecTreeGlow");
+    receiverWaterfall = Lookup("RecWaterFall");
+    receiverArrowTexture = Lookup("RecArrow");
+    for (int i = 0; i < 5; ++i)
+        receiverTree[size_t(i)] = Lookup("RecTree" + IntToString(i + 1));
+    mapTexture = Lookup("Map");
+    mapEarth = Lookup("MapEarth");
+    mapScope = Lookup("MapScope");
+    mapSymbols = Lookup("MapSymbols");
+    mapImages = Lookup("MapImages");
+    scoreLabel = getGlobalString("Score");
+    // The map button sits in the display's top strip; the close button in
+    // the map panel's top-right corner.
+    fieldButtons.Append(new PanelButton("Map", this, 760, 575, Lookup("GameMapNormal"), Lookup("GameMapActive"),
+                                        Lookup("GameMapPressed")));
+    const int mapWidth = mapTexture ? mapTexture->pictureWidth : 0;
+    const int mapHeight = mapTexture ? mapTexture->pictureHeight : 0;
+    mapButtons.Append(new PanelButton("CloseMap", this, mapWidth - 40, mapHeight - 40, Lookup("MapCloseNormal"),
+                                      Lookup("MapCloseActive"), Lookup("MapClosePressed")));
+    InitBubbles();
+    MakeCreatures();
 }
 
 void GameField::LoadChipTextures()
@@ -70,13 +108,7 @@ void GameField::LoadStyleVisuals(int s)
         style.wallTiles->clamp = 0;
     const std::string& bottom = fs.texture[kBgBottom];
     style.earthPieces = bottom.size() >= 2 ? Lookup("Pieces" + bottom.substr(bottom.size() - 2)) : nullptr;
-    ReleaseStyleTextures();
-}
-
-void GameField::ReleaseStyleTextures()
-{
-    // The water styles' caustic frames belong to the style ambience, which
-    // owns no frames yet.
+    LoadStyleAmbience(fs.name);
 }
 
 void GameField::ChooseEnergyColors()
@@ -104,15 +136,4 @@ void GameField::ChooseEnergyColors()
         };
         style.energyRamp[size_t(i)] = Color(value(0), value(1), value(2), 255);
     }
-}
-
-void GameField::DrawStyleBackground(float p)
-{
-    if (editorMode || !style.background)
-        return;
-    const float u0 = p * cameraX / 256.0f, u1 = (800 + p * cameraX) / 256.0f;
-    const float v0 = p * cameraY / 256.0f, v1 = (554 + p * cameraY) / 256.0f;
-    style.background->Bind();
-    renderDevice.ResetColor();
-    renderDevice.DrawQuad(Rect(0, kViewBottom, kViewWidth, kViewHeight), u0, u1, v0, v1);
 }

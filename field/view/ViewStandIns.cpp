@@ -1,8 +1,8 @@
 // Parts of the field's presentation that are not in the game yet: the tips
-// and tutorials, the first-level demonstration, the style's ambience. Each
-// entry point is the one place where its part will go. Until then most do
-// nothing (saying so once in the log); the first-level tip keeps the game
-// going in its simplest form.
+// and tutorials and the first-level demonstration. Each entry point is the
+// one place where its part will go. Until then most do nothing (saying so
+// once in the log); the first-level tip keeps the game going in its
+// simplest form.
 #include <set>
 #include <string>
 
@@ -73,29 +73,9 @@ void GameField::ShowLevelStartFairy()
     debrisTipWaiting = false;
 }
 
-void GameField::PrepareLevelStartDisplay() { LogMissingPart("field display"); }
-
 void GameField::SetupFirstLevelDemo() { LogMissingPart("first-level demonstration"); }
 
 void GameField::UpdateFirstLevelDemo(float) {}
 
 void GameField::DrawFirstLevelOverlay() {}
 
-void GameField::UpdateSourceAccent(float) {}
-
-void GameField::DrawReceiverArrow() {}
-
-void GameField::DrawReceiverActivation() {}
-
-void GameField::BuildPauseMap() { LogMissingPart("overview map"); }
-
-void GameField::BuildMap() {}
-
-void GameField::DrawMapScreen() {}
-
-void GameField::DrawDisplay() {}
-
-void GameField::UpdateBubbles(float) {}
-
-
-void GameField::UpdateStyleAmbience(float) {}

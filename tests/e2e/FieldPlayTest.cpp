@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -496,7 +497,7 @@ TEST_F(FieldPlay, AFieldWithoutAChainIsDealtAnewAndAnIdlePlayerSeesTheChainPulse
     // The pointer leaves the shelf's start button, which lies over the row.
     e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
     bool banner = false;
-    for (int tries = 0; tries < 30 && !banner; ++tries) {
+    for (int tries = 0; tries < 30; ++tries) {
         Board board;
         ASSERT_NO_FATAL_FAILURE(board = StillBoard("2-board-" + std::to_string(tries) + ".png", row));
         const std::vector<Cell> chain = chainIn(board);
@@ -504,9 +505,17 @@ TEST_F(FieldPlay, AFieldWithoutAChainIsDealtAnewAndAnIdlePlayerSeesTheChainPulse
             Drag(chain);
             continue;
         }
-        window_.Click(frame_.CentreX(1), frame_.CentreY(1));
-        e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
-        banner = window_.WaitFor(ShowsBanner, screens_ / "3-no-moves-banner.png", 10);
+        // A press during the level's opening movement is refused, so the
+        // stone is pressed again until play starts; the banner comes once
+        // the energy has settled, however long that takes.
+        const int stoneX = frame_.CentreX(1), stoneY = frame_.CentreY(1);
+        banner = static_cast<bool>(RepeatUntil(
+            [&] {
+                window_.Click(stoneX, stoneY);
+                e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
+            },
+            ShowsBanner, screens_ / "3-no-moves-banner.png"));
+        break;
     }
     ASSERT_TRUE(banner) << "no banner over a field without a chain\n" << Log();
     // The new deal holds a chain: three like chips side by side.
@@ -527,18 +536,21 @@ TEST_F(FieldPlay, AFieldWithoutAChainIsDealtAnewAndAnIdlePlayerSeesTheChainPulse
         },
         screens_ / "4-dealt-anew.png", kPatience))
         << Log();
-    // Left alone, the player is shown that chain: its chips pulse brighter.
-    std::vector<int> base;
+    // Left alone, the player is shown that chain: its chips pulse brighter
+    // than they are unlit. The first screenshot may already show the hint
+    // (a slow machine takes its time to find the new deal), so each chip's
+    // unlit brightness is the least seen so far.
+    std::vector<int> unlit;
     ASSERT_TRUE(window_.WaitFor(
         [&](const e2e::Screenshot& s) {
-            if (base.empty()) {
-                for (const Cell& c : chain)
-                    base.push_back(Brightness(s, frame_, c.first, c.second));
-                return false;
-            }
             int brighter = 0;
-            for (size_t i = 0; i < chain.size(); ++i)
-                brighter += Brightness(s, frame_, chain[i].first, chain[i].second) > base[i] + 6;
+            for (size_t i = 0; i < chain.size(); ++i) {
+                const int now = Brightness(s, frame_, chain[i].first, chain[i].second);
+                if (unlit.size() <= i)
+                    unlit.push_back(now);
+                unlit[i] = std::min(unlit[i], now);
+                brighter += now > unlit[i] + 6;
+            }
             return brighter >= 2;
         },
         screens_ / "5-move-hint.png", kPatience))
@@ -580,10 +592,11 @@ TEST_F(FieldPlay, DecorationsStandAroundTheLevelAndTheCavesEyesFollowThePointer)
     SeedPlayer(1);
     ASSERT_NO_FATAL_FAILURE(OpenLevel("1"));
     e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
-    // A point of each decoration that nothing covers, with its colour in
-    // the ground book's look (window pixels; the field's camera comes to
-    // rest with the cave's eyes at (80, 292)). The turtle swims unseen for
-    // most of its pass and is not looked for.
+    // A point of each decoration that nothing covers (the display's panels
+    // and time gauge hide the screen's edges), with its colour in the
+    // ground book's look (window pixels; the field's camera comes to rest
+    // with the cave's eyes at (80, 292)). The turtle swims unseen for most
+    // of its pass and is not looked for.
     struct Place {
         const char* what;
         int x, y;
@@ -592,10 +605,10 @@ TEST_F(FieldPlay, DecorationsStandAroundTheLevelAndTheCavesEyesFollowThePointer)
     const Place places[] = {
         {"cave rock", 30, 210, 133, 111, 88},  {"cave mouth", 60, 330, 20, 16, 14},
         {"lava rock", 60, 500, 71, 59, 47},    {"rock", 531, 520, 110, 92, 73},
-        {"tree trunk", 25, 190, 112, 74, 44},  {"lamp light", 203, 5, 251, 232, 154},
+        {"tree trunk", 25, 190, 112, 74, 44},  {"lamp light", 203, 21, 251, 232, 154},
         {"torch", 455, 60, 110, 70, 36},       {"owl's bush", 650, 520, 64, 156, 52},
         {"shell", 215, 528, 235, 185, 132},    {"banner", 300, 30, 214, 170, 64},
-        {"floating leaf", 775, 237, 186, 148, 56},
+        {"floating leaf", 749, 237, 186, 148, 56},
     };
     auto near = [](uint32_t p, const Place& at) {
         return std::abs(Red(p) - at.r) < 30 && std::abs(Green(p) - at.g) < 30 && std::abs(Blue(p) - at.b) < 30;

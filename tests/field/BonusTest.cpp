@@ -30,8 +30,9 @@ TEST_F(Bonus, ARayStopsAtTheFieldsEdgeAndBreaksTheSquaresItVisits)
     Run(2.0f);
     const int expected[8] = {1, 1, 0, 0, 0, -1, 0, 0};
     for (int c = 0; c < 8; ++c) {
-        if (expected[c] >= 0)
+        if (expected[c] >= 0) {
             EXPECT_EQ(At(c, 1).earthLevel, expected[c]) << "column " << c;
+        }
     }
     EXPECT_EQ(At(5, 1).bonusKind, -1);
     EXPECT_EQ(At(5, 1).fixed, 0) << "a fired bonus square takes chips like any other";

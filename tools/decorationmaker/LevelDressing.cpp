@@ -50,12 +50,12 @@ std::vector<std::string> Dressing(int index, const Layout& l)
         out.push_back(Decoration("LavaImage", book, "LavaRock", 90, 66, -2));
         out.push_back(Decoration("StaticImage", book, "Rock", 520, 28, -4));
         out.push_back(Decoration("TreeImage", book, "Tree", 14, 400, 1));
-        out.push_back(Decoration("LampImage", book, "Lamp", 200, 535, 1));
+        out.push_back(Decoration("LampImage", book, "Lamp", 200, 519, 1));
         out.push_back(Decoration("EffectsStaticImage", book, "Torch", 450, 500, 1));
         out.push_back(Decoration("AnimalEyes", book, "Owl", 680, 60, 1));
         out.push_back(Decoration("TestRyushka", book, "Shell", 212, 26, 2));
         out.push_back(Decoration("FlagImage", book, "Banner", 320, 540, 2));
-        out.push_back(Decoration("FlyImage", book, "Leaf", 771, 300, 3));
+        out.push_back(Decoration("FlyImage", book, "Leaf", 745, 300, 3));
         out.push_back(Decoration("Turtle", book, "Turtle", 400, 250, 4));
         return out;
     }

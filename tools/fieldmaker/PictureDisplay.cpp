@@ -237,6 +237,65 @@ Canvas Parchment(int w, int h, uint32_t seed)
     return c;
 }
 
+// ---------------------------------------------------------------- map
+
+// The overview map's panel: parchment in a dark wooden frame.
+Canvas MapPanel()
+{
+    Canvas c = Parchment(560, 512, 1);
+    c.Fill(Except(Box(0, 0, 560, 512), Box(10, 10, 550, 502)), Colour(92, 60, 34));
+    return c;
+}
+
+// The map's ground: green meadow under the map's squares.
+Canvas MapEarth()
+{
+    Canvas c(128, 128);
+    Paint(c, [](float x, float y) {
+        return Mix(Colour(70, 120, 60), Colour(120, 160, 80), TileNoise(x / 8, y / 8, 16, 7));
+    });
+    return c;
+}
+
+// The map's border: every 32-pixel tile a dark corner post.
+Canvas MapScope()
+{
+    Canvas c(256, 256);
+    for (int n = 0; n < 64; ++n) {
+        const float cx = float(n % 8) * 32 + 16, cy = 256 - float(n / 8) * 32 - 16;
+        c.Fill(Circle(cx, cy, 7), Colour(80, 50, 30));
+    }
+    return c;
+}
+
+// The source arrow (bottom-left quarter, pointing up) and the receivers'
+// symbols of the four books along the top half.
+Canvas MapSymbols()
+{
+    Canvas c(256, 128);
+    c.Fill(Polygon({32, 60, 54, 24, 40, 24, 40, 4, 24, 4, 24, 24, 10, 24}), Colour(250, 230, 60));
+    const Rgba books[4] = {Colour(60, 200, 80), Colour(230, 70, 40), Colour(235, 240, 255), Colour(50, 120, 230)};
+    for (int b = 0; b < 4; ++b) {
+        c.Fill(Circle(float(b) * 64 + 32, 96, 26), Colour(40, 30, 20));
+        c.Fill(Circle(float(b) * 64 + 32, 96, 21), books[b]);
+    }
+    return c;
+}
+
+// The four books' pictures in a 2 x 2 atlas: earth, fire (bottom row), air, water.
+Canvas MapImages()
+{
+    Canvas c(256, 256);
+    const Rgba books[4] = {Colour(60, 150, 70), Colour(200, 70, 40), Colour(210, 220, 240), Colour(50, 110, 210)};
+    for (int b = 0; b < 4; ++b) {
+        const float x = float(b % 2) * 128, y = float(b / 2) * 128;
+        c.Fill(RoundRect(x + 16, y + 10, x + 112, y + 118, 8), Tint(books[b], 0.6f));
+        c.Fill(RoundRect(x + 24, y + 10, x + 112, y + 118, 6), books[b]);
+        c.Fill(Box(x + 24, y + 60, x + 112, y + 66), Colour(240, 210, 120));
+    }
+    return c;
+}
+
 Canvas Glow(int size, Rgba colour)
 {
     Canvas c(size, size);
@@ -518,11 +577,11 @@ std::vector<Picture> DisplayPictures(const std::string& facePath)
         pictures.push_back({"FieldMenu" + s, folder + "menu_" + lower + ".png", "Field", [state] { return MenuTab(state); }});
     }
     const std::vector<Picture> rest = {
-        {"Map", folder + "map.png", "Field", [] { return Parchment(256, 256, 1); }},
-        {"MapEarth", folder + "map_earth.png", "Field", [] { return Parchment(128, 128, 2); }},
-        {"MapScope", folder + "map_scope.png", "Field", [] { return Parchment(128, 128, 3); }},
-        {"MapImages", folder + "map_images.png", "Field", [] { return Parchment(256, 256, 4); }},
-        {"MapSymbols", folder + "map_symbols.png", "Field", [] { return Parchment(256, 64, 5); }},
+        {"Map", folder + "map.png", "Field", MapPanel},
+        {"MapEarth", folder + "map_earth.png", "Field", MapEarth},
+        {"MapScope", folder + "map_scope.png", "Field", MapScope},
+        {"MapImages", folder + "map_images.png", "Field", MapImages},
+        {"MapSymbols", folder + "map_symbols.png", "Field", MapSymbols},
         {"LightBall", folder + "light_ball.png", "Field", [] { return Glow(64, Colour(255, 250, 210)); }},
         {"Receivers_1", folder + "receivers.png", "Field", Receivers},
         {"ReceiversSymbols", folder + "receiver_symbols.png", "Field", Symbols},
