@@ -88,6 +88,9 @@ void GameField::LoadLevelForEdit(const std::string& name)
     // the editor from taking presses: its movements and delayed messages end
     // here, and so does the block they would have lifted.
     KillFieldControllers();
+    // The energy of the level left behind points into its squares, which
+    // the load replaces.
+    ResetEnergyPool();
     blockCount = 0;
     startMoveRunning = levelComplete = levelLost = levelOver = false;
     fieldAlpha = 1.0f;
@@ -737,6 +740,8 @@ void GameField::ReturnToEditor()
     }
     squareGrid.fill(&sentinel);
     squares = squareCopy;
+    // The energy of the test play pointed into the squares just replaced.
+    ResetEnergyPool();
     RelinkGrid(false);
     DealLevelChips();
     BuildBorderTiles();

@@ -763,3 +763,27 @@ TEST_F(LevelEditor, TheEditorDrawsItsToolbarTimeBarAndReceiverSides)
 }
 
 }  // namespace
+
+namespace {
+
+// The editor opened on a level whose energy is flowing: the energy of the
+// squares the load replaces goes with them.
+TEST_F(LevelEditor, OpeningTheEditorDuringPlayDropsTheFlowingEnergy)
+{
+    LevelSpec plan;
+    plan.lines = {"000", "e00"};
+    Start(plan);
+    field->At(field->energySourceColumn, field->energySourceRow)->earthLevel = 0;
+    field->ResetEnergy(true);
+    field->SpawnEnergyCell(15, 5, 300);
+    field->UpdateEnergy(0.1f);
+    ASSERT_GT(field->energyLiveCount, 0);
+
+    field->AcceptMessage(Message("LoadLevelForEdit", plan.name));
+    EXPECT_TRUE(field->editorMode);
+    EXPECT_EQ(field->energyLiveCount, 0);
+    Frame();
+    Frame();
+}
+
+}  // namespace
