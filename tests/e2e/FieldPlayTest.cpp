@@ -684,8 +684,8 @@ TEST_F(FieldPlay, DecorationsStandAroundTheLevelAndTheCavesEyesFollowThePointer)
 // The level editor, with the cheats on: "e" opens it on the player's level,
 // the mouse paints a row of walls and puts the source on it, "r" tries the
 // level and "c" comes back; "s" saves it as level_11. After a restart the
-// level is in level.xml and the editor's file list loads it.
-TEST_F(FieldPlay, TheEditorPaintsTriesAndSavesALevelThatLoadsAfterARestart)
+// level is in level.xml, the editor's file list loads it and it plays.
+TEST_F(FieldPlay, TheEditorPaintsTriesAndSavesALevelThatPlaysAfterARestart)
 {
     // The game's own copy of the level file, which the editor rewrites.
     fs::remove(game_ / "level.xml");
@@ -724,7 +724,7 @@ TEST_F(FieldPlay, TheEditorPaintsTriesAndSavesALevelThatLoadsAfterARestart)
         << saved;
 
     // After a restart: the editor's file list (tool 10) loads level_11, its
-    // name already in the list's edit line.
+    // name already in the list's edit line, and "r" plays it.
     ASSERT_NO_FATAL_FAILURE(OpenLevel("6"));
     ASSERT_TRUE(RepeatUntil([&] { window_.Key("e"); }, [&](const e2e::Screenshot&) { return Count(Log(), " edit</") > 0; },
                             screens_ / "7-editor.png"))
@@ -743,6 +743,12 @@ TEST_F(FieldPlay, TheEditorPaintsTriesAndSavesALevelThatLoadsAfterARestart)
     // Its Load button, under the names on the left.
     ASSERT_TRUE(ClickUntil(65, 520, logged("level level_11 edit"), screens_ / "9-loaded.png"))
         << "the file list did not load level_11\n"
+        << Log();
+    // A quick second press loads from the list itself, which then stays:
+    // Back closes it. Then "r" plays the loaded level.
+    ASSERT_TRUE(ClickUntil(725, 520, [&](const e2e::Screenshot& shot) { return !listed(shot); },
+                           screens_ / "10-list-closed.png"));
+    ASSERT_TRUE(RepeatUntil([&] { window_.Key("r"); }, logged("level level_11 test play"), screens_ / "11-plays.png"))
         << Log();
     CloseWindow();
 }
