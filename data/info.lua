@@ -34,8 +34,17 @@ end
 -- front flew out for it.
 local fromMenu = false
 
+-- A screen on its way in: a second request meanwhile (a double press on
+-- the menu, which the menu still takes during the fade) changes nothing, and
+-- above all does not forget that the first came from the menu.
+local crossing = false
+
 -- The screen comes in; onCrossed runs while the screen is black.
 local function CrossTo(layerName, onCrossed)
+    if crossing then
+        return
+    end
+    crossing = true
     fromMenu = Screen:isLayerOnScreen('MainMenu')
     local parameters = VariableSet()
     parameters:setString('Layer1', layerName)
@@ -45,6 +54,7 @@ end
 
 local function Crossed()
     changing = false
+    crossing = false
 end
 
 function ReturnToMainMenu()

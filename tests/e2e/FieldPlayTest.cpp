@@ -420,7 +420,16 @@ TEST_F(FieldPlay, AnUnreachableLevelIsLostAndStartsAgainThenTheCheatKeyWinsIt)
         << Log();
     ASSERT_TRUE(window_.WaitFor(ShowsMiddleText, screens_ / "9-level-complete.png", kPatience)) << "no letters";
     ASSERT_TRUE(window_.WaitFor(ShowsTallyTotal, screens_ / "10-tally.png", kPatience)) << "no tally";
-    window_.Click(400, 300);
+    // The fairy also brings the tip by herself a little later: a click that
+    // came after it would land on its window, so the click is made only
+    // while no window shows.
+    ASSERT_TRUE(RepeatUntil(
+        [&] {
+            if (!ShowsHintWindow(window_.Take(screens_ / "11-wise-tip.png")))
+                window_.Click(400, 300);
+        },
+        ShowsHintWindow, screens_ / "11-wise-tip.png"))
+        << "no wise tip";
     ASSERT_NO_FATAL_FAILURE(CloseHintWindow("11-wise-tip.png"));
     ASSERT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return !FindFrame(s).Found(); },
                                 screens_ / "12-back-on-the-shelf.png", kPatience))
