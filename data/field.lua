@@ -41,6 +41,9 @@ function LeaveLevel()
 end
 
 function OnGameLayer(m)
+    if OnEditorMessage and OnEditorMessage(m) then
+        return
+    end
     if m:is('Menu', 'press') or m:is('ExitGame') then
         LeaveLevel()
     elseif m:is('Map', 'press') then

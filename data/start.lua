@@ -48,6 +48,9 @@ GUI:LoadLayers('ISpyLayers.xml')
 LoadResource('DecorationResources.xml')
 LoadEffects('DecorationEffects.xml')
 GUI:LoadLayers('DecorationEditor.xml')
+-- The level editor's fonts, pictures and pickers.
+LoadResource('EditorResources.xml')
+GUI:LoadLayers('EditorLayers.xml')
 -- The book shelf brings its own resources, texts and hints.
 GUI:LoadLayers('BooksLayer.xml')
 -- The main menu brings its own resources, texts and effects.

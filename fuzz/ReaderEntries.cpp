@@ -589,6 +589,24 @@ void FeedFieldState(const uint8_t* data, size_t size)
     ClearFieldForNextInput(*field);
 }
 
+// A level log read into a 3 x 3 field: the front times and the bonus log
+// of its level "1".
+void FeedLevelLog(const uint8_t* data, size_t size)
+{
+    static GameField* field = [] {
+        GameField* f = new GameField("GameField", nullptr);
+        for (int c = 0; c < 3; ++c)
+            for (int r = 0; r < 3; ++r)
+                f->squares.emplace_back(c, r);
+        f->RelinkGrid(false);
+        return f;
+    }();
+    const std::string path = Put("input_level_log.xml", data, size);
+    field->ResetSquareLogCounters();
+    field->ReadLevelLog("1", path);
+    field->ReadBonusLog("1", path);
+}
+
 // Decorations: the input is a decoration template list (SpisokRyushek.xml);
 // the palette reads its tabs, and every child made into a decoration (over
 // pictures of odd sizes) moves, draws and is written again.
@@ -853,6 +871,7 @@ const std::vector<Reader>& Readers()
         {"fairy_animations", FeedFairyAnimations},
         {"field", FeedField},
         {"field_state", FeedFieldState},
+        {"level_log", FeedLevelLog},
         {"books_data", FeedBooksData},
         {"books_icons", FeedBooksIcons},
         {"differences", FeedDifferences},

@@ -56,6 +56,9 @@ fonts="$build/tools/fontmaker/fontmaker"
 "$fonts" "$faces/DejaVuSerif-Bold.ttf" 14 "$data/font" Windsor14 >/dev/null
 "$fonts" "$faces/DejaVuSerif-Bold.ttf" 18 "$data/font" Windsor18 >/dev/null
 "$fonts" "$faces/DejaVuSerifCondensed-Bold.ttf" 14 "$data/font" AntiquaBold14 >/dev/null
+# The level editor's two fonts.
+"$fonts" "$faces/DejaVuSans.ttf" 14 "$data/font" arial >/dev/null
+"$fonts" "$faces/DejaVuSans.ttf" 10 "$data/font" arialSmall >/dev/null
 "$build/tools/fieldmaker/fieldmaker" "$data" "$root/tests/fixtures/field" "$faces/DejaVuSans-Bold.ttf"
 
 # The hidden-object levels: pictures, sounds, level and action files, and

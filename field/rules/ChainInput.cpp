@@ -77,8 +77,13 @@ bool GameField::MouseDown(const Point& point)
         playStarted = true;
         gameInfo.setSavedInfo(1);
     }
-    if (editorMode)
-        return true;  // the level editor's own handling is not part of play
+    if (editorMode) {
+        if (input.rightButton)
+            EditorRightPress(point);
+        else
+            EditorPress(point);
+        return true;
+    }
     if (ClickBonus()) {
         soundSystem.PlaySample("ClickBonus");
         return true;
@@ -190,7 +195,11 @@ void GameField::MouseMove(const Point& point)
             s->pulseProgress = 0;
         }
     }
-    if (editorMode || !chainDragging || chain.empty())
+    if (editorMode) {
+        EditorDrag(point);
+        return;
+    }
+    if (!chainDragging || chain.empty())
         return;
     if (input.rightButton) {
         chainDragging = false;
@@ -246,6 +255,8 @@ void GameField::MouseUp(const Point& point)
     }
     if (!FirstLevelHintOpen() && blockCount >= 1)
         return;
+    if (editorMode)
+        EditorRelease(point);
     if (!editorMode) {
         if (startMoveRunning)
             return;

@@ -168,6 +168,8 @@ void GameField::AcceptMessage(const Message& m)
         faerie.Hide(false, false);
         tipShownThisRound = false;
     }
+    if (AcceptEditorMessage(m))
+        return;
     if (m.is("LoadLevel"))
         LoadLevel(m.data);
     if (m.is("SaveState"))
@@ -266,6 +268,8 @@ void GameField::HandleCheatKey(int key)
         }
         return;
     }
+    if (HandleEditorCheatKey(key))
+        return;
     if (key == 'm') {
         if (mapShown) {
             ClosePauseMap();
@@ -279,6 +283,8 @@ void GameField::HandleCheatKey(int key)
         platform::ShowErrorMessageBox("", "State Saved!");
     if (key == 27)
         messageManager.putMessage(Message("ExitGame"));
+    if (editorMode && HandleEditorKey(key))
+        return;
     if (key == -33 || key == -34) {
         if (!editorMode)
             ClearDecorations();

@@ -22,7 +22,7 @@
 
 void GameField::Update(float dt)
 {
-    // (The level editor's idle relink belongs to the editor.)
+    UpdateEditorIdle(dt);
     UpdateFirstLevelHelp(dt);
     if (levelNumber == 2 && debrisTipWaiting) {
         faerie.position.x = 352 - cameraX + 0;

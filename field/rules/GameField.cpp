@@ -10,6 +10,7 @@
 #include "engine/TypeRegistry.h"
 #include "fairy/Faerie.h"
 #include "field/rules/FieldController.h"
+#include "field/rules/EditorWidgets.h"
 #include "field/view/RyushkaSelect.h"
 #include "foundation/Log.h"
 #include "foundation/ResourceManager.h"
@@ -100,6 +101,7 @@ GameField::~GameField()
     }
     ClearReceivers();
     ClearDecorations();
+    delete editPanelTexture;
     for (Texture*& t : energyFrames) {
         delete t;
         t = nullptr;
@@ -403,6 +405,7 @@ void GameField::ResetSquareLogCounters()
 {
     for (Square& s : squares)
         s.logCounter = 0;
+    bonusLog.clear();
 }
 
 void GameField::FillReceiverMap(EnergyReceiver& receiver)
@@ -422,4 +425,6 @@ void RegisterFieldTypes()
 {
     widgetFactory.Register<GameField>("GameField");
     widgetFactory.Register<RyushkaSelect>("RyushkaSelect");
+    widgetFactory.Register<RecSelecter>("RecSelecter");
+    widgetFactory.Register<TextureRectGetter>("TextureRectGetter");
 }

@@ -113,6 +113,20 @@ struct LevelTipRecord {
     bool pending = true;
 };
 
+// One use of a panel tool, played or read from a level log.
+struct BonusLogRecord {
+    int32_t kind = 0;  // 0 shovel, 1 bomb, 2 swap, 3 reshuffle
+    int32_t x = 0, y = 0;
+    int32_t x2 = 0, y2 = 0;  // the swap's second square
+    bool taken = false;
+    bool used = true;
+};
+
+// The level editor's widget of that name (file list, chip set, receiver
+// pictures, rectangle picker) on one of the editor's layers; null without.
+Widget* FindEditorWidget(const std::string& name);
+constexpr int kEditorToolCount = 18;
+
 // One step of the end-of-level scene.
 struct EndStep {
     int32_t kind = 0;
@@ -208,6 +222,73 @@ public:
     void UpdateFirstLevelHelp(float dt);
     void ResetSquareLogCounters();
     void FillReceiverMap(EnergyReceiver& receiver);
+
+    // --- Level writer and level editor ----------------------------------------
+    static const TiXmlElement* FindLevelElement(const TiXmlDocument& doc, const std::string& name);
+    // The field's level as its Level element, trimmed to its squares.
+    TiXmlElement BuildLevelElement(const std::string& name);
+    // Writes the level into level.xml (replaced atomically); false, with the
+    // file kept, when the file cannot be read whole or written.
+    bool SaveLevel(const std::string& name);
+    bool DeleteLevel(const std::string& name);
+    std::vector<std::string> LevelNames() const;
+    void FillEditorFileList();
+    void LoadLevelForEdit(const std::string& name);
+    void ClearLevel();
+    void RelinkGrid(bool rebuildBorders);
+    // Editor presses; false when the press is not the editor's.
+    void EditorPress(const Point& point);
+    void EditorRightPress(const Point& point);
+    void EditorDrag(const Point& point);
+    void EditorRelease(const Point& point);
+    void SelectTool(int tool);
+    static const char* ToolHint(int tool);
+    void ApplyTool(int tool, int column, int row, const Point& point);
+    Square& NewSquareAt(int column, int row);
+    void RemoveSquareAt(int column, int row);
+    void TrimLowMargins();
+    bool StartTestPlay();
+    void ReturnToEditor();
+    // Editor keys after the cheat keys; true when the key was the editor's.
+    bool HandleEditorKey(int key);
+    bool PressReceiverTimeSlider(const Point& point);
+    void SetReceiverTimeFromSlider(const Point& point);
+    void UpdateEditorIdle(float dt);
+    // The editor's messages; true when the message ends there.
+    bool AcceptEditorMessage(const Message& message);
+    // Enter, "r", "l" and "c" among the cheat keys; true when the key ends there.
+    bool HandleEditorCheatKey(int key);
+    // Digits and "m" with the decoration tool; true when the key was taken.
+    bool HandleDecorationKey(int key);
+    // Picks a picture for the receivers from the game's receiver pictures;
+    // a cancelled choice or a file that is no picture changes nothing.
+    void ChangeReceiverTexture();
+    // The receiver's picture coordinates from its atlas cell and size.
+    void SetReceiverPicture(EnergyReceiver& receiver) const;
+    void AddDecoration(Ryushka* decoration);
+    void RemoveDecoration(Ryushka* decoration);
+    // The last decoration whose rectangle holds the screen point, -1 none.
+    int DecorationAt(const Point& point) const;
+    // The two sliders beside the selected decoration's rectangle.
+    void PlaceDecorationSliders();
+    void PlaceDecorationFromList();
+    // The editor's pictures: the toolbar and the debris ruler, looked up
+    // when the editor opens.
+    void LoadEditorPictures();
+    void DrawEditorArrowCells(int fc, int fr);
+    void DrawEditorFieldOverlays(int fc, int fr);
+    void DrawEditorScreenOverlays();
+    void DrawEditorSliders();
+    // The selected decoration's angle and scale from the two sliders.
+    void ApplyDecorationSliders();
+    void MoveSelectedDecoration(int dx, int dy);
+
+    // --- Level logs ------------------------------------------------------------
+    // Averages the front times of every log of the Log folder; answers how
+    // many logs held the level.
+    int ReadLevelLogs(const std::string& name);
+    bool ReadLevelLog(const std::string& name, const std::string& file);
+    void ReadBonusLog(const std::string& name, const std::string& file);
 
     // --- Chain input ----------------------------------------------------------
     void UpdateChain(float dt);
@@ -472,6 +553,33 @@ public:
     // =========================================================================
     // Mode
     bool editorMode = false;
+
+    // Level editor
+    int32_t editorTool = 0;
+    int32_t hoveredTool = -1;
+    std::string toolHint;
+    float toolHintTime = 0;
+    bool editorDragging = false;
+    int32_t dragColumn = 0, dragRow = 0;
+    Point dragPoint;
+    int32_t lastPaintColumn = -1, lastPaintRow = -1;
+    int32_t selectedCheckPoint = -1, selectedReceiver = -1;
+    int32_t pickerReceiver = -1;  // the receiver whose picture the rectangle picker chooses
+    bool dragInsideCheckPoint = false;
+    int32_t chosenBonusKind = -1, chosenBonusValue = 2;
+    int32_t pickedBonusColumn = -1, pickedBonusRow = -1;
+    int32_t chosenReceiverKind = -1;
+    Ryushka* selectedDecoration = nullptr;
+    Texture* editPanelTexture = nullptr;  // owned: a picture file
+    Texture* editLeftRightTexture = nullptr;
+    int32_t hoveredDecoration = -1;
+    int32_t zLevelHintsLeft = 3;
+    float editorReceiverTime = 300;
+    bool receiverTimeDragging = false;
+    bool testPlay = false;
+    bool editorGrid = true;
+    bool logView = false;
+    std::vector<BonusLogRecord> bonusLog;
     bool firstLevelDemo = false;
 
     // Level
@@ -769,9 +877,6 @@ void DrawDottedFrame(float centreX, float centreY, float radius, float time);
 void DrawDottedLine(int x0, int y0, int x1, int y1, float time);
 void DrawDottedPolygon(const std::vector<Point>& points, float time);
 
-// One log line, the first time a part of the game that is not built yet is asked for.
-void LogMissingPart(const char* what);
-
 // Bisection for the parameter t in [0, 1] at which the spline takes the
 // value: within 1 of it, or the middle of the bracket after 16 halvings.
 template <class T>
@@ -791,6 +896,10 @@ float GameField::FindSplineParameter(const SplinePath<T>& spline, float value)
     }
     return (lo + hi) / 2;
 }
+
+// A group of a level log: hexadecimal digits from the last, upper case only;
+// any other character adds nothing.
+int HexToInt(const std::string& text);
 
 // Registers the widget type "GameField".
 void RegisterFieldTypes();

@@ -297,12 +297,7 @@ void GameField::ReadReceivers(const TiXmlElement* found, int book)
         }
         r.u = kBookCell[book][0];
         r.v = kBookCell[book][1];
-        const float W = receiverTexture ? float(std::max(1, receiverTexture->paddedWidth)) : 256.0f;
-        const float H = receiverTexture ? float(std::max(1, receiverTexture->paddedHeight)) : 256.0f;
-        r.texLeft = float(r.u * 44) / W;
-        r.texRight = float((r.u + r.width) * 44) / W;
-        r.texBottom = 1.0f - float((r.v + r.height) * 44) / H;
-        r.texTop = 1.0f - float(r.v * 44) / H;
+        SetReceiverPicture(r);
         const TiXmlElement* map = e->FirstChildElement("Map");
         int j = 0;
         bool badDigit = false;

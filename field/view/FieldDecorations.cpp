@@ -1,11 +1,17 @@
 // The field's list of decorations: read with the level, updated every
 // frame, drawn in two passes around the squares and written back by the
 // editor.
+#include <algorithm>
+
 #include <tinyxml.h>
 
+#include "engine/GUIManager.h"
+#include "engine/Layer.h"
 #include "field/rules/GameField.h"
+#include "field/rules/MiniSlider.h"
 #include "field/view/Ryushka.h"
 #include "foundation/Log.h"
+#include "foundation/XmlFile.h"
 
 void GameField::ClearDecorations()
 {
@@ -15,6 +21,8 @@ void GameField::ClearDecorations()
     }
     decorations.clear();
     unreadDecorations.Clear();
+    selectedDecoration = nullptr;
+    hoveredDecoration = -1;
 }
 
 void GameField::ReadDecorations(const TiXmlElement* ryushki)
@@ -56,4 +64,129 @@ void GameField::DrawDecorations(int zFrom, int zTo)
         for (Ryushka* r : decorations)
             if (r->zLevel == z)
                 r->DrawTransformed();
+}
+
+// --- The editor's decorations ------------------------------------------------
+
+namespace {
+
+// A decoration's rectangle on the screen (the field is drawn 44 pixels up,
+// moved by the camera).
+Rect ScreenRect(const Ryushka& r, float cameraX, float cameraY)
+{
+    Rect rect = r.GetRect();
+    rect.x -= int(cameraX) - kViewLeft;
+    rect.y -= int(cameraY) - kViewBottom;
+    return rect;
+}
+
+bool Holds(const Rect& r, const Point& p)
+{
+    return p.x >= r.x && p.y >= r.y && p.x < r.x + r.width && p.y < r.y + r.height;
+}
+
+}  // namespace
+
+int GameField::DecorationAt(const Point& point) const
+{
+    for (size_t i = decorations.size(); i-- > 0;)
+        if (Holds(ScreenRect(*decorations[i], cameraX, cameraY), point))
+            return int(i);
+    return -1;
+}
+
+void GameField::PlaceDecorationSliders()
+{
+    if (!selectedDecoration)
+        return;
+    const Rect r = ScreenRect(*selectedDecoration, cameraX, cameraY);
+    const float s = selectedDecoration->scale;
+    const float ratio = s < 0.26f ? 0.0f : s < 0.51f ? 1.0f / 9 : (s + 1) / 9;
+    scaleSlider.x = r.x;
+    scaleSlider.y = r.y - 20;
+    scaleSlider.length = r.width;
+    scaleSlider.value = int(float(r.width) * ratio) + 1;
+    rotationSlider.x = r.x + r.width + 20;
+    rotationSlider.y = r.y;
+    rotationSlider.length = r.height;
+    rotationSlider.value = int(float(r.height) * selectedDecoration->angle / 360);
+}
+
+void GameField::ApplyDecorationSliders()
+{
+    selectedDecoration->angle = float(DecorationAngle(rotationSlider.GetRatio()));
+    selectedDecoration->scale = DecorationScale(scaleSlider.GetRatio());
+}
+
+void GameField::MoveSelectedDecoration(int dx, int dy)
+{
+    const Rect r = selectedDecoration->GetRect();
+    selectedDecoration->SetPosition(Point(r.x + dx, r.y + dy));
+    PlaceDecorationSliders();
+}
+
+void GameField::AddDecoration(Ryushka* decoration)
+{
+    decorations.push_back(decoration);
+    selectedDecoration = decoration;
+    const Rect r = ScreenRect(*decoration, cameraX, cameraY);
+    scaleSlider.x = r.x;
+    scaleSlider.y = r.y - 20;
+    scaleSlider.length = r.width;
+    scaleSlider.value = r.width / 4;
+}
+
+void GameField::RemoveDecoration(Ryushka* decoration)
+{
+    const auto it = std::find(decorations.begin(), decorations.end(), decoration);
+    if (it == decorations.end())
+        return;
+    decorations.erase(it);
+    // Its pictures stay: other decorations of the level may show them.
+    delete decoration;
+    selectedDecoration = nullptr;
+    hoveredDecoration = -1;
+}
+
+void GameField::PlaceDecorationFromList()
+{
+    Layer* layer = GUI.getLayer("List");
+    Widget* list = layer ? layer->getWidget("EditorList") : nullptr;
+    const std::string name = list ? list->QueryState(Message("CurrentItem")).getData() : "";
+    if (name.empty())
+        return;
+    TiXmlDocument doc;
+    if (!LoadXmlFile(doc, "SpisokRyushek.xml") || !doc.RootElement())
+        return;
+    const TiXmlElement* found = nullptr;
+    for (const TiXmlElement* e = doc.RootElement()->FirstChildElement(); e && !found; e = e->NextSiblingElement())
+        if (const char* n = e->Attribute("name"); n && name == n)
+            found = e;
+    Ryushka* r = found ? CreateRyushka(*found) : nullptr;
+    if (!r) {
+        gameLog.Write("Редактор: украшения " + name + " нет в SpisokRyushek.xml", "Red");
+        return;
+    }
+    r->UploadTextures();
+    const Rect rect = r->GetRect();
+    r->SetPosition(Point(int(cameraX) + kViewWidth / 2 - rect.width / 2, int(cameraY) + kViewHeight / 2 - rect.height / 2));
+    editorTool = 9;
+    AddDecoration(r);
+    rotationSlider.value = int(float(rotationSlider.length) * r->angle / 360);
+}
+
+bool GameField::HandleDecorationKey(int key)
+{
+    if (key == 'm' || key == 'M') {
+        if (selectedDecoration)
+            selectedDecoration->xmirror = !selectedDecoration->xmirror;
+        return true;
+    }
+    static const int kZLevels[8] = {-4, -3, -2, -1, 1, 2, 3, 4};
+    if (key >= '1' && key <= '8' && editorTool == 9) {
+        if (hoveredDecoration >= 0 && hoveredDecoration < int(decorations.size()))
+            decorations[size_t(hoveredDecoration)]->zLevel = kZLevels[key - '1'];
+        return true;
+    }
+    return false;
 }

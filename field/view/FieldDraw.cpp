@@ -81,6 +81,7 @@ void GameField::Draw()
     effects2.Draw();
     DrawChips(2);
     DrawSwapFrames();
+    DrawEditorArrowCells(fc, fr);
     if (squareExternsTexture)
         squareExternsTexture->Bind();
     for (const DeferredBonus& entry : deferredBonuses)
@@ -89,6 +90,7 @@ void GameField::Draw()
     effects3.Draw();
     DrawChainHighlight(chain);
     DrawChainArrows(1.0f, 5.0f, chain);
+    DrawEditorFieldOverlays(fc, fr);
     for (EnergyReceiver& r : receivers) {
         renderDevice.PushMatrix();
         renderDevice.Translate(Vec3(float(r.x * 44 + r.width * 44 / 2), float(r.y * 44 + r.height * 44 / 2), 0));
@@ -107,10 +109,10 @@ void GameField::Draw()
     effects4.Draw();
     DrawFirstLevelOverlay();
     DrawStartPointer();
-    if (editorMode)
-        DrawEditorStatistics();
+    DrawEditorStatistics();
     renderDevice.PopMatrix();
     renderDevice.SetMatrixMode(1);
+    DrawEditorSliders();
 
     DrawFirstLevelHelp();
     DrawMapScreen();
@@ -121,6 +123,7 @@ void GameField::Draw()
         fieldEffects.Draw();
     }
     DrawReceiverArrow();
+    DrawEditorScreenOverlays();
     if (screenDim) {
         renderDevice.EnableTexture(false);
         renderDevice.SetColor(Color(0, 0, 0, uint8_t(int(255 * std::min(1.0f, std::max(0.0f, screenDimAlpha))))));

@@ -1025,4 +1025,76 @@ TEST_F(FieldPlay, ANewPlayerIsShownTheFirstChainAndTheWayOfTheEnergy)
     CloseWindow();
 }
 
+// The level editor, with the cheats on: "e" opens it on the player's level,
+// the mouse paints a row of walls and puts the source on it, "r" tries the
+// level and "c" comes back; "s" saves it as level_11. After a restart the
+// level is in level.xml, the editor's file list loads it and it plays.
+TEST_F(FieldPlay, TheEditorPaintsTriesAndSavesALevelThatPlaysAfterARestart)
+{
+    // The game's own copy of the level file, which the editor rewrites.
+    fs::remove(game_ / "level.xml");
+    fs::copy_file(fs::path(QV_TEST_DATA) / "field" / "level.xml", game_ / "level.xml");
+    SeedPlayer(1, true);
+    ASSERT_NO_FATAL_FAILURE(OpenLevel("1"));
+    const auto logged = [&](const std::string& line) {
+        return [this, line](const e2e::Screenshot&) { return Log().find(line) != std::string::npos; };
+    };
+    ASSERT_TRUE(RepeatUntil([&] { window_.Key("e"); }, [&](const e2e::Screenshot&) { return Count(Log(), " edit</") > 0; },
+                            screens_ / "2-editor.png"))
+        << "the key E did not open the editor\n"
+        << Log();
+    // The toolbar along the bottom (tool n at x 44 n + 22): walls of level
+    // 1, dragged along a new row over the level; then the source on its
+    // first square.
+    window_.Click(1 * 44 + 22, 578);
+    window_.Drag({{150, 150}, {250, 150}, {350, 150}, {450, 150}});
+    window_.Click(5 * 44 + 22, 578);
+    window_.Click(150, 150);
+    e2e::RunProgram({"xdotool", "mousemove", "790", "300"});
+    ASSERT_TRUE(RepeatUntil([&] { window_.Key("r"); }, logged(" test play</"), screens_ / "3-test-play.png"))
+        << "no test play\n"
+        << Log();
+    ASSERT_TRUE(RepeatUntil([&] { window_.Key("c"); }, logged(" back in the editor</"), screens_ / "4-back.png"))
+        << Log();
+    ASSERT_TRUE(RepeatUntil([&] { window_.Key("s"); }, logged("level_11"), screens_ / "5-saved.png")) << Log();
+    CloseWindow();
+    const std::string saved = test_support::ReadAll(game_ / "level.xml");
+    const size_t edited = saved.find("name=\"level_11\"");
+    ASSERT_NE(edited, std::string::npos) << saved;
+    // One row more than the level it was made from, which follows it.
+    const size_t first = saved.find("<Level ", edited);
+    EXPECT_EQ(Count(saved.substr(edited, saved.find("</Level>", edited) - edited), "<Line>"),
+              Count(saved.substr(first, saved.find("</Level>", first) - first), "<Line>") + 1)
+        << saved;
+
+    // After a restart: the editor's file list (tool 10) loads level_11, its
+    // name already in the list's edit line, and "r" plays it.
+    ASSERT_NO_FATAL_FAILURE(OpenLevel("6"));
+    ASSERT_TRUE(RepeatUntil([&] { window_.Key("e"); }, [&](const e2e::Screenshot&) { return Count(Log(), " edit</") > 0; },
+                            screens_ / "7-editor.png"))
+        << Log();
+    // The list's names, yellow on the editor's dark ground below the menu button.
+    const auto listed = [](const e2e::Screenshot& shot) {
+        int n = 0;
+        for (int y = 40; y < 120; ++y)
+            for (int x = 10; x < 300; ++x)
+                n += Red(shot.At(x, y)) > 180 && Green(shot.At(x, y)) > 160 && Blue(shot.At(x, y)) < 100;
+        return n > 40;
+    };
+    ASSERT_TRUE(ClickUntil(10 * 44 + 22, 578, listed, screens_ / "8-file-list.png"))
+        << "tool 10 did not show the file list\n"
+        << Log();
+    // Its Load button, under the names on the left.
+    ASSERT_TRUE(ClickUntil(65, 520, logged("level level_11 edit"), screens_ / "9-loaded.png"))
+        << "the file list did not load level_11\n"
+        << Log();
+    // A quick second press loads from the list itself, which then stays:
+    // Back closes it. Then "r" plays the loaded level.
+    ASSERT_TRUE(ClickUntil(725, 520, [&](const e2e::Screenshot& shot) { return !listed(shot); },
+                           screens_ / "10-list-closed.png"));
+    ASSERT_TRUE(RepeatUntil([&] { window_.Key("r"); }, logged("level level_11 test play"), screens_ / "11-plays.png"))
+        << Log();
+    CloseWindow();
+}
+
 }  // namespace

@@ -5,7 +5,8 @@
 // Into the game folder: level.xml (a level for every name of LevelMap.xml,
 // each checked to be winnable in its time); the configuration files
 // ChipColors.xml, FieldStyles.xml, FieldSettings.xml, scope.xml and
-// GamePanel.xml; the field's resources, texts, effects and hints.
+// GamePanel.xml; the field's resources, texts, effects and hints; the level
+// editor's toolbar, ruler, resources, layers, script and key-map line.
 // Into the fixture folder: the small levels of the field's window test,
 // in a level.xml of their own.
 #include <tinyxml.h>
@@ -17,6 +18,7 @@
 #include "tools/fieldmaker/Common.h"
 #include "tools/fieldmaker/Config.h"
 #include "tools/fieldmaker/DataFiles.h"
+#include "tools/fieldmaker/Editor.h"
 #include "tools/fieldmaker/Levels.h"
 #include "tools/fieldmaker/Pictures.h"
 #include "tools/fieldmaker/Sounds.h"
@@ -150,6 +152,7 @@ int main(int argc, char** argv)
     ok = WriteText(root + "/FieldTexts.xml", TextFile()) && ok;
     ok = WriteText(root + "/FieldEffects.xml", EffectFile()) && ok;
     ok = WriteText(root + "/FieldHints.xml", HintFile()) && ok;
+    ok = MakeEditorData(root, facePath) && ok;
     for (const std::string& name : MissingNames(root)) {
         std::fprintf(stderr, "fieldmaker: the field needs %s\n", name.c_str());
         ok = false;
