@@ -65,9 +65,14 @@ bool Wall(uint32_t p)
 Frame FindFrame(const e2e::Screenshot& s)
 {
     Frame f;
-    for (int x = 0; x < 400 && f.left < 0; ++x)
-        if (Wall(s.At(x, 279)) && Wall(s.At(x + 1, 279)))
-            f.left = x;
+    // The left edge on a few rows, the leftmost taken: sparks by the source
+    // can cover the edge on one of them.
+    for (int y = 259; y <= 299; y += 10)
+        for (int x = 0; x < 400 && (f.left < 0 || x < f.left); ++x)
+            if (Wall(s.At(x, y)) && Wall(s.At(x + 1, y))) {
+                f.left = x;
+                break;
+            }
     for (int y = 60; y < 400 && f.top < 0; ++y)
         if (Wall(s.At(400, y)) && Wall(s.At(400, y + 1)))
             f.top = y;
