@@ -35,6 +35,8 @@ int Count(const std::string& text, const std::string& word)
 
 // The view's left margin beside the centred test level: only background.
 constexpr e2e::Area kBackground = {10, 200, 60, 350};
+// The field's squares, whose ground each style paints its own way.
+constexpr e2e::Area kSquares = {140, 170, 400, 390};
 
 std::array<int, 3> MeanColour(const e2e::Screenshot& s, const e2e::Area& a)
 {
@@ -142,7 +144,7 @@ TEST_F(FieldDisplay, StylesLookApartWaterMovesTheGaugeFallsAndTheMapSlides)
         << "no full time gauge at the right edge";
 
     // Page Up: the next style, sixteen times round to the level's own.
-    std::vector<std::array<int, 3>> looks;
+    std::vector<std::array<int, 3>> looks, grounds;
     for (int k = 0; k < 16; ++k) {
         const int changes = Count(Log(), "Стиль поля ");
         const std::string shot = "3-style-" + std::to_string(k) + ".png";
@@ -153,21 +155,25 @@ TEST_F(FieldDisplay, StylesLookApartWaterMovesTheGaugeFallsAndTheMapSlides)
             << Log();
         const e2e::Screenshot s = Later(shot);
         looks.push_back(MeanColour(s, kBackground));
+        grounds.push_back(MeanColour(s, kSquares));
         // The level's style is the ninth: the ninth press (k 8) shows the deep water of the second.
         if (k == 8) {
             const e2e::Screenshot later = Later("4-water-later.png");
             EXPECT_GT(Difference(s, later, kBackground), 2000) << "the water's background stood still";
         }
     }
-    // The two deep-water styles (presses k 8 and 10) both lay
-    // the same blue gradient over their caustics: only those two may match.
+    // Two styles differ in their background or in the ground of their
+    // squares: the water styles lay much the same blue over their caustics.
+    // The two deep-water styles (presses k 8 and 10) may match in both.
+    auto apart = [](const std::array<int, 3>& a, const std::array<int, 3>& b) {
+        return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+    };
     for (size_t i = 0; i < looks.size(); ++i)
         for (size_t j = i + 1; j < looks.size(); ++j) {
             if (i == 8 && j == 10)
                 continue;
-            const int d = std::abs(looks[i][0] - looks[j][0]) + std::abs(looks[i][1] - looks[j][1]) +
-                          std::abs(looks[i][2] - looks[j][2]);
-            EXPECT_GT(d, 6) << "styles " << i << " and " << j << " look alike";
+            EXPECT_TRUE(apart(looks[i], looks[j]) > 6 || apart(grounds[i], grounds[j]) > 6)
+                << "styles " << i << " and " << j << " look alike";
         }
 
     // A press on the field starts the level's time: the liquid falls.
