@@ -14,7 +14,7 @@ struct Uv {
 };
 
 // A binary mesh file as the books' exporter lays it out.
-struct MeshFileSpec {
+struct MeshFileLayout {
     uint8_t headerFill = 0;
     std::vector<MeshPosition> positions;
     std::vector<MeshTriple> faces;
@@ -26,7 +26,7 @@ struct MeshFileSpec {
     uint32_t secondFlag = 0;
 };
 
-Bytes Encode(const MeshFileSpec& s)
+Bytes Encode(const MeshFileLayout& s)
 {
     BinaryWriter w;
     Bytes header(28, s.headerFill);
@@ -63,9 +63,9 @@ Bytes Encode(const MeshFileSpec& s)
 }
 
 // A square of two faces, textured by four texture vertices.
-MeshFileSpec Square()
+MeshFileLayout Square()
 {
-    MeshFileSpec s;
+    MeshFileLayout s;
     s.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 2}};
     s.faces = {{{0, 1, 2}}, {{2, 1, 3}}};
     s.uvCount = 4;
@@ -93,10 +93,10 @@ TEST_F(MeshFileTest, SquareLoadsIntoAVertexBufferAndDraws)
 {
     // The 28 leading bytes mean nothing: any fill loads the same mesh.
     for (uint8_t fill : {uint8_t(0), uint8_t(0xA5), uint8_t(0xFF)}) {
-        MeshFileSpec spec = Square();
-        spec.headerFill = fill;
-        spec.secondFlag = 7;
-        Write("square.bin", Encode(spec));
+        MeshFileLayout layout = Square();
+        layout.headerFill = fill;
+        layout.secondFlag = 7;
+        Write("square.bin", Encode(layout));
         Mesh mesh;
         ASSERT_TRUE(mesh.LoadBinary(Path("square.bin")));
         EXPECT_EQ(mesh.vertexCount, 6);
@@ -131,14 +131,14 @@ TEST_F(MeshFileTest, SquareLoadsIntoAVertexBufferAndDraws)
 
 TEST_F(MeshFileTest, UntexturedMeshAndFaceNormals)
 {
-    MeshFileSpec spec = Square();
-    spec.uvCount = 0;
-    spec.normalsFlag = 1;
-    spec.normals.resize(2);
+    MeshFileLayout layout = Square();
+    layout.uvCount = 0;
+    layout.normalsFlag = 1;
+    layout.normals.resize(2);
     for (size_t f = 0; f < 2; ++f)
         for (int k = 0; k < 9; ++k)
-            spec.normals[f].n[k] = float(f * 9 + size_t(k));
-    const Bytes file = Encode(spec);
+            layout.normals[f].n[k] = float(f * 9 + size_t(k));
+    const Bytes file = Encode(layout);
     // No texture blocks: header, positions, faces, normals.
     EXPECT_EQ(file.size(), 48u + 4 * 12 + 2 * 12 + 2 * 36);
     Write("plain.bin", file);
@@ -159,9 +159,9 @@ TEST_F(MeshFileTest, UntexturedMeshAndFaceNormals)
 TEST_F(MeshFileTest, SecondTextureCountIsTheOneRead)
 {
     // The first count only says "textured"; the second sizes the block.
-    MeshFileSpec spec = Square();
-    spec.uvCount = 1;
-    Write("square.bin", Encode(spec));
+    MeshFileLayout layout = Square();
+    layout.uvCount = 1;
+    Write("square.bin", Encode(layout));
     Mesh mesh;
     ASSERT_TRUE(mesh.LoadBinary(Path("square.bin")));
     EXPECT_EQ(mesh.textureVertexCount, 4);
@@ -204,7 +204,7 @@ const BadFile kBadFiles[] = {
     {"texture face past the texture vertices",
      [] { Bytes b = Encode(Square()); Put32(b, kFirstTextureFaceAt, 4); return b; }},
     {"normals flag without normals",
-     [] { MeshFileSpec s = Square(); s.normalsFlag = 1; Bytes b = Encode(s); return b; }},
+     [] { MeshFileLayout s = Square(); s.normalsFlag = 1; Bytes b = Encode(s); return b; }},
     {"garbage", Garbage},
 };
 
