@@ -7,8 +7,8 @@
 //     one texture and blend state. Goal: ratio at most 1.2.
 //   field-update: the field's update alone (controllers, frame update,
 //     energy flow). Goal: under 1 ms.
-// Heap allocations made by the field's update and drawing while the level
-// runs are counted and reported on the error stream (goal: none).
+//   field-allocations: heap allocations of a whole frame of play, the energy
+//     flowing, in each of the field's styles. Goal: none.
 #include <GL/gl.h>
 #include <unistd.h>
 
@@ -144,6 +144,7 @@ private:
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kFramesPerRound = 20;
 constexpr int kRounds = 5;
+constexpr int kCountedFrames = 10;
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -291,7 +292,6 @@ int main()
     }
 
     std::vector<double> frames, floors, updates;
-    long fieldAllocations = 0;
     int liveAtStart = 0;
     for (int round = 0; round < kRounds; ++round) {
         // Whole frames; the middle one is also recorded for the floor (and
@@ -326,21 +326,38 @@ int main()
         for (int f = 0; f < kFramesPerRound; ++f)
             bench::UpdateFieldFrame(field);
         updates.push_back(Seconds(std::chrono::steady_clock::now() - start) / kFramesPerRound);
+    }
 
-        // The field's own update and drawing, without the controllers'
-        // comings and goings.
-        const long before = bench::allocations;
-        for (int f = 0; f < 5; ++f) {
-            field.Update(kDt);
+    // Whole frames of play in each of the field's styles (their backgrounds
+    // differ), the energy flowing: the controllers' updates, the field's
+    // update and its drawing. A style's first frames upload its pictures and
+    // are left out. A frame that starts a controller or an effect (a bonus
+    // fired by the energy, a source's pulse) allocates it: the median frame
+    // shows whether frames of play allocate.
+    std::vector<double> frameAllocations;
+    frameAllocations.reserve(kStyleCount * kCountedFrames);
+    long allocations = 0;
+    for (int style = 0; style < kStyleCount; ++style) {
+        field.LoadStyleVisuals(style);
+        for (int f = 0; f < 3; ++f) {
+            bench::UpdateFieldFrame(field);
             DrawFrame(field);
         }
-        fieldAllocations += bench::allocations - before;
+        for (int f = 0; f < kCountedFrames; ++f) {
+            const long before = bench::allocations;
+            bench::UpdateFieldFrame(field);
+            DrawFrame(field);
+            const long made = bench::allocations - before;
+            frameAllocations.push_back(double(made));
+            allocations += made;
+        }
     }
     const double frame = Median(frames), floor = Median(floors), update = Median(updates);
-    std::fprintf(stderr, "field: level \"%s\", %zu squares, %d live cells at the start of a round, %ld heap "
-                 "allocations in %d frames of the field\n",
-                 level.c_str(), field.squares.size(), liveAtStart, fieldAllocations, kRounds * 5);
+    std::fprintf(stderr, "field: level \"%s\", %zu squares, %d live cells at the start of a round\n", level.c_str(),
+                 field.squares.size(), liveAtStart);
     std::printf("field: %.2f ms/frame (ratio %.2f to floor)\n", frame * 1000, floor > 0 ? frame / floor : 0.0);
     std::printf("field-update: %.3f ms\n", update * 1000);
+    std::printf("field-allocations: %.0f per frame (median of %zu frames in the %d styles; %ld in all)\n",
+                Median(frameAllocations), frameAllocations.size(), kStyleCount, allocations);
     return 0;
 }

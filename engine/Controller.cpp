@@ -62,24 +62,24 @@ void ControllerManager::FlushPending()
 
 void ControllerManager::Update(float dt)
 {
-    std::vector<Entry> removed;
-    auto sweep = [&] {
-        std::vector<Entry> kept;
-        kept.reserve(active_.size());
+    // The active list is compacted in place and the dead wait in a kept
+    // list: a frame of the game's loop allocates nothing here.
+    auto sweep = [this] {
+        size_t kept = 0;
         for (Entry& e : active_) {
             if (!e.controller)
                 continue;
             e.owned = e.controller->IsOwnedByManager();
             if (e.controller->dead)
-                removed.push_back(e);
+                removed_.push_back(e);
             else
-                kept.push_back(e);
+                active_[kept++] = e;
         }
-        active_.swap(kept);
+        active_.resize(kept);
     };
 
     sweep();
-    Dispose(removed);
+    Dispose(removed_);
 
     // New controllers go to pending, so the active list only shrinks (entries
     // are nulled by RemoveController) while this loop runs.
@@ -94,7 +94,7 @@ void ControllerManager::Update(float dt)
     }
 
     sweep();
-    Dispose(removed);
+    Dispose(removed_);
 }
 
 template <typename Action>

@@ -87,6 +87,7 @@ private:
     std::vector<Entry> active_;
     std::vector<Entry> pending_;
     std::vector<Entry> starting_;  // being flushed
+    std::vector<Entry> removed_;   // swept out by Update, deleted after the sweep
 };
 
 }  // namespace Core

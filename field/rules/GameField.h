@@ -68,6 +68,31 @@ struct FieldCell {
 };
 using Chain = std::vector<FieldCell>;
 
+// The chains the move search found. Emptied without giving up the room of
+// the chains it held: the search runs again whenever the field settles.
+class ChainList {
+public:
+    using const_iterator = std::vector<Chain>::const_iterator;
+    void clear() { count_ = 0; }
+    void push_back(const Chain& chain)
+    {
+        if (count_ < chains_.size())
+            chains_[count_] = chain;
+        else
+            chains_.push_back(chain);
+        ++count_;
+    }
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    const Chain& operator[](size_t i) const { return chains_[i]; }
+    const_iterator begin() const { return chains_.begin(); }
+    const_iterator end() const { return chains_.begin() + std::ptrdiff_t(count_); }
+
+private:
+    std::vector<Chain> chains_;
+    size_t count_ = 0;
+};
+
 struct PendingEnergy {
     int32_t subX = 0, subY = 0;
     float value = 0;
@@ -756,7 +781,8 @@ public:
     bool bonusLighterOn[4] = {};     // a BonusChipLighter runs for the slot
 
     // Move search
-    std::vector<Chain> possibleChains;
+    ChainList possibleChains;
+    Chain searchPath;  // the walk of the search, its room kept
     std::array<std::array<int32_t, kSearchTableSize>, kSearchTableSize> searchTable{};
     std::array<std::array<int32_t, kSearchTableSize>, kSearchTableSize> reshuffleKinds{};
     std::vector<FieldCell> reshuffleMovable;
@@ -775,6 +801,7 @@ public:
     std::vector<Vec3> arrowHistory;
     float arrowSampleTimer = 0;
     SplinePath<float> arrowPathX, arrowPathY;
+    SplinePath<float> arrowWalkX, arrowWalkY, arrowResampled;  // rebuilt each frame, their room kept
     float panelSelectHighlight = 0;
     FramedTextBox tooltip;
     float tooltipHoverTime = 0;

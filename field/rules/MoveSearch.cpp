@@ -57,12 +57,11 @@ void GameField::SearchChainsFrom(int i, int j, int firstColumn, int firstRow)
 {
     if (searchTable[size_t(i)][size_t(j)] < 0)
         return;
-    Chain path;
-    path.reserve(64);
-    path.emplace_back(firstColumn + i - 1, firstRow + j - 1);
+    searchPath.clear();
+    searchPath.emplace_back(firstColumn + i - 1, firstRow + j - 1);
     searchPathsLeft = kMaxPathsPerStart;
     searchStepsLeft = kMaxStepsPerStart;
-    ExtendChain(i, j, firstColumn, firstRow, path);
+    ExtendChain(i, j, firstColumn, firstRow, searchPath);
 }
 
 void GameField::ExtendChain(int i, int j, int firstColumn, int firstRow, Chain& path)

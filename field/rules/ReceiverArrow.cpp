@@ -11,14 +11,13 @@ namespace {
 
 const float kPi = 3.14159265f;
 
-// The spline resampled at 0, 0.2 .. 1.0.
-SplinePath<float> Resample(const SplinePath<float>& spline)
+// The spline resampled at 0, 0.2 .. 1.0 into `out`, whose room is kept.
+void Resample(const SplinePath<float>& spline, SplinePath<float>& out)
 {
-    SplinePath<float> out;
+    out.ClearKeys();
     for (int i = 0; i <= 5; ++i)
         out.addKey(spline.getGlobalFrame(0.2f * float(i)));
     out.CalculateGradient(false);
-    return out;
 }
 
 }  // namespace
@@ -33,8 +32,8 @@ void GameField::ResetReceiverArrow()
     arrowShown = true;
     arrowHistory.clear();
     arrowSampleTimer = 0;
-    arrowPathX = SplinePath<float>();
-    arrowPathY = SplinePath<float>();
+    arrowPathX.ClearKeys();
+    arrowPathY.ClearKeys();
 }
 
 void GameField::UpdateReceiverArrow(float dt)
@@ -61,7 +60,11 @@ void GameField::UpdateReceiverArrow(float dt)
     float px = float(c * 44 + 22), py = float(r * 44 + 22);
     if (px < x || px >= x + 800 || py < y || py >= y + 554)
         return;
-    SplinePath<float> pathX, pathY;
+    // The walk's paths are rebuilt every frame in kept lists.
+    SplinePath<float>& pathX = arrowWalkX;
+    SplinePath<float>& pathY = arrowWalkY;
+    pathX.ClearKeys();
+    pathY.ClearKeys();
     pathX.addKey(px);
     pathY.addKey(py);
     static const int kSteps[8][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
@@ -95,23 +98,23 @@ void GameField::UpdateReceiverArrow(float dt)
     }
     pathX.CalculateGradient(false);
     pathY.CalculateGradient(false);
-    pathX = Resample(Resample(pathX));
-    pathY = Resample(Resample(pathY));
+    Resample(pathX, arrowResampled);
+    Resample(arrowResampled, arrowPathX);
+    Resample(pathY, arrowResampled);
+    Resample(arrowResampled, arrowPathY);
     float tx = 2, ty = 2;
     if (px < left)
-        tx = FindSplineParameter(pathX, left);
+        tx = FindSplineParameter(arrowPathX, left);
     else if (px > right)
-        tx = FindSplineParameter(pathX, right);
+        tx = FindSplineParameter(arrowPathX, right);
     if (py < bottom)
-        ty = FindSplineParameter(pathY, bottom);
+        ty = FindSplineParameter(arrowPathY, bottom);
     else if (py > top)
-        ty = FindSplineParameter(pathY, top);
+        ty = FindSplineParameter(arrowPathY, top);
     const float t = std::min(tx, ty);
-    arrowPathX = pathX;
-    arrowPathY = pathY;
-    const float targetX = pathX.getGlobalFrame(t) - cameraX, targetY = pathY.getGlobalFrame(t) - cameraY;
+    const float targetX = arrowPathX.getGlobalFrame(t) - cameraX, targetY = arrowPathY.getGlobalFrame(t) - cameraY;
     const float ta = std::min(t + 0.05f, 1.0f);
-    const float gx = pathX.getGlobalGradient(ta), gy = pathY.getGlobalGradient(ta);
+    const float gx = arrowPathX.getGlobalGradient(ta), gy = arrowPathY.getGlobalGradient(ta);
     float targetAngle = gx != 0 ? std::atan(gy / gx) : (gy >= 0 ? kPi / 2 : -kPi / 2);
     if (gx < 0)
         targetAngle += kPi;

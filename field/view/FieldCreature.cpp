@@ -44,9 +44,10 @@ void FieldCreature::NewPath()
     float x = rightward ? baseX - 1000 : baseX + 1800;
     const float step = rightward ? 280.0f : -280.0f;
     float y = baseY - 400 + R() / 32768.0f * 1400.0f;
-    pathX.Clear();
-    pathY.Clear();
-    depth.Clear();
+    // A new path every few seconds: the keys' room is kept.
+    pathX.ClearKeys();
+    pathY.ClearKeys();
+    depth.ClearKeys();
     for (int i = 0; i < 10; ++i) {
         const float jitter = R() * 0.0018310801f - 30;
         pathX.addKey(x + jitter);

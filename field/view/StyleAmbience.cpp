@@ -168,12 +168,17 @@ void GameField::DrawStyleBackground(float p)
                                   top, top, 0, 1, 0, 1);
     renderDevice.EnableTexture(true);
     renderDevice.ResetColor();
-    // Deepest first; the order is kept in a reused list (no allocation per frame).
+    // Deepest first, equal depths in their order; the order is kept in a
+    // reused list and sorted by insertion, since std::stable_sort takes a
+    // heap buffer every frame.
     creatureOrder.clear();
-    for (const std::unique_ptr<FieldCreature, CreatureDeleter>& c : creatures)
+    for (const std::unique_ptr<FieldCreature, CreatureDeleter>& c : creatures) {
+        size_t at = creatureOrder.size();
         creatureOrder.push_back(c.get());
-    std::stable_sort(creatureOrder.begin(), creatureOrder.end(),
-                     [](const FieldCreature* a, const FieldCreature* b) { return a->Depth() > b->Depth(); });
+        for (; at > 0 && creatureOrder[at - 1]->Depth() < c->Depth(); --at)
+            creatureOrder[at] = creatureOrder[at - 1];
+        creatureOrder[at] = c.get();
+    }
     renderDevice.PushMatrix();
     renderDevice.Translate(Vec3(-cameraX, -cameraY, 0));
     for (size_t i = 0; i < creatureOrder.size(); ++i) {

@@ -245,9 +245,10 @@ bool GameField::ShowFirstTimeTip(int kind, int column, int row, bool interruptCh
         squarePoint = true;
         break;
     case 10:
-        id = "ARROW_ON_RECEIVER";
+        // Asked every frame while the view moves: nothing is built until the arrow is up.
         if (!(arrowDirection > 0.5f && arrowAlpha > 0.99f && cachedLevel == 1 && cameraX > 164))
             return false;
+        id = "ARROW_ON_RECEIVER";
         px = float(int(400 + 0.92f * (arrowX - 400)));
         py = float(int(321 + 0.92f * (arrowY + 44 - 321) - 5));
         break;

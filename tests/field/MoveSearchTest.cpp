@@ -116,6 +116,33 @@ TEST_F(MoveSearch, AWindowOfOneKindEndsItsSearchWithALogLineAndStillFindsChains)
     EXPECT_NE(LogText().find("Поиск ходов"), std::string::npos);
 }
 
+// The list keeps the room of earlier searches: a search that finds fewer
+// chains must not leave the longer ones of the one before in it.
+TEST_F(MoveSearch, ASecondSearchForgetsTheChainsOfTheFirst)
+{
+    StartWide();
+    for (int c = 0; c < 25; ++c)
+        for (int r = 0; r < 12; ++r)
+            Put({{c, r}});
+    field->FindPossibleChains();
+    ASSERT_FALSE(field->possibleChains.empty());
+    for (int c = 0; c < 25; ++c)
+        for (int r = 0; r < 12; ++r)
+            Put({{c, r}}, 3 + (c + r) % 2);
+    Put({{3, 5}, {4, 5}, {4, 6}});
+    field->FindPossibleChains();
+    ASSERT_FALSE(field->possibleChains.empty());
+    for (const Chain& chain : field->possibleChains) {
+        EXPECT_EQ(chain.size(), 3u);
+        for (const FieldCell& cell : chain)
+            EXPECT_EQ(At(cell.column, cell.row).chipKind, 2);
+    }
+    Put({{4, 6}}, 3 + (4 + 6) % 2);
+    field->FindPossibleChains();
+    EXPECT_TRUE(field->possibleChains.empty());
+    EXPECT_TRUE(field->possibleChains.begin() == field->possibleChains.end());
+}
+
 TEST_F(MoveSearch, AFieldOfPairsIsReshuffledAfterAStillSecond)
 {
     StartWide();
