@@ -40,9 +40,11 @@ bool Resources(const std::string& data)
             "    <font name=\"Windsor_22\"/>\n"
             "  </Fonts>\n"
             "  <Textures2D>\n";
+    // Uploaded when their screen comes in (its crossfade brings the group of
+    // its name, a first bind the rest): none of them lies on the way to play.
     for (const PictureFile& p : Pictures())
         text += "    <texture2D id=\"" + p.id + "\" path=\"textures\\info\\" + p.file + "\" group=\"" + p.group +
-                "\"/>\n";
+                "\" upload=\"false\"/>\n";
     text += "  </Textures2D>\n"
             "  <Animations>\n"
             "    <!-- The gear of the help's page on hidden objects. -->\n"
