@@ -14,22 +14,29 @@ local function TellField(name)
     end
 end
 
+-- While the screen is black between them, the shelf's and the main menu's
+-- pictures go before the field's come: they never lie in memory together.
+-- The shelf and the menu upload theirs again when they come back.
+function OnLevelCrossed()
+    gameInfo:ReleaseBooksAndBonus()
+    ReleaseResourceGroup('MainMenu')
+    UploadResourceGroup('Field')
+end
+
 -- The player's level comes up with its start already under way; the music
 -- that played (the menus' theme, or the last level's track on the way back
 -- through the shelf) gives way to the level's own.
 function ShowLevel()
     Sound:FadeOutAllTracks(1.0)
-    UploadResourceGroup('Field')
     TellField('StartLevel')
-    ChangeScreen('GameLayer')
+    ChangeScreen('GameLayer', nil, nil, 'OnLevelCrossed')
 end
 
 -- The player's saved level, restored where it was left.
 function ShowSavedLevel()
     Sound:FadeOutAllTracks(1.0)
-    UploadResourceGroup('Field')
     TellField('StartSavedGame')
-    ChangeScreen('GameLayer')
+    ChangeScreen('GameLayer', nil, nil, 'OnLevelCrossed')
 end
 
 -- Back to the main menu: the field stops where it stands, its sounds fade.

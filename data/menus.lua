@@ -6,7 +6,7 @@
 -- Changes the whole screen to a layer (and one over it) behind a
 -- cross-fade; onShown (the name of a global function) runs once the picture
 -- is clear again.
-function ChangeScreen(layerName, onShown, overLayerName)
+function ChangeScreen(layerName, onShown, overLayerName, onCrossed)
     local parameters = VariableSet()
     parameters:setString('Layer1', layerName)
     if overLayerName then
@@ -14,6 +14,9 @@ function ChangeScreen(layerName, onShown, overLayerName)
     end
     if onShown then
         parameters:setString('EndHandler', onShown)
+    end
+    if onCrossed then
+        parameters:setString('CrossHandler', onCrossed)
     end
     kernel:addController(controlFactory:Create('CrossFade', parameters))
 end

@@ -103,8 +103,10 @@ std::string Resources()
     x += "    <font name=\"AntiquaBold14Books\" texturePrint=\"true\"/>\n";
     x += "    <font name=\"AntiquaBold20Books\" texturePrint=\"true\"/>\n";
     x += "  </Fonts>\n  <Textures2D>\n";
+    // Uploaded with the shelf (GameInfo::UploadBooksAndBonus), not at start.
     auto texture = [&](const std::string& id, const std::string& file, const std::string& group) {
-        x += "    <texture2D id=\"" + id + "\" path=\"textures\\Books\\" + file + "\" group=\"" + group + "\"/>\n";
+        x += "    <texture2D id=\"" + id + "\" path=\"textures\\Books\\" + file + "\" group=\"" + group +
+             "\" upload=\"false\"/>\n";
     };
     const char* shelf[][2] = {
         {"bookBG1", "bookBG1.png"}, {"booksFront", "booksFront.png"}, {"BooksCenterRing", "BooksCenterRing.png"},
