@@ -322,7 +322,7 @@ void MakeLevel(const Scene& s, int index, LevelTexts& texts)
             Paint(c, piece.look, -48, -48);
         Save(c, folder, item.file);
         texts.resources += "    <texture2D id=\"" + item.textureId + "\" path=\"" + GamePath(folder, item.file) +
-                           "\" group=\"" + group + "\"/>\n";
+                           "\" group=\"" + group + "\" upload=\"false\"/>\n";
     }
 
     // The corner panels, in the level's colour.
@@ -336,7 +336,7 @@ void MakeLevel(const Scene& s, int index, LevelTexts& texts)
     for (const char* side : {"Left", "Right"})
         texts.resources += "    <texture2D id=\"ISpy" + s.element + "Bottom" + side + "\" path=\"" +
                            GamePath(folder, std::string("bottom_") + (side[0] == 'L' ? "left" : "right") + ".png") +
-                           "\" group=\"" + group + "\" biteMask=\"true\" alphaLimit=\"128\"/>\n";
+                           "\" group=\"" + group + "\" upload=\"false\" biteMask=\"true\" alphaLimit=\"128\"/>\n";
 
     // The key: a bow with a hole, a shaft through the middle row, two teeth.
     const Rgba metal = painter::Mix(s.tint, Rgb(255, 220, 120), 0.5f);
@@ -454,7 +454,8 @@ void WriteShared(const LevelTexts& texts)
     std::string r = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
                     "<!-- The hidden-object levels' resources, made by tools/scenemaker (the font by\n"
                     "     tools/fontmaker): \"ISpy\" holds what every level shows, each level's group\n"
-                    "     its panels and item pictures. -->\n<Resources>\n  <Fonts>\n    <font name=\"Windsor_22\"/>\n  </Fonts>\n"
+                    "     its panels and item pictures. Each group is uploaded when its level\n"
+                    "     starts, not at start. -->\n<Resources>\n  <Fonts>\n    <font name=\"Windsor_22\"/>\n  </Fonts>\n"
                     "  <Textures2D>\n";
     const char* const shared[][3] = {
         {"ISpyRamka", "frame.png", " biteMask=\"true\" alphaLimit=\"128\""},
@@ -472,7 +473,8 @@ void WriteShared(const LevelTexts& texts)
         {"ISpyMenuLabel", "menu_label.png", ""},
     };
     for (const auto& t : shared)
-        r += std::string("    <texture2D id=\"") + t[0] + "\" path=\"" + GamePath("ISpy", t[1]) + "\" group=\"ISpy\"" + t[2] + "/>\n";
+        r += std::string("    <texture2D id=\"") + t[0] + "\" path=\"" + GamePath("ISpy", t[1]) +
+             "\" group=\"ISpy\" upload=\"false\"" + t[2] + "/>\n";
     r += texts.resources + "  </Textures2D>\n  <Animations>\n"
          "    <animation id=\"ISpyGearAnimation\" texture=\"#ISpyGear\">\n"
          "      <frames width=\"32\" height=\"32\" count=\"8\" last=\"7\"/>\n"
