@@ -141,7 +141,6 @@ private:
     std::map<platform::VertexBufferHandle, std::vector<RenderVertex>> buffers_;
 };
 
-constexpr float kDt = 1.0f / 60.0f;
 constexpr int kFramesPerRound = 20;
 constexpr int kRounds = 5;
 constexpr int kCountedFrames = 10;
