@@ -1,7 +1,9 @@
 #include "TestFonts.h"
 
 #include <memory>
+#include <vector>
 
+#include "GlTestWindow.h"
 #include "foundation/BitmapFont.h"
 #include "foundation/RenderDevice.h"
 #include "foundation/Texture.h"
@@ -34,12 +36,7 @@ void AddCapitalsFont(const std::string& name, const CapitalsFont& look)
         add(':');
     }
     font.texture = std::make_shared<TextureBase>();
-    Image& image = font.texture->image;
-    image.width = 16;
-    image.height = 8;
-    image.bytesPerPixel = 4;
-    image.pixels = new uint8_t[16 * 8 * 4]();
-    image.ownsPixels = true;
+    SetTestImage(*font.texture, 16, 8, 4, std::vector<uint8_t>(16 * 8 * 4));
     if (look.upload)
         font.texture->Upload(false);
     renderDevice.AddFont(font);
