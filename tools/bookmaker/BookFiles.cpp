@@ -319,7 +319,8 @@ std::string Layers()
     const std::string controls =
         RoundButtonElement({"1_LevelStart", "", 360, 260, "#BooksButtonStart", "#BooksButtonStartText", 20, 20}) +
         "      <Books name=\"Books\"/>\n" +
-        RoundButtonElement({"1_BackToMenu", " visible=\"false\"", 372, 10, "#BooksButtonBack", "#BooksButtonBackText", 12, 12}) +
+        RoundButtonElement(
+            {"1_BackToMenu", " visible=\"false\"", 372, 10, "#BooksButtonBack", "#BooksButtonBackText", 12, 12}) +
         RoundButtonElement({"z_Continue", " visible=\"false\" active=\"false\"", 668, 58, "#BooksButtonContinue",
                             "#BooksButtonContinueText", 12, 12});
     return datafile::LayerFile(

@@ -878,11 +878,12 @@ int main(int argc, char** argv)
             failed = true;
     }
     WriteText(root + "/BonusResources.xml",
-              datafile::ResourceFile(datafile::Prolog("The differences level's resources, made by tools/cardmaker\n"
-                                                      "     (the font Windsor72 by tools/fontmaker). The pictures come in with their\n"
-                                                      "     group when a card's level starts, or when first drawn.",
-                                                      "<?xml version=\"1.0\" ?>\n"),
-                                     resources));
+              datafile::ResourceFile(
+                  datafile::Prolog("The differences level's resources, made by tools/cardmaker\n"
+                                   "     (the font Windsor72 by tools/fontmaker). The pictures come in with their\n"
+                                   "     group when a card's level starts, or when first drawn.",
+                                   "<?xml version=\"1.0\" ?>\n"),
+                  resources));
     WriteText(root + "/BonusTexts.xml", Texts());
     WriteText(root + "/BonusHints.xml", Hints());
     WriteText(root + "/BonusEffects.xml", Effects());

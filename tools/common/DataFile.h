@@ -63,7 +63,8 @@ struct ButtonLook {
 // The menus' button, on the shared button pictures and fonts.
 extern const ButtonLook kMenuButton;
 // A text button among a layer's controls; y counts from the top of the screen.
-std::string Button(const std::string& name, int x, int y, const std::string& text, const ButtonLook& look = kMenuButton);
+std::string Button(const std::string& name, int x, int y, const std::string& text,
+                   const ButtonLook& look = kMenuButton);
 
 // A round button: a ball with its caption picture (both texture ids), the
 // caption's offset and the usual press offset; `attributes` follow the name.

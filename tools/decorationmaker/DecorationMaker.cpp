@@ -88,13 +88,15 @@ bool MakeResources(const std::string& data)
         for (const PictureSpec& p : kPictures)
             r.textures += datafile::Texture2D(book + p.name, "textures\\Decorations\\" + book + "\\" + p.name + ".png",
                                               "Decorations", lazy);
-    r.textures += datafile::Texture2D("EditorButtonActive", "textures\\Decorations\\editor_active.png", "Decorations", lazy);
+    r.textures +=
+        datafile::Texture2D("EditorButtonActive", "textures\\Decorations\\editor_active.png", "Decorations", lazy);
     return datafile::Write(
         data + "/DecorationResources.xml",
         datafile::ResourceFile(
-            datafile::Prolog("The decorations' pictures, made by tools/decorationmaker: one set per book's look, each\n"
-                             "     uploaded by the decoration that uses it. The level editor's decoration palette draws\n"
-                             "     its tab highlight and texts with the last two."),
+            datafile::Prolog(
+                "The decorations' pictures, made by tools/decorationmaker: one set per book's look, each\n"
+                "     uploaded by the decoration that uses it. The level editor's decoration palette draws\n"
+                "     its tab highlight and texts with the last two."),
             r));
 }
 

@@ -201,7 +201,8 @@ std::string Hints()
         "Молодец! В следующей книге тебя ждут новые чудеса.",
     };
     std::ostringstream x;
-    x << datafile::kXmlHeader << "<!-- The wise tips after a won level and the lost-life hint, made by tools/endscenemaker. -->\n"
+    x << datafile::kXmlHeader
+      << "<!-- The wise tips after a won level and the lost-life hint, made by tools/endscenemaker. -->\n"
       << "<HintMessages>\n";
     for (int i = 0; i < 24; ++i)
         x << "    <Message id=\"WISE_TIP" << i + 1 << "\" onlyOkButton=\"true\">\n        <formatedText text=\""

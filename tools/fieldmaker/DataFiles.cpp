@@ -39,11 +39,12 @@ std::string ResourceFile(const std::vector<Picture>& pictures, const std::vector
     // The energy's hum and the ticking clock are effects, at the sound volume.
     for (const Sound& s : tracks)
         r.sounds += datafile::Track(s.id, s.file, "Field");
-    return datafile::ResourceFile(datafile::Prolog("The match-3 field's resources, made by tools/fieldmaker. Nothing is\n"
-                                                   "     loaded before it is needed: the group \"Field\" comes up with the\n"
-                                                   "     field's screen, a style uploads its own pictures (\"FieldStyles\"),\n"
-                                                   "     the water styles with creatures the group \"Fish\"."),
-                                  r);
+    return datafile::ResourceFile(
+        datafile::Prolog("The match-3 field's resources, made by tools/fieldmaker. Nothing is\n"
+                         "     loaded before it is needed: the group \"Field\" comes up with the\n"
+                         "     field's screen, a style uploads its own pictures (\"FieldStyles\"),\n"
+                         "     the water styles with creatures the group \"Fish\"."),
+        r);
 }
 
 // ---------------------------------------------------------------- texts

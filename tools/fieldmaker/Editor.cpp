@@ -63,7 +63,8 @@ std::string Resources()
     datafile::Resources r;
     for (const char* font : kEditorFonts)
         r.fonts += datafile::Font(font);
-    r.textures = datafile::Texture2D("EditLeftRight", "textures\\Editor\\edit_left_right.png", "Field", " upload=\"false\"");
+    r.textures =
+        datafile::Texture2D("EditLeftRight", "textures\\Editor\\edit_left_right.png", "Field", " upload=\"false\"");
     return datafile::ResourceFile(datafile::Prolog("The level editor's fonts and pictures, made by tools/fieldmaker."), r);
 }
 

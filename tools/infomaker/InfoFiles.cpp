@@ -31,8 +31,9 @@ bool Resources(const std::string& data)
                    N(kGearFrames) + "\" last=\"" + N(kGearFrames - 1) + "\"/>\n"
                    "      <playback fps=\"12\" loop=\"true\"/>\n"
                    "    </animation>\n";
-    return WriteCp1251(data + "InfoResources.xml",
-                       datafile::ResourceFile(Prolog("The information screens' fonts and pictures. Made by tools/infomaker."), r));
+    return WriteCp1251(
+        data + "InfoResources.xml",
+        datafile::ResourceFile(Prolog("The information screens' fonts and pictures. Made by tools/infomaker."), r));
 }
 
 // A formatted text of lines, each in its own font (no wrapping).
@@ -113,8 +114,9 @@ bool Texts(const std::string& data)
     text += Lines("PresentationBooksTitle", {{"Caption", "Полка с книгами"}, {"Interface18", "карта твоих уровней"}});
     text += Lines("PresentationCardsTitle", {{"Caption", "Карточки"}, {"Interface18", "слой за слоем"}});
     text += Lines("PresentationDiffsTitle", {{"Caption", "Найди отличия"}, {"Interface18", "бонус каждой карточки"}});
-    return WriteCp1251(data + "InfoTexts.xml",
-                       Document(Prolog("The information screens' texts. Made by tools/infomaker."), "TextResources", text));
+    return WriteCp1251(
+        data + "InfoTexts.xml",
+        Document(Prolog("The information screens' texts. Made by tools/infomaker."), "TextResources", text));
 }
 
 bool Hints(const std::string& data)

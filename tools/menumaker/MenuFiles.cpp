@@ -55,8 +55,9 @@ bool Resources(const std::string& data)
     for (int i = 1; i <= kItemCount; ++i)
         texture("MoreGamesItem" + N(i), "moregames_item" + N(i) + ".png", "MoreGames");
     r.sounds = datafile::Sample("MainMenuStart", "menu_start.wav", 1);
-    return WriteCp1251(data + "MenuResources.xml",
-                       datafile::ResourceFile(Prolog("The main menu's fonts, pictures and sound. Made by tools/menumaker."), r));
+    return WriteCp1251(
+        data + "MenuResources.xml",
+        datafile::ResourceFile(Prolog("The main menu's fonts, pictures and sound. Made by tools/menumaker."), r));
 }
 
 bool Texts(const std::string& data)
@@ -215,7 +216,8 @@ bool Layers(const std::string& data)
                "     layer: the menu draws them inside its own zoom. Made by tools/menumaker."),
         "mainmenu.lua",
         {LayerElement({"MainMenu", menu, "OnMainMenu"}),
-         LayerElement({"MenuBlock", "", "OnMenuBlock", "", "Over the menu while it zooms into the shelf: no click reaches the menu."}),
+         LayerElement({"MenuBlock", "", "OnMenuBlock", "",
+                       "Over the menu while it zooms into the shelf: no click reaches the menu."}),
          LayerElement({"MoreGames", moreGames, "OnMoreGames", "", "The more-games panel, over the menu."})});
     return WriteCp1251(data + "MainMenu.xml", text);
 }

@@ -123,16 +123,16 @@ int main(int argc, char** argv)
 
     ok &= datafile::WriteCp1251(
         (data / "SavedGameTexts.xml").string(),
-        datafile::Document(datafile::Prolog("The continue-game question's texts, made by tools/savedgamemaker."),
-                           "TextResources",
-                    "  <text id=\"DoYouWantContinueSavedGame\"><formatedText text=\"Продолжить сохранённую игру?\" "
-                    "font=\"Interface18\" formateWidth=\"360\"/></text>\n"
-                    "  <string id=\"Match3LevelName\">Поле с фишками</string>\n"
-                    "  <string id=\"DifferencesLevelName\">Найди отличия</string>\n"
-                    "  <string id=\"ISpyLevelName\">Поиск предметов</string>\n"
-                    "  <string id=\"BookName0\">Книга Земли</string>\n"
-                    "  <string id=\"BookName1\">Книга Огня</string>\n"
-                    "  <string id=\"BookName2\">Книга Воздуха</string>\n"
-                    "  <string id=\"BookName3\">Книга Воды</string>\n"));
+        datafile::Document(
+            datafile::Prolog("The continue-game question's texts, made by tools/savedgamemaker."), "TextResources",
+            "  <text id=\"DoYouWantContinueSavedGame\"><formatedText text=\"Продолжить сохранённую игру?\" "
+            "font=\"Interface18\" formateWidth=\"360\"/></text>\n"
+            "  <string id=\"Match3LevelName\">Поле с фишками</string>\n"
+            "  <string id=\"DifferencesLevelName\">Найди отличия</string>\n"
+            "  <string id=\"ISpyLevelName\">Поиск предметов</string>\n"
+            "  <string id=\"BookName0\">Книга Земли</string>\n"
+            "  <string id=\"BookName1\">Книга Огня</string>\n"
+            "  <string id=\"BookName2\">Книга Воздуха</string>\n"
+            "  <string id=\"BookName3\">Книга Воды</string>\n"));
     return ok ? 0 : 1;
 }

@@ -492,14 +492,15 @@ void WriteShared(const LevelTexts& texts)
                                    "     its panels and item pictures."),
                   r));
 
-    WriteText("ISpyTexts.xml", datafile::Document(datafile::Prolog("The hidden-object levels' texts, made by tools/scenemaker."),
-                                                  "TextResources",
-                                                  "  <string id=\"ISpyPiecesLeft\">Осталось найти</string>\n"
-                                                  "  <string id=\"ISpyReadyToUse\">Готово! Отнеси на место.</string>\n"
-                                                  "  <string id=\"ISpyPaused\">Пауза</string>\n"
-                                                  "  <string id=\"ISpyContinue\">Дальше</string>\n"
-                                                  "  <string id=\"ISpyLeave\">Выйти</string>\n" +
-                                                      texts.strings));
+    WriteText("ISpyTexts.xml",
+              datafile::Document(datafile::Prolog("The hidden-object levels' texts, made by tools/scenemaker."),
+                                 "TextResources",
+                                 "  <string id=\"ISpyPiecesLeft\">Осталось найти</string>\n"
+                                 "  <string id=\"ISpyReadyToUse\">Готово! Отнеси на место.</string>\n"
+                                 "  <string id=\"ISpyPaused\">Пауза</string>\n"
+                                 "  <string id=\"ISpyContinue\">Дальше</string>\n"
+                                 "  <string id=\"ISpyLeave\">Выйти</string>\n" +
+                                     texts.strings));
 
     // The tutorial of the earth level, step by step (step 2 says nothing).
     const char* const tutorial[][2] = {
@@ -517,9 +518,10 @@ void WriteShared(const LevelTexts& texts)
     std::string h;
     for (const auto& t : tutorial)
         h += HintMessage(t[0], t[1]);
-    WriteText("ISpyHints.xml",
-              datafile::Document(datafile::Prolog("The fairy's hints on the hidden-object levels, made by tools/scenemaker."),
-                                 "HintMessages", h + texts.hints));
+    WriteText(
+        "ISpyHints.xml",
+        datafile::Document(datafile::Prolog("The fairy's hints on the hidden-object levels, made by tools/scenemaker."),
+                           "HintMessages", h + texts.hints));
 }
 
 }  // namespace
