@@ -50,6 +50,13 @@ protected:
         field->searchPending = false;
         field->maybeMoveIdleTime = 0;
     }
+    // Every square of the field's upper twelve rows holds kind 2.
+    void FillWithOneKind()
+    {
+        for (int c = 0; c < 25; ++c)
+            for (int r = 0; r < 12; ++r)
+                Put({{c, r}});
+    }
     // Chips of kind 2 at the listed squares.
     void Put(std::initializer_list<std::pair<int, int>> cells, int kind = 2)
     {
@@ -105,9 +112,7 @@ TEST_F(MoveSearch, ChainsInViewAreFoundAndBlockedOnesAreNot)
 TEST_F(MoveSearch, AWindowOfOneKindEndsItsSearchWithALogLineAndStillFindsChains)
 {
     StartWide();
-    for (int c = 0; c < 25; ++c)
-        for (int r = 0; r < 12; ++r)
-            Put({{c, r}});
+    FillWithOneKind();
     field->FindPossibleChains();
     EXPECT_FALSE(field->possibleChains.empty());
     EXPECT_LE(field->possibleChains.size(), size_t(18 * 11 * GameField::kMaxPathsPerStart));
@@ -121,9 +126,7 @@ TEST_F(MoveSearch, AWindowOfOneKindEndsItsSearchWithALogLineAndStillFindsChains)
 TEST_F(MoveSearch, ASecondSearchForgetsTheChainsOfTheFirst)
 {
     StartWide();
-    for (int c = 0; c < 25; ++c)
-        for (int r = 0; r < 12; ++r)
-            Put({{c, r}});
+    FillWithOneKind();
     field->FindPossibleChains();
     ASSERT_FALSE(field->possibleChains.empty());
     for (int c = 0; c < 25; ++c)
