@@ -116,6 +116,8 @@ protected:
     std::string Output() const;
     std::string Log() const;
     std::string PlayerFile() const;
+    // Waits until the player file holds what `holds` looks for.
+    bool PlayerFileComes(const std::function<bool(const std::string&)>& holds) const;
 
     VirtualDisplay display_;
     GameWindow window_{display_};
