@@ -239,8 +239,16 @@ protected:
     }
 
     // PageUp on the shelf, `times` times: each steps the player on by a level.
+    // The shelf is entered afresh from the menu first: while the story of a
+    // level just won still runs, a layer of the fairy's may be over the
+    // shelf and take the keys.
     void StepOn(int times, const std::string& name)
     {
+        ASSERT_TRUE(RepeatUntil([&] { window_.Key("Escape"); }, ShowsMainMenu, screens_ / Shot(name + "-menu")))
+            << "Escape did not lead from the shelf to the menu";
+        ASSERT_TRUE(ClickUntil(kStartGameX, kStartGameY, [](const Screenshot& s) { return !ShowsMainMenu(s); },
+                               screens_ / Shot(name + "-shelf")));
+        ASSERT_TRUE(Reach(ShowsClosedShelf, name + "-shelf"));
         for (int i = 0; i < times; ++i) {
             ASSERT_TRUE(OnShelf([] {}, [](const Screenshot& s) { return !FairySpeaks(s); }, name));
             window_.Key("Prior");
@@ -249,11 +257,40 @@ protected:
     }
 
     // The open book has come to rest: it has flown open, its page has turned,
-    // its letters have found their places.
+    // its letters have found their places. The fairy's words over it are
+    // closed as they come (her wings never rest).
     ::testing::AssertionResult BookAtRest(const std::string& name)
     {
         const fs::path shot = screens_ / Shot(name);
-        if (WaitForSteady(ShowsRightPage, kPageTextArea, shot))
+        NewFrames();
+        std::vector<uint32_t> still;
+        int framesStill = 0, sinceEscape = kFramesToTakeAClick;
+        const bool rested = window_.WaitFor(
+            [&](const Screenshot& s) {
+                const int frames = NewFrames();
+                sinceEscape += frames;
+                if (FairySpeaks(s) || !ShowsRightPage(s)) {
+                    if (FairySpeaks(s) && sinceEscape >= kFramesToTakeAClick) {
+                        window_.Key("Escape");
+                        sinceEscape = 0;
+                    }
+                    still.clear();
+                    framesStill = 0;
+                    return false;
+                }
+                std::vector<uint32_t> now;
+                for (int y = kPageTextArea.top; y < kPageTextArea.bottom; ++y)
+                    for (int x = kPageTextArea.left; x < kPageTextArea.right; ++x)
+                        now.push_back(s.At(x, y));
+                if (now != still) {
+                    still = now;
+                    framesStill = 0;
+                    return false;
+                }
+                return (framesStill += frames) >= kFramesAtRest;
+            },
+            shot, kScreenPatience);
+        if (rested)
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "the open book did not come to rest; see " << shot << "\n" << window_.Why();
     }
@@ -392,13 +429,19 @@ protected:
             },
             "field-first-chain-tip"));
         Drag(first);
-        for (const char* tour : {"field-energy", "field-receiver", "field-last-word"})
-            ASSERT_TRUE(ClickHintWindowAway(Shot(tour))) << tour << "\n" << Log();
-        ASSERT_TRUE(Reach(
+        // Her words on the energy, the receiver and the way to win, each
+        // closed with a click beside the field, until she frees the field.
+        const fs::path tour = screens_ / Shot("field-tour");
+        ASSERT_TRUE(RepeatUntil(
+            [&] {
+                if (ShowsHintWindow(window_.Take(tour)))
+                    window_.Click(kBesideX, kBesideY);
+            },
             [&](const Screenshot& s) {
                 return Count(Log(), "Разблокировали поле и спрятали фею") == 1 && !ShowsFairy(s);
             },
-            "field-free"));
+            screens_ / Shot("field-free")))
+            << Log();
         ASSERT_NO_FATAL_FAILURE(DragUntilWon(squares, {{7, 4}, {8, 4}, {9, 4}, {3, 4}, {6, 4}, {5, 4}, {4, 4}}));
         findFrame_ = FindFrame;
     }
