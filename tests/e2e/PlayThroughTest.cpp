@@ -449,11 +449,25 @@ protected:
     void DragUntilWon(const std::vector<Cell>& squares, const std::vector<Cell>& targets)
     {
         const std::string won = "complete after receiver activating";
-        int moves = 0, unread = 0;
+        int moves = 0, unread = 0, tips = 0;
         while (moves < 80 && Log().find(won) == std::string::npos) {
-            const std::vector<Cell> visible = Visible(squares, findFrame_(window_.Take(screens_ / "field-board.png")));
+            // The fairy's tip for an idle player hides part of the field: a
+            // click beside the field closes it (or the next chain does).
+            const Screenshot now = window_.Take(screens_ / "field-board.png");
+            const bool tip = ShowsHintWindow(now);
+            if (tip && tips < 3) {
+                ++tips;
+                window_.Click(kBesideX, kBesideY);
+                Frames(kFramesToTakeAClick);
+                continue;
+            }
+            tips = 0;
+            const std::vector<Cell> visible = Visible(squares, findFrame_(now));
             Board board;
-            ASSERT_NO_FATAL_FAILURE(board = StillBoard("field-board.png", visible));
+            if (tip)
+                board = ReadBoard(now, frame_, findFrame_);
+            else
+                ASSERT_NO_FATAL_FAILURE(board = StillBoard("field-board.png", visible));
             if (Visible(squares, frame_) != visible)
                 continue;  // the camera moved on meanwhile
             std::vector<Cell> turn;
