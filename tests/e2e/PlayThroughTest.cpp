@@ -365,7 +365,15 @@ protected:
     // book still locked.
     void EnterHiddenLevel(const std::string& name)
     {
-        ASSERT_TRUE(OnShelf([&] { window_.Click(kShelfStartX, kShelfStartY); }, hidden::ShowsLevel, name))
+        ASSERT_TRUE(OnShelf(
+                        [&] {
+                            // A book still open is closed with its Continue first.
+                            if (ShowsOpenBook(window_.Take(screens_ / "shelf.png")))
+                                window_.Click(kBookContinueX, kBookContinueY);
+                            else
+                                window_.Click(kShelfStartX, kShelfStartY);
+                        },
+                        hidden::ShowsLevel, name))
             << "the start button led to no hidden-object level";
     }
 
