@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <regex>
 #include <thread>
 #include <vector>
@@ -271,6 +272,30 @@ bool GameSession::PlayerFileComes(const std::function<bool(const std::string&)>&
     while (!holds(PlayerFile()) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     return holds(PlayerFile());
+}
+
+std::string GameSession::SamplePlayerFile(const std::string& players) const
+{
+    const std::string sample = test_support::ReadAll(game_ / "GameInfo.xml");
+    const std::string seeded =
+        std::regex_replace(sample, std::regex("<Players />\\s*<ActivePlayer name=\"\" />"), players);
+    EXPECT_NE(seeded, sample) << "the sample player file has no empty list of players";
+    return seeded;
+}
+
+void GameSession::WritePlayerFile(const std::string& text)
+{
+    fs::create_directories(data_);
+    fs::permissions(data_, fs::perms::owner_all, fs::perm_options::replace);
+    std::ofstream(data_ / "GameInfo.xml") << text;
+}
+
+std::string ShelfStoriesTold()
+{
+    std::string hints;
+    for (int n = 0; n <= 14; ++n)
+        hints += "<Hint name=\"BooksFaerieSit" + std::to_string(n) + "\" />";
+    return hints;
 }
 
 void GameSession::PlayThroughMenu(const std::string& shot)

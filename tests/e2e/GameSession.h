@@ -74,6 +74,9 @@ bool ShowsMainMenu(const Screenshot& s);
 // A value of the player file, or -1.
 int StoredInt(const std::string& file, const std::string& name);
 
+// The hints a player file keeps of the fairy's shelf stories, all told.
+std::string ShelfStoriesTold();
+
 class GameSession : public ::testing::Test {
 protected:
     using Shows = std::function<bool(const Screenshot&)>;
@@ -118,6 +121,12 @@ protected:
     std::string PlayerFile() const;
     // Waits until the player file holds what `holds` looks for.
     bool PlayerFileComes(const std::function<bool(const std::string&)>& holds) const;
+    // The sample game's player file with `players` (the players' elements and
+    // the active player) in place of its empty list.
+    std::string SamplePlayerFile(const std::string& players) const;
+    // Writes the player file where the game keeps it (a folder open to its
+    // owner only).
+    void WritePlayerFile(const std::string& text);
 
     VirtualDisplay display_;
     GameWindow window_{display_};
