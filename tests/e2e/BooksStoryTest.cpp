@@ -15,6 +15,7 @@
 
 #include "BonusCards.h"
 #include "GameSession.h"
+#include "Shelf.h"
 
 namespace {
 
@@ -25,37 +26,6 @@ struct Spot {
     int x, y;
 };
 Spot Window(int x, int y) { return Spot{x, 600 - y}; }
-
-// The earth book's green cover at (150, 480), out of the dark (not the sky
-// of a card's picture on an open page).
-bool ShowsShelf(const Screenshot& s)
-{
-    const Spot p = Window(150, 480);
-    const uint32_t c = s.At(p.x, p.y);
-    return Green(c) > Red(c) + 20 && Green(c) > Blue(c) + 20 && Green(c) > 60;
-}
-
-// Cream, not the lilac white of the menu's zoom.
-bool Paper(uint32_t c) { return Red(c) > 200 && Green(c) > 180 && Red(c) > Blue(c) + 30; }
-
-// The open book: paper on both pages, at (100, 300) beside the card's
-// picture and (720, 300), where neither the text nor a tip box near the
-// Continue button lies.
-bool ShowsOpenBook(const Screenshot& s)
-{
-    const Spot left = Window(100, 300), right = Window(720, 300);
-    return Paper(s.At(left.x, left.y)) && Paper(s.At(right.x, right.y));
-}
-
-// The open book's right page, whatever tip stands over the left one.
-bool ShowsRightPage(const Screenshot& s)
-{
-    const Spot right = Window(720, 300);
-    return Paper(s.At(right.x, right.y));
-}
-
-// The shelf with no book open.
-bool ShowsClosedShelf(const Screenshot& s) { return ShowsShelf(s) && !ShowsOpenBook(s); }
 
 // Pixels of a screen rectangle that differ by more than 40 in a channel.
 int Changed(const Screenshot& a, const Screenshot& b, int x0, int y0, int x1, int y1)
@@ -107,10 +77,6 @@ int FireCover(const Screenshot& s)
 // The fire book with its lock, as window pixels (screen x 550 to 673, y 368
 // to 548): left of x 550 the progress ring's glow never rests.
 constexpr Area kFireBookArea = {550, 52, 673, 232};
-// The title and text of the open book's right page, as window pixels (the
-// current card's bookmark and the buttons' glow never rest).
-constexpr Area kPageTextArea = {430, 100, 745, 230};
-
 constexpr Spot kFireBook{600, 600 - 470};
 constexpr Spot kNowhere{460, 600 - 500};
 constexpr Spot kFirstIcon{72, 600 - 334};

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "FieldSession.h"
 #include "GameSession.h"
 #include "tests/support/GameProcess.h"
 
@@ -23,15 +24,8 @@ namespace {
 using e2e::Blue;
 using e2e::Green;
 using e2e::Red;
+using e2e::Count;
 constexpr int kPatience = e2e::kScreenPatience;
-
-int Count(const std::string& text, const std::string& word)
-{
-    int n = 0;
-    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
-        ++n;
-    return n;
-}
 
 // The view's left margin beside the centred test level: only background.
 constexpr e2e::Area kBackground = {10, 200, 60, 350};

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "FieldSession.h"
 #include "GameSession.h"
 #include "tests/support/GameProcess.h"
 
@@ -36,64 +37,20 @@ using e2e::Blue;
 using e2e::Green;
 using e2e::Red;
 using e2e::StoredInt;
+using e2e::Board;
+using e2e::Cell;
+using e2e::ChainThrough;
+using e2e::ChainThroughAny;
+using e2e::ChipAt;
+using e2e::Count;
+using e2e::FindFrame;
+using e2e::Frame;
+using e2e::kColumns;
+using e2e::kRows;
+using e2e::ReadBoard;
+using e2e::ShowsHintWindow;
+using e2e::WhiteIn;
 constexpr int kPatience = e2e::kScreenPatience;
-
-int Count(const std::string& text, const std::string& word)
-{
-    int n = 0;
-    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
-        ++n;
-    return n;
-}
-
-// Where the field lies in the window: the camera follows the energy, so the
-// squares are found from the light grey wall around them. Window pixels, y
-// from the top: the wall's outer line is 13 px left of column 1 and 12 px
-// above row 5 (the top row of the test levels).
-struct Frame {
-    int left = -1, top = -1;
-    bool Found() const { return left >= 0 && top >= 0; }
-    int CentreX(int c) const { return left + 13 + (c - 1) * 44 + 22; }
-    int CentreY(int r) const { return top + 12 + (5 - r) * 44 + 22; }
-};
-
-bool Wall(uint32_t p)
-{
-    return std::abs(Red(p) - Green(p)) < 14 && std::abs(Green(p) - Blue(p)) < 14 && Red(p) > 110;
-}
-
-Frame FindFrame(const e2e::Screenshot& s)
-{
-    Frame f;
-    // The left edge on five rows, the middle one of those found taken: sparks
-    // by the source can cover the edge on one row, and a grey decoration
-    // beside the field can come before it on another.
-    std::vector<int> lefts;
-    for (int y = 259; y <= 299; y += 10)
-        for (int x = 0; x < 400; ++x)
-            if (Wall(s.At(x, y)) && Wall(s.At(x + 1, y))) {
-                lefts.push_back(x);
-                break;
-            }
-    if (lefts.size() >= 3) {
-        std::sort(lefts.begin(), lefts.end());
-        f.left = lefts[lefts.size() / 2];
-    }
-    for (int y = 60; y < 400 && f.top < 0; ++y)
-        if (Wall(s.At(400, y)) && Wall(s.At(400, y + 1)))
-            f.top = y;
-    return f;
-}
-
-// Near-white pixels in a part of the window (y from the top), every second one.
-int WhiteIn(const e2e::Screenshot& s, int left, int top, int right, int bottom)
-{
-    int n = 0;
-    for (int y = top; y < bottom; y += 2)
-        for (int x = left; x < right; x += 2)
-            n += Red(s.At(x, y)) > 240 && Green(s.At(x, y)) > 240 && Blue(s.At(x, y)) > 240;
-    return n;
-}
 
 // White letters in the middle of the screen: the level-complete letters
 // once the title and the field's start text have gone.
@@ -105,18 +62,6 @@ bool ShowsTitle(const e2e::Screenshot& s) { return WhiteIn(s, 300, 295, 500, 313
 
 // The lose-life words' second line, right-aligned at x 480 below the first.
 bool ShowsLoseLifeWords(const e2e::Screenshot& s) { return WhiteIn(s, 200, 342, 480, 370) > 60; }
-
-// The fairy's hint window: its dark violet bubble, anywhere.
-bool ShowsHintWindow(const e2e::Screenshot& s)
-{
-    int n = 0;
-    for (int y = 0; y < 600; y += 2)
-        for (int x = 0; x < 800; x += 2) {
-            const uint32_t c = s.At(x, y);
-            n += std::abs(Red(c) - 38) <= 10 && std::abs(Green(c) - 30) <= 10 && std::abs(Blue(c) - 78) <= 10;
-        }
-    return n > 1500;
-}
 
 // The tally's total: golden digits from x 465 on the last row (screen y
 // 243, window y 357), over the screen dimmed to a third.
@@ -133,89 +78,8 @@ bool ShowsTallyTotal(const e2e::Screenshot& s)
     return gold > 40 && Red(corner) < 90 && Green(corner) < 90 && Blue(corner) < 90;
 }
 
-constexpr int kColumns = 14, kRows = 9;
 // The continue-game question's Continue button (window y from the top).
 constexpr int kContinueY = 330;
-// The chip at each square by its colour: 0 red, 1 yellow, 2 blue, 3 green,
-// -1 none that can be told (a square without a chip, a chip in flight).
-using Board = std::array<std::array<int, kRows>, kColumns>;
-
-// The strongly coloured pixels of the 16 x 16 middle of a square vote for
-// the chip's colour; the earth, the energy water and a stray spark do not
-// reach the count.
-int ChipAt(const e2e::Screenshot& s, const Frame& f, int c, int r)
-{
-    int votes[4] = {0, 0, 0, 0};
-    for (int dx = -8; dx < 8; ++dx)
-        for (int dy = -8; dy < 8; ++dy) {
-            const uint32_t p = s.At(f.CentreX(c) + dx, f.CentreY(r) + dy);
-            const int R = Red(p), G = Green(p), B = Blue(p);
-            const int hi = std::max(R, std::max(G, B)), lo = std::min(R, std::min(G, B));
-            if (hi < 120 || hi - lo < 70)
-                continue;
-            // Pure enough hues only: the brown earth is neither red nor yellow.
-            if (R == hi && R > 160 && G < 0.5 * R && B < 0.6 * R)
-                ++votes[0];
-            else if (R > 150 && G > 150 && B < 0.6 * std::min(R, G))
-                ++votes[1];
-            else if (B == hi && B > 150 && R < 0.6 * B)
-                ++votes[2];
-            else if (G == hi && R < 0.7 * G && B < 0.8 * G)
-                ++votes[3];
-        }
-    const int best = int(std::max_element(votes, votes + 4) - votes);
-    return votes[best] >= 40 && votes[best] > 2 * (votes[0] + votes[1] + votes[2] + votes[3] - votes[best])
-               ? best
-               : -1;
-}
-
-Board ReadBoard(const e2e::Screenshot& s, Frame& f)
-{
-    Board board;
-    for (auto& column : board)
-        column.fill(-1);
-    f = FindFrame(s);
-    if (!f.Found())
-        return board;
-    for (int c = 1; c <= 12; ++c)
-        for (int r = 1; r <= 5; ++r)
-            board[size_t(c)][size_t(r)] = ChipAt(s, f, c, r);
-    return board;
-}
-
-using Cell = std::pair<int, int>;
-
-// A chain of three like chips through `target` (in drag order), or none.
-std::vector<Cell> ChainThrough(const Board& board, Cell target, const std::vector<Cell>& usable)
-{
-    auto ok = [&](Cell c) {
-        for (const Cell& u : usable)
-            if (u == c)
-                return board[size_t(c.first)][size_t(c.second)] >= 0 &&
-                       board[size_t(c.first)][size_t(c.second)] == board[size_t(target.first)][size_t(target.second)];
-        return false;
-    };
-    auto neighbours = [&](Cell c) {
-        std::vector<Cell> out;
-        for (Cell d : {Cell{1, 0}, Cell{-1, 0}, Cell{0, 1}, Cell{0, -1}}) {
-            const Cell n{c.first + d.first, c.second + d.second};
-            if (ok(n))
-                out.push_back(n);
-        }
-        return out;
-    };
-    if (!ok(target))
-        return {};
-    const std::vector<Cell> around = neighbours(target);
-    for (size_t i = 0; i < around.size(); ++i)
-        for (size_t j = i + 1; j < around.size(); ++j)
-            return {around[i], target, around[j]};
-    for (const Cell& n : around)
-        for (const Cell& m : neighbours(n))
-            if (m != target)
-                return {target, n, m};
-    return {};
-}
 
 // The squares the energy fills: their corners (beside the chip) turn from
 // the brown earth to the energy's gold over the dark of a broken square,
@@ -262,24 +126,11 @@ std::vector<Cell> FirstLevelChipSquares()
     return usable;
 }
 
-// A chain through the first of `targets` that has one, else through any
-// square: any chain changes the chips around.
-std::vector<Cell> ChainThroughAny(const Board& board, const std::vector<Cell>& targets, const std::vector<Cell>& usable)
-{
-    std::vector<Cell> chain;
-    for (size_t k = 0; k < targets.size() && chain.empty(); ++k)
-        chain = ChainThrough(board, targets[k], usable);
-    for (int c = 1; c <= 12 && chain.empty(); ++c)
-        for (int r = 1; r <= 5 && chain.empty(); ++r)
-            chain = ChainThrough(board, {c, r}, usable);
-    return chain;
-}
-
-class FieldPlay : public e2e::GameSession {
+class FieldPlay : public e2e::FieldSession {
 protected:
     void SetUp() override
     {
-        e2e::GameSession::SetUp();
+        e2e::FieldSession::SetUp();
         // The sample game with the window test's two levels.
         fs::remove(game_ / "level.xml");
         fs::create_symlink(fs::path(QV_TEST_DATA) / "field" / "level.xml", game_ / "level.xml");
@@ -318,96 +169,11 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartFromShelf(shot));
     }
 
-    // The shelf's start button, until the field's start line is in the log.
-    void StartFromShelf(const std::string& shot)
-    {
-        const int starts = Count(Log(), " start</");
-        ASSERT_TRUE(ClickUntil(400, 300, [&](const e2e::Screenshot&) { return Count(Log(), " start</") > starts; },
-                               screens_ / (shot + "-shelf.png")))
-            << "the shelf's start button did not open the level\n"
-            << Log();
-    }
-
-    // Screenshots until two in a row show the same chips on every square
-    // that holds one: the field has faded in and no chip falls any more.
-    Board StillBoard(const std::string& shot, const std::vector<Cell>& usable)
-    {
-        Board last{};
-        Board now{};
-        Frame lastFrame;
-        bool still = false;
-        std::string why;
-        window_.WaitFor(
-            [&](const e2e::Screenshot& s) {
-                now = ReadBoard(s, frame_);
-                still = frame_.left == lastFrame.left && frame_.top == lastFrame.top && frame_.Found();
-                why = still ? "" : "the frame moved or was not found; ";
-                lastFrame = frame_;
-                // Most chips are read and none changed (a chip over the
-                // energy's glow may not be read every time).
-                size_t read = 0;
-                for (const Cell& c : usable) {
-                    const int a = now[size_t(c.first)][size_t(c.second)], b = last[size_t(c.first)][size_t(c.second)];
-                    read += a >= 0;
-                    if (!(a == b || a < 0 || b < 0)) {
-                        still = false;
-                        why += "(" + std::to_string(c.first) + ", " + std::to_string(c.second) + ") changed from " +
-                               std::to_string(b) + " to " + std::to_string(a) + "; ";
-                    }
-                }
-                if (read * 5 < usable.size() * 4) {
-                    still = false;
-                    why += std::to_string(read) + " of " + std::to_string(usable.size()) + " chips read";
-                }
-                last = now;
-                return still;
-            },
-            screens_ / shot, kPatience);
-        [&] {
-            ASSERT_TRUE(still) << "the board never came to rest; the field was found at " << frame_.left << ", "
-                               << frame_.top << "; last look: " << why;
-        }();
-        return now;
-    }
-
-    void Drag(const std::vector<Cell>& chain)
-    {
-        std::vector<std::pair<int, int>> points;
-        for (const Cell& c : chain)
-            points.emplace_back(frame_.CentreX(c.first), frame_.CentreY(c.second));
-        window_.Drag(points);
-        // The pointer leaves the field: the game draws it over the chips.
-        e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
-    }
-
     // The sample game's own levels instead of the window test's.
     void UseSampleLevels()
     {
         fs::remove(game_ / "level.xml");
         fs::create_symlink(fs::path(QV_SOURCE_DIR) / "data" / "level.xml", game_ / "level.xml");
-    }
-
-    // Waits for the fairy's hint window and clicks beside the field until
-    // it has gone, as a player closes it.
-    ::testing::AssertionResult ClickHintWindowAway(const std::string& shot)
-    {
-        if (!window_.WaitFor(ShowsHintWindow, screens_ / shot, kPatience))
-            return ::testing::AssertionFailure() << "no hint window";
-        return RepeatUntil([&] { window_.Click(kBesideX, kBesideY); },
-                           [](const e2e::Screenshot& s) { return !ShowsHintWindow(s); }, screens_ / ("closed-" + shot));
-    }
-    // Grass left of the sample levels' first screen, below the fairy's
-    // bubbles.
-    static constexpr int kBesideX = 20, kBesideY = 540;
-
-    // Waits for the fairy's hint window and closes it with Escape.
-    void CloseHintWindow(const std::string& shot)
-    {
-        ASSERT_TRUE(window_.WaitFor(ShowsHintWindow, screens_ / shot, kPatience)) << "no hint window\n" << Log();
-        ASSERT_TRUE(RepeatUntil([&] { window_.Key("Escape"); },
-                                [](const e2e::Screenshot& s) { return !ShowsHintWindow(s); },
-                                screens_ / ("closed-" + shot)))
-            << "the hint window did not close";
     }
 
     // The squares that show the energy in any of a few screenshots: its
@@ -431,7 +197,6 @@ protected:
         return seen;
     }
 
-    Frame frame_;  // where the field was found last
 };
 
 TEST_F(FieldPlay, ChainsBreakTheEarthToTheReceiverAndWinTheLevel)

@@ -103,17 +103,7 @@ constexpr int kBackX = 400, kBackY = 458;
 constexpr int kMusicClickX = 395, kMusicClickY = 190;
 constexpr int kArrowDownClickX = 584, kArrowDownClickY = 294;
 
-class FirstScreens : public GameSession {
-protected:
-    // Waits until the player file holds what `holds` looks for.
-    bool PlayerFileComes(const std::function<bool(const std::string&)>& holds) const
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kScreenPatience);
-        while (!holds(PlayerFile()) && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        return holds(PlayerFile());
-    }
-};
+class FirstScreens : public GameSession {};
 
 TEST_F(FirstScreens, NewPlayerAndMusicVolumeAreKeptAcrossARestart)
 {

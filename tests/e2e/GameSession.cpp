@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <regex>
+#include <thread>
 #include <vector>
 
 #include "tests/support/GameProcess.h"
@@ -263,6 +264,14 @@ std::string GameSession::Log() const
 std::string GameSession::PlayerFile() const
 {
     return test_support::ReadAll(data_ / "GameInfo.xml");
+}
+
+bool GameSession::PlayerFileComes(const std::function<bool(const std::string&)>& holds) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kScreenPatience);
+    while (!holds(PlayerFile()) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return holds(PlayerFile());
 }
 
 std::string GameSession::SamplePlayerFile(const std::string& players) const

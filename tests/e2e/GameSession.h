@@ -119,6 +119,8 @@ protected:
     std::string Output() const;
     std::string Log() const;
     std::string PlayerFile() const;
+    // Waits until the player file holds what `holds` looks for.
+    bool PlayerFileComes(const std::function<bool(const std::string&)>& holds) const;
     // The sample game's player file with `players` (the players' elements and
     // the active player) in place of its empty list.
     std::string SamplePlayerFile(const std::string& players) const;

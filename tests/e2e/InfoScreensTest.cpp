@@ -14,23 +14,12 @@
 #include <string>
 
 #include "BonusCards.h"
+#include "EndScreens.h"
 #include "GameSession.h"
 
 namespace {
 
 using namespace e2e;
-
-// Bright letters in a rectangle of the window.
-int BrightPixels(const Screenshot& s, int x0, int y0, int x1, int y1)
-{
-    int bright = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const uint32_t c = s.At(x, y);
-            bright += Red(c) > 190 && Green(c) > 190 && Blue(c) > 190;
-        }
-    return bright;
-}
 
 // The high-score table with its ten rows standing: row i's letters just
 // above its line at y 432 - 30 i.
@@ -71,46 +60,12 @@ bool InfoBackdrop(const Screenshot& s)
     return true;
 }
 
-// The middle of a green (yes, OK) or red (no) button of a hint, found in
-// a region of the window (a hint follows the fairy's head).
-struct Found {
-    int x = 0, y = 0, pixels = 0;
-};
-
-Found FindButton(const Screenshot& s, bool green, int x0, int x1, int y0, int y1)
-{
-    Found f;
-    long sx = 0, sy = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const uint32_t c = s.At(x, y);
-            const bool hit = green ? Green(c) > Red(c) + 60 && Green(c) > Blue(c) + 40
-                                   : Red(c) > Green(c) + 60 && Red(c) > Blue(c) + 40;
-            if (hit) {
-                ++f.pixels;
-                sx += x;
-                sy += y;
-            }
-        }
-    if (f.pixels > 0) {
-        f.x = int(sx / f.pixels);
-        f.y = int(sy / f.pixels);
-    }
-    return f;
-}
-
 // The presentation's question: its yes and no buttons beside the fairy's
 // head, on the backdrop (the menu's plant and curtains have the buttons'
 // colours there too).
 Found Yes(const Screenshot& s) { return FindButton(s, true, 360, 500, 200, 330); }
 Found No(const Screenshot& s) { return FindButton(s, false, 500, 660, 200, 330); }
 bool ShowsQuestion(const Screenshot& s) { return InfoBackdrop(s) && Yes(s).pixels > 300 && No(s).pixels > 300; }
-
-// The OK of the fairy's words in the shelf's final scene: she stands at
-// (300, 300) or (300, 350), her words to the right (her green stockings
-// stay left of the region; a click beside the words would go on to the
-// shelf).
-Found FinalSceneOk(const Screenshot& s) { return FindButton(s, true, 420, 760, 120, 320); }
 
 // The white veil between two steps of the tour.
 bool ShowsVeil(const Screenshot& s)
@@ -128,23 +83,6 @@ bool ShowsOpenBook(const Screenshot& s)
     const uint32_t wood = s.At(790, 300);
     // The left page's margin: the card's picture covers the rest of it.
     return Paper(s.At(100, 300)) && Paper(s.At(720, 300)) && Red(wood) + Green(wood) + Blue(wood) < 250;
-}
-
-// The final screen: the sky high on the left, above the clouds, and a
-// house's wall between its windows.
-bool ShowsFinalScreen(const Screenshot& s)
-{
-    const uint32_t sky = s.At(100, 60), wall = s.At(150, 450);
-    return Blue(sky) > Red(sky) + 60 && Red(wall) > Green(wall) + 30 && Green(wall) > Blue(wall) + 20;
-}
-
-// The credits: black round the edges, letters in the middle.
-bool ShowsCreditsLetters(const Screenshot& s)
-{
-    for (int x : {20, 780})
-        if (Red(s.At(x, 20)) + Green(s.At(x, 20)) + Blue(s.At(x, 20)) > 60)
-            return false;
-    return BrightPixels(s, 150, 240, 650, 340) > 300;
 }
 
 // Window pixels of the controls (y from the top).
