@@ -268,6 +268,12 @@ bool GameField::LoadState(BinaryReader& in)
         return Fail("файл обрывается в размерах поля");
     if (w < 0 || h < 0 || w > kMaxFieldSize || h > kMaxFieldSize)
         return Fail("размер поля вне 0..200");
+    // The used part sizes the overview map: never past the field (a field
+    // without squares has its first used line after its last, as computed).
+    auto within = [](int32_t v, int32_t size) { return v >= 0 && v <= size; };
+    if (!within(usedColumnFirst, w) || !within(usedColumnEnd, w) || !within(usedRowFirst, h) ||
+        !within(usedRowEnd, h))
+        return Fail("занятая часть поля вне поля");
     levelComplete = complete != 0;
     followedSquare = target;
     frontSquare = previous;

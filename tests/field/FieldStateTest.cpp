@@ -407,6 +407,8 @@ TEST_F(FieldState, BadFilesStopTheRestoreAndTheLevelStartsAfresh)
         {"no receiver", [&](std::vector<uint8_t>& b) { put(b, receiverAt + 75, 0); }},
         {"more squares than the field", [&](std::vector<uint8_t>& b) { put(b, kHeader + 36, 1000000); }},
         {"a square outside the field", [&](std::vector<uint8_t>& b) { put(b, kHeader + 36 + 8, 250); }},
+        {"a used part reaching past the field", [&](std::vector<uint8_t>& b) { put(b, 90, 16777218); }},
+        {"a used part starting before the field", [&](std::vector<uint8_t>& b) { put(b, 82, -5); }},
         {"a pool head outside the pool", [&](std::vector<uint8_t>& b) { put(b, receiverAt + kReceiver + 4, 4000); }},
         {"a controller count beyond the file", [&](std::vector<uint8_t>& b) { put(b, countAt, 70000); }},
     };
