@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -57,9 +58,11 @@ struct Frame {
     int CentreY(int r) const { return top + 12 + (5 - r) * 44 + 22; }
 };
 
+// The wall's line is a light grey that a style's light may warm (blue 15
+// below green on the hills): stones, a bluer grey, stand inside it.
 bool Wall(uint32_t p)
 {
-    return std::abs(Red(p) - Green(p)) < 14 && std::abs(Green(p) - Blue(p)) < 14 && Red(p) > 110;
+    return std::abs(Red(p) - Green(p)) < 14 && std::abs(Green(p) - Blue(p)) < 24 && Red(p) > 110;
 }
 
 Frame FindFrame(const e2e::Screenshot& s)
@@ -140,23 +143,24 @@ constexpr int kContinueY = 330;
 // -1 none that can be told (a square without a chip, a chip in flight).
 using Board = std::array<std::array<int, kRows>, kColumns>;
 
-// The strongly coloured pixels of the 16 x 16 middle of a square vote for
-// the chip's colour; the earth, the energy water and a stray spark do not
-// reach the count.
-int ChipAt(const e2e::Screenshot& s, const Frame& f, int c, int r)
+// The strongly coloured pixels of a 16 x 16 box of a square vote for the
+// chip's colour; the earth, the energy water and a stray spark do not reach
+// the count.
+int ChipIn(const e2e::Screenshot& s, int left, int top)
 {
     int votes[4] = {0, 0, 0, 0};
-    for (int dx = -8; dx < 8; ++dx)
-        for (int dy = -8; dy < 8; ++dy) {
-            const uint32_t p = s.At(f.CentreX(c) + dx, f.CentreY(r) + dy);
+    for (int x = left; x < left + 16; ++x)
+        for (int y = top; y < top + 16; ++y) {
+            const uint32_t p = s.At(x, y);
             const int R = Red(p), G = Green(p), B = Blue(p);
             const int hi = std::max(R, std::max(G, B)), lo = std::min(R, std::min(G, B));
             if (hi < 120 || hi - lo < 70)
                 continue;
-            // Pure enough hues only: the brown earth is neither red nor yellow.
+            // Pure enough hues only: the brown earth is neither red nor
+            // yellow, and the energy's gold is redder than a yellow chip.
             if (R == hi && R > 160 && G < 0.5 * R && B < 0.6 * R)
                 ++votes[0];
-            else if (R > 150 && G > 150 && B < 0.6 * std::min(R, G))
+            else if (R > 150 && G > 150 && B < 0.6 * std::min(R, G) && 10 * G >= 9 * R)
                 ++votes[1];
             else if (B == hi && B > 150 && R < 0.6 * B)
                 ++votes[2];
@@ -167,6 +171,15 @@ int ChipAt(const e2e::Screenshot& s, const Frame& f, int c, int r)
     return votes[best] >= 40 && votes[best] > 2 * (votes[0] + votes[1] + votes[2] + votes[3] - votes[best])
                ? best
                : -1;
+}
+
+// The chip by the middle of its square; else by the lower left of its
+// middle, where the green crescent has its body (its hollow fills the
+// middle, and a spark or two there leaves it unread).
+int ChipAt(const e2e::Screenshot& s, const Frame& f, int c, int r)
+{
+    const int middle = ChipIn(s, f.CentreX(c) - 8, f.CentreY(r) - 8);
+    return middle >= 0 ? middle : ChipIn(s, f.CentreX(c) - 14, f.CentreY(r) - 2);
 }
 
 Board ReadBoard(const e2e::Screenshot& s, Frame& f)
@@ -248,6 +261,16 @@ std::string Describe(const Energy& energy)
         text += '\n';
     }
     return text;
+}
+
+// Energy on a square of the test levels other than their source, (3, 3).
+bool FlowsOut(const Energy& energy)
+{
+    for (int c = 1; c <= 12; ++c)
+        for (int r = 1; r <= 5; ++r)
+            if (energy[size_t(c)][size_t(r)] && !(c == 3 && r == 3))
+                return true;
+    return false;
 }
 
 // The squares of the first test level that hold chips: columns 1..12 of
@@ -380,6 +403,32 @@ protected:
         e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
     }
 
+    // Drags `chain` of `board`: whether the game took it, its chips going
+    // from at least two of its squares, within the frames and time a click
+    // is given (a press during the level's opening movement is refused, and
+    // a misread chain is no chain).
+    bool DragTaken(const Board& board, const std::vector<Cell>& chain, const std::string& shot)
+    {
+        Drag(chain);
+        NewFrames();
+        int frames = 0;
+        bool taken = false;
+        const auto dragged = std::chrono::steady_clock::now();
+        window_.WaitFor(
+            [&](const e2e::Screenshot& s) {
+                frames += NewFrames();
+                int gone = 0;
+                for (const Cell& c : chain)
+                    gone += ChipAt(s, frame_, c.first, c.second) != board[size_t(c.first)][size_t(c.second)];
+                taken = gone >= 2;
+                return taken || (frames >= e2e::kFramesToTakeAClick &&
+                                 std::chrono::steady_clock::now() - dragged >=
+                                     std::chrono::duration<double>(e2e::kSecondsToTakeAClick));
+            },
+            screens_ / shot, kPatience);
+        return taken;
+    }
+
     // The sample game's own levels instead of the window test's.
     void UseSampleLevels()
     {
@@ -503,35 +552,44 @@ bool ShowsContinueQuestion(const e2e::Screenshot& s)
     return gold >= 40;
 }
 
-// Disabled: on some deals one chain opens the whole way and the level is won
-// before it can be left with the energy flowing; the story needs a level
-// whose receiver one chain cannot reach.
-TEST_F(FieldPlay, DISABLED_ALevelLeftWithTheEnergyFlowingGoesOnAsItWasWhenTheGameStartsAgain)
+// Level 6 of the test levels: one chain through the one-hit earth right of
+// the source (3, 3), or two through another square beside it, let the
+// energy out, while every way on to the receiver needs two hits on at least
+// two squares more.
+TEST_F(FieldPlay, ALevelLeftWithTheEnergyFlowingGoesOnAsItWasWhenTheGameStartsAgain)
 {
-    SeedPlayer(1);
+    SeedPlayer(6);
     ASSERT_NO_FATAL_FAILURE(OpenLevel("1"));
     const std::vector<Cell> usable = FirstLevelChipSquares();
-    // Chains through the earth beside the source (3, 3) until the energy
-    // flows out of it into (4, 3).
+    // Chains beside the source, or below (4, 3) to bring it other chips,
+    // until the energy flows out of the source.
+    // A board read without a chain (a chip may be in flight or misread, or
+    // the field is about to deal anew) is looked at again.
     Board board;
-    int moves = 0;
+    int moves = 0, looks = 0;
     for (; moves < 20; ++moves) {
         ASSERT_NO_FATAL_FAILURE(board = StillBoard("2-board-" + std::to_string(moves) + ".png", usable));
-        if (EnergySeen("2-energy.png")[4][3])
+        if (FlowsOut(EnergySeen("2-energy.png")))
             break;
-        const std::vector<Cell> chain = ChainThroughAny(board, {{4, 3}, {4, 2}, {4, 4}}, usable);
-        ASSERT_FALSE(chain.empty()) << "no chain on the board; see the last board picture";
-        Drag(chain);
+        const std::vector<Cell> chain =
+            ChainThroughAny(board, {{4, 3}, {2, 3}, {3, 2}, {3, 4}, {4, 2}, {4, 1}}, usable);
+        if (chain.empty()) {
+            ASSERT_LT(++looks, 30) << "no chain on the boards; see the last board picture";
+            --moves;
+            continue;
+        }
+        DragTaken(board, chain, "2-dragged-" + std::to_string(moves) + ".png");
     }
     ASSERT_LT(moves, 20) << "the energy did not flow out of the source";
     // The chips at rest and the energy no longer spreading: what the player
     // leaves.
     ASSERT_NO_FATAL_FAILURE(board = StillBoard("3-left.png", usable));
     Energy before = EnergySeen("3-energy.png"), again{};
-    for (int looks = 0; looks < 10 && (again = EnergySeen("3-energy.png")) != before; ++looks)
+    for (int look = 0; look < 10 && (again = EnergySeen("3-energy.png")) != before; ++look)
         before = again;
     ASSERT_EQ(again, before) << "the energy kept spreading\n" << Describe(before);
-    ASSERT_TRUE(before[4][3]) << Describe(before);
+    ASSERT_TRUE(FlowsOut(before)) << Describe(before);
+    ASSERT_EQ(Log().find("complete after receiver activating"), std::string::npos) << "won before it was left";
     CloseWindow();
     ASSERT_EQ(StoredInt(PlayerFile(), "SavedInfo"), 1) << PlayerFile();
     ASSERT_TRUE(fs::exists(data_ / "Ann_state.bin"));
@@ -548,6 +606,7 @@ TEST_F(FieldPlay, DISABLED_ALevelLeftWithTheEnergyFlowingGoesOnAsItWasWhenTheGam
     ASSERT_TRUE(ClickUntil(400, kContinueY, [](const e2e::Screenshot& s) { return FindFrame(s).Found(); },
                            screens_ / "6-continued.png"))
         << Log();
+    e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
     Board after;
     ASSERT_NO_FATAL_FAILURE(after = StillBoard("6-board.png", usable));
     int compared = 0;
@@ -562,14 +621,24 @@ TEST_F(FieldPlay, DISABLED_ALevelLeftWithTheEnergyFlowingGoesOnAsItWasWhenTheGam
     EXPECT_EQ(Describe(EnergySeen("6-energy.png")), Describe(before));
     ASSERT_FALSE(HasFailure());
 
-    // Played on: chains through the earth left before the receiver until
-    // the energy reaches it and the level is won.
+    // Played on: chains through the two-hit earth between the energy and
+    // the receiver, in turn, until the energy reaches it and the level is won.
     const std::string won = "complete after receiver activating";
-    for (moves = 0; moves < 40 && Log().find(won) == std::string::npos; ++moves) {
+    const std::vector<Cell> targets = {{5, 3}, {6, 3}, {5, 2}, {6, 2}, {5, 4}, {6, 4}};
+    for (moves = 0, looks = 0; moves < 40 && Log().find(won) == std::string::npos; ++moves) {
         ASSERT_NO_FATAL_FAILURE(board = StillBoard("7-board-" + std::to_string(moves) + ".png", usable));
-        const std::vector<Cell> chain = ChainThroughAny(board, {{6, 3}, {6, 2}, {6, 4}, {5, 3}}, usable);
-        if (!chain.empty())
-            Drag(chain);
+        if (Log().find(won) != std::string::npos)
+            break;
+        std::vector<Cell> turn;
+        for (size_t k = 0; k < targets.size(); ++k)
+            turn.push_back(targets[(size_t(moves) + k) % targets.size()]);
+        const std::vector<Cell> chain = ChainThroughAny(board, turn, usable);
+        if (chain.empty()) {
+            ASSERT_LT(++looks, 30) << "no chain on the boards; see the last board picture";
+            --moves;
+            continue;
+        }
+        DragTaken(board, chain, "7-dragged-" + std::to_string(moves) + ".png");
     }
     ASSERT_TRUE(window_.WaitFor([&](const e2e::Screenshot&) { return Log().find(won) != std::string::npos; },
                                 screens_ / "8-won.png", kPatience))
@@ -580,7 +649,7 @@ TEST_F(FieldPlay, DISABLED_ALevelLeftWithTheEnergyFlowingGoesOnAsItWasWhenTheGam
                                 screens_ / "10-back-on-the-shelf.png", kPatience))
         << Log();
     CloseWindow();
-    EXPECT_EQ(StoredInt(PlayerFile(), "Level"), 2);
+    EXPECT_EQ(StoredInt(PlayerFile(), "Level"), 7);
 }
 
 TEST_F(FieldPlay, AnUnreachableLevelIsLostAndStartsAgainThenTheCheatKeyWinsIt)
@@ -697,10 +766,7 @@ int Brightness(const e2e::Screenshot& s, const Frame& f, int c, int r)
     return sum / (16 * 16 * 3);
 }
 
-// Disabled: since the field's display draws the receiver's arrow and sparks
-// beside this level's row of chips, the row is often misread and the board
-// never taken for one at rest; the reading needs to learn those pictures.
-TEST_F(FieldPlay, DISABLED_AFieldWithoutAChainIsDealtAnewAndAnIdlePlayerSeesTheChainPulse)
+TEST_F(FieldPlay, AFieldWithoutAChainIsDealtAnewAndAnIdlePlayerSeesTheChainPulse)
 {
     SeedPlayer(5);
     ASSERT_NO_FATAL_FAILURE(OpenLevel("1"));
