@@ -58,13 +58,8 @@ local function Crossed()
 end
 
 function ReturnToMainMenu()
-    if not ShowMainMenu then
-        print('Information screens: there is no main menu (ShowMainMenu) yet; the players\' screen stands in')
-        ShowProfiles()
-        return
-    end
     -- The menu's front flies back in as the menu comes back.
-    if fromMenu and ShowMainMenuInterface then
+    if fromMenu then
         ShowMainMenuInterface()
     end
     ShowMainMenu()
