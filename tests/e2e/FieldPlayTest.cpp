@@ -353,7 +353,9 @@ protected:
 
     // Screenshots until two in a row show the same chips on every square
     // that holds one: the field has faded in and no chip falls any more.
-    Board StillBoard(const std::string& shot, const std::vector<Cell>& usable)
+    // Once the log holds `ended` (a won level, whose screen dims), the last
+    // board read.
+    Board StillBoard(const std::string& shot, const std::vector<Cell>& usable, const std::string& ended = "")
     {
         Board last{};
         Board now{};
@@ -362,6 +364,8 @@ protected:
         std::string why;
         window_.WaitFor(
             [&](const e2e::Screenshot& s) {
+                if (!ended.empty() && Log().find(ended) != std::string::npos)
+                    return still = true;
                 now = ReadBoard(s, frame_);
                 still = frame_.left == lastFrame.left && frame_.top == lastFrame.top && frame_.Found();
                 why = still ? "" : "the frame moved or was not found; ";
@@ -562,25 +566,23 @@ TEST_F(FieldPlay, ALevelLeftWithTheEnergyFlowingGoesOnAsItWasWhenTheGameStartsAg
     ASSERT_NO_FATAL_FAILURE(OpenLevel("1"));
     const std::vector<Cell> usable = FirstLevelChipSquares();
     // Chains beside the source, or below (4, 3) to bring it other chips,
-    // until the energy flows out of the source.
-    // A board read without a chain (a chip may be in flight or misread, or
-    // the field is about to deal anew) is looked at again.
+    // until the energy flows out of the source. A board read without a
+    // chain (a chip in flight or misread, or a field about to deal anew) is
+    // looked at again.
     Board board;
-    int moves = 0, looks = 0;
-    for (; moves < 20; ++moves) {
+    for (int moves = 0, looks = 0;;) {
         ASSERT_NO_FATAL_FAILURE(board = StillBoard("2-board-" + std::to_string(moves) + ".png", usable));
         if (FlowsOut(EnergySeen("2-energy.png")))
             break;
+        ASSERT_LT(moves, 20) << "the energy did not flow out of the source";
         const std::vector<Cell> chain =
             ChainThroughAny(board, {{4, 3}, {2, 3}, {3, 2}, {3, 4}, {4, 2}, {4, 1}}, usable);
         if (chain.empty()) {
             ASSERT_LT(++looks, 30) << "no chain on the boards; see the last board picture";
-            --moves;
             continue;
         }
-        DragTaken(board, chain, "2-dragged-" + std::to_string(moves) + ".png");
+        DragTaken(board, chain, "2-dragged-" + std::to_string(moves++) + ".png");
     }
-    ASSERT_LT(moves, 20) << "the energy did not flow out of the source";
     // The chips at rest and the energy no longer spreading: what the player
     // leaves.
     ASSERT_NO_FATAL_FAILURE(board = StillBoard("3-left.png", usable));
@@ -625,8 +627,9 @@ TEST_F(FieldPlay, ALevelLeftWithTheEnergyFlowingGoesOnAsItWasWhenTheGameStartsAg
     // the receiver, in turn, until the energy reaches it and the level is won.
     const std::string won = "complete after receiver activating";
     const std::vector<Cell> targets = {{5, 3}, {6, 3}, {5, 2}, {6, 2}, {5, 4}, {6, 4}};
-    for (moves = 0, looks = 0; moves < 40 && Log().find(won) == std::string::npos; ++moves) {
-        ASSERT_NO_FATAL_FAILURE(board = StillBoard("7-board-" + std::to_string(moves) + ".png", usable));
+    for (int moves = 0, looks = 0; Log().find(won) == std::string::npos;) {
+        ASSERT_LT(moves, 40) << "the continued level was not won\n" << Log();
+        ASSERT_NO_FATAL_FAILURE(board = StillBoard("7-board-" + std::to_string(moves) + ".png", usable, won));
         if (Log().find(won) != std::string::npos)
             break;
         std::vector<Cell> turn;
@@ -635,15 +638,10 @@ TEST_F(FieldPlay, ALevelLeftWithTheEnergyFlowingGoesOnAsItWasWhenTheGameStartsAg
         const std::vector<Cell> chain = ChainThroughAny(board, turn, usable);
         if (chain.empty()) {
             ASSERT_LT(++looks, 30) << "no chain on the boards; see the last board picture";
-            --moves;
             continue;
         }
-        DragTaken(board, chain, "7-dragged-" + std::to_string(moves) + ".png");
+        DragTaken(board, chain, "7-dragged-" + std::to_string(moves++) + ".png");
     }
-    ASSERT_TRUE(window_.WaitFor([&](const e2e::Screenshot&) { return Log().find(won) != std::string::npos; },
-                                screens_ / "8-won.png", kPatience))
-        << "the continued level was not won\n"
-        << Log();
     ASSERT_NO_FATAL_FAILURE(CloseHintWindow("9-wise-tip.png"));
     ASSERT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return !FindFrame(s).Found(); },
                                 screens_ / "10-back-on-the-shelf.png", kPatience))
