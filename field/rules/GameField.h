@@ -572,6 +572,7 @@ public:
     Ryushka* selectedDecoration = nullptr;
     Texture* editPanelTexture = nullptr;  // owned: a picture file
     Texture* editLeftRightTexture = nullptr;
+    std::array<Texture*, 4> editorToolIcons{};  // the tools' small pictures, by tool kind
     int32_t hoveredDecoration = -1;
     int32_t zLevelHintsLeft = 3;
     float editorReceiverTime = 300;

@@ -862,6 +862,12 @@ bool GameField::HandleEditorCheatKey(int key)
         if (logView) {
             ReadLevelLogs(levelName);
             ReadBonusLog(levelName, "");
+            // The tool uses are shown with the panel's small pictures of the
+            // tools, whether or not this level's panel has them.
+            for (size_t kind = 0; kind < editorToolIcons.size(); ++kind)
+                if (!editorToolIcons[kind])
+                    editorToolIcons[kind] =
+                        resourceManager.GetTexture("#IBonus" + IntToString(int(kind) + 1) + "Small");
         }
     }
     if (key == 'c' && testPlay && !editorMode) {

@@ -3,7 +3,8 @@
 // numbers, the selected decoration and the bonus being placed (in field
 // pixels); the debris ruler, toolbar, tool hint and bonus palette, the
 // decoration sliders and the receiver-time bar (on the screen); and the
-// front-time heat map with the numbered tool uses from the level logs.
+// front-time heat map with the tool uses of the level logs, each shown by
+// its tool's icon and numbered.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -259,6 +260,13 @@ void GameField::DrawEditorStatistics()
         const int kind = std::clamp(b.kind, 0, 3);
         const int places = kind == 2 ? 2 : 1;
         const int xs[2] = {b.x, b.x2}, ys[2] = {b.y, b.y2};
+        // The tool's icon centred on its square (on both of the swap's).
+        if (Texture* icon = editorToolIcons[size_t(kind)]) {
+            icon->Bind();
+            for (int p = 0; p < places; ++p)
+                Box(xs[p] * 44 + 22 - icon->pictureWidth / 2, ys[p] * 44 + 22 - icon->pictureHeight / 2,
+                    icon->paddedWidth, icon->paddedHeight);
+        }
         const std::string text = b.taken ? "taked: " + std::to_string(taken[kind]) : "used: " + std::to_string(used[kind]);
         for (int p = 0; p < places; ++p) {
             if (renderDevice.BindFont("arialSmall"))

@@ -10,12 +10,15 @@
 #include "platform/graphics/opengl/OpenGLDevice.h"
 #include "tests/books/BooksFixture.h"
 #include "tests/support/GlTestWindow.h"
+#include "tests/support/PictureCompare.h"
+#include "tests/support/SampleDataWindow.h"
 
 namespace {
 
-int Red(uint32_t c) { return int((c >> 16) & 0xFF); }
-int Green(uint32_t c) { return int((c >> 8) & 0xFF); }
-int Blue(uint32_t c) { return int(c & 0xFF); }
+using test_support::Blue;
+using test_support::Green;
+using test_support::Red;
+
 int Bright(uint32_t c) { return Red(c) + Green(c) + Blue(c); }
 
 class BooksWindow : public BooksFixture {
@@ -41,18 +44,9 @@ protected:
     }
     std::vector<uint32_t> DrawFrame(Books& b)
     {
-        renderDevice.BeginFrame();
-        renderDevice.Begin2D();
-        // As the game's frame does.
-        renderDevice.SetAlphaBlend(true);
-        renderDevice.SetBlendMode(0);
-        b.Draw();
-        renderDevice.End2D();
-        std::vector<uint32_t> screen = test_support::ReadBackBuffer(*gl);
-        renderDevice.EndFrame();
-        return screen;
+        return test_support::DrawAndReadFrame(*gl, [&] { b.Draw(); });
     }
-    static uint32_t At(const std::vector<uint32_t>& s, int x, int y) { return s[size_t(y) * 800 + size_t(x)]; }
+    static uint32_t At(const std::vector<uint32_t>& s, int x, int y) { return test_support::PixelAt(s, x, y); }
 
     platform::Window* window = nullptr;
     platform::OpenGLDevice* gl = nullptr;

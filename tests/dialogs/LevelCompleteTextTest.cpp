@@ -4,10 +4,10 @@
 #include "DialogFixture.h"
 #include "engine/GUIManager.h"
 #include "engine/Singletons.h"
-#include "foundation/BitmapFont.h"
 #include "platform/Paths.h"
 #include "platform/Random.h"
 #include "widgets/LevelCompleteText.h"
+#include "tests/support/TestFonts.h"
 
 namespace {
 
@@ -30,28 +30,9 @@ protected:
     // Capitals 10 wide in a 20 high font.
     static void AddFont()
     {
-        if (renderDevice.GetFont("Windsor72").loaded)
-            return;
-        BitmapFont font;
-        font.name = "Windsor72";
-        font.height = 20;
-        font.atlasWidth = 16;
-        font.atlasHeight = 8;
-        font.spaceSize = 10;
-        for (char c = 'A'; c <= 'Z'; ++c) {
-            FontGlyph g;
-            g.charCode = c;
-            g.b = 8, g.a = 1, g.c = 1, g.cellWidth = 8;
-            font.glyphs.push_back(g);
-        }
-        font.texture = std::make_shared<TextureBase>();
-        Image& image = font.texture->image;
-        image.width = 16;
-        image.height = 8;
-        image.bytesPerPixel = 4;
-        image.pixels = new uint8_t[16 * 8 * 4]();
-        image.ownsPixels = true;
-        renderDevice.AddFont(font);
+        test_support::CapitalsFont look;
+        look.bearing = 1;
+        test_support::AddCapitalsFont("Windsor72", look);
     }
     std::unique_ptr<LevelCompleteText> Make(const std::string& caption)
     {

@@ -11,15 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <regex>
 #include <string>
 
 #include "BonusCards.h"
 #include "GameSession.h"
-#include "tests/support/GameProcess.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -132,12 +127,8 @@ protected:
     // level's items were all used on an earlier visit.
     void WritePlayer()
     {
-        fs::create_directories(data_);
-        fs::permissions(data_, fs::perms::owner_all, fs::perm_options::replace);
-        std::string hints;
-        for (int n = 0; n <= 14; ++n)
-            hints += "<Hint name=\"BooksFaerieSit" + std::to_string(n) + "\" />";
-        hints += "<Hint name=\"BooksISpyHint1\" /><Hint name=\"ISpyFireHelp\" />";
+        const std::string hints =
+            e2e::ShelfStoriesTold() + "<Hint name=\"BooksISpyHint1\" /><Hint name=\"ISpyFireHelp\" />";
         std::string regions;
         for (const char* region : {"fire_altar", "fire_hearth", "fire_nest", "fire_rope"})
             regions += std::string("<Region name=\"") + region + "\" />";
@@ -148,10 +139,7 @@ protected:
                                 "<ShowedHints>" + hints + "</ShowedHints>\n"
                                 "<FoundRegions>" + regions + "</FoundRegions>\n</Player>\n</Players>\n"
                                 "<ActivePlayer name=\"Bob\" />";
-        std::string seeded = test_support::ReadAll(game_ / "GameInfo.xml");
-        seeded = std::regex_replace(seeded, std::regex("<Players />\\s*<ActivePlayer name=\"\" />"), bob);
-        ASSERT_NE(seeded.find("Bob"), std::string::npos);
-        std::ofstream(data_ / "GameInfo.xml") << seeded;
+        WritePlayerFile(SamplePlayerFile(bob));
     }
 
     // Clicks at `at` until `done` shows (a button may take a moment to come

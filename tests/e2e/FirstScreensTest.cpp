@@ -218,9 +218,6 @@ TEST_F(FirstScreens, DamagedPlayerFileIsSetAsideAndTheGameStarts)
 // the player and the options whole.
 TEST_F(FirstScreens, ClosingDuringACrossFadeLosesNothing)
 {
-    fs::create_directories(data_);
-    fs::permissions(data_, fs::perms::owner_all, fs::perm_options::replace);
-    std::string seeded = test_support::ReadAll(game_ / "GameInfo.xml");
     // Bob and four more: one name more than the list shows at once.
     std::string players = "<Players>\n"
                           "        <Player name=\"Bob\" ignoreShowedHints=\"false\" highScoresId=\"10\">\n"
@@ -232,11 +229,10 @@ TEST_F(FirstScreens, ClosingDuringACrossFadeLosesNothing)
         players += std::string("        <Player name=\"") + name + "\" ignoreShowedHints=\"false\" highScoresId=\"" +
                    std::to_string(id++) + "\" />\n";
     const std::string bob = players + "    </Players>\n    <ActivePlayer name=\"Bob\" />";
-    seeded = std::regex_replace(seeded, std::regex("<Players />\\s*<ActivePlayer name=\"\" />"), bob);
+    std::string seeded = SamplePlayerFile(bob);
     const std::string volume = "name=\"MusicVolume\" type=\"int\" value=\"";
     seeded.replace(seeded.find(volume + "75"), volume.size() + 2, volume + "40");
-    ASSERT_NE(seeded.find("Bob"), std::string::npos);
-    std::ofstream(data_ / "GameInfo.xml") << seeded;
+    WritePlayerFile(seeded);
 
     ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_NO_FATAL_FAILURE(ReachProfiles("1-profiles.png"));

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <regex>
 #include <vector>
 
@@ -262,6 +263,30 @@ std::string GameSession::Log() const
 std::string GameSession::PlayerFile() const
 {
     return test_support::ReadAll(data_ / "GameInfo.xml");
+}
+
+std::string GameSession::SamplePlayerFile(const std::string& players) const
+{
+    const std::string sample = test_support::ReadAll(game_ / "GameInfo.xml");
+    const std::string seeded =
+        std::regex_replace(sample, std::regex("<Players />\\s*<ActivePlayer name=\"\" />"), players);
+    EXPECT_NE(seeded, sample) << "the sample player file has no empty list of players";
+    return seeded;
+}
+
+void GameSession::WritePlayerFile(const std::string& text)
+{
+    fs::create_directories(data_);
+    fs::permissions(data_, fs::perms::owner_all, fs::perm_options::replace);
+    std::ofstream(data_ / "GameInfo.xml") << text;
+}
+
+std::string ShelfStoriesTold()
+{
+    std::string hints;
+    for (int n = 0; n <= 14; ++n)
+        hints += "<Hint name=\"BooksFaerieSit" + std::to_string(n) + "\" />";
+    return hints;
 }
 
 void GameSession::PlayThroughMenu(const std::string& shot)

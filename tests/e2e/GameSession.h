@@ -74,6 +74,9 @@ bool ShowsMainMenu(const Screenshot& s);
 // A value of the player file, or -1.
 int StoredInt(const std::string& file, const std::string& name);
 
+// The hints a player file keeps of the fairy's shelf stories, all told.
+std::string ShelfStoriesTold();
+
 class GameSession : public ::testing::Test {
 protected:
     using Shows = std::function<bool(const Screenshot&)>;
@@ -116,6 +119,12 @@ protected:
     std::string Output() const;
     std::string Log() const;
     std::string PlayerFile() const;
+    // The sample game's player file with `players` (the players' elements and
+    // the active player) in place of its empty list.
+    std::string SamplePlayerFile(const std::string& players) const;
+    // Writes the player file where the game keeps it (a folder open to its
+    // owner only).
+    void WritePlayerFile(const std::string& text);
 
     VirtualDisplay display_;
     GameWindow window_{display_};

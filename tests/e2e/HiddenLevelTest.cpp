@@ -12,10 +12,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -124,20 +122,13 @@ protected:
     // stories of the shelf were told already.
     void WritePlayer()
     {
-        fs::create_directories(data_);
-        fs::permissions(data_, fs::perms::owner_all, fs::perm_options::replace);
-        std::string hints = "<Hint name=\"BooksISpyHint0\" />";
-        for (int n = 0; n <= 14; ++n)
-            hints += "<Hint name=\"BooksFaerieSit" + std::to_string(n) + "\" />";
+        const std::string hints = "<Hint name=\"BooksISpyHint0\" />" + e2e::ShelfStoriesTold();
         const std::string ann = "<Players>\n<Player name=\"Ann\" ignoreShowedHints=\"false\" highScoresId=\"10\">\n"
                                 "<DataElem name=\"Level\" type=\"int\" value=\"0\" />\n"
                                 "<DataElem name=\"SavedInfo\" type=\"int\" value=\"0\" />\n"
                                 "<ShowedHints>" + hints + "</ShowedHints>\n</Player>\n</Players>\n"
                                 "<ActivePlayer name=\"Ann\" />";
-        std::string seeded = test_support::ReadAll(game_ / "GameInfo.xml");
-        seeded = std::regex_replace(seeded, std::regex("<Players />\\s*<ActivePlayer name=\"\" />"), ann);
-        ASSERT_NE(seeded.find("Ann"), std::string::npos);
-        std::ofstream(data_ / "GameInfo.xml") << seeded;
+        WritePlayerFile(SamplePlayerFile(ann));
     }
 
     Spot Place(const std::string& objectId) const

@@ -10,16 +10,11 @@
 // Screenshots stay in build/tests/e2e-screens/<test>/.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <regex>
 #include <string>
 
 #include "BonusCards.h"
 #include "GameSession.h"
-#include "tests/support/GameProcess.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -166,21 +161,13 @@ protected:
     // shelf stories told.
     void WritePlayer()
     {
-        fs::create_directories(data_);
-        fs::permissions(data_, fs::perms::owner_all, fs::perm_options::replace);
-        std::string hints;
-        for (int n = 0; n <= 14; ++n)
-            hints += "<Hint name=\"BooksFaerieSit" + std::to_string(n) + "\" />";
         const std::string ann = "<Players>\n<Player name=\"Ann\" ignoreShowedHints=\"false\" highScoresId=\"10\">\n"
                                 "<DataElem name=\"Level\" type=\"int\" value=\"79\" />\n"
                                 "<DataElem name=\"CompleteISpyLevels\" type=\"int\" value=\"4\" />\n"
                                 "<DataElem name=\"SavedInfo\" type=\"int\" value=\"2\" />\n"
-                                "<ShowedHints>" + hints + "</ShowedHints>\n</Player>\n</Players>\n"
+                                "<ShowedHints>" + e2e::ShelfStoriesTold() + "</ShowedHints>\n</Player>\n</Players>\n"
                                 "<ActivePlayer name=\"Ann\" />";
-        std::string seeded = test_support::ReadAll(game_ / "GameInfo.xml");
-        seeded = std::regex_replace(seeded, std::regex("<Players />\\s*<ActivePlayer name=\"\" />"), ann);
-        ASSERT_NE(seeded.find("Ann"), std::string::npos);
-        std::ofstream(data_ / "GameInfo.xml") << seeded;
+        WritePlayerFile(SamplePlayerFile(ann));
     }
 
     ::testing::AssertionResult Reach(const Shows& shows, const std::string& shot, int patience = kScreenPatience)

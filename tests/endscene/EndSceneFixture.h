@@ -11,10 +11,10 @@
 #include "engine/GUIManager.h"
 #include "fairy/Faerie.h"
 #include "field/view/EndScene.h"
-#include "foundation/BitmapFont.h"
 #include "foundation/FormattedText.h"
 #include "foundation/RenderDevice.h"
 #include "tests/field/FieldFixture.h"
+#include "tests/support/TestFonts.h"
 
 namespace endscene_test {
 
@@ -22,34 +22,11 @@ using namespace field_test;
 
 inline void AddTestFont(const std::string& name)
 {
-    if (renderDevice.GetFont(name).loaded)
-        return;
-    BitmapFont font;
-    font.name = name;
-    font.height = 20;
-    font.atlasWidth = 16;
-    font.atlasHeight = 8;
-    font.spaceSize = 10;
-    font.track = 0;
-    auto add = [&](int code) {
-        FontGlyph g;
-        g.charCode = code;
-        g.b = 8, g.a = 1, g.c = 1, g.cellWidth = 8;
-        font.glyphs.push_back(g);
-    };
-    for (int c = 'A'; c <= 'Z'; ++c)
-        add(c);
-    for (int c = '0'; c <= '9'; ++c)
-        add(c);
-    add(':');
-    font.texture = std::make_shared<TextureBase>();
-    Image& image = font.texture->image;
-    image.width = 16;
-    image.height = 8;
-    image.bytesPerPixel = 4;
-    image.pixels = new uint8_t[16 * 8 * 4]();
-    image.ownsPixels = true;
-    renderDevice.AddFont(font);
+    test_support::CapitalsFont look;
+    look.bearing = 1;
+    look.track = 0;
+    look.digits = true;
+    test_support::AddCapitalsFont(name, look);
 }
 
 // A formatted text of these lines, each in the font "F20".

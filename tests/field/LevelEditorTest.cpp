@@ -762,6 +762,65 @@ TEST_F(LevelEditor, TheEditorDrawsItsToolbarTimeBarAndReceiverSides)
     EXPECT_TRUE(DrewRect(*rec, 0, 0, 800, 44)) << "the toolbar";
 }
 
+// Whether some quad of the last frame covers exactly this rectangle with
+// this texture bound.
+bool DrewPicture(const platform::RecordingDevice& rec, const Texture& texture, float x, float y, float w, float h)
+{
+    for (const auto& d : rec.draws) {
+        if (d.vertices.size() < 4 || d.state.texture0 != texture.deviceTexture)
+            continue;
+        const auto [left, right] = std::minmax_element(d.vertices.begin(), d.vertices.end(),
+                                                       [](const auto& a, const auto& b) { return a.x < b.x; });
+        const auto [bottom, top] = std::minmax_element(d.vertices.begin(), d.vertices.end(),
+                                                       [](const auto& a, const auto& b) { return a.y < b.y; });
+        if (left->x == x && bottom->y == y && right->x - left->x == w && top->y - bottom->y == h)
+            return true;
+    }
+    return false;
+}
+
+TEST_F(LevelEditor, TheLogViewShowsEachToolUseWithTheToolsIconOnItsSquares)
+{
+    // The tools' small pictures, 32 x 32 as stored; the swap's image is 20
+    // wide and the reshuffle's 24 high within them.
+    for (int kind = 1; kind <= 4; ++kind)
+        AddTexture("IBonus" + std::to_string(kind) + "Small", 32, 32);
+    resourceManager.GetTexture("#IBonus3Small")->pictureWidth = 20;
+    resourceManager.GetTexture("#IBonus4Small")->pictureHeight = 24;
+    OpenEditor();
+    gameInfo.settings.setBool("CheatMode", true);
+    field->AcceptMessage(Message("KeyPress", "108"));  // "l": the log view, with no logs in the folder
+    gameInfo.settings.setBool("CheatMode", false);
+    ASSERT_TRUE(field->logView);
+    // A shovel taken at (1, 2); a swap of (3, 1) with (4, 1); a reshuffle at
+    // (0, 0); a bomb not used at (2, 3).
+    BonusLogRecord shovel, swap, reshuffle, bomb;
+    shovel.kind = 0, shovel.x = 1, shovel.y = 2, shovel.taken = true;
+    swap.kind = 2, swap.x = 3, swap.y = 1, swap.x2 = 4, swap.y2 = 1;
+    reshuffle.kind = 3;
+    bomb.kind = 1, bomb.x = 2, bomb.y = 3, bomb.used = false;
+    field->bonusLog = {shovel, swap, reshuffle, bomb};
+
+    rec->ClearLog();
+    field->Draw();
+    auto icon = [](int kind) -> const Texture& {
+        return *resourceManager.GetTexture("#IBonus" + std::to_string(kind) + "Small");
+    };
+    // Centred on the square by the image's size, drawn at the padded size.
+    EXPECT_TRUE(DrewPicture(*rec, icon(1), 50, 94, 32, 32)) << "the shovel on (1, 2)";
+    EXPECT_TRUE(DrewPicture(*rec, icon(3), 144, 50, 32, 32)) << "the swap on (3, 1)";
+    EXPECT_TRUE(DrewPicture(*rec, icon(3), 188, 50, 32, 32)) << "the swap on (4, 1)";
+    EXPECT_TRUE(DrewPicture(*rec, icon(4), 6, 10, 32, 32)) << "the reshuffle on (0, 0)";
+    EXPECT_TRUE(DrewPicture(*rec, icon(2), 94, 138, 32, 32)) << "the unused bomb on (2, 3)";
+    EXPECT_FALSE(DrewPicture(*rec, icon(1), 6, 6, 32, 32)) << "only the swap is shown on a second square";
+
+    // Closed, the view shows no tool.
+    field->logView = false;
+    rec->ClearLog();
+    field->Draw();
+    EXPECT_FALSE(DrewPicture(*rec, icon(1), 50, 94, 32, 32));
+}
+
 }  // namespace
 
 namespace {

@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "engine/Input.h"
-#include "foundation/BitmapFont.h"
 #include "tests/fielddisplay/DisplayFixture.h"
+#include "tests/support/TestFonts.h"
 
 namespace display_test {
 namespace {
@@ -178,27 +178,10 @@ TEST_F(Display, TheGaugeIsFullWithoutAReceiverOrTime)
 TEST_F(Display, TheGroupNameIsScaledOnlyWithTheAttribute)
 {
     // Capitals 8 wide under the display's small font.
-    BitmapFont font;
-    font.name = "Windsor14";
-    font.height = 14;
-    font.atlasWidth = 16;
-    font.atlasHeight = 8;
-    font.spaceSize = 10;
-    for (char c = 'A'; c <= 'Z'; ++c) {
-        FontGlyph g;
-        g.charCode = c;
-        g.b = 8, g.cellWidth = 8;
-        font.glyphs.push_back(g);
-    }
-    font.texture = std::make_shared<TextureBase>();
-    Image& image = font.texture->image;
-    image.width = 16;
-    image.height = 8;
-    image.bytesPerPixel = 4;
-    image.pixels = new uint8_t[16 * 8 * 4]();
-    image.ownsPixels = true;
-    font.texture->Upload(false);
-    renderDevice.AddFont(font);
+    test_support::CapitalsFont look;
+    look.height = 14;
+    look.upload = true;
+    test_support::AddCapitalsFont("Windsor14", look);
     StartPlain();
     field->levelGroupName = "GROUP";
     field->levelNumberText = "";

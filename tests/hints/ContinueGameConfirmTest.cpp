@@ -4,9 +4,9 @@
 #include "../dialogs/DialogFixture.h"
 
 #include "engine/GUIManager.h"
-#include "foundation/BitmapFont.h"
 #include "foundation/RenderDevice.h"
 #include "widgets/ContinueGameConfirm.h"
+#include "tests/support/TestFonts.h"
 
 namespace {
 
@@ -90,31 +90,7 @@ TEST_F(ContinueGameConfirmTest, PanelIsCentredAndButtonsAnswerInItsSpace)
 }
 
 // Capitals 8 wide in a 20 high font under the name the panel's lines use.
-void AddLineFont()
-{
-    if (renderDevice.GetFont("Windsor_Elongated_25_0").loaded)
-        return;
-    BitmapFont font;
-    font.name = "Windsor_Elongated_25_0";
-    font.height = 20;
-    font.atlasWidth = 16;
-    font.atlasHeight = 8;
-    font.spaceSize = 10;
-    for (char c = 'A'; c <= 'Z'; ++c) {
-        FontGlyph g;
-        g.charCode = c;
-        g.b = 8, g.cellWidth = 8;
-        font.glyphs.push_back(g);
-    }
-    font.texture = std::make_shared<TextureBase>();
-    Image& image = font.texture->image;
-    image.width = 16;
-    image.height = 8;
-    image.bytesPerPixel = 4;
-    image.pixels = new uint8_t[16 * 8 * 4]();
-    image.ownsPixels = true;
-    renderDevice.AddFont(font);
-}
+void AddLineFont() { test_support::AddCapitalsFont("Windsor_Elongated_25_0"); }
 
 TEST_F(ContinueGameConfirmTest, LinesGlowOnlyAfterTheirFirstSecond)
 {

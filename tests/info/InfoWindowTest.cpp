@@ -7,7 +7,6 @@
 // kept beside the build.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,48 +18,30 @@
 #include "engine/Layer.h"
 #include "engine/ParticleLibrary.h"
 #include "engine/ParticleSystem.h"
-#include "engine/TypeRegistry.h"
-#include "fairy/Faerie.h"
 #include "foundation/RenderDevice.h"
 #include "foundation/ResourceManager.h"
-#include "platform/MessageBox.h"
-#include "platform/Random.h"
-#include "platform/Window.h"
-#include "platform/graphics/opengl/OpenGLDevice.h"
 #include "screens/Credits.h"
 #include "screens/FinalScreen.h"
 #include "screens/Help.h"
 #include "screens/Highscores.h"
 #include "screens/Presentation.h"
-#include "tests/support/GlTestWindow.h"
 #include "tests/support/PictureCompare.h"
+#include "tests/support/SampleDataWindow.h"
 
 namespace {
 
-int Red(uint32_t c) { return int((c >> 16) & 0xFF); }
-int Green(uint32_t c) { return int((c >> 8) & 0xFF); }
-int Blue(uint32_t c) { return int(c & 0xFF); }
+using test_support::Blue;
+using test_support::Green;
+using test_support::Red;
 
-class InfoWindow : public ::testing::Test {
+class InfoWindow : public test_support::SampleDataWindow {
 protected:
+    InfoWindow() : SampleDataWindow("Information screens") {}
     void SetUp() override
     {
-        window = test_support::OpenTestWindow("Information screens");
-        if (!window)
-            GTEST_SKIP() << "no display";
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(QV_SOURCE_DIR "/data");
-        RegisterGameTypes();
-        // Before anything draws: the particles and the screens made below
-        // draw from the generator too.
-        platform::SeedRandom(7);
-        platform::SetMessageBoxHook([](const std::string&, const std::string&) {});
-        renderDevice.afterCreate = &CreateParticleVertexBuffer;
-        gl = test_support::CreateWindowDevice(window);
-        ASSERT_NE(gl, nullptr);
-        resourceManager.Clear();
-        GUI.Clear();
-        faerie.Reset();
+        SampleDataWindow::SetUp();
+        if (!window || HasFatalFailure())
+            return;
         for (const char* file : {"Resources.xml", "BooksResources.xml", "InfoResources.xml"})
             resourceManager.LoadResourceFile(file);
         for (const char* file : {"Texts.xml", "FieldTexts.xml", "InfoTexts.xml"})
@@ -79,24 +60,6 @@ protected:
             GUI.layers[layer->getName()] = std::move(layer);
         }
     }
-    void TearDown() override
-    {
-        if (!window)
-            return;
-        GUI.Clear();
-        effectObserver.Update(0);
-        particleLibrary.Clear();
-        // The sprites belong to this test's device.
-        particleTextures.Clear();
-        faerie.Reset();
-        renderDevice.ReleaseFonts();
-        resourceManager.Clear();
-        renderDevice.Release();
-        renderDevice.afterCreate = nullptr;
-        platform::SetMessageBoxHook(nullptr);
-        std::filesystem::current_path(previous_);
-        test_support::CloseTestWindow(window);
-    }
 
     Layer& LayerOf(const std::string& name) { return *GUI.getLayer(name); }
     template <class T>
@@ -111,30 +74,17 @@ protected:
     {
         constexpr float kStep = 0.1f;
         for (float t = 0; t < seconds - 1e-4f; t += kStep) {
-            Frame(layer);
+            test_support::DrawGameFrame([&] { layer.Draw(); });
             renderDevice.EndFrame();
             GUI.Update(kStep);
             effectObserver.Update(kStep);
         }
     }
 
-    void Frame(Layer& layer)
-    {
-        renderDevice.BeginFrame();
-        renderDevice.Begin2D();
-        renderDevice.SetAlphaBlend(true);
-        renderDevice.SetBlendMode(0);
-        layer.Draw();
-        renderDevice.End2D();
-    }
-
     // One frame, read back.
     std::vector<uint32_t> Draw(Layer& layer)
     {
-        Frame(layer);
-        std::vector<uint32_t> screen = test_support::ReadBackBuffer(*gl);
-        renderDevice.EndFrame();
-        return screen;
+        return test_support::DrawAndReadFrame(*gl, [&] { layer.Draw(); });
     }
 
     // The screen against its reference of colours every 40 pixels.
@@ -150,7 +100,7 @@ protected:
         EXPECT_TRUE(test_support::MatchesPointReference(s, reference, 24, 8));
     }
 
-    static uint32_t At(const std::vector<uint32_t>& s, int x, int y) { return s[size_t(y) * 800 + size_t(x)]; }
+    static uint32_t At(const std::vector<uint32_t>& s, int x, int y) { return test_support::PixelAt(s, x, y); }
     // Light pixels in a rectangle (y up).
     static int Light(const std::vector<uint32_t>& s, int x0, int y0, int x1, int y1)
     {
@@ -160,12 +110,6 @@ protected:
                 light += Red(At(s, x, y)) > 190 && Green(At(s, x, y)) > 190 && Blue(At(s, x, y)) > 190;
         return light;
     }
-
-    platform::Window* window = nullptr;
-    platform::OpenGLDevice* gl = nullptr;
-
-private:
-    std::filesystem::path previous_;
 };
 
 TEST_F(InfoWindow, HighScoreTableWithItsRowsStanding)

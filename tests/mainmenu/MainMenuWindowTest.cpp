@@ -6,43 +6,31 @@
 #include <tinyxml.h>
 
 #include "engine/ParticleLibrary.h"
-#include "engine/ParticleSystem.h"
 #include "platform/Random.h"
-#include "platform/Window.h"
-#include "platform/graphics/opengl/OpenGLDevice.h"
-#include "tests/support/GlTestWindow.h"
 #include "tests/support/PictureCompare.h"
+#include "tests/support/SampleDataWindow.h"
 
 #include "MainMenuFixture.h"
 
 namespace mainmenu_test {
 namespace {
 
-int Red(uint32_t c) { return int((c >> 16) & 0xFF); }
-int Green(uint32_t c) { return int((c >> 8) & 0xFF); }
-int Blue(uint32_t c) { return int(c & 0xFF); }
+using test_support::Blue;
+using test_support::Green;
+using test_support::PixelAt;
+using test_support::Red;
 
 const char* const kReference = QV_TEST_DATA "/mainmenu/window-reference.txt";
 constexpr int kGrid = 40;
 
-class MainMenuWindow : public ::testing::Test {
+class MainMenuWindow : public test_support::SampleDataWindow {
 protected:
+    MainMenuWindow() : SampleDataWindow("Main menu") {}
     void SetUp() override
     {
-        window = test_support::OpenTestWindow("Main menu");
-        if (!window)
-            GTEST_SKIP() << "no display";
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(QV_SOURCE_DIR "/data");
-        RegisterGameTypes();
-        platform::SetMessageBoxHook([](const std::string&, const std::string&) {});
-        renderDevice.afterCreate = &CreateParticleVertexBuffer;
-        gl = test_support::CreateWindowDevice(window);
-        ASSERT_NE(gl, nullptr);
-        resourceManager.Clear();
-        GUI.Clear();
-        screen.Clear();
-        faerie.Reset();
+        SampleDataWindow::SetUp();
+        if (!window || HasFatalFailure())
+            return;
         resourceManager.LoadResourceFile("Resources.xml");
         resourceManager.LoadResourceFile("MenuResources.xml");
         GUI.LoadText("MenuTexts.xml");
@@ -52,17 +40,9 @@ protected:
     }
     void TearDown() override
     {
-        if (!window)
-            return;
-        GUI.Clear();
-        faerie.Reset();
-        gameInfo.DeletePlayer("Ann");
-        resourceManager.Clear();
-        renderDevice.Release();
-        renderDevice.afterCreate = nullptr;
-        platform::SetMessageBoxHook(nullptr);
-        std::filesystem::current_path(previous_);
-        test_support::CloseTestWindow(window);
+        if (window)
+            gameInfo.DeletePlayer("Ann");
+        SampleDataWindow::TearDown();
     }
 
     // The menu's layer from the sample layer file (its script is not run).
@@ -83,25 +63,9 @@ protected:
 
     std::vector<uint32_t> DrawFrame(Layer& layer)
     {
-        renderDevice.BeginFrame();
-        renderDevice.Begin2D();
-        renderDevice.SetAlphaBlend(true);
-        renderDevice.SetBlendMode(0);
-        layer.Draw();
-        renderDevice.End2D();
-        std::vector<uint32_t> screen = test_support::ReadBackBuffer(*gl);
-        renderDevice.EndFrame();
-        return screen;
+        return test_support::DrawAndReadFrame(*gl, [&] { layer.Draw(); });
     }
-
-    platform::Window* window = nullptr;
-    platform::OpenGLDevice* gl = nullptr;
-
-private:
-    std::filesystem::path previous_;
 };
-
-uint32_t At(const std::vector<uint32_t>& s, int x, int y) { return s[size_t(y) * 800 + size_t(x)]; }
 
 TEST_F(MainMenuWindow, TheSceneAtAFixedPhaseAndSeedMatchesItsReference)
 {
@@ -122,15 +86,15 @@ TEST_F(MainMenuWindow, TheSceneAtAFixedPhaseAndSeedMatchesItsReference)
     // The parts where they belong: the gold logo in the window, the red
     // curtain, the green start button and the red exit button, the night
     // sky, and the dark player panel under the welcome.
-    const uint32_t logo = At(s, 400, 335);
+    const uint32_t logo = PixelAt(s, 400, 335);
     EXPECT_GT(Red(logo), Blue(logo) + 60);
-    const uint32_t curtain = At(s, 240, 230);
+    const uint32_t curtain = PixelAt(s, 240, 230);
     EXPECT_GT(Red(curtain), Green(curtain) + 60);
-    const uint32_t start = At(s, 115, 520);
+    const uint32_t start = PixelAt(s, 115, 520);
     EXPECT_GT(Green(start), Red(start) + 20);
-    const uint32_t exit = At(s, 685, 370);
+    const uint32_t exit = PixelAt(s, 685, 370);
     EXPECT_GT(Red(exit), Blue(exit) + 20);
-    const uint32_t frame = At(s, 10, 300);
+    const uint32_t frame = PixelAt(s, 10, 300);
     EXPECT_GT(Red(frame), Blue(frame) + 30) << "the wooden frame";
 
     if (test_support::UpdatingReference()) {

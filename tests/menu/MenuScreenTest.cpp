@@ -10,12 +10,9 @@
 #include <SDL.h>
 #include <png.h>
 
-#include <dlfcn.h>
-#include <link.h>
 #include <stdlib.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -35,6 +32,7 @@
 #include "foundation/Texture.h"
 #include "platform/Paths.h"
 #include "platform/Window.h"
+#include "tests/support/GlTestWindow.h"
 #include "tests/support/ScriptedMouse.h"
 
 namespace {
@@ -131,16 +129,7 @@ protected:
         screen.Clear();
         if (app) {
             GUI.Clear();
-            for (Texture& t : cursorSet.textures)
-                t.Release();
-            renderDevice.ReleaseFonts();
-            dl_iterate_phdr(PinDriver, nullptr);
-            app->Close();
-            app->Shutdown();
-            if (app->window)
-                app->window->Destroy();
-            delete app;
-            app = nullptr;
+            test_support::CloseTestApplication(app);
         }
         delete font;
         font = nullptr;
@@ -150,17 +139,6 @@ protected:
             std::filesystem::remove_all(folder, ec);
         }
     }
-    // Keeps the DRI driver loaded after the window closes, so that its
-    // allocations living until exit are reported (and suppressed) under its
-    // own name.
-    static int PinDriver(dl_phdr_info* info, size_t, void*)
-    {
-        const char* name = info->dlpi_name;
-        if (name && std::strstr(name, "_dri.so"))
-            dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-        return 0;
-    }
-
     void SetUp() override
     {
         if (!app || !app->window || !app->window->IsCreated())

@@ -8,11 +8,8 @@
 #include <GL/gl.h>
 #include <SDL.h>
 
-#include <dlfcn.h>
-#include <link.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -107,32 +104,11 @@ protected:
         delete below;
         delete top;
         below = top = nullptr;
-        if (app) {
-            for (Texture& t : cursorSet.textures)
-                t.Release();
-            renderDevice.ReleaseFonts();
-            dl_iterate_phdr(PinDriver, nullptr);
-            app->Close();
-            app->Shutdown();
-            if (app->window)
-                app->window->Destroy();
-            delete app;
-            app = nullptr;
-        }
+        if (app)
+            test_support::CloseTestApplication(app);
         delete folder;
         folder = nullptr;
     }
-    // Keeps the loaded DRI driver in memory after the window closes, so
-    // that its allocations living until exit are reported under its own
-    // name (and suppressed as the driver's).
-    static int PinDriver(dl_phdr_info* info, size_t, void*)
-    {
-        const char* name = info->dlpi_name;
-        if (name && std::strstr(name, "_dri.so"))
-            dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-        return 0;
-    }
-
     void SetUp() override
     {
         if (!app || !app->window || !app->window->IsCreated())

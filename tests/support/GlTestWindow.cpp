@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/Application.h"
+#include "engine/CursorSet.h"
 #include "foundation/RenderDevice.h"
 #include "foundation/Texture.h"
 #include "platform/Window.h"
@@ -69,6 +71,20 @@ void CloseTestWindow(platform::Window*& window)
     dl_iterate_phdr(PinDriver, nullptr);
     delete window;
     window = nullptr;
+}
+
+void CloseTestApplication(Application*& app)
+{
+    for (Texture& t : cursorSet.textures)
+        t.Release();
+    renderDevice.ReleaseFonts();
+    dl_iterate_phdr(PinDriver, nullptr);
+    app->Close();
+    app->Shutdown();
+    if (app->window)
+        app->window->Destroy();
+    delete app;
+    app = nullptr;
 }
 
 platform::OpenGLDevice* CreateWindowDevice(platform::Window* window)

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+class Application;
 class TextureBase;
 
 namespace platform {
@@ -29,6 +30,11 @@ platform::Window* OpenTestWindow(const char* title);
 // world. The DRI driver stays loaded: its allocations that live until exit
 // are then reported (and suppressed) under its own name, not an unknown one.
 void CloseTestWindow(platform::Window*& window);
+
+// The same for a whole game application opened by a test: its cursor
+// pictures and fonts are released, it is closed and shut down, its window
+// destroyed and the application deleted (the pointer set to nullptr).
+void CloseTestApplication(Application*& app);
 
 // A switch to or from full screen reaches the X server and comes back as an
 // event, later on a busy machine. Calls `pump` until the window's drawable

@@ -9,6 +9,15 @@
 
 namespace test_support {
 
+inline int Red(uint32_t c) { return int((c >> 16) & 0xFF); }
+inline int Green(uint32_t c) { return int((c >> 8) & 0xFF); }
+inline int Blue(uint32_t c) { return int(c & 0xFF); }
+// The pixel at (x, y) of the screen, y up.
+inline uint32_t PixelAt(const std::vector<uint32_t>& screen, int x, int y)
+{
+    return screen[size_t(y) * 800 + size_t(x)];
+}
+
 bool WriteScreenPng(const std::string& path, const std::vector<uint32_t>& screen);
 // False when the file is missing, unreadable or not 800 x 600.
 bool ReadScreenPng(const std::string& path, std::vector<uint32_t>& screen);

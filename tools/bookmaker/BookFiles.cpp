@@ -6,20 +6,12 @@
 #include <string>
 
 #include "tools/bookmaker/BookMaker.h"
+#include "tools/common/DataFile.h"
 
 namespace bookmaker {
 namespace {
 
-bool Write(const std::string& path, const std::string& text)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        std::fprintf(stderr, "bookmaker: cannot write %s\n", path.c_str());
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return std::fclose(f) == 0 && written;
-}
+using datafile::Write;
 
 std::string N(int n) { return std::to_string(n); }
 
@@ -30,7 +22,7 @@ std::string F(float v)
     return buffer;
 }
 
-const char* const kHeader = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n";
+const char* const kHeader = datafile::kXmlHeader;
 
 // The cards: a title and one line of story each. Only blanks, '.', ',',
 // '!' and '-' keep their places when a text is scrambled, so no other sign
@@ -96,15 +88,11 @@ std::string BooksIcons()
 
 std::string Resources()
 {
-    std::string x = kHeader;
-    x += "<!-- The book shelf's fonts, pictures and sounds. Made by tools/bookmaker; the fonts by\n"
-         "     tools/fontmaker. The pages are printed into with the fonts, which keep their pixels. -->\n";
-    x += "<Resources>\n  <Fonts>\n";
-    x += "    <font name=\"AntiquaBold14Books\" texturePrint=\"true\"/>\n";
-    x += "    <font name=\"AntiquaBold20Books\" texturePrint=\"true\"/>\n";
-    x += "  </Fonts>\n  <Textures2D>\n";
+    datafile::Resources r;
+    for (const char* font : {"AntiquaBold14Books", "AntiquaBold20Books"})
+        r.fonts += datafile::Font(font, " texturePrint=\"true\"");
     auto texture = [&](const std::string& id, const std::string& file, const std::string& group) {
-        x += "    <texture2D id=\"" + id + "\" path=\"textures\\Books\\" + file + "\" group=\"" + group + "\"/>\n";
+        r.textures += datafile::Texture2D(id, "textures\\Books\\" + file, group);
     };
     const char* shelf[][2] = {
         {"bookBG1", "bookBG1.png"}, {"booksFront", "booksFront.png"}, {"BooksCenterRing", "BooksCenterRing.png"},
@@ -137,7 +125,6 @@ std::string Resources()
         // The key the fairy carries to the book's lock.
         texture("ISpy" + e + "KeySmall", "ISpy" + e + "KeySmall.png", "BooksLayerRes");
     }
-    x += "  </Textures2D>\n  <Sounds>\n";
     const char* samples[][2] = {
         {"DropBook", "books_drop.wav"}, {"FlyAndOpenBook", "books_fly_open.wav"},
         {"CloseAndFlyBook", "books_close_fly.wav"}, {"MouseOnBook", "books_take.wav"},
@@ -148,9 +135,11 @@ std::string Resources()
         {"KeyApply", "books_key.wav"},
     };
     for (const auto& s : samples)
-        x += "    <sample id=\"" + std::string(s[0]) + "\" path=\"" + s[1] + "\" mix=\"2\"/>\n";
-    x += "  </Sounds>\n</Resources>\n";
-    return x;
+        r.sounds += datafile::Sample(s[0], s[1], 2);
+    return datafile::ResourceFile(
+        datafile::Prolog("The book shelf's fonts, pictures and sounds. Made by tools/bookmaker; the fonts by\n"
+                         "     tools/fontmaker. The pages are printed into with the fonts, which keep their pixels."),
+        r);
 }
 
 std::string Texts()
@@ -326,33 +315,23 @@ std::string Animations()
 
 std::string Layers()
 {
-    std::string x = kHeader;
-    x += "<!-- The book shelf. The start button is drawn first and seen through an opening in\n"
-         "     the shelf; the screen draws the back and continue buttons itself (over its\n"
-         "     background and in the open book), so they are not visible to the layer.\n"
-         "     Made by tools/bookmaker. -->\n";
-    x += "<Layers>\n  <include>books.lua</include>\n\n";
-    x += "  <Layer name=\"BooksLayer\">\n    <Controls>\n";
-    x += "      <RoundButton name=\"1_LevelStart\">\n"
-         "        <position x=\"360\" y=\"260\"/>\n"
-         "        <ball core=\"#BooksButtonStart\" text=\"#BooksButtonStartText\"/>\n"
-         "        <textOffset x=\"20\" y=\"20\"/>\n        <pressOffset x=\"2\" y=\"-2\"/>\n"
-         "      </RoundButton>\n";
-    x += "      <Books name=\"Books\"/>\n";
-    x += "      <RoundButton name=\"1_BackToMenu\" visible=\"false\">\n"
-         "        <position x=\"372\" y=\"10\"/>\n"
-         "        <ball core=\"#BooksButtonBack\" text=\"#BooksButtonBackText\"/>\n"
-         "        <textOffset x=\"12\" y=\"12\"/>\n        <pressOffset x=\"2\" y=\"-2\"/>\n"
-         "      </RoundButton>\n";
-    x += "      <RoundButton name=\"z_Continue\" visible=\"false\" active=\"false\">\n"
-         "        <position x=\"668\" y=\"58\"/>\n"
-         "        <ball core=\"#BooksButtonContinue\" text=\"#BooksButtonContinueText\"/>\n"
-         "        <textOffset x=\"12\" y=\"12\"/>\n        <pressOffset x=\"2\" y=\"-2\"/>\n"
-         "      </RoundButton>\n";
-    x += "    </Controls>\n    <Script>OnBooksLayer</Script>\n  </Layer>\n\n";
-    x += "  <!-- Over the shelf while the fairy speaks: the shelf takes no clicks. -->\n"
-         "  <Layer name=\"FaerieBlockFade\">\n    <Script>OnFaerieBlockFade</Script>\n  </Layer>\n</Layers>\n";
-    return x;
+    using datafile::RoundButtonElement;
+    const std::string controls =
+        RoundButtonElement({"1_LevelStart", "", 360, 260, "#BooksButtonStart", "#BooksButtonStartText", 20, 20}) +
+        "      <Books name=\"Books\"/>\n" +
+        RoundButtonElement(
+            {"1_BackToMenu", " visible=\"false\"", 372, 10, "#BooksButtonBack", "#BooksButtonBackText", 12, 12}) +
+        RoundButtonElement({"z_Continue", " visible=\"false\" active=\"false\"", 668, 58, "#BooksButtonContinue",
+                            "#BooksButtonContinueText", 12, 12});
+    return datafile::LayerFile(
+        datafile::Prolog("The book shelf. The start button is drawn first and seen through an opening in\n"
+                         "     the shelf; the screen draws the back and continue buttons itself (over its\n"
+                         "     background and in the open book), so they are not visible to the layer.\n"
+                         "     Made by tools/bookmaker."),
+        "books.lua",
+        {datafile::LayerElement({"BooksLayer", controls, "OnBooksLayer"}),
+         datafile::LayerElement({"FaerieBlockFade", "", "OnFaerieBlockFade", "",
+                                 "Over the shelf while the fairy speaks: the shelf takes no clicks."})});
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 
 #include "platform/Encoding.h"
 #include "tools/common/Canvas.h"
+#include "tools/common/DataFile.h"
 #include "tools/common/Synth.h"
 
 using namespace painter;
@@ -71,12 +72,8 @@ void Save(const Canvas& c, const std::string& path)
 
 void WriteText(const std::string& path, const std::string& text)
 {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    if (!out) {
-        std::fprintf(stderr, "cardmaker: cannot write %s\n", path.c_str());
+    if (!datafile::Write(path, text))
         failed = true;
-    }
 }
 
 std::string Two(int n)
@@ -864,27 +861,29 @@ int main(int argc, char** argv)
     screen.emplace_back("BonusPausePanel", PausePanel());
     for (const auto& picture : screen) {
         Save(picture.second, screenFolder + "/" + picture.first + ".png");
-        textures << "    <texture2D id=\"" << picture.first << "\" path=\"textures\\BonusLevels\\Screen\\"
-                 << picture.first << ".png\" group=\"BonusLevelRes\" upload=\"false\"/>\n";
+        textures << datafile::Texture2D(picture.first, "textures\\BonusLevels\\Screen\\" + picture.first + ".png",
+                                        "BonusLevelRes", " upload=\"false\"");
     }
     if (!Sparkle().WriteJpeg(root + "/textures/Particles/dot.jpg", 90)) {
         std::fprintf(stderr, "cardmaker: cannot write the sparkle\n");
         failed = true;
     }
 
-    std::ostringstream resources;
-    resources << "<?xml version=\"1.0\" ?>\n<!-- The differences level's resources, made by tools/cardmaker\n"
-                 "     (the font Windsor72 by tools/fontmaker). The pictures come in with their\n"
-                 "     group when a card's level starts, or when first drawn. -->\n<Resources>\n"
-                 "  <Fonts>\n    <font name=\"Windsor72\"/>\n  </Fonts>\n  <Textures2D>\n"
-              << textures.str() << "  </Textures2D>\n  <Sounds>\n";
+    datafile::Resources resources;
+    resources.fonts = datafile::Font("Windsor72");
+    resources.textures = textures.str();
     for (const Sample& s : Samples()) {
-        resources << "    <sample id=\"" << s.id << "\" path=\"" << s.file << "\" mix=\"2\"/>\n";
+        resources.sounds += datafile::Sample(s.id, s.file, 2);
         if (!synth::WriteSound(root + "/sound/" + s.file, s.make()))
             failed = true;
     }
-    resources << "  </Sounds>\n</Resources>\n";
-    WriteText(root + "/BonusResources.xml", resources.str());
+    WriteText(root + "/BonusResources.xml",
+              datafile::ResourceFile(
+                  datafile::Prolog("The differences level's resources, made by tools/cardmaker\n"
+                                   "     (the font Windsor72 by tools/fontmaker). The pictures come in with their\n"
+                                   "     group when a card's level starts, or when first drawn.",
+                                   "<?xml version=\"1.0\" ?>\n"),
+                  resources));
     WriteText(root + "/BonusTexts.xml", Texts());
     WriteText(root + "/BonusHints.xml", Hints());
     WriteText(root + "/BonusEffects.xml", Effects());

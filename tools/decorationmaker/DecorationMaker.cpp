@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "tools/common/DataFile.h"
 #include "tools/decorationmaker/DecorationMaker.h"
 #include "tools/fieldmaker/Common.h"
 
@@ -80,19 +81,23 @@ namespace {
 
 bool MakeResources(const std::string& data)
 {
-    std::ostringstream x;
-    x << "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
-         "<!-- The decorations' pictures, made by tools/decorationmaker: one set per book's look, each\n"
-         "     uploaded by the decoration that uses it. The level editor's decoration palette draws\n"
-         "     its tab highlight and texts with the last two. -->\n"
-         "<Resources>\n  <Fonts>\n    <font name=\"Windsor30\"/>\n  </Fonts>\n  <Textures2D>\n";
-    for (const char* book : kBookNames)
+    const char* const lazy = " upload=\"false\"";
+    datafile::Resources r;
+    r.fonts = datafile::Font("Windsor30");
+    for (const std::string book : kBookNames)
         for (const PictureSpec& p : kPictures)
-            x << "    <texture2D id=\"" << book << p.name << "\" path=\"textures\\Decorations\\" << book << "\\"
-              << p.name << ".png\" group=\"Decorations\" upload=\"false\"/>\n";
-    x << "    <texture2D id=\"EditorButtonActive\" path=\"textures\\Decorations\\editor_active.png\" "
-         "group=\"Decorations\" upload=\"false\"/>\n  </Textures2D>\n</Resources>\n";
-    return fieldmaker::WriteText(data + "/DecorationResources.xml", x.str());
+            r.textures += datafile::Texture2D(book + p.name, "textures\\Decorations\\" + book + "\\" + p.name + ".png",
+                                              "Decorations", lazy);
+    r.textures +=
+        datafile::Texture2D("EditorButtonActive", "textures\\Decorations\\editor_active.png", "Decorations", lazy);
+    return datafile::Write(
+        data + "/DecorationResources.xml",
+        datafile::ResourceFile(
+            datafile::Prolog(
+                "The decorations' pictures, made by tools/decorationmaker: one set per book's look, each\n"
+                "     uploaded by the decoration that uses it. The level editor's decoration palette draws\n"
+                "     its tab highlight and texts with the last two."),
+            r));
 }
 
 bool MakeEffects(const std::string& data)

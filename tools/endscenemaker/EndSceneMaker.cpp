@@ -10,31 +10,20 @@
 // wake-ups) and EndSceneHints.xml (the wise tips and the lost-life hint).
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/Encoding.h"
 #include "tools/common/Canvas.h"
+#include "tools/common/DataFile.h"
 
 namespace {
 
 using painter::Canvas;
 using painter::Colour;
 
-bool Write(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    if (!out) {
-        std::fprintf(stderr, "endscenemaker: cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
-}
-
-const char* const kHeader = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n";
+using datafile::Write;
 
 // A thin golden rule, brightest in the middle, with a diamond at its centre.
 Canvas Divider()
@@ -52,23 +41,20 @@ Canvas Divider()
 
 std::string Resources()
 {
-    std::ostringstream x;
-    x << kHeader
-      << "<!-- The level title's and end scene's resources, made by tools/endscenemaker.\n"
-         "     The sounds are made by tools/soundmaker, the fonts by tools/fontmaker. -->\n"
-         "<Resources>\n  <Fonts>\n    <font name=\"Windsor30\"/>\n    <font name=\"Windsor30Scores\"/>\n  </Fonts>\n"
-         "  <Textures2D>\n"
-         "    <texture2D id=\"StatDivizor\" path=\"textures\\Field\\stat_divizor.png\" group=\"Field\" upload=\"false\"/>\n"
-         "  </Textures2D>\n  <Sounds>\n";
+    datafile::Resources r;
+    r.fonts = datafile::Font("Windsor30") + datafile::Font("Windsor30Scores");
+    r.textures = datafile::Texture2D("StatDivizor", "textures\\Field\\stat_divizor.png", "Field", " upload=\"false\"");
     const char* const samples[][2] = {{"LevelLose", "level_lose.wav"}, {"StatValue", "stat_value.wav"},
                                       {"StatTotalScore", "stat_total.wav"}, {"RecTree", "rec_tree.wav"}};
     for (const auto& s : samples)
-        x << "    <sample id=\"" << s[0] << "\" path=\"" << s[1] << "\" mix=\"3\"/>\n";
+        r.sounds += datafile::Sample(s[0], s[1], 3);
     const char* const tracks[][2] = {{"RecFire", "rec_fire.ogg"}, {"RecAir", "rec_air.ogg"}, {"WaterFall", "waterfall.ogg"}};
     for (const auto& t : tracks)
-        x << "    <track id=\"" << t[0] << "\" path=\"" << t[1] << "\" tag=\"Field\" useSoundVolume=\"1\"/>\n";
-    x << "  </Sounds>\n</Resources>\n";
-    return x.str();
+        r.sounds += datafile::Track(t[0], t[1], "Field");
+    return datafile::ResourceFile(
+        datafile::Prolog("The level title's and end scene's resources, made by tools/endscenemaker.\n"
+                         "     The sounds are made by tools/soundmaker, the fonts by tools/fontmaker."),
+        r);
 }
 
 std::string Texts()
@@ -79,7 +65,7 @@ std::string Texts()
     const char* const labels[] = {"Время:", "Бонус за время:", "Самая длинная цепочка:", "Клеток с энергией:",
                                   "Очки за уровень:", "Всего очков:"};
     std::ostringstream x;
-    x << kHeader << "<!-- The texts of the end scene, made by tools/endscenemaker. -->\n<TextResources>\n"
+    x << datafile::kXmlHeader << "<!-- The texts of the end scene, made by tools/endscenemaker. -->\n<TextResources>\n"
       << "  <text id=\"Statistics\">\n    <formatedText text=\"Итоги уровня\" font=\"Windsor30\" height=\"1.5\" formateWidth=\"700\"/>\n";
     for (const char* l : labels)
         x << "    <formatedText text=\"" << l << "\" font=\"Windsor18\" height=\"1.53\" formateWidth=\"700\"/>\n";
@@ -215,7 +201,8 @@ std::string Hints()
         "Молодец! В следующей книге тебя ждут новые чудеса.",
     };
     std::ostringstream x;
-    x << kHeader << "<!-- The wise tips after a won level and the lost-life hint, made by tools/endscenemaker. -->\n"
+    x << datafile::kXmlHeader
+      << "<!-- The wise tips after a won level and the lost-life hint, made by tools/endscenemaker. -->\n"
       << "<HintMessages>\n";
     for (int i = 0; i < 24; ++i)
         x << "    <Message id=\"WISE_TIP" << i + 1 << "\" onlyOkButton=\"true\">\n        <formatedText text=\""

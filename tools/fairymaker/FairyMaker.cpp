@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "tools/common/Canvas.h"
+#include "tools/common/DataFile.h"
 
 using namespace painter;
 
@@ -288,13 +289,6 @@ std::string Num(float v)
 
 std::string TexturePath(const std::string& name) { return "textures\\Faerie\\" + name + ".png"; }
 
-void WriteText(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    if (!out)
-        std::fprintf(stderr, "fairymaker: cannot write %s\n", path.c_str());
-}
 
 // variant 0 right, 1 front, 2 left (mirrored pictures of the right turn).
 std::string SkeletonFile(int variant)
@@ -826,12 +820,12 @@ int main(int argc, char** argv)
         }
     }
 
-    WriteText(root + "/Skeleton34.xml", SkeletonFile(0));
-    WriteText(root + "/Skeleton.xml", SkeletonFile(1));
-    WriteText(root + "/Skeleton34_Wrap.xml", SkeletonFile(2));
+    datafile::Write(root + "/Skeleton34.xml", SkeletonFile(0));
+    datafile::Write(root + "/Skeleton.xml", SkeletonFile(1));
+    datafile::Write(root + "/Skeleton34_Wrap.xml", SkeletonFile(2));
 
     const Animation wheel = FlightWheel();
-    WriteText(root + "/FreeFlyPose.xml",
+    datafile::Write(root + "/FreeFlyPose.xml",
               "<?xml version=\"1.0\" ?>\n<Animation name=\"FreeFlyPose\" length=\"" + Num(wheel.length) + "\">\n" +
                   PosesXml(wheel, "    ") + "</Animation>\n");
 
@@ -841,11 +835,11 @@ int main(int argc, char** argv)
         animations << "    <Animation length=\"" << Num(a.length) << "\" name=\"" << a.name << "\">\n"
                    << PosesXml(a, "        ") << "    </Animation>\n";
     animations << "</Animations>\n";
-    WriteText(root + "/animations.xml", animations.str());
+    datafile::Write(root + "/animations.xml", animations.str());
 
-    WriteText(root + "/JobPresets.xml", PresetsFile());
-    WriteText(root + "/FaerieEffects.xml", EffectsFile());
-    WriteText(root + "/FaerieResource.xml", ResourceFile());
+    datafile::Write(root + "/JobPresets.xml", PresetsFile());
+    datafile::Write(root + "/FaerieEffects.xml", EffectsFile());
+    datafile::Write(root + "/FaerieResource.xml", ResourceFile());
     const std::string sounds = root + "/sound";
     if (!MakeFolder(sounds)) {
         std::fprintf(stderr, "fairymaker: cannot make %s\n", sounds.c_str());

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/Encoding.h"
+#include "tools/common/DataFile.h"
 
 namespace fieldmaker {
 
@@ -20,16 +21,7 @@ std::string Num(double v)
 
 std::string Cp1251(const std::string& utf8) { return platform::Utf8ToCp1251(utf8); }
 
-bool WriteText(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    if (!out) {
-        std::fprintf(stderr, "fieldmaker: cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
-}
+bool WriteText(const std::string& path, const std::string& text) { return datafile::Write(path, text); }
 
 bool MakeFolder(const std::string& path)
 {

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "tools/common/DataFile.h"
 #include "tools/fieldmaker/Common.h"
 #include "tools/fieldmaker/Styles.h"
 
@@ -27,27 +28,23 @@ std::string Backslashes(std::string path)
 std::string ResourceFile(const std::vector<Picture>& pictures, const std::vector<Sound>& samples,
                          const std::vector<Sound>& tracks)
 {
-    std::ostringstream x;
-    x << "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
-         "<!-- The match-3 field's resources, made by tools/fieldmaker. Nothing is\n"
-         "     loaded before it is needed: the group \"Field\" comes up with the\n"
-         "     field's screen, a style uploads its own pictures (\"FieldStyles\"),\n"
-         "     the water styles with creatures the group \"Fish\". -->\n<Resources>\n  <Fonts>\n";
+    datafile::Resources r;
     for (const char* font : kFieldFonts)
-        x << "    <font name=\"" << font << "\"/>\n";
-    x << "  </Fonts>\n  <Textures2D>\n";
+        r.fonts += datafile::Font(font);
     for (const Picture& p : pictures)
         if (!p.id.empty())
-            x << "    <texture2D id=\"" << p.id << "\" path=\"" << Backslashes(p.path) << "\" group=\"" << p.group
-              << "\" upload=\"false\"/>\n";
-    x << "  </Textures2D>\n  <Sounds>\n";
+            r.textures += datafile::Texture2D(p.id, Backslashes(p.path), p.group, " upload=\"false\"");
     for (const Sound& s : samples)
-        x << "    <sample id=\"" << s.id << "\" path=\"" << s.file << "\" mix=\"3\"/>\n";
+        r.sounds += datafile::Sample(s.id, s.file, 3);
     // The energy's hum and the ticking clock are effects, at the sound volume.
     for (const Sound& s : tracks)
-        x << "    <track id=\"" << s.id << "\" path=\"" << s.file << "\" tag=\"Field\" useSoundVolume=\"1\"/>\n";
-    x << "  </Sounds>\n</Resources>\n";
-    return x.str();
+        r.sounds += datafile::Track(s.id, s.file, "Field");
+    return datafile::ResourceFile(
+        datafile::Prolog("The match-3 field's resources, made by tools/fieldmaker. Nothing is\n"
+                         "     loaded before it is needed: the group \"Field\" comes up with the\n"
+                         "     field's screen, a style uploads its own pictures (\"FieldStyles\"),\n"
+                         "     the water styles with creatures the group \"Fish\"."),
+        r);
 }
 
 // ---------------------------------------------------------------- texts

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tools/common/Canvas.h"
+#include "tools/common/DataFile.h"
 #include "tools/common/Lettering.h"
 #include "tools/fieldmaker/Common.h"
 
@@ -59,59 +60,49 @@ bool MakeLeftRight(const std::string& path)
 
 std::string Resources()
 {
-    std::ostringstream x;
-    x << "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
-         "<!-- The level editor's fonts and pictures, made by tools/fieldmaker. -->\n"
-         "<Resources>\n  <Fonts>\n";
+    datafile::Resources r;
     for (const char* font : kEditorFonts)
-        x << "    <font name=\"" << font << "\"/>\n";
-    x << "  </Fonts>\n  <Textures2D>\n"
-         "    <texture2D id=\"EditLeftRight\" path=\"textures\\Editor\\edit_left_right.png\" group=\"Field\" "
-         "upload=\"false\"/>\n"
-         "  </Textures2D>\n</Resources>\n";
-    return x.str();
+        r.fonts += datafile::Font(font);
+    r.textures =
+        datafile::Texture2D("EditLeftRight", "textures\\Editor\\edit_left_right.png", "Field", " upload=\"false\"");
+    return datafile::ResourceFile(datafile::Prolog("The level editor's fonts and pictures, made by tools/fieldmaker."), r);
 }
 
 // A button of the editors' look; y is its lower edge from the top of the screen.
 std::string Button(const char* name, int x, int y, const char* text)
 {
-    std::ostringstream b;
-    b << "      <Button name=\"" << name << "\">\n        <position x=\"" << x << "\" y=\"" << y << "\"/>\n"
-      << "        <state normal=\"textures\\FaerieEditor\\button_normal.png\" "
-         "active=\"textures\\FaerieEditor\\button_active.png\" pressed=\"textures\\FaerieEditor\\button_pressed.png\" "
-         "deactive=\"textures\\FaerieEditor\\button_normal.png\"/>\n"
-      << "        <font normal=\"arial\" active=\"arial\" pressed=\"arial\" deactive=\"arial\"/>\n"
-      << "        <text>" << text << "</text>\n      </Button>\n";
-    return b.str();
+    static const datafile::ButtonLook kEditorButton = {
+        {"textures\\FaerieEditor\\button_normal.png", "textures\\FaerieEditor\\button_active.png",
+         "textures\\FaerieEditor\\button_pressed.png", "textures\\FaerieEditor\\button_normal.png"},
+        {"arial", "arial", "arial", "arial"}};
+    return datafile::Button(name, x, y, text, kEditorButton);
 }
 
 std::string Layers()
 {
-    std::ostringstream x;
-    x << "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
-         "<!-- The level editor's pickers over the field, made by tools/fieldmaker: the level file's list,\n"
-         "     the chip set, the receiver pictures and the rectangle of the receivers' picture.\n"
-         "     Script: editor.lua. -->\n"
-         "<Layers>\n  <include>editor.lua</include>\n\n"
-         "  <Layer name=\"EditorFiles\">\n    <Controls>\n      <EditorFileList name=\"EditorFileList\"/>\n"
-      << Button("Load", 20, 530, "Load") << Button("Save", 120, 530, "Save") << Button("Delete", 220, 530, "Delete")
-      << Button("Return", 680, 530, "Back")
-      << "    </Controls>\n    <Script>OnEditorFiles</Script>\n  </Layer>\n\n"
-         "  <Layer name=\"ConfirmRewriteLevel\">\n    <Controls>\n"
-         "      <Text name=\"ConfirmText\">\n        <position x=\"280\" y=\"330\"/>\n"
-         "        <text>Rewrite?</text>\n        <font name=\"arial\"/>\n      </Text>\n"
-      << Button("Yes", 280, 280, "Yes") << Button("No", 400, 280, "No")
-      << "    </Controls>\n    <Script>OnConfirmRewriteLevel</Script>\n  </Layer>\n\n"
-         "  <Layer name=\"EditorChips\">\n    <Controls>\n      <ChipSelecter name=\"ChipSelecter\"/>\n"
-      << Button("Ok", 350, 150, "OK")
-      << "    </Controls>\n    <Script>OnEditorChips</Script>\n  </Layer>\n\n"
-         "  <Layer name=\"EditorReceivers\">\n    <Controls>\n      <RecSelecter name=\"RecSelecter\"/>\n"
-         "    </Controls>\n    <Script>OnEditorReceivers</Script>\n  </Layer>\n\n"
-         "  <Layer name=\"EditorRectPicker\">\n    <Controls>\n"
-         "      <TextureRectGetter name=\"TextureRectGetter\"/>\n"
-      << Button("Ok", 250, 595, "OK") << Button("File", 370, 595, "Picture...")
-      << "    </Controls>\n    <Script>OnEditorRectPicker</Script>\n  </Layer>\n</Layers>\n";
-    return x.str();
+    using datafile::LayerElement;
+    return datafile::LayerFile(
+        datafile::Prolog("The level editor's pickers over the field, made by tools/fieldmaker: the level file's list,\n"
+                         "     the chip set, the receiver pictures and the rectangle of the receivers' picture.\n"
+                         "     Script: editor.lua."),
+        "editor.lua",
+        {LayerElement({"EditorFiles",
+                       "      <EditorFileList name=\"EditorFileList\"/>\n" + Button("Load", 20, 530, "Load") +
+                           Button("Save", 120, 530, "Save") + Button("Delete", 220, 530, "Delete") +
+                           Button("Return", 680, 530, "Back"),
+                       "OnEditorFiles"}),
+         LayerElement({"ConfirmRewriteLevel",
+                       "      <Text name=\"ConfirmText\">\n        <position x=\"280\" y=\"330\"/>\n"
+                       "        <text>Rewrite?</text>\n        <font name=\"arial\"/>\n      </Text>\n" +
+                           Button("Yes", 280, 280, "Yes") + Button("No", 400, 280, "No"),
+                       "OnConfirmRewriteLevel"}),
+         LayerElement({"EditorChips", "      <ChipSelecter name=\"ChipSelecter\"/>\n" + Button("Ok", 350, 150, "OK"),
+                       "OnEditorChips"}),
+         LayerElement({"EditorReceivers", "      <RecSelecter name=\"RecSelecter\"/>\n", "OnEditorReceivers"}),
+         LayerElement({"EditorRectPicker",
+                       "      <TextureRectGetter name=\"TextureRectGetter\"/>\n" + Button("Ok", 250, 595, "OK") +
+                           Button("File", 370, 595, "Picture..."),
+                       "OnEditorRectPicker"})});
 }
 
 const char* const kScript = R"(-- The level editor's pickers (EditorLayers.xml, made by tools/fieldmaker).

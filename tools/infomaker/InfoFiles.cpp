@@ -6,54 +6,34 @@
 #include <string>
 #include <vector>
 
-#include "platform/Encoding.h"
+#include "tools/common/DataFile.h"
 #include "tools/infomaker/InfoMaker.h"
 
 namespace infomaker {
 namespace {
 
-const char* const kHeader = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n";
-
-// Written in Windows-1251 (the sources are UTF-8).
-bool Write(const std::string& path, const std::string& utf8)
-{
-    const std::string text = platform::Utf8ToCp1251(utf8);
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        std::fprintf(stderr, "infomaker: cannot write %s\n", path.c_str());
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return std::fclose(f) == 0 && written;
-}
+using datafile::Document;
+using datafile::Prolog;
+using datafile::WriteCp1251;
 
 std::string N(int n) { return std::to_string(n); }
 
 bool Resources(const std::string& data)
 {
-    std::string text = kHeader;
-    text += "<!-- The information screens' fonts and pictures. Made by tools/infomaker. -->\n"
-            "<Resources>\n"
-            "  <Fonts>\n"
-            "    <font name=\"Windsor_Elongated_25_1\"/>\n"
-            "    <font name=\"Windsor_Elongated_25_2\"/>\n"
-            "    <font name=\"Windsor_22\"/>\n"
-            "  </Fonts>\n"
-            "  <Textures2D>\n";
+    datafile::Resources r;
+    for (const char* font : {"Windsor_Elongated_25_1", "Windsor_Elongated_25_2", "Windsor_22"})
+        r.fonts += datafile::Font(font);
     for (const PictureFile& p : Pictures())
-        text += "    <texture2D id=\"" + p.id + "\" path=\"textures\\info\\" + p.file + "\" group=\"" + p.group +
-                "\"/>\n";
-    text += "  </Textures2D>\n"
-            "  <Animations>\n"
-            "    <!-- The gear of the help's page on hidden objects. -->\n"
-            "    <animation id=\"ISpyGearAnimation\" texture=\"#HelpGear\">\n"
-            "      <frames width=\"" + N(kGearFrame) + "\" height=\"" + N(kGearFrame) + "\" count=\"" +
-            N(kGearFrames) + "\" last=\"" + N(kGearFrames - 1) + "\"/>\n"
-            "      <playback fps=\"12\" loop=\"true\"/>\n"
-            "    </animation>\n"
-            "  </Animations>\n"
-            "</Resources>\n";
-    return Write(data + "InfoResources.xml", text);
+        r.textures += datafile::Texture2D(p.id, "textures\\info\\" + p.file, p.group);
+    r.animations = "    <!-- The gear of the help's page on hidden objects. -->\n"
+                   "    <animation id=\"ISpyGearAnimation\" texture=\"#HelpGear\">\n"
+                   "      <frames width=\"" + N(kGearFrame) + "\" height=\"" + N(kGearFrame) + "\" count=\"" +
+                   N(kGearFrames) + "\" last=\"" + N(kGearFrames - 1) + "\"/>\n"
+                   "      <playback fps=\"12\" loop=\"true\"/>\n"
+                   "    </animation>\n";
+    return WriteCp1251(
+        data + "InfoResources.xml",
+        datafile::ResourceFile(Prolog("The information screens' fonts and pictures. Made by tools/infomaker."), r));
 }
 
 // A formatted text of lines, each in its own font (no wrapping).
@@ -82,9 +62,7 @@ std::string Wrapped(const char* id, int width, const std::vector<const char*>& p
 
 bool Texts(const std::string& data)
 {
-    std::string text = kHeader;
-    text += "<!-- The information screens' texts. Made by tools/infomaker. -->\n"
-            "<TextResources>\n"
+    std::string text =
             "  <string id=\"HighscoresCaption\">Рекорды</string>\n"
             "  <string id=\"HelpCaption0\">Книги и уровни</string>\n"
             "  <string id=\"HelpCaption1\">Поиск предметов</string>\n"
@@ -136,20 +114,19 @@ bool Texts(const std::string& data)
     text += Lines("PresentationBooksTitle", {{"Caption", "Полка с книгами"}, {"Interface18", "карта твоих уровней"}});
     text += Lines("PresentationCardsTitle", {{"Caption", "Карточки"}, {"Interface18", "слой за слоем"}});
     text += Lines("PresentationDiffsTitle", {{"Caption", "Найди отличия"}, {"Interface18", "бонус каждой карточки"}});
-    text += "</TextResources>\n";
-    return Write(data + "InfoTexts.xml", text);
+    return WriteCp1251(
+        data + "InfoTexts.xml",
+        Document(Prolog("The information screens' texts. Made by tools/infomaker."), "TextResources", text));
 }
 
 bool Hints(const std::string& data)
 {
-    std::string text = kHeader;
-    text += "<!-- The information screens' hints. Made by tools/infomaker. -->\n"
-            "<HintMessages>\n"
-            "    <Message id=\"PresentationAsking\" yesNo=\"true\">\n"
-            "        <formatedText text=\"Хочешь, я покажу, как играть?\" font=\"Interface18\" formateWidth=\"240\" />\n"
-            "    </Message>\n"
-            "</HintMessages>\n";
-    return Write(data + "InfoHints.xml", text);
+    return WriteCp1251(
+        data + "InfoHints.xml",
+        Document(Prolog("The information screens' hints. Made by tools/infomaker."), "HintMessages",
+                 "    <Message id=\"PresentationAsking\" yesNo=\"true\">\n"
+                 "        <formatedText text=\"Хочешь, я покажу, как играть?\" font=\"Interface18\" formateWidth=\"240\" />\n"
+                 "    </Message>\n"));
 }
 
 // One particle system: soft dots of a colour, fading in and out.
@@ -200,39 +177,28 @@ const System kSystems[] = {
 
 bool Effects(const std::string& data)
 {
-    std::string particles = "<?xml version=\"1.0\"?>\n"
-                            "<!-- The information screens' particle systems. Made by tools/infomaker. -->\n"
-                            "<Particles>\n";
+    std::string particles;
     for (const System& s : kSystems)
         particles += SystemElement(s, "  ");
-    particles += "</Particles>\n";
-
     const std::string effects =
-        "<?xml version=\"1.0\"?>\n"
-        "<!-- The information screens' effects: the flames (two emitters each), the final\n"
-        "     screen's sun and the smoke of its chimney. They burn until their screen goes.\n"
-        "     Made by tools/infomaker. -->\n"
-        "<Effects>\n"
         "  <Effect name=\"CreditsFlame\"><ParticleSystem name=\"InfoFlameCore\"/>"
         "<ParticleSystem name=\"InfoFlameGlow\"/></Effect>\n"
         "  <Effect name=\"CreditsSun\"><ParticleSystem name=\"InfoSunRays\"/></Effect>\n"
-        "  <Effect name=\"CreditsDym\"><ParticleSystem name=\"InfoSmoke\"/></Effect>\n"
-        "</Effects>\n";
-
-    return Write(data + "InfoParticles.xml", particles) && Write(data + "InfoEffects.xml", effects);
+        "  <Effect name=\"CreditsDym\"><ParticleSystem name=\"InfoSmoke\"/></Effect>\n";
+    using datafile::kBareXmlHeader;
+    return WriteCp1251(data + "InfoParticles.xml",
+                       Document(Prolog("The information screens' particle systems. Made by tools/infomaker.",
+                                       kBareXmlHeader),
+                                "Particles", particles)) &&
+           WriteCp1251(data + "InfoEffects.xml",
+                       Document(Prolog("The information screens' effects: the flames (two emitters each), the final\n"
+                                       "     screen's sun and the smoke of its chimney. They burn until their screen goes.\n"
+                                       "     Made by tools/infomaker.",
+                                       kBareXmlHeader),
+                                "Effects", effects));
 }
 
-std::string Button(const char* name, int x, int y, const char* text)
-{
-    return std::string("      <Button name=\"") + name + "\">\n" + "        <position x=\"" + N(x) + "\" y=\"" + N(y) +
-           "\"/>\n"
-           "        <state normal=\"#ButtonNormal\" active=\"#ButtonActive\" pressed=\"#ButtonPressed\" "
-           "deactive=\"#ButtonDisabled\"/>\n"
-           "        <font normal=\"ButtonNormal\" active=\"ButtonActive\" pressed=\"ButtonActive\" "
-           "deactive=\"ButtonNormal\"/>\n"
-           "        <text>" + text + "</text>\n"
-           "      </Button>\n";
-}
+using datafile::Button;
 
 struct Placed {
     const char* kind;  // "texture" or "text"
@@ -260,49 +226,28 @@ struct Label {
 // and texts in the screen's own space, y up.
 bool Layers(const std::string& data)
 {
-    std::string text = kHeader;
-    text += "<!-- The information screens: the high-score table, help, credits, the final\n"
-            "     screen and the presentation. Made by tools/infomaker. -->\n"
-            "<Layers>\n"
-            "  <include>info.lua</include>\n"
-            "\n"
-            "  <Layer name=\"Highscores\">\n"
-            "    <Background><texture name=\"#InfoBack\"/></Background>\n"
-            "    <Controls>\n"
-            "      <Text name=\"Caption\">\n"
-            "        <position x=\"400\" y=\"120\"/>\n"
-            "        <text>#HighscoresCaption</text>\n"
-            "        <font name=\"Windsor36\"/>\n"
-            "        <align>Center</align>\n"
-            "      </Text>\n"
-            "      <Highscores name=\"Highscores\" xScale=\"0.8\"/>\n" +
-            Button("zBack", 315, 590, "#Back") +
-            "    </Controls>\n"
-            "    <Script>OnHighscores</Script>\n"
-            "  </Layer>\n"
-            "\n"
-            "  <Layer name=\"Help\">\n"
-            "    <Background><texture name=\"#InfoBack\"/></Background>\n"
-            "    <Controls>\n"
-            "      <Help name=\"Help\">\n" +
-            Page("HelpCaption0", {{"text", "HelpPage0Top", 400, 530}, {"text", "HelpPage0Bottom", 295, 262}}) +
-            Page("HelpCaption1", {{"text", "HelpPage1Top", 330, 530}, {"text", "HelpPage1Mid", 330, 410}}) +
-            Page("HelpCaption2", {{"texture", "#HelpBoard", 56, 200},
-                                  {"text", "HelpPage2Side", 560, 410},
-                                  {"text", "HelpPage2Bottom", 420, 185}}) +
-            Page("HelpCaption3", {{"texture", "#HelpCardLeft", 88, 70},
-                                  {"texture", "#HelpCardRight", 272, 70},
-                                  {"text", "HelpPage3Top", 400, 530},
-                                  {"text", "HelpPage3Side", 630, 262}}) +
-            "      </Help>\n" + Button("Next", 610, 598, "#HelpNext") + Button("Prev", 20, 598, "#HelpPrev") +
-            Button("zBack", 315, 598, "#Back") +
-            "    </Controls>\n"
-            "    <Script>OnHelp</Script>\n"
-            "  </Layer>\n"
-            "\n"
-            "  <Layer name=\"Credits\">\n"
-            "    <Controls>\n"
-            "      <Credits name=\"Credits\">\n";
+    const std::string highscores = "      <Text name=\"Caption\">\n"
+                                   "        <position x=\"400\" y=\"120\"/>\n"
+                                   "        <text>#HighscoresCaption</text>\n"
+                                   "        <font name=\"Windsor36\"/>\n"
+                                   "        <align>Center</align>\n"
+                                   "      </Text>\n"
+                                   "      <Highscores name=\"Highscores\" xScale=\"0.8\"/>\n" +
+                                   Button("zBack", 315, 590, "#Back");
+    const std::string help =
+        "      <Help name=\"Help\">\n" +
+        Page("HelpCaption0", {{"text", "HelpPage0Top", 400, 530}, {"text", "HelpPage0Bottom", 295, 262}}) +
+        Page("HelpCaption1", {{"text", "HelpPage1Top", 330, 530}, {"text", "HelpPage1Mid", 330, 410}}) +
+        Page("HelpCaption2", {{"texture", "#HelpBoard", 56, 200},
+                              {"text", "HelpPage2Side", 560, 410},
+                              {"text", "HelpPage2Bottom", 420, 185}}) +
+        Page("HelpCaption3", {{"texture", "#HelpCardLeft", 88, 70},
+                              {"texture", "#HelpCardRight", 272, 70},
+                              {"text", "HelpPage3Top", 400, 530},
+                              {"text", "HelpPage3Side", 630, 262}}) +
+        "      </Help>\n" + Button("Next", 610, 598, "#HelpNext") + Button("Prev", 20, 598, "#HelpPrev") +
+        Button("zBack", 315, 598, "#Back");
+    std::string credits = "      <Credits name=\"Credits\">\n";
     const Label labels[] = {{6, "CreditsText1", "#CreditsPicture1"}, {5, "CreditsText2", nullptr},
                             {5, "CreditsText3", nullptr},            {5, "CreditsText4", "#CreditsPicture2"},
                             {5, "CreditsText5", nullptr},            {5, "CreditsText6", nullptr},
@@ -310,38 +255,29 @@ bool Layers(const std::string& data)
     for (const Label& label : labels) {
         char line[256];
         std::snprintf(line, sizeof line, "        <Label time=\"%g\" text=\"%s\"", double(label.time), label.text);
-        text += line;
+        credits += line;
         if (label.image)
-            text += std::string(" image=\"") + label.image + "\" x=\"400\" y=\"460\"";
-        text += "/>\n";
+            credits += std::string(" image=\"") + label.image + "\" x=\"400\" y=\"460\"";
+        credits += "/>\n";
     }
-    text += "      </Credits>\n"
-            "    </Controls>\n"
-            "    <Script>OnCredits</Script>\n"
-            "  </Layer>\n"
-            "\n"
-            "  <Layer name=\"FinalScreen\">\n"
-            "    <Controls>\n"
-            "      <FinalScreen name=\"FinalScreen\"/>\n"
-            "    </Controls>\n"
-            "    <Script>OnFinalScreen</Script>\n"
-            "  </Layer>\n"
-            "\n"
-            "  <!-- The tour draws the other screens' layers inside its own; the white veil\n"
-            "     ZeroScreen, drawn after it, closes between the steps. -->\n"
-            "  <Layer name=\"Presentation\">\n"
-            "    <Background><texture name=\"#InfoBack\"/></Background>\n"
-            "    <Controls>\n"
-            "      <Presentation name=\"Presentation\"/>\n"
-            "      <SolidRect name=\"ZeroScreen\" static=\"1\">\n"
-            "        <color r=\"255\" g=\"255\" b=\"255\" a=\"0\"/>\n"
-            "        <rectangle x=\"0\" y=\"0\" width=\"800\" height=\"600\"/>\n"
-            "      </SolidRect>\n"
-            "    </Controls>\n"
-            "    <Script>OnPresentation</Script>\n"
-            "  </Layer>\n"
-            "</Layers>\n";
-    return Write(data + "Info.xml", text);
+    credits += "      </Credits>\n";
+    const std::string presentation = "      <Presentation name=\"Presentation\"/>\n"
+                                     "      <SolidRect name=\"ZeroScreen\" static=\"1\">\n"
+                                     "        <color r=\"255\" g=\"255\" b=\"255\" a=\"0\"/>\n"
+                                     "        <rectangle x=\"0\" y=\"0\" width=\"800\" height=\"600\"/>\n"
+                                     "      </SolidRect>\n";
+    using datafile::LayerElement;
+    const std::string text = datafile::LayerFile(
+        Prolog("The information screens: the high-score table, help, credits, the final\n"
+               "     screen and the presentation. Made by tools/infomaker."),
+        "info.lua",
+        {LayerElement({"Highscores", highscores, "OnHighscores", "#InfoBack"}),
+         LayerElement({"Help", help, "OnHelp", "#InfoBack"}), LayerElement({"Credits", credits, "OnCredits"}),
+         LayerElement({"FinalScreen", "      <FinalScreen name=\"FinalScreen\"/>\n", "OnFinalScreen"}),
+         LayerElement({"Presentation", presentation, "OnPresentation", "#InfoBack",
+                       "The tour draws the other screens' layers inside its own; the white veil\n"
+                       "     ZeroScreen, drawn after it, closes between the steps."})});
+    return WriteCp1251(data + "Info.xml", text);
 }
 
 const char* const kScript = R"LUA(-- The information screens: the high-score table, help, credits, the final
@@ -519,7 +455,7 @@ end
 
 bool Script(const std::string& data)
 {
-    return Write(data + "info.lua", kScript);
+    return WriteCp1251(data + "info.lua", kScript);
 }
 
 }  // namespace

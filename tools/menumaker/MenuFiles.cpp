@@ -6,35 +6,19 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/Encoding.h"
+#include "tools/common/DataFile.h"
 #include "tools/common/Synth.h"
 #include "tools/menumaker/MenuMaker.h"
 
 namespace menumaker {
 namespace {
 
-const char* const kHeader = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n";
-
-// Written in Windows-1251 (the sources are UTF-8).
-bool Write(const std::string& path, const std::string& utf8)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    const std::string text = platform::Utf8ToCp1251(utf8);
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        std::fprintf(stderr, "menumaker: cannot write %s\n", path.c_str());
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return std::fclose(f) == 0 && written;
-}
+using datafile::Document;
+using datafile::Point;
+using datafile::Prolog;
+using datafile::WriteCp1251;
 
 std::string N(int n) { return std::to_string(n); }
-
-std::string Point(const char* element, int x, int y)
-{
-    return "<" + std::string(element) + " x=\"" + N(x) + "\" y=\"" + N(y) + "\"/>";
-}
 
 // The resource id of a button's ball and caption.
 std::string BallId(const ButtonSpec& b) { return std::string("MenuBall") + b.name; }
@@ -42,18 +26,11 @@ std::string CaptionId(const ButtonSpec& b) { return std::string("MenuCaption") +
 
 bool Resources(const std::string& data)
 {
-    std::string text = kHeader;
-    text += "<!-- The main menu's fonts, pictures and sound. Made by tools/menumaker. -->\n"
-            "<Resources>\n"
-            "  <Fonts>\n"
-            "    <font name=\"AntiquaBold14\"/>\n"
-            "    <font name=\"Windsor_20\"/>\n"
-            "    <font name=\"MoreGames14\"/>\n"
-            "  </Fonts>\n"
-            "  <Textures2D>\n";
+    datafile::Resources r;
+    for (const char* font : {"AntiquaBold14", "Windsor_20", "MoreGames14"})
+        r.fonts += datafile::Font(font);
     auto texture = [&](const std::string& id, const std::string& file, const char* group) {
-        text += "    <texture2D id=\"" + id + "\" path=\"textures\\menu\\mainmenu\\" + file + "\" group=\"" + group +
-                "\"/>\n";
+        r.textures += datafile::Texture2D(id, "textures\\menu\\mainmenu\\" + file, group);
     };
     texture("mainmenuBG", "background.png", "MainMenu");
     texture("pupitr", "desk.png", "MainMenu");
@@ -77,23 +54,18 @@ bool Resources(const std::string& data)
     texture("TryMorePressed", "trymore_pressed.png", "MoreGames");
     for (int i = 1; i <= kItemCount; ++i)
         texture("MoreGamesItem" + N(i), "moregames_item" + N(i) + ".png", "MoreGames");
-    text += "  </Textures2D>\n"
-            "  <Sounds>\n"
-            "    <sample id=\"MainMenuStart\" path=\"menu_start.wav\" mix=\"1\"/>\n"
-            "  </Sounds>\n"
-            "</Resources>\n";
-    return Write(data + "MenuResources.xml", text);
+    r.sounds = datafile::Sample("MainMenuStart", "menu_start.wav", 1);
+    return WriteCp1251(
+        data + "MenuResources.xml",
+        datafile::ResourceFile(Prolog("The main menu's fonts, pictures and sound. Made by tools/menumaker."), r));
 }
 
 bool Texts(const std::string& data)
 {
-    std::string text = kHeader;
-    text += "<!-- The main menu's texts. Made by tools/menumaker. -->\n"
-            "<TextResources>\n"
-            "  <string id=\"WelcomePlayer\">Здравствуй</string>\n"
-            "  <string id=\"WelcomeBackPlayer\">С возвращением</string>\n"
-            "</TextResources>\n";
-    return Write(data + "MenuTexts.xml", text);
+    return WriteCp1251(data + "MenuTexts.xml",
+                       Document(Prolog("The main menu's texts. Made by tools/menumaker."), "TextResources",
+                                "  <string id=\"WelcomePlayer\">Здравствуй</string>\n"
+                                "  <string id=\"WelcomeBackPlayer\">С возвращением</string>\n"));
 }
 
 // A burst of one element round the centre logo, or a candle's flame.
@@ -121,9 +93,7 @@ const System kSystems[] = {
 
 bool Effects(const std::string& data)
 {
-    std::string particles = "<?xml version=\"1.0\"?>\n"
-                            "<!-- The main menu's particle systems. Made by tools/menumaker. -->\n"
-                            "<Particles>\n";
+    std::string particles;
     for (const System& s : kSystems) {
         char line[1024];
         std::snprintf(line, sizeof line,
@@ -141,18 +111,19 @@ bool Effects(const std::string& data)
                      "<key initial=\"0\"/></spline></Param>\n"
                      "  </ParticleSystem>\n";
     }
-    particles += "</Particles>\n";
 
     // The candles burn for ever; the element bursts end by themselves.
-    std::string effects = "<?xml version=\"1.0\"?>\n"
-                          "<!-- The main menu's effects. Made by tools/menumaker. -->\n"
-                          "<Effects>\n"
-                          "  <Effect name=\"Candle\"><ParticleSystem name=\"MenuCandleFlame\"/></Effect>\n";
+    std::string effects = "  <Effect name=\"Candle\"><ParticleSystem name=\"MenuCandleFlame\"/></Effect>\n";
     for (const char* element : {"Earth", "Fire", "Water", "Air"})
         effects += std::string("  <Effect name=\"") + element + "Menu\"><ParticleSystem name=\"Menu" + element +
                    "\" needStartDeadCounter=\"true\" deadCountTime=\"1.5\"/></Effect>\n";
-    effects += "</Effects>\n";
-    return Write(data + "MenuParticles.xml", particles) && Write(data + "MenuEffects.xml", effects);
+    using datafile::kBareXmlHeader;
+    return WriteCp1251(data + "MenuParticles.xml",
+                       Document(Prolog("The main menu's particle systems. Made by tools/menumaker.", kBareXmlHeader),
+                                "Particles", particles)) &&
+           WriteCp1251(data + "MenuEffects.xml",
+                       Document(Prolog("The main menu's effects. Made by tools/menumaker.", kBareXmlHeader), "Effects",
+                                effects));
 }
 
 // A strip of vertex pairs from the top down: the left and right edge at
@@ -171,12 +142,7 @@ std::string Strip(int width, const std::initializer_list<std::pair<int, float>>&
 
 bool Animation(const std::string& data)
 {
-    std::string text = "<?xml version=\"1.0\"?>\n"
-                       "<!-- The main menu's swaying pictures: each is a strip of vertex pairs (every\n"
-                       "     four vertices a quad), moved by its wind in proportion to w. Made by\n"
-                       "     tools/menumaker. -->\n"
-                       "<MenuAnimation>\n"
-                       "  <Winds>\n"
+    std::string text = "  <Winds>\n"
                        "    <Wind name=\"Draught\">\n"
                        "      <Force x=\"0\" y=\"0\"/><Force x=\"4\" y=\"0.5\"/><Force x=\"7\" y=\"1\"/><Force x=\"3\"/>\n"
                        "      <Force x=\"-2\" y=\"0\"/><Force x=\"-5\" y=\"-0.5\"/><Force x=\"-1\" y=\"0\"/>\n"
@@ -207,9 +173,13 @@ bool Animation(const std::string& data)
     picture(430, 450, "Flutter", "#MenuPennant", 0.1f, true, pennant);
     picture(300, 110, "Breeze", "#MenuPlant", 0.08f, true,
             Strip(128, {{240, 1.6f}, {180, 1.0f}, {120, 0.5f}, {56, 0}, {0, 0}}));
-    text += "  </Pictures>\n"
-            "</MenuAnimation>\n";
-    return Write(data + "MenuAnimation.xml", text);
+    text += "  </Pictures>\n";
+    return WriteCp1251(data + "MenuAnimation.xml",
+                       Document(Prolog("The main menu's swaying pictures: each is a strip of vertex pairs (every\n"
+                                       "     four vertices a quad), moved by its wind in proportion to w. Made by\n"
+                                       "     tools/menumaker.",
+                                       datafile::kBareXmlHeader),
+                                "MenuAnimation", text));
 }
 
 std::string RoundButton(const ButtonSpec& b)
@@ -218,57 +188,38 @@ std::string RoundButton(const ButtonSpec& b)
     // it is centred on it.
     const int captionX = b.captionSide > 0 ? b.ball + 6 : b.captionSide < 0 ? -kCaptionWidth - 6 : -8;
     const int captionY = b.captionSide != 0 ? b.ball / 2 - kCaptionHeight / 2 : b.ball / 2 - 10;
-    return "      <RoundButton name=\"" + std::string(b.name) + "\" visible=\"false\">\n" + "        " +
-           Point("position", b.x, b.y) + "\n" + "        <ball core=\"#" + BallId(b) + "\" text=\"#" + CaptionId(b) +
-           "\"/>\n" + "        " + Point("textOffset", captionX, captionY) + "\n" + "        " +
-           Point("pressOffset", 2, -2) + "\n" + "      </RoundButton>\n";
+    return datafile::RoundButtonElement(
+        {b.name, " visible=\"false\"", b.x, b.y, "#" + BallId(b), "#" + CaptionId(b), captionX, captionY});
 }
 
 bool Layers(const std::string& data)
 {
-    std::string text = kHeader;
-    text += "<!-- The main menu and what it opens. The menu's buttons are not visible to the\n"
-            "     layer: the menu draws them inside its own zoom. Made by tools/menumaker. -->\n"
-            "<Layers>\n"
-            "  <include>mainmenu.lua</include>\n"
-            "\n"
-            "  <Layer name=\"MainMenu\">\n"
-            "    <Controls>\n"
-            "      <MainMenu name=\"MainMenu\" welcomePunktSymbol=\",\" welcomeBackPunktSymbol=\",\"/>\n";
+    // The menus' buttons keep their white caption under the mouse.
+    datafile::ButtonLook whiteCaption = datafile::kMenuButton;
+    for (const char*& font : whiteCaption.fonts)
+        font = "ButtonNormal";
+    std::string menu = "      <MainMenu name=\"MainMenu\" welcomePunktSymbol=\",\" welcomeBackPunktSymbol=\",\"/>\n";
     for (const ButtonSpec& b : kButtons)
-        text += RoundButton(b);
-    text += "    </Controls>\n"
-            "    <Script>OnMainMenu</Script>\n"
-            "  </Layer>\n"
-            "\n"
-            "  <!-- Over the menu while it zooms into the shelf: no click reaches the menu. -->\n"
-            "  <Layer name=\"MenuBlock\">\n"
-            "    <Script>OnMenuBlock</Script>\n"
-            "  </Layer>\n"
-            "\n"
-            "  <!-- The more-games panel, over the menu. -->\n"
-            "  <Layer name=\"MoreGames\">\n"
-            "    <Controls>\n"
-            "      <MoreGames name=\"MoreGames\" background=\"textures\\menu\\mainmenu\\moregames_back.png\" "
-            "dragon=\"#MoreGamesDragon\">\n"
-            "        <Button name=\"TryMoreButton\">\n"
-            "          <position x=\"400\" y=\"110\"/>\n"
-            "          <state normal=\"#TryMoreNormal\" active=\"#TryMoreActive\" pressed=\"#TryMorePressed\"/>\n"
-            "        </Button>\n"
-            "      </MoreGames>\n"
-            "      <Button name=\"zBack\">\n"
-            "        <position x=\"40\" y=\"530\"/>\n"
-            "        <state normal=\"#ButtonNormal\" active=\"#ButtonActive\" pressed=\"#ButtonPressed\" "
-            "deactive=\"#ButtonDisabled\"/>\n"
-            "        <font normal=\"ButtonNormal\" active=\"ButtonActive\" pressed=\"ButtonActive\" "
-            "deactive=\"ButtonNormal\"/>\n"
-            "        <text>#Back</text>\n"
-            "      </Button>\n"
-            "    </Controls>\n"
-            "    <Script>OnMoreGames</Script>\n"
-            "  </Layer>\n"
-            "</Layers>\n";
-    return Write(data + "MainMenu.xml", text);
+        menu += RoundButton(b);
+    const std::string moreGames =
+        "      <MoreGames name=\"MoreGames\" background=\"textures\\menu\\mainmenu\\moregames_back.png\" "
+        "dragon=\"#MoreGamesDragon\">\n"
+        "        <Button name=\"TryMoreButton\">\n"
+        "          <position x=\"400\" y=\"110\"/>\n"
+        "          <state normal=\"#TryMoreNormal\" active=\"#TryMoreActive\" pressed=\"#TryMorePressed\"/>\n"
+        "        </Button>\n"
+        "      </MoreGames>\n" +
+        datafile::Button("zBack", 40, 530, "#Back", whiteCaption);
+    using datafile::LayerElement;
+    const std::string text = datafile::LayerFile(
+        Prolog("The main menu and what it opens. The menu's buttons are not visible to the\n"
+               "     layer: the menu draws them inside its own zoom. Made by tools/menumaker."),
+        "mainmenu.lua",
+        {LayerElement({"MainMenu", menu, "OnMainMenu"}),
+         LayerElement({"MenuBlock", "", "OnMenuBlock", "",
+                       "Over the menu while it zooms into the shelf: no click reaches the menu."}),
+         LayerElement({"MoreGames", moreGames, "OnMoreGames", "", "The more-games panel, over the menu."})});
+    return WriteCp1251(data + "MainMenu.xml", text);
 }
 
 bool MoreGamesSettings(const std::string& branding)
@@ -282,9 +233,8 @@ bool MoreGamesSettings(const std::string& branding)
         {"https://example.org/games/clocks-and-stars", "Звёзды ходят по часам"},
         {"https://example.org/games/sea-knot", "Узлы, что вяжет море"},
     };
-    std::string text = kHeader;
-    text += "<!-- The games the more-games panel shows (no real ones). Made by tools/menumaker. -->\n"
-            "<MoreGames buttonTryMoreSrc=\"https://example.org/games/\" textTryMore=\"Все наши игры\" "
+    std::string text = Prolog("The games the more-games panel shows (no real ones). Made by tools/menumaker.") +
+                       "<MoreGames buttonTryMoreSrc=\"https://example.org/games/\" textTryMore=\"Все наши игры\" "
             "font=\"MoreGames14\">\n"
             "  <Tooltip x=\"320\" y=\"140\" width=\"160\" height=\"34\"/>\n";
     for (int i = 0; i < kItemCount; ++i) {
@@ -297,7 +247,7 @@ bool MoreGamesSettings(const std::string& branding)
                 "  </Text>\n";
     }
     text += "</MoreGames>\n";
-    return Write(branding + "advertisement/MoreGames_Settings.xml", text);
+    return WriteCp1251(branding + "advertisement/MoreGames_Settings.xml", text);
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/Encoding.h"
 #include "tools/common/Canvas.h"
+#include "tools/common/DataFile.h"
 #include "tools/common/Lettering.h"
 
 namespace fs = std::filesystem;
@@ -79,19 +79,6 @@ Canvas Button(Lettering& face, const std::string& caption, const StateSpec& stat
     return c;
 }
 
-// Written in Windows-1251 (the sources are UTF-8).
-bool Write(const fs::path& path, const std::string& utf8)
-{
-    const std::string text = platform::Utf8ToCp1251(utf8);
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        std::fprintf(stderr, "savedgamemaker: cannot write %s\n", path.c_str());
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return std::fclose(f) == 0 && written;
-}
-
 bool Save(const Canvas& c, const fs::path& path)
 {
     if (c.WritePng(path.string()))
@@ -99,8 +86,6 @@ bool Save(const Canvas& c, const fs::path& path)
     std::fprintf(stderr, "savedgamemaker: cannot write %s\n", path.c_str());
     return false;
 }
-
-const char* const kHeader = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n";
 
 }  // namespace
 
@@ -119,39 +104,35 @@ int main(int argc, char** argv)
     const fs::path pictures = data / "textures" / "SavedGame";
     fs::create_directories(pictures);
 
-    std::string resources = kHeader;
-    resources += "<!-- The continue-game question's font and pictures, made by tools/savedgamemaker. -->\n"
-                 "<Resources>\n"
-                 "  <Fonts>\n"
-                 "    <font name=\"Windsor_Elongated_25_0\"/>\n"
-                 "  </Fonts>\n"
-                 "  <Textures2D>\n"
-                 "    <texture2D id=\"ContinueSavedGamePanel\" path=\"textures\\SavedGame\\panel.png\" group=\"Menu\"/>\n";
+    datafile::Resources resources;
+    resources.fonts = datafile::Font("Windsor_Elongated_25_0");
+    resources.textures = datafile::Texture2D("ContinueSavedGamePanel", "textures\\SavedGame\\panel.png", "Menu");
     bool ok = Save(Panel(), pictures / "panel.png");
     for (const ButtonSpec& b : kButtons)
         for (const StateSpec& s : kStates) {
             const std::string file = std::string(b.file) + "_" + s.file + ".png";
             ok &= Save(Button(face, b.caption, s), pictures / file);
-            resources += std::string("    <texture2D id=\"") + b.id + s.id + "\" path=\"textures\\SavedGame\\" + file +
-                         "\" group=\"Menu\" biteMask=\"true\"/>\n";
+            resources.textures += datafile::Texture2D(std::string(b.id) + s.id, "textures\\SavedGame\\" + file,
+                                                      "Menu", " biteMask=\"true\"");
         }
-    resources += "  </Textures2D>\n"
-                 "</Resources>\n";
-    ok &= Write(data / "SavedGameResources.xml", resources);
+    ok &= datafile::WriteCp1251(
+        (data / "SavedGameResources.xml").string(),
+        datafile::ResourceFile(
+            datafile::Prolog("The continue-game question's font and pictures, made by tools/savedgamemaker."),
+            resources));
 
-    ok &= Write(data / "SavedGameTexts.xml",
-                std::string(kHeader) +
-                    "<!-- The continue-game question's texts, made by tools/savedgamemaker. -->\n"
-                    "<TextResources>\n"
-                    "  <text id=\"DoYouWantContinueSavedGame\"><formatedText text=\"Продолжить сохранённую игру?\" "
-                    "font=\"Interface18\" formateWidth=\"360\"/></text>\n"
-                    "  <string id=\"Match3LevelName\">Поле с фишками</string>\n"
-                    "  <string id=\"DifferencesLevelName\">Найди отличия</string>\n"
-                    "  <string id=\"ISpyLevelName\">Поиск предметов</string>\n"
-                    "  <string id=\"BookName0\">Книга Земли</string>\n"
-                    "  <string id=\"BookName1\">Книга Огня</string>\n"
-                    "  <string id=\"BookName2\">Книга Воздуха</string>\n"
-                    "  <string id=\"BookName3\">Книга Воды</string>\n"
-                    "</TextResources>\n");
+    ok &= datafile::WriteCp1251(
+        (data / "SavedGameTexts.xml").string(),
+        datafile::Document(
+            datafile::Prolog("The continue-game question's texts, made by tools/savedgamemaker."), "TextResources",
+            "  <text id=\"DoYouWantContinueSavedGame\"><formatedText text=\"Продолжить сохранённую игру?\" "
+            "font=\"Interface18\" formateWidth=\"360\"/></text>\n"
+            "  <string id=\"Match3LevelName\">Поле с фишками</string>\n"
+            "  <string id=\"DifferencesLevelName\">Найди отличия</string>\n"
+            "  <string id=\"ISpyLevelName\">Поиск предметов</string>\n"
+            "  <string id=\"BookName0\">Книга Земли</string>\n"
+            "  <string id=\"BookName1\">Книга Огня</string>\n"
+            "  <string id=\"BookName2\">Книга Воздуха</string>\n"
+            "  <string id=\"BookName3\">Книга Воды</string>\n"));
     return ok ? 0 : 1;
 }

@@ -14,11 +14,11 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 
+#include "tools/common/DataFile.h"
 #include "tools/common/Synth.h"
 #include "tools/scenemaker/SceneArt.h"
 
@@ -57,10 +57,8 @@ void Save(const Canvas& c, const std::string& folder, const std::string& file)
 
 void WriteText(const std::string& file, const std::string& text)
 {
-    std::ofstream out(gData / file, std::ios::binary);
-    out << text;
-    if (!out)
-        Fail("cannot write " + file);
+    if (!datafile::Write((gData / file).string(), text))
+        gOk = false;
 }
 
 std::string Num(float v)
@@ -234,7 +232,7 @@ void MakeLevel(const Scene& s, int index, LevelTexts& texts)
     std::ostringstream resources, objects, pieces, regions;
 
     auto texture = [&](const std::string& id, const std::string& file) {
-        resources << "    <texture2D id=\"" << id << "\" path=\"" << GamePath(folder, file) << "\"/>\n";
+        resources << datafile::Texture2D(id, GamePath(folder, file));
     };
 
     Canvas back(800, 600);
@@ -321,8 +319,7 @@ void MakeLevel(const Scene& s, int index, LevelTexts& texts)
         for (const Piece& piece : item.pieces)
             Paint(c, piece.look, -48, -48);
         Save(c, folder, item.file);
-        texts.resources += "    <texture2D id=\"" + item.textureId + "\" path=\"" + GamePath(folder, item.file) +
-                           "\" group=\"" + group + "\"/>\n";
+        texts.resources += datafile::Texture2D(item.textureId, GamePath(folder, item.file), group);
     }
 
     // The corner panels, in the level's colour.
@@ -334,9 +331,10 @@ void MakeLevel(const Scene& s, int index, LevelTexts& texts)
     Save(left, folder, "bottom_left.png");
     Save(right, folder, "bottom_right.png");
     for (const char* side : {"Left", "Right"})
-        texts.resources += "    <texture2D id=\"ISpy" + s.element + "Bottom" + side + "\" path=\"" +
-                           GamePath(folder, std::string("bottom_") + (side[0] == 'L' ? "left" : "right") + ".png") +
-                           "\" group=\"" + group + "\" biteMask=\"true\" alphaLimit=\"128\"/>\n";
+        texts.resources += datafile::Texture2D(
+            "ISpy" + s.element + "Bottom" + side,
+            GamePath(folder, std::string("bottom_") + (side[0] == 'L' ? "left" : "right") + ".png"), group,
+            " biteMask=\"true\" alphaLimit=\"128\"");
 
     // The key: a bow with a hole, a shaft through the middle row, two teeth.
     const Rgba metal = painter::Mix(s.tint, Rgb(255, 220, 120), 0.5f);
@@ -376,22 +374,22 @@ void MakeLevel(const Scene& s, int index, LevelTexts& texts)
     texts.hints += HintMessage("ISpyKeyFound" + std::to_string(index), s.keyHint,
                                "        <ToRightOrientShift x=\"-120\" y=\"40\" />\n");
 
+    const std::string prolog = datafile::Prolog("Made by tools/scenemaker.");
     WriteText("ISpy" + s.element + "Level.xml",
-              "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<!-- Made by tools/scenemaker. -->\n<ISpyLevel>\n  <Resources>\n" +
-                  resources.str() + "  </Resources>\n  <objects>\n" + objects.str() + regions.str() + pieces.str() +
-                  overlay.str() + "  </objects>\n  <hints>\n" + hints.str() + "  </hints>\n</ISpyLevel>\n");
+              datafile::Document(prolog, "ISpyLevel",
+                                 "  <Resources>\n" + resources.str() + "  </Resources>\n  <objects>\n" + objects.str() +
+                                     regions.str() + pieces.str() + overlay.str() + "  </objects>\n  <hints>\n" +
+                                     hints.str() + "  </hints>\n"));
 
     std::ostringstream actions;
-    actions << "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<!-- Made by tools/scenemaker. -->\n<ISpyActions>\n"
-            << "  <defaultAction start=\"0\" duration=\"1\"/>\n";
+    actions << "  <defaultAction start=\"0\" duration=\"1\"/>\n";
     for (const Region& r : s.regions) {
         actions << "  <region id=\"" << r.id << "\">\n    <actionSplitItem splitItemId=\"" << r.item << "\"/>\n";
         for (const std::string& a : r.actions)
             actions << "    " << a << "\n";
         actions << "  </region>\n";
     }
-    actions << "</ISpyActions>\n";
-    WriteText("ISpy" + s.element + "Level_actions.xml", actions.str());
+    WriteText("ISpy" + s.element + "Level_actions.xml", datafile::Document(prolog, "ISpyActions", actions.str()));
 }
 
 // ---- sounds --------------------------------------------------------------------------
@@ -451,11 +449,8 @@ void Sounds()
 
 void WriteShared(const LevelTexts& texts)
 {
-    std::string r = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
-                    "<!-- The hidden-object levels' resources, made by tools/scenemaker (the font by\n"
-                    "     tools/fontmaker): \"ISpy\" holds what every level shows, each level's group\n"
-                    "     its panels and item pictures. -->\n<Resources>\n  <Fonts>\n    <font name=\"Windsor_22\"/>\n  </Fonts>\n"
-                    "  <Textures2D>\n";
+    datafile::Resources r;
+    r.fonts = datafile::Font("Windsor_22");
     const char* const shared[][3] = {
         {"ISpyRamka", "frame.png", " biteMask=\"true\" alphaLimit=\"128\""},
         {"ISpyRedLight", "red_light.png", ""},
@@ -472,35 +467,40 @@ void WriteShared(const LevelTexts& texts)
         {"ISpyMenuLabel", "menu_label.png", ""},
     };
     for (const auto& t : shared)
-        r += std::string("    <texture2D id=\"") + t[0] + "\" path=\"" + GamePath("ISpy", t[1]) + "\" group=\"ISpy\"" + t[2] + "/>\n";
-    r += texts.resources + "  </Textures2D>\n  <Animations>\n"
-         "    <animation id=\"ISpyGearAnimation\" texture=\"#ISpyGear\">\n"
-         "      <frames width=\"32\" height=\"32\" count=\"8\" last=\"7\"/>\n"
-         "      <playback fps=\"12\" loop=\"true\"/>\n    </animation>\n  </Animations>\n  <Sounds>\n";
+        r.textures += datafile::Texture2D(t[0], GamePath("ISpy", t[1]), "ISpy", t[2]);
+    r.textures += texts.resources;
+    r.animations = "    <animation id=\"ISpyGearAnimation\" texture=\"#ISpyGear\">\n"
+                   "      <frames width=\"32\" height=\"32\" count=\"8\" last=\"7\"/>\n"
+                   "      <playback fps=\"12\" loop=\"true\"/>\n    </animation>\n";
     const char* const samples[][2] = {
         {"ISpySuccess", "ispy_found.wav"},     {"ISpyItemReady", "ispy_ready.wav"},     {"ClickBonus", "ispy_take.wav"},
         {"CancelBonus", "ispy_cancel.wav"},    {"ISpyFail", "ispy_fail.wav"},          {"ISpyItemArrive", "ispy_arrive.wav"},
         {"ISpyKeyAppear", "ispy_key_appear.wav"}, {"ISpyKeyFly", "ispy_key_fly.wav"}, {"ISpyRegionDone", "ispy_region.wav"},
     };
     for (const auto& s : samples)
-        r += std::string("    <sample id=\"") + s[0] + "\" path=\"" + s[1] + "\" mix=\"2\"/>\n";
+        r.sounds += datafile::Sample(s[0], s[1], 2);
     const char* const tracks[][2] = {{"ISpyEarthBirds", "ispy_birds.wav"},
                                      {"ISpyFireCrackle", "ispy_crackle.wav"},
                                      {"ISpyAirWind", "ispy_wind.wav"},
                                      {"ISpyWaterBubbles", "ispy_bubbles.wav"}};
     for (const auto& t : tracks)
-        r += std::string("    <track id=\"") + t[0] + "\" path=\"" + t[1] + "\" tag=\"ISpy\" useSoundVolume=\"1\"/>\n";
-    r += "  </Sounds>\n</Resources>\n";
-    WriteText("ISpyResources.xml", r);
+        r.sounds += datafile::Track(t[0], t[1], "ISpy");
+    WriteText("ISpyResources.xml",
+              datafile::ResourceFile(
+                  datafile::Prolog("The hidden-object levels' resources, made by tools/scenemaker (the font by\n"
+                                   "     tools/fontmaker): \"ISpy\" holds what every level shows, each level's group\n"
+                                   "     its panels and item pictures."),
+                  r));
 
-    WriteText("ISpyTexts.xml", "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
-                               "<!-- The hidden-object levels' texts, made by tools/scenemaker. -->\n<TextResources>\n"
-                               "  <string id=\"ISpyPiecesLeft\">Осталось найти</string>\n"
-                               "  <string id=\"ISpyReadyToUse\">Готово! Отнеси на место.</string>\n"
-                               "  <string id=\"ISpyPaused\">Пауза</string>\n"
-                               "  <string id=\"ISpyContinue\">Дальше</string>\n"
-                               "  <string id=\"ISpyLeave\">Выйти</string>\n" +
-                                   texts.strings + "</TextResources>\n");
+    WriteText("ISpyTexts.xml",
+              datafile::Document(datafile::Prolog("The hidden-object levels' texts, made by tools/scenemaker."),
+                                 "TextResources",
+                                 "  <string id=\"ISpyPiecesLeft\">Осталось найти</string>\n"
+                                 "  <string id=\"ISpyReadyToUse\">Готово! Отнеси на место.</string>\n"
+                                 "  <string id=\"ISpyPaused\">Пауза</string>\n"
+                                 "  <string id=\"ISpyContinue\">Дальше</string>\n"
+                                 "  <string id=\"ISpyLeave\">Выйти</string>\n" +
+                                     texts.strings));
 
     // The tutorial of the earth level, step by step (step 2 says nothing).
     const char* const tutorial[][2] = {
@@ -515,12 +515,13 @@ void WriteShared(const LevelTexts& texts)
         {"ISpyHelp10", "Удачи! Когда всё будет сделано, ты получишь ключ."},
         {"ISpyKeyFoundHelp1", "Щёлкни по ключу!"},
     };
-    std::string h = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
-                    "<!-- The fairy's hints on the hidden-object levels, made by tools/scenemaker. -->\n<HintMessages>\n";
+    std::string h;
     for (const auto& t : tutorial)
         h += HintMessage(t[0], t[1]);
-    h += texts.hints + "</HintMessages>\n";
-    WriteText("ISpyHints.xml", h);
+    WriteText(
+        "ISpyHints.xml",
+        datafile::Document(datafile::Prolog("The fairy's hints on the hidden-object levels, made by tools/scenemaker."),
+                           "HintMessages", h + texts.hints));
 }
 
 }  // namespace
