@@ -114,6 +114,16 @@ std::string Describe(const Energy& energy)
     return text;
 }
 
+// Energy on a square of the test levels other than their source, (3, 3).
+bool FlowsOut(const Energy& energy)
+{
+    for (int c = 1; c <= 12; ++c)
+        for (int r = 1; r <= 5; ++r)
+            if (energy[size_t(c)][size_t(r)] && !(c == 3 && r == 3))
+                return true;
+    return false;
+}
+
 // The squares of the first test level that hold chips: columns 1..12 of
 // rows 1..5, less the receiver (columns 7..9 of rows 2..4).
 std::vector<Cell> FirstLevelChipSquares()
@@ -209,7 +219,7 @@ TEST_F(FieldPlay, ChainsBreakTheEarthToTheReceiverAndWinTheLevel)
     // earth already broken does no harm).
     const std::vector<Cell> targets = {{4, 3}, {5, 3}, {6, 3}};
     const std::string won = "complete after receiver activating";
-    int moves = 0, unread = 0, reentries = 0;
+    int moves = 0, unread = 0, reentries = 0, refused = 0;
     while (moves < 60 && Log().find(won) == std::string::npos) {
         Board board;
         ASSERT_NO_FATAL_FAILURE(board = StillBoard("2-board-" + std::to_string(moves) + ".png", usable));
@@ -235,8 +245,11 @@ TEST_F(FieldPlay, ChainsBreakTheEarthToTheReceiverAndWinTheLevel)
             continue;
         }
         unread = 0;
-        Drag(chain);
-        ++moves;
+        // Only a chain the game took is a move (a misread one is refused).
+        if (DragTaken(board, chain, "2-dragged-" + std::to_string(moves) + ".png"))
+            ++moves;
+        else
+            ASSERT_LT(++refused, 30) << "the game refused 30 chains; see the last board picture";
     }
     ASSERT_LT(moves, 60) << "the earth was not reached in " << moves << " moves";
     ASSERT_TRUE(window_.WaitFor([&](const e2e::Screenshot&) { return Log().find(won) != std::string::npos; },
@@ -268,35 +281,42 @@ bool ShowsContinueQuestion(const e2e::Screenshot& s)
     return gold >= 40;
 }
 
-// Disabled: on some deals one chain opens the whole way and the level is won
-// before it can be left with the energy flowing; the story needs a level
-// whose receiver one chain cannot reach.
-TEST_F(FieldPlay, DISABLED_ALevelLeftWithTheEnergyFlowingGoesOnAsItWasWhenTheGameStartsAgain)
+// Level 6 of the test levels: one chain through the one-hit earth right of
+// the source (3, 3), or two through another square beside it, let the
+// energy out, while every way on to the receiver needs two hits on at least
+// two squares more.
+TEST_F(FieldPlay, ALevelLeftWithTheEnergyFlowingGoesOnAsItWasWhenTheGameStartsAgain)
 {
-    SeedPlayer(1);
+    SeedPlayer(6);
     ASSERT_NO_FATAL_FAILURE(OpenLevel("1"));
     const std::vector<Cell> usable = FirstLevelChipSquares();
-    // Chains through the earth beside the source (3, 3) until the energy
-    // flows out of it into (4, 3).
+    // Chains beside the source, or below (4, 3) to bring it other chips,
+    // until the energy flows out of the source. A board read without a
+    // chain (a chip in flight or misread, or a field about to deal anew) is
+    // looked at again.
     Board board;
-    int moves = 0;
-    for (; moves < 20; ++moves) {
+    for (int moves = 0, looks = 0;;) {
         ASSERT_NO_FATAL_FAILURE(board = StillBoard("2-board-" + std::to_string(moves) + ".png", usable));
-        if (EnergySeen("2-energy.png")[4][3])
+        if (FlowsOut(EnergySeen("2-energy.png")))
             break;
-        const std::vector<Cell> chain = ChainThroughAny(board, {{4, 3}, {4, 2}, {4, 4}}, usable);
-        ASSERT_FALSE(chain.empty()) << "no chain on the board; see the last board picture";
-        Drag(chain);
+        ASSERT_LT(moves, 20) << "the energy did not flow out of the source";
+        const std::vector<Cell> chain =
+            ChainThroughAny(board, {{4, 3}, {2, 3}, {3, 2}, {3, 4}, {4, 2}, {4, 1}}, usable);
+        if (chain.empty()) {
+            ASSERT_LT(++looks, 30) << "no chain on the boards; see the last board picture";
+            continue;
+        }
+        DragTaken(board, chain, "2-dragged-" + std::to_string(moves++) + ".png");
     }
-    ASSERT_LT(moves, 20) << "the energy did not flow out of the source";
     // The chips at rest and the energy no longer spreading: what the player
     // leaves.
     ASSERT_NO_FATAL_FAILURE(board = StillBoard("3-left.png", usable));
     Energy before = EnergySeen("3-energy.png"), again{};
-    for (int looks = 0; looks < 10 && (again = EnergySeen("3-energy.png")) != before; ++looks)
+    for (int look = 0; look < 10 && (again = EnergySeen("3-energy.png")) != before; ++look)
         before = again;
     ASSERT_EQ(again, before) << "the energy kept spreading\n" << Describe(before);
-    ASSERT_TRUE(before[4][3]) << Describe(before);
+    ASSERT_TRUE(FlowsOut(before)) << Describe(before);
+    ASSERT_EQ(Log().find("complete after receiver activating"), std::string::npos) << "won before it was left";
     CloseWindow();
     ASSERT_EQ(StoredInt(PlayerFile(), "SavedInfo"), 1) << PlayerFile();
     ASSERT_TRUE(fs::exists(data_ / "Ann_state.bin"));
@@ -313,6 +333,7 @@ TEST_F(FieldPlay, DISABLED_ALevelLeftWithTheEnergyFlowingGoesOnAsItWasWhenTheGam
     ASSERT_TRUE(ClickUntil(400, kContinueY, [](const e2e::Screenshot& s) { return FindFrame(s).Found(); },
                            screens_ / "6-continued.png"))
         << Log();
+    e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
     Board after;
     ASSERT_NO_FATAL_FAILURE(after = StillBoard("6-board.png", usable));
     int compared = 0;
@@ -327,25 +348,31 @@ TEST_F(FieldPlay, DISABLED_ALevelLeftWithTheEnergyFlowingGoesOnAsItWasWhenTheGam
     EXPECT_EQ(Describe(EnergySeen("6-energy.png")), Describe(before));
     ASSERT_FALSE(HasFailure());
 
-    // Played on: chains through the earth left before the receiver until
-    // the energy reaches it and the level is won.
+    // Played on: chains through the two-hit earth between the energy and
+    // the receiver, in turn, until the energy reaches it and the level is won.
     const std::string won = "complete after receiver activating";
-    for (moves = 0; moves < 40 && Log().find(won) == std::string::npos; ++moves) {
-        ASSERT_NO_FATAL_FAILURE(board = StillBoard("7-board-" + std::to_string(moves) + ".png", usable));
-        const std::vector<Cell> chain = ChainThroughAny(board, {{6, 3}, {6, 2}, {6, 4}, {5, 3}}, usable);
-        if (!chain.empty())
-            Drag(chain);
+    const std::vector<Cell> targets = {{5, 3}, {6, 3}, {5, 2}, {6, 2}, {5, 4}, {6, 4}};
+    for (int moves = 0, looks = 0; Log().find(won) == std::string::npos;) {
+        ASSERT_LT(moves, 40) << "the continued level was not won\n" << Log();
+        ASSERT_NO_FATAL_FAILURE(board = StillBoard("7-board-" + std::to_string(moves) + ".png", usable, won));
+        if (Log().find(won) != std::string::npos)
+            break;
+        std::vector<Cell> turn;
+        for (size_t k = 0; k < targets.size(); ++k)
+            turn.push_back(targets[(size_t(moves) + k) % targets.size()]);
+        const std::vector<Cell> chain = ChainThroughAny(board, turn, usable);
+        if (chain.empty()) {
+            ASSERT_LT(++looks, 30) << "no chain on the boards; see the last board picture";
+            continue;
+        }
+        DragTaken(board, chain, "7-dragged-" + std::to_string(moves++) + ".png");
     }
-    ASSERT_TRUE(window_.WaitFor([&](const e2e::Screenshot&) { return Log().find(won) != std::string::npos; },
-                                screens_ / "8-won.png", kPatience))
-        << "the continued level was not won\n"
-        << Log();
     ASSERT_NO_FATAL_FAILURE(CloseHintWindow("9-wise-tip.png"));
     ASSERT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return !FindFrame(s).Found(); },
                                 screens_ / "10-back-on-the-shelf.png", kPatience))
         << Log();
     CloseWindow();
-    EXPECT_EQ(StoredInt(PlayerFile(), "Level"), 2);
+    EXPECT_EQ(StoredInt(PlayerFile(), "Level"), 7);
 }
 
 TEST_F(FieldPlay, AnUnreachableLevelIsLostAndStartsAgainThenTheCheatKeyWinsIt)
@@ -462,10 +489,7 @@ int Brightness(const e2e::Screenshot& s, const Frame& f, int c, int r)
     return sum / (16 * 16 * 3);
 }
 
-// Disabled: since the field's display draws the receiver's arrow and sparks
-// beside this level's row of chips, the row is often misread and the board
-// never taken for one at rest; the reading needs to learn those pictures.
-TEST_F(FieldPlay, DISABLED_AFieldWithoutAChainIsDealtAnewAndAnIdlePlayerSeesTheChainPulse)
+TEST_F(FieldPlay, AFieldWithoutAChainIsDealtAnewAndAnIdlePlayerSeesTheChainPulse)
 {
     SeedPlayer(5);
     ASSERT_NO_FATAL_FAILURE(OpenLevel("1"));

@@ -1,6 +1,7 @@
 #include "FieldSession.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 namespace e2e {
@@ -15,9 +16,11 @@ int Count(const std::string& text, const std::string& word)
 
 namespace {
 
+// The wall's line is a light grey that a style's light may warm (blue 15
+// below green on the hills): stones, a bluer grey, stand inside it.
 bool Wall(uint32_t p)
 {
-    return std::abs(Red(p) - Green(p)) < 14 && std::abs(Green(p) - Blue(p)) < 14 && Red(p) > 110;
+    return std::abs(Red(p) - Green(p)) < 14 && std::abs(Green(p) - Blue(p)) < 24 && Red(p) > 110;
 }
 
 }  // namespace
@@ -65,23 +68,26 @@ bool ShowsHintWindow(const Screenshot& s)
     return n > 1500;
 }
 
-// The strongly coloured pixels of the 16 x 16 middle of a square vote for
-// the chip's colour; the earth, the energy water and a stray spark do not
-// reach the count.
-int ChipAt(const Screenshot& s, const Frame& f, int c, int r)
+namespace {
+
+// The strongly coloured pixels of a 16 x 16 box of a square vote for the
+// chip's colour; the earth, the energy water and a stray spark do not reach
+// the count.
+int ChipIn(const Screenshot& s, int left, int top)
 {
     int votes[4] = {0, 0, 0, 0};
-    for (int dx = -8; dx < 8; ++dx)
-        for (int dy = -8; dy < 8; ++dy) {
-            const uint32_t p = s.At(f.CentreX(c) + dx, f.CentreY(r) + dy);
+    for (int x = left; x < left + 16; ++x)
+        for (int y = top; y < top + 16; ++y) {
+            const uint32_t p = s.At(x, y);
             const int R = Red(p), G = Green(p), B = Blue(p);
             const int hi = std::max(R, std::max(G, B)), lo = std::min(R, std::min(G, B));
             if (hi < 120 || hi - lo < 70)
                 continue;
-            // Pure enough hues only: the brown earth is neither red nor yellow.
+            // Pure enough hues only: the brown earth is neither red nor
+            // yellow, and the energy's gold is redder than a yellow chip.
             if (R == hi && R > 160 && G < 0.5 * R && B < 0.6 * R)
                 ++votes[0];
-            else if (R > 150 && G > 150 && B < 0.6 * std::min(R, G))
+            else if (R > 150 && G > 150 && B < 0.6 * std::min(R, G) && 10 * G >= 9 * R)
                 ++votes[1];
             else if (B == hi && B > 150 && R < 0.6 * B)
                 ++votes[2];
@@ -92,6 +98,17 @@ int ChipAt(const Screenshot& s, const Frame& f, int c, int r)
     return votes[best] >= 40 && votes[best] > 2 * (votes[0] + votes[1] + votes[2] + votes[3] - votes[best])
                ? best
                : -1;
+}
+
+}  // namespace
+
+// The chip by the middle of its square; else by the lower left of its
+// middle, where the green crescent has its body (its hollow fills the
+// middle, and a spark or two there leaves it unread).
+int ChipAt(const Screenshot& s, const Frame& f, int c, int r)
+{
+    const int middle = ChipIn(s, f.CentreX(c) - 8, f.CentreY(r) - 8);
+    return middle >= 0 ? middle : ChipIn(s, f.CentreX(c) - 14, f.CentreY(r) - 2);
 }
 
 Board ReadBoard(const Screenshot& s, Frame& f, const FrameFinder& find)
@@ -161,7 +178,7 @@ void FieldSession::StartFromShelf(const std::string& shot)
 
 // Screenshots until two in a row show the same chips on every square
 // that holds one: the field has faded in and no chip falls any more.
-Board FieldSession::StillBoard(const std::string& shot, const std::vector<Cell>& usable)
+Board FieldSession::StillBoard(const std::string& shot, const std::vector<Cell>& usable, const std::string& ended)
 {
     Board last{};
     Board now{};
@@ -170,6 +187,8 @@ Board FieldSession::StillBoard(const std::string& shot, const std::vector<Cell>&
     std::string why;
     window_.WaitFor(
         [&](const Screenshot& s) {
+            if (!ended.empty() && Log().find(ended) != std::string::npos)
+                return still = true;
             now = ReadBoard(s, frame_, findFrame_);
             still = frame_.left == lastFrame.left && frame_.top == lastFrame.top && frame_.Found();
             why = still ? "" : "the frame moved or was not found; ";
@@ -209,6 +228,28 @@ void FieldSession::Drag(const std::vector<Cell>& chain)
     window_.Drag(points);
     // The pointer leaves the field: the game draws it over the chips.
     RunProgram({"xdotool", "mousemove", "790", "590"});
+}
+
+bool FieldSession::DragTaken(const Board& board, const std::vector<Cell>& chain, const std::string& shot)
+{
+    Drag(chain);
+    NewFrames();
+    int frames = 0;
+    bool taken = false;
+    const auto dragged = std::chrono::steady_clock::now();
+    window_.WaitFor(
+        [&](const Screenshot& s) {
+            frames += NewFrames();
+            int gone = 0;
+            for (const Cell& c : chain)
+                gone += ChipAt(s, frame_, c.first, c.second) != board[size_t(c.first)][size_t(c.second)];
+            taken = gone >= 2;
+            return taken || (frames >= kFramesToTakeAClick &&
+                             std::chrono::steady_clock::now() - dragged >=
+                                 std::chrono::duration<double>(kSecondsToTakeAClick));
+        },
+        screens_ / shot, kScreenPatience);
+    return taken;
 }
 
 ::testing::AssertionResult FieldSession::ClickHintWindowAway(const std::string& shot)

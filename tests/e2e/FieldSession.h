@@ -58,8 +58,15 @@ protected:
     void StartFromShelf(const std::string& shot);
     // Screenshots until two in a row show the same chips on every square
     // that holds one: the field has faded in and no chip falls any more.
-    Board StillBoard(const std::string& shot, const std::vector<Cell>& usable);
+    // Once the log holds `ended` (a won level, whose screen dims), the last
+    // board read.
+    Board StillBoard(const std::string& shot, const std::vector<Cell>& usable, const std::string& ended = "");
     void Drag(const std::vector<Cell>& chain);
+    // Drags `chain` of `board`: whether the game took it, its chips going
+    // from at least two of its squares, within the frames and time a click
+    // is given (a press during the level's opening movement is refused, and
+    // a misread chain is no chain).
+    bool DragTaken(const Board& board, const std::vector<Cell>& chain, const std::string& shot);
     // Waits for the fairy's hint window and clicks beside the field until
     // it has gone, as a player closes it.
     ::testing::AssertionResult ClickHintWindowAway(const std::string& shot);

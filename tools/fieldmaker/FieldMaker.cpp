@@ -103,8 +103,9 @@ bool MakeTestLevels(const std::string& root, const std::string& folder)
         return false;
     const Level winnable = WinnableTestLevel(names[1]), unreachable = UnreachableTestLevel(names[3]);
     const Level bonus = BonusTestLevel(names[2]), noMoves = NoMovesTestLevel(names[4]);
+    const Level saved = SavedTestLevel(names[5]);
     bool ok = true;
-    for (const Level* level : {&bonus, &noMoves})
+    for (const Level* level : {&bonus, &noMoves, &saved})
         for (const std::string& problem : CheckLevel(*level)) {
             std::fprintf(stderr, "fieldmaker: test level %d: %s\n", level->number, problem.c_str());
             ok = false;
@@ -113,18 +114,19 @@ bool MakeTestLevels(const std::string& root, const std::string& folder)
         std::fprintf(stderr, "fieldmaker: winnable test level: %s\n", problem.c_str());
         ok = false;
     }
-    if (winnable.route.hits != 3 || CheapestRoute(unreachable.layout).found) {
+    if (winnable.route.hits != 3 || saved.route.hits != 5 || CheapestRoute(unreachable.layout).found) {
         std::fprintf(stderr, "fieldmaker: the test levels are not as the window test expects\n");
         ok = false;
     }
     return MakeFolder(folder) &&
            WriteText(folder + "/level.xml",
-                     LevelFile({winnable, bonus, unreachable, noMoves},
+                     LevelFile({winnable, bonus, unreachable, noMoves, saved},
                                "The field's window test, made by tools/fieldmaker. Level 1 plays the first: "
                                "three squares of earth lie between the source and the receiver, 300 s. Level 2 "
                                "plays the second: a horizontal bonus square beside the source opens the way. "
                                "Level 3 plays the third: its source is walled in by stones and the time is 3 s. "
-                               "Level 5 plays the fourth: five chip squares in a row amid stones.")) &&
+                               "Level 5 plays the fourth: five chip squares in a row amid stones. Level 6 plays the fifth: "
+                               "one square of earth of one hit right of the source, all the rest of two, 600 s.")) &&
            ok;
 }
 

@@ -686,6 +686,25 @@ Level NoMovesTestLevel(const std::string& name)
                      300);
 }
 
+Level SavedTestLevel(const std::string& name)
+{
+    // Every way to the receiver crosses at least two squares of two hits
+    // besides the one-hit square beside the source: a single chain hits
+    // each square once, so the energy can flow for a while before the
+    // level is won, and a few chains more win it.
+    Level level = TestLevel(name, 5,
+                            {".............",
+                             ".222222222222",
+                             ".222222000222",
+                             ".22e122000222",
+                             ".222222000222",
+                             ".222222222222",
+                             "............."},
+                            600);
+    level.style = StyleOfLevel(1);
+    return level;
+}
+
 // ---------------------------------------------------------------- checks
 
 std::vector<std::string> CheckLevel(const Level& level, int* peakLive)

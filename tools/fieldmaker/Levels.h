@@ -76,7 +76,7 @@ std::vector<std::string> CheckTips(const Level& level);
 // The whole level file for these levels.
 std::string LevelFile(const std::vector<Level>& levels, const std::string& comment);
 
-// The field's window test plays small levels on Levels 1, 2, 3 and 5 of the first
+// The field's window test plays small levels on Levels 1, 2, 3, 5 and 6 of the first
 // book: a winnable one (the source three squares of earth from a near
 // receiver) and one whose source is walled in by stones, with 3 s.
 Level WinnableTestLevel(const std::string& name);
@@ -86,6 +86,10 @@ Level UnreachableTestLevel(const std::string& name);
 Level BonusTestLevel(const std::string& name);
 // On Level 5: five chip squares in a row amid stones, mostly without a chain.
 Level NoMovesTestLevel(const std::string& name);
+// On Level 6, in the first level's look: the earth right of the source
+// breaks at one hit, all the rest at two, so that the energy flows out
+// after one chain while no chain opens the whole way to the receiver.
+Level SavedTestLevel(const std::string& name);
 
 // The largest sample level, the one the field's benchmarks play: number 63,
 // "Сосновый бор 4" of LevelMap.xml (the player's Level 79). Its source lies
