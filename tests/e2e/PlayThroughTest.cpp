@@ -361,19 +361,21 @@ protected:
         ASSERT_NO_FATAL_FAILURE(BackOnTheShelf(name));
     }
 
+    // The shelf's start button; a book still open is closed with its
+    // Continue first.
+    void PressShelfStart()
+    {
+        if (ShowsOpenBook(window_.Take(screens_ / "shelf.png")))
+            window_.Click(kBookContinueX, kBookContinueY);
+        else
+            window_.Click(kShelfStartX, kShelfStartY);
+    }
+
     // The shelf's start button leads into the hidden-object level of the
     // book still locked.
     void EnterHiddenLevel(const std::string& name)
     {
-        ASSERT_TRUE(OnShelf(
-                        [&] {
-                            // A book still open is closed with its Continue first.
-                            if (ShowsOpenBook(window_.Take(screens_ / "shelf.png")))
-                                window_.Click(kBookContinueX, kBookContinueY);
-                            else
-                                window_.Click(kShelfStartX, kShelfStartY);
-                        },
-                        hidden::ShowsLevel, name))
+        ASSERT_TRUE(OnShelf([&] { PressShelfStart(); }, hidden::ShowsLevel, name))
             << "the start button led to no hidden-object level";
     }
 
@@ -511,14 +513,8 @@ protected:
     {
         const std::string name = "level" + std::to_string(level);
         const int starts = Count(Log(), " start</");
-        ASSERT_TRUE(OnShelf(
-            [&] {
-                if (ShowsOpenBook(window_.Take(screens_ / "shelf.png")))
-                    window_.Click(kBookContinueX, kBookContinueY);
-                else
-                    window_.Click(kShelfStartX, kShelfStartY);
-            },
-            [&](const Screenshot&) { return Count(Log(), " start</") > starts; }, name))
+        ASSERT_TRUE(OnShelf([&] { PressShelfStart(); },
+                            [&](const Screenshot&) { return Count(Log(), " start</") > starts; }, name))
             << "the start button led to no match-3 level";
         const LevelSquares squares = SquaresOfLevel(level);
         std::vector<Cell> targets;
