@@ -162,7 +162,18 @@ TEST_F(BooksStory, BonusLevelShelfCardsAndLockAndTheProgressIsKept)
         << "the card did not come back into its book\n" << Output() << window_.Why();
     ASSERT_TRUE(BookAtRest("2-card-back.png"));
     ASSERT_TRUE(ClickUntil(kContinue, ShowsClosedShelf, "3-closing.png")) << "Continue did not close the book";
-    const int fireInTheDark = FireCover(window_.Take(screens_ / "3-closing.png"));
+    // The reference in the dark once the closing book has left the fire
+    // book's cover: its green cover or cream pages may still lie over it.
+    int fireInTheDark = 0;
+    ASSERT_TRUE(window_.WaitFor(
+        [&](const Screenshot& s) {
+            const Spot p = Window(560, 500);
+            const uint32_t c = s.At(p.x, p.y);
+            fireInTheDark = FireCover(s);
+            return ShowsClosedShelf(s) && !(Green(c) > 90 && Green(c) + 40 > Red(c));
+        },
+        screens_ / "3-closing.png", kScreenPatience))
+        << "the closing book never left the fire book";
     ASSERT_TRUE(window_.WaitFor([](const Screenshot& s) { return ShowsClosedShelf(s) && LockGold(s) > 100; },
                                 screens_ / "4-fire-quarter.png", kScreenPatience))
         << "the fire book's quarter stayed dark\n"
