@@ -38,9 +38,12 @@ function ContinueBonusLevel()
 end
 
 -- The card is back in its book: the shelf, drawn under the screen's veil
--- until now, takes over and goes on with its own steps.
+-- until now, takes over and goes on with its own steps. No cross-fade
+-- writes the player file on this way back, so the won card is written here:
+-- a game closed or killed on the shelf keeps it.
 function ReturnFromBonusLevel()
     Screen:setMainLayer(GUI:getLayer('BooksLayer'))
+    gameInfo:Save()
 end
 
 function OnBonusLevel(m)

@@ -120,6 +120,9 @@ TEST_F(Differences, FindEveryDifferenceAcrossAQuitAndAContinue)
     // The card leaves: the left picture goes as its copy flies back.
     ASSERT_TRUE(WaitFor([](const Screenshot& s) { return !ShowsCardSky(s, kLeftPictureX); }, "7-card-flies-back.png"))
         << "the card did not fly back";
+    // The won card is written as it lands in its book, not only when the
+    // game is left: a game killed on the shelf keeps it.
+    EXPECT_TRUE(PlayerFileComes([](const std::string& f) { return StoredInt(f, "Level") == 1; })) << PlayerFile();
     ASSERT_NO_FATAL_FAILURE(CloseWindow());
     saved = PlayerFile();
     EXPECT_EQ(StoredInt(saved, "Level"), 1) << saved;
