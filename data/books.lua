@@ -40,34 +40,15 @@ function StartBooksLevel()
         StartISpyLevel(gameInfo:getCompletedISpyLevels())
         return
     end
-    if ShowLevel then
-        ShowLevel()
-        return
-    end
-    -- Until the match-3 field exists, the level counts as won.
-    print('Books: there is no match-3 field yet (layer GameLayer, widget GameField); the level counts as won')
-    TellBooks('UpdateView')
-    gameInfo:IncLevel()
-    gameInfo:myDebug1()
-    TellBooks('RunCompleteLevelProcess')
+    ShowLevel()
 end
 
 function LeaveBooks()
-    if ShowMainMenu then
-        ShowMainMenu()
-        return
-    end
-    print('Books: there is no main menu yet (ShowMainMenu); back to the players')
-    ShowProfiles()
+    ShowMainMenu()
 end
 
 function ShowFinalScreenFromBooks()
-    if ShowFinalScreen then
-        ShowFinalScreen()
-        return
-    end
-    print('Books: there is no final screen yet (ShowFinalScreen); back to the menu')
-    LeaveBooks()
+    ShowFinalScreen()
 end
 
 function OnBooksLayer(m)

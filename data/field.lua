@@ -48,7 +48,7 @@ function LeaveLevel()
 end
 
 function OnGameLayer(m)
-    if OnEditorMessage and OnEditorMessage(m) then
+    if OnEditorMessage(m) then
         return
     end
     if m:is('Menu', 'press') or m:is('ExitGame') then

@@ -79,13 +79,8 @@ end
 -- the menu while its front flies out; each calls ShowMainMenuInterface when
 -- it closes.
 function OpenInformationScreen(functionName)
-    local show = _G[functionName]
-    if not show then
-        print('Main menu: there is no ' .. functionName .. ' yet; the menu stays')
-        return
-    end
     TellMainMenu('HideInterface')
-    show()
+    _G[functionName]()
 end
 
 function ShowMainMenuInterface()

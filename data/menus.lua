@@ -117,7 +117,7 @@ function ChooseSelectedPlayer()
     gameInfo:setActivePlayer(name)
     GreetPlayer()
     -- A level left in the middle is offered first (savedgame.lua).
-    if AskContinueSavedGame and AskContinueSavedGame() then
+    if AskContinueSavedGame() then
         return
     end
     ShowMainMenu()
