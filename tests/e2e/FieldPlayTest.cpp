@@ -350,8 +350,10 @@ TEST_F(FieldPlay, ALevelLeftWithTheEnergyFlowingGoesOnAsItWasWhenTheGameStartsAg
 
     // Played on: chains through the two-hit earth between the energy and
     // the receiver, in turn, until the energy reaches it and the level is won.
+    // The column right of the source is among them: the energy may have come
+    // out on its left.
     const std::string won = "complete after receiver activating";
-    const std::vector<Cell> targets = {{5, 3}, {6, 3}, {5, 2}, {6, 2}, {5, 4}, {6, 4}};
+    const std::vector<Cell> targets = {{4, 3}, {5, 3}, {6, 3}, {4, 2}, {5, 2}, {6, 2}, {4, 4}, {5, 4}, {6, 4}};
     for (int moves = 0, looks = 0; Log().find(won) == std::string::npos;) {
         ASSERT_LT(moves, 40) << "the continued level was not won\n" << Log();
         ASSERT_NO_FATAL_FAILURE(board = StillBoard("7-board-" + std::to_string(moves) + ".png", usable, won));
