@@ -115,6 +115,24 @@ std::string Describe(const Energy& energy)
 }
 
 // Energy on a square of the test levels other than their source, (3, 3).
+// The squares left of the receiver (columns up to 6) beside the energy but
+// not yet reached by it, the nearest to the receiver first.
+std::vector<Cell> EnergyEdge(const Energy& energy, const std::vector<Cell>& usable)
+{
+    std::vector<Cell> edge;
+    for (int c = 6; c >= 1; --c)
+        for (int r = 1; r <= 5; ++r) {
+            if (energy[size_t(c)][size_t(r)] || std::find(usable.begin(), usable.end(), Cell{c, r}) == usable.end())
+                continue;
+            const bool beside = energy[size_t(c - 1)][size_t(r)] || (c < 12 && energy[size_t(c + 1)][size_t(r)]) ||
+                                (r > 1 && energy[size_t(c)][size_t(r - 1)]) ||
+                                (r < 5 && energy[size_t(c)][size_t(r + 1)]);
+            if (beside)
+                edge.emplace_back(c, r);
+        }
+    return edge;
+}
+
 bool FlowsOut(const Energy& energy)
 {
     for (int c = 1; c <= 12; ++c)
@@ -348,20 +366,21 @@ TEST_F(FieldPlay, ALevelLeftWithTheEnergyFlowingGoesOnAsItWasWhenTheGameStartsAg
     EXPECT_EQ(Describe(EnergySeen("6-energy.png")), Describe(before));
     ASSERT_FALSE(HasFailure());
 
-    // Played on: chains through the two-hit earth between the energy and
-    // the receiver, in turn, until the energy reaches it and the level is won.
-    // The column right of the source is among them: the energy may have come
-    // out on its left.
+    // Played on: chains through the earth at the energy's edge, nearest the
+    // receiver first and in turn, until the energy reaches the receiver and
+    // the level is won (where it came out of the source depends on the deal).
     const std::string won = "complete after receiver activating";
-    const std::vector<Cell> targets = {{4, 3}, {5, 3}, {6, 3}, {4, 2}, {5, 2}, {6, 2}, {4, 4}, {5, 4}, {6, 4}};
     for (int moves = 0, looks = 0; Log().find(won) == std::string::npos;) {
-        ASSERT_LT(moves, 40) << "the continued level was not won\n" << Log();
+        ASSERT_LT(moves, 60) << "the continued level was not won\n" << Log();
         ASSERT_NO_FATAL_FAILURE(board = StillBoard("7-board-" + std::to_string(moves) + ".png", usable, won));
         if (Log().find(won) != std::string::npos)
             break;
+        std::vector<Cell> edge = EnergyEdge(EnergySeen("7-energy.png"), usable);
+        if (edge.empty())  // the energy misread: the earth right of the source
+            edge = {{4, 3}, {5, 3}, {6, 3}};
         std::vector<Cell> turn;
-        for (size_t k = 0; k < targets.size(); ++k)
-            turn.push_back(targets[(size_t(moves) + k) % targets.size()]);
+        for (size_t k = 0; k < edge.size(); ++k)
+            turn.push_back(edge[(size_t(moves) + k) % edge.size()]);
         const std::vector<Cell> chain = ChainThroughAny(board, turn, usable);
         if (chain.empty()) {
             ASSERT_LT(++looks, 30) << "no chain on the boards; see the last board picture";
