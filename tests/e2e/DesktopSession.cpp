@@ -139,10 +139,13 @@ void GameWindow::Type(const std::string& text)
     RunProgram({"xdotool", "type", "--delay", "120", text});
 }
 
-void GameWindow::Key(const std::string& name)
+void GameWindow::Key(const std::string& name, int times)
 {
     RunProgram({"xdotool", "windowfocus", "--sync", id_});
-    RunProgram({"xdotool", "key", name});
+    std::vector<std::string> press = {"xdotool", "key", "--delay", "150"};
+    for (int i = 0; i < times; ++i)
+        press.push_back(name);
+    RunProgram(press);
 }
 
 Screenshot GameWindow::Take(const std::filesystem::path& file)

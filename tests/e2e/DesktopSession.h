@@ -48,8 +48,9 @@ public:
     // releases at the last (window pixels, y from the top).
     void Drag(const std::vector<std::pair<int, int>>& points);
     void Type(const std::string& text);
-    // Presses and releases one key by its X name ("Escape").
-    void Key(const std::string& name);
+    // Presses and releases one key by its X name ("Escape"), `times` times
+    // in a row.
+    void Key(const std::string& name, int times = 1);
     // Reads the window's picture and writes it to `file` (PNG).
     Screenshot Take(const std::filesystem::path& file);
     // Screenshots until `shows` answers true, the time is up or the display

@@ -6,10 +6,13 @@
 // differences level by clicking its differences. The rest of the
 // progression goes by the game's own developer aids with the cheat mode on:
 // PageUp on the shelf steps to the next level, space wins the level on
-// screen; they are used only where the game's way needs a level won (a
-// book's last card, each book's hidden-object level, the last card before
-// the final scene). The player file is checked after each book and after
-// the window is closed halfway and the game started again.
+// screen. Where the game's way needs a level won, the cards (each book's
+// last) are played by clicks, since space only sends a card back unwon; the
+// other books' hidden-object levels are won with space. The first match-3
+// level is left to space after a few chains in the suite's short form: each
+// chain takes seconds under the sanitizers, and its clock would run out.
+// The player file is checked after each book and after the window is closed
+// halfway and the game started again.
 //
 // QUARVEL_PLAYTHROUGH=all plays every level by hand where the test can:
 // every match-3 level by chains, every differences card by clicks (the
@@ -17,7 +20,7 @@
 // are won with space). scripts/playthrough.sh runs it for people to watch.
 //
 // A screenshot of every screen reached stays in
-// build/test/tests/e2e-screens/DISABLED_ANewPlayerFromTheTitleToTheCredits/.
+// build/test/tests/e2e-screens/ANewPlayerFromTheTitleToTheCredits/.
 #include <gtest/gtest.h>
 
 #include <tinyxml.h>
@@ -53,6 +56,18 @@ constexpr int kAsideX = 40, kAsideY = 300;
 // Where each book's key waits for its click after its hidden-object level
 // (screen, y up).
 const hidden::Spot kKeys[4] = {{425, 355}, {439, 340}, {450, 320}, {505, 315}};
+
+// A hidden-object level: its wooden frame, and the blue of the hint button
+// at the lower left of its panel (the lit half of the shelf's frame can
+// pass for the level's wood).
+bool InHiddenLevel(const Screenshot& s)
+{
+    const auto blue = [&](int x, int y) {
+        const uint32_t c = s.At(x, y);
+        return Blue(c) > 180 && Blue(c) > Red(c) + 80;
+    };
+    return hidden::ShowsLevel(s) && (blue(45, 520) || blue(100, 525));
+}
 
 // The fairy's words, anywhere: her dark violet bubble.
 bool FairySpeaks(const Screenshot& s) { return hidden::BubbleSamples(s) > 60; }
@@ -238,25 +253,44 @@ protected:
                         kScreenPatience);
     }
 
-    // PageUp on the shelf, `times` times: each steps the player on by a level.
-    // The shelf is entered afresh from the menu first: while the story of a
-    // level just won still runs, a layer of the fairy's may be over the
-    // shelf and take the keys.
-    // The game writes the player file as the shelf is left: there it holds
-    // `level` and `books` (the hidden-object levels done).
+    // PageUp on the shelf, `times` times: each steps the player on by a
+    // level (and marks the books before that level's book open). The shelf
+    // is entered afresh from the menu for it; a press that a layer of the
+    // fairy's took (her words at a card's open book) is made up in another
+    // round. The menu's cross-fade writes the player file, which tells where
+    // the steps got. The game then goes on from a shelf entered afresh: at a
+    // card, its book opens by itself.
+    // The progress the steps start from, `level` and `books` (the
+    // hidden-object levels done), is checked first.
     void StepOn(int times, const std::string& name, int level, int books)
     {
-        ASSERT_TRUE(RepeatUntil([&] { window_.Key("Escape"); }, ShowsMainMenu, screens_ / Shot(name + "-menu")))
-            << "Escape did not lead from the shelf to the menu";
+        ASSERT_NO_FATAL_FAILURE(ToMenu(name + "-menu"));
         CheckProgress(level, books);
-        ASSERT_TRUE(ClickUntil(kStartGameX, kStartGameY, [](const Screenshot& s) { return !ShowsMainMenu(s); },
-                               screens_ / Shot(name + "-shelf")));
-        ASSERT_TRUE(Reach(ShowsClosedShelf, name + "-shelf"));
-        for (int i = 0; i < times; ++i) {
+        const int target = level + times;
+        int stored = level;
+        for (int round = 0; round < 4 && stored < target; ++round) {
+            ASSERT_NO_FATAL_FAILURE(ToShelf(name + "-shelf"));
             ASSERT_TRUE(OnShelf([] {}, [](const Screenshot& s) { return !FairySpeaks(s); }, name));
-            window_.Key("Prior");
+            window_.Key("Prior", target - stored);
             Frames(3);
+            ASSERT_NO_FATAL_FAILURE(ToMenu(name + "-menu"));
+            stored = StoredInt(PlayerFile(), "Level");
         }
+        CheckProgress(target, target / 20 + 1);
+        ASSERT_NO_FATAL_FAILURE(ToShelf(name + "-shelf"));
+    }
+
+    void ToMenu(const std::string& name)
+    {
+        ASSERT_TRUE(RepeatUntil([&] { window_.Key("Escape"); }, ShowsMainMenu, screens_ / Shot(name)))
+            << "Escape did not lead from the shelf to the menu";
+    }
+
+    void ToShelf(const std::string& name)
+    {
+        ASSERT_TRUE(ClickUntil(kStartGameX, kStartGameY, [](const Screenshot& s) { return !ShowsMainMenu(s); },
+                               screens_ / Shot(name)));
+        ASSERT_TRUE(Reach([](const Screenshot& s) { return ShowsShelf(s) || ShowsOpenBook(s); }, name));
     }
 
     // The open book has come to rest: it has flown open, its page has turned,
@@ -339,26 +373,24 @@ protected:
         }
     }
 
-    // The card's level won with space.
-    void WinCard(const std::string& name)
+    // A card's bonus level from its open book back to the closed shelf,
+    // played by clicks (the cheat key only sends a card back unwon). The
+    // fairy's word at some cards' start is closed first.
+    void PlayCard(int card)
     {
-        ASSERT_NO_FATAL_FAILURE(CardInPlay(name));
-        ASSERT_TRUE(RepeatUntil([&] { window_.Key("space"); }, [](const Screenshot& s) { return !ShowsBonusLevel(s); },
-                                screens_ / Shot(name + "-won")))
-            << "space did not win the card";
+        ASSERT_NO_FATAL_FAILURE(FindCard(card));
+        ASSERT_NO_FATAL_FAILURE(BackOnTheShelf("card" + std::to_string(card)));
     }
 
-    // A card's bonus level from its open book back to the closed shelf:
-    // played by clicks or won with space.
-    void PlayCard(int card, bool byHand)
+    void FindCard(int card)
     {
         const std::string name = "card" + std::to_string(card);
         ASSERT_NO_FATAL_FAILURE(EnterBonusLevel(name));
-        if (byHand)
-            ASSERT_NO_FATAL_FAILURE(FindDifferences(card, name));
-        else
-            ASSERT_NO_FATAL_FAILURE(WinCard(name));
-        ASSERT_NO_FATAL_FAILURE(BackOnTheShelf(name));
+        if (ShowsFairy(window_.Take(screens_ / "card.png"))) {
+            ASSERT_TRUE(ClickUntil(kAsideX, kAsideY, [](const Screenshot& s) { return !ShowsFairy(s); },
+                                   screens_ / Shot(name + "-help-closed")));
+        }
+        ASSERT_NO_FATAL_FAILURE(FindDifferences(card, name));
     }
 
     // The shelf's start button; a book still open is closed with its
@@ -375,8 +407,8 @@ protected:
     // book still locked.
     void EnterHiddenLevel(const std::string& name)
     {
-        ASSERT_TRUE(OnShelf([&] { PressShelfStart(); }, hidden::ShowsLevel, name))
-            << "the start button led to no hidden-object level";
+        ASSERT_TRUE(OnShelf([&] { PressShelfStart(); }, InHiddenLevel, name))
+            << "the start button led to no hidden-object level\n" << PlayerFile() << "\n" << Log();
     }
 
     // The hidden-object level of book `book` won with space (her help closed
@@ -387,12 +419,19 @@ protected:
         const std::string name = "hidden" + std::to_string(book);
         ASSERT_NO_FATAL_FAILURE(EnterHiddenLevel(name));
         const int before = Count(Log(), " время прохождения");
+        // Escape only on a bubble fully open, and once: an Escape the level
+        // itself takes opens its pause.
         ASSERT_TRUE(RepeatUntil(
             [&] {
-                if (hidden::BubblePixels(window_.Take(screens_ / "hidden.png")) > 20)
-                    window_.Key("Escape");
-                else
+                const Screenshot now = window_.Take(screens_ / "hidden.png");
+                if (!InHiddenLevel(now))
+                    return;
+                if (hidden::BubblePixels(now) > 20) {
+                    earth_.WaitHintOpen(Shot(name + "-hint"));
+                    earth_.CloseHint([&] { window_.Key("Escape"); }, Shot(name + "-hint-closed"), false);
+                } else {
                     window_.Key("space");
+                }
             },
             [&](const Screenshot&) { return Count(Log(), " время прохождения") > before; },
             screens_ / Shot(name + "-won")))
@@ -455,15 +494,20 @@ protected:
             },
             screens_ / Shot("field-free")))
             << Log();
-        ASSERT_NO_FATAL_FAILURE(DragUntilWon(squares, {{9, 4}, {8, 4}, {7, 4}, {9, 3}, {9, 5}, {8, 3}, {8, 5}}));
+        // The suite's short form drags a few chains more towards the
+        // receiver and then wins with space: under the sanitizers each chain
+        // takes many seconds, and the level's clock would run out first.
+        const int moves = PlayEverything() ? 80 : 4;
+        ASSERT_NO_FATAL_FAILURE(
+            DragUntilWon(squares, {{9, 4}, {8, 4}, {7, 4}, {9, 3}, {9, 5}, {8, 3}, {8, 5}}, moves));
         findFrame_ = FindFrame;
     }
 
-    void DragUntilWon(const std::vector<Cell>& squares, const std::vector<Cell>& targets)
+    void DragUntilWon(const std::vector<Cell>& squares, const std::vector<Cell>& targets, int most)
     {
         const std::string won = "complete after receiver activating";
         int moves = 0, unread = 0, tips = 0;
-        while (moves < 80 && Log().find(won) == std::string::npos) {
+        while (moves < most && Log().find(won) == std::string::npos) {
             // The fairy's tip for an idle player hides part of the field: a
             // click beside the field closes it (or the next chain does).
             const Screenshot now = window_.Take(screens_ / "field-board.png");
@@ -496,12 +540,29 @@ protected:
             Drag(chain);
             ++moves;
         }
-        ASSERT_LT(moves, 80) << "the energy did not reach the receiver in " << moves << " moves";
-        ASSERT_TRUE(Reach([&](const Screenshot&) { return Log().find(won) != std::string::npos; }, "field-energy-flows"))
-            << "the energy did not reach the receiver in " << moves << " moves";
+        if (most < 80 && Log().find(won) == std::string::npos) {
+            ASSERT_NO_FATAL_FAILURE(WinWithSpace("field"));
+        } else {
+            ASSERT_LT(moves, most) << "the energy did not reach the receiver in " << moves << " moves";
+            ASSERT_TRUE(
+                Reach([&](const Screenshot&) { return Log().find(won) != std::string::npos; }, "field-energy-flows"))
+                << "the energy did not reach the receiver in " << moves << " moves";
+        }
         // The fairy's wise tip ends the scene; its closing leads back to the
         // shelf, where the card's book opens on what the level won.
         ASSERT_NO_FATAL_FAILURE(CloseHintWindow(Shot("field-wise-tip")));
+    }
+
+    // The match-3 level on screen won with the cheat key.
+    void WinWithSpace(const std::string& name)
+    {
+        ASSERT_TRUE(RepeatUntil([&] { window_.Key("space"); },
+                                [&](const Screenshot&) {
+                                    return Count(Log(), "complete after space pressing") > spaceWins_;
+                                },
+                                screens_ / Shot(name + "-won-with-space")))
+            << Log();
+        ++spaceWins_;
     }
 
     // Match-3 level `level`, entered from the shelf (its book closed first),
@@ -543,13 +604,7 @@ protected:
         }
         if (Count(Log(), won) == wins) {
             std::printf("match-3 level %d: not won by chains, won with space\n", level);
-            ASSERT_TRUE(RepeatUntil([&] { window_.Key("space"); },
-                                    [&](const Screenshot&) {
-                                        return Count(Log(), "complete after space pressing") > spaceWins_;
-                                    },
-                                    screens_ / Shot(name + "-won-with-space")))
-                << Log();
-            ++spaceWins_;
+            ASSERT_NO_FATAL_FAILURE(WinWithSpace(name));
         }
         // The tally and the fairy's wise tip; a click brings the tip, whose
         // closing leads to the shelf, where the card's book opens.
@@ -604,15 +659,7 @@ protected:
             if (level == 4) {
                 ASSERT_NO_FATAL_FAILURE(PlayFirstCard());
             } else if (level % 5 == 4) {
-                const std::string name = "card" + std::to_string(level / 5);
-                ASSERT_NO_FATAL_FAILURE(EnterBonusLevel(name));
-                // The fairy's word at some cards' start is closed first.
-                if (ShowsFairy(window_.Take(screens_ / "card.png"))) {
-                    ASSERT_TRUE(ClickUntil(kAsideX, kAsideY, [](const Screenshot& s) { return !ShowsFairy(s); },
-                                           screens_ / Shot(name + "-help-closed")));
-                }
-                ASSERT_NO_FATAL_FAILURE(FindDifferences(level / 5, name));
-                ASSERT_NO_FATAL_FAILURE(BackOnTheShelf(name));
+                ASSERT_NO_FATAL_FAILURE(PlayCard(level / 5));
             } else {
                 ASSERT_NO_FATAL_FAILURE(PlayMatch3(level));
             }
@@ -625,11 +672,7 @@ protected:
     int shots_ = 0;
 };
 
-// Disabled in the suite: under the sanitizers on a busy machine the game
-// draws a few frames a second, and the chains the test drags on the first
-// match-3 level do not bring the energy to the receiver before the level's
-// clock runs out. scripts/playthrough.sh runs it.
-TEST_F(PlayThrough, DISABLED_ANewPlayerFromTheTitleToTheCredits)
+TEST_F(PlayThrough, ANewPlayerFromTheTitleToTheCredits)
 {
     ASSERT_NO_FATAL_FAILURE(WriteSettings());
     ASSERT_NO_FATAL_FAILURE(StartGame());
@@ -674,7 +717,7 @@ TEST_F(PlayThrough, DISABLED_ANewPlayerFromTheTitleToTheCredits)
         for (int book = 1; book <= 3; ++book) {
             ASSERT_NO_FATAL_FAILURE(StepOn(book == 1 ? 14 : 19, "step-to-" + std::to_string(20 * book - 1),
                                            book == 1 ? 5 : 20 * (book - 1), book));
-            ASSERT_NO_FATAL_FAILURE(PlayCard(4 * book - 1, false));
+            ASSERT_NO_FATAL_FAILURE(PlayCard(4 * book - 1));
             ASSERT_NO_FATAL_FAILURE(WinHiddenLevel(book));
             if (book == 2) {
                 ASSERT_NO_FATAL_FAILURE(Restart(40, 3));
@@ -683,16 +726,11 @@ TEST_F(PlayThrough, DISABLED_ANewPlayerFromTheTitleToTheCredits)
         ASSERT_NO_FATAL_FAILURE(StepOn(19, "step-to-79", 60, 4));
     }
 
-    // The last card, won; the closed book brings the final scene: once the
+    // The last card, played; the closed book brings the final scene: once the
     // fairy's two words are closed with their OK, the final screen; a click
     // goes on to the credits, whose letters come; a click there returns to
     // the menu.
-    ASSERT_NO_FATAL_FAILURE(EnterBonusLevel("card15"));
-    if (PlayEverything()) {
-        ASSERT_NO_FATAL_FAILURE(FindDifferences(15, "card15"));
-    } else {
-        ASSERT_NO_FATAL_FAILURE(WinCard("card15"));
-    }
+    ASSERT_NO_FATAL_FAILURE(FindCard(15));
     ASSERT_TRUE(Reach([](const Screenshot& s) { return !ShowsBonusLevel(s) && ShowsOpenBook(s); }, "card15-back"));
     ASSERT_TRUE(BookAtRest("card15-back"));
     ASSERT_TRUE(ClickUntil(kBookContinueX, kBookContinueY, [](const Screenshot& s) { return !ShowsOpenBook(s); },
