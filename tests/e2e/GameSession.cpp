@@ -304,8 +304,13 @@ void GameSession::PlayThroughMenu(const std::string& shot)
     ASSERT_TRUE(window_.WaitFor(ShowsMainMenu, screens_ / shot, kScreenPatience))
         << "no main menu; see " << (screens_ / shot) << "\n"
         << Output() << window_.Why();
+    ASSERT_NO_FATAL_FAILURE(StartFromMenu("start-" + shot));
+}
+
+void GameSession::StartFromMenu(const std::string& shot)
+{
     ASSERT_TRUE(ClickUntil(kStartGameX, kStartGameY, [](const Screenshot& s) { return !ShowsMainMenu(s); },
-                           screens_ / ("start-" + shot)))
+                           screens_ / shot))
         << "the menu's start button did not lead on";
 }
 

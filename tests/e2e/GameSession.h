@@ -97,6 +97,8 @@ protected:
     // "Play" on the players' screen leads to the main menu; its start button
     // zooms into the shelf.
     void PlayThroughMenu(const std::string& shot);
+    // The menu's start button, clicked until the menu gives way.
+    void StartFromMenu(const std::string& shot);
 
     // The frames the game has presented since the heartbeat was last
     // looked at (at least as many as it counts: two frames between two looks

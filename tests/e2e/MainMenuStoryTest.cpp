@@ -74,9 +74,7 @@ TEST_F(MainMenuStory, FromTheTitleThroughTheMenuIntoTheShelfAndOut)
 
     // "StartGame": the menu flies out towards the viewer and the shelf
     // settles behind it; its back button leads to the menu again.
-    ASSERT_TRUE(ClickUntil(kStartGameX, kStartGameY, [](const Screenshot& s) { return !ShowsMainMenu(s); },
-                           screens_ / "6-start.png"))
-        << "the menu's start button did not lead on";
+    ASSERT_NO_FATAL_FAILURE(StartFromMenu("6-start.png"));
     ASSERT_NO_FATAL_FAILURE(Reach(ShowsShelf, "6-shelf.png"));
     // The fairy's first word on the shelf goes with Escape (the shelf takes
     // no clicks while she speaks).

@@ -288,8 +288,7 @@ protected:
 
     void ToShelf(const std::string& name)
     {
-        ASSERT_TRUE(ClickUntil(kStartGameX, kStartGameY, [](const Screenshot& s) { return !ShowsMainMenu(s); },
-                               screens_ / Shot(name)));
+        ASSERT_NO_FATAL_FAILURE(StartFromMenu(Shot(name)));
         ASSERT_TRUE(Reach([](const Screenshot& s) { return ShowsShelf(s) || ShowsOpenBook(s); }, name));
     }
 
@@ -543,7 +542,7 @@ protected:
             ++moves;
         }
         if (Log().find(won) == std::string::npos) {
-            if (most >= 80)
+            if (PlayEverything())
                 std::printf("match-3 level 0: not won by %d chains, won with space\n", moves);
             ASSERT_NO_FATAL_FAILURE(WinWithSpace("field"));
         }
