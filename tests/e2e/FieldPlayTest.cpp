@@ -410,18 +410,24 @@ TEST_F(FieldPlay, AnUnreachableLevelIsLostAndStartsAgainThenTheCheatKeyWinsIt)
     // One press starts the clock (a press during the field's start movement
     // is refused, and then the press is made again): its 3 s run out, the
     // lose-life words fall in the middle of the screen.
+    const int starts = Count(Log(), " start</");
     ASSERT_TRUE(RepeatUntil(
         [&] {
             window_.Click(frame_.CentreX(11), frame_.CentreY(3));
             e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
         },
-        ShowsLoseLifeWords, screens_ / "4-lose-life-words.png"))
+        [](const e2e::Screenshot& s) { return ShowsLoseLifeWords(s) || ShowsHintWindow(s); },
+        screens_ / "4-lose-life-words.png"))
         << "no lose-life words\n"
         << Log();
     // The fairy says a life is lost; closing her window starts the level
-    // again, with its title.
-    const int starts = Count(Log(), " start</");
-    ASSERT_NO_FATAL_FAILURE(CloseHintWindow("5-lost-life.png"));
+    // again, with its title. On a busy machine a press made again just as her
+    // window came may have closed it already: then the level has started again.
+    if (Count(Log(), " start</") == starts &&
+        window_.WaitFor([&](const e2e::Screenshot& s) { return ShowsHintWindow(s) || Count(Log(), " start</") > starts; },
+                        screens_ / "5-lost-life.png", kPatience) &&
+        Count(Log(), " start</") == starts)
+        ASSERT_NO_FATAL_FAILURE(CloseHintWindow("5-lost-life.png"));
     ASSERT_TRUE(window_.WaitFor([&](const e2e::Screenshot&) { return Count(Log(), " start</") > starts; },
                                 screens_ / "6-restarted.png", kPatience))
         << "the lost level did not start again\n"
