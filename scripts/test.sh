@@ -15,9 +15,18 @@ jobs=$(nproc)
 export QUARVEL_HEADLESS=1 SDL_AUDIODRIVER=dummy GALLIUM_DRIVER=softpipe
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export ASAN_OPTIONS="detect_leaks=1"
+# A window story (tests/e2e) keeps a sanitized game, its X server and the
+# test's screenshots busy, a core's worth or more: only one per two cores runs
+# at a time (the "window_stories" resource), so that a busy machine slows the
+# stories instead of starving them; the other tests keep every job.
+stories=$(( jobs / 2 > 1 ? jobs / 2 : 1 ))
+spec="$build/window-stories.json"
+printf '{"version": {"major": 1, "minor": 0},\n "local": [{"window_stories": [{"id": "cores", "slots": %d}]}]}\n' \
+  "$stories" >"$spec"
 cd "$build"
 set +e
-xvfb-run -a -s "-screen 0 1024x768x24 -noreset" ctest --output-on-failure -j "$jobs" --timeout 600
+xvfb-run -a -s "-screen 0 1024x768x24 -noreset" \
+  ctest --output-on-failure -j "$jobs" --timeout 600 --resource-spec-file "$spec"
 rc=$?
 set -e
 # Every file reader's seeds and kept inputs run in the suite above (the
