@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -72,10 +74,26 @@ uint32_t Screenshot::At(int x, int y) const
     return pixels[size_t(599 - y) * 800 + size_t(x)];
 }
 
+GameWindow::Clock::time_point GameWindow::Deadline(int patienceSeconds) const
+{
+    return std::min(Clock::now() + std::chrono::seconds(patienceSeconds), storyEnd_);
+}
+
+bool GameWindow::MayWait(Clock::time_point deadline, const std::filesystem::path& file)
+{
+    if (Clock::now() >= storyEnd_ && !endTold_) {
+        endTold_ = true;
+        std::fprintf(stderr, "the story's time is up; the step that waited last shows in %s\n", file.c_str());
+    }
+    return Clock::now() < deadline && display_.Alive() && (pid_ <= 0 || test_support::GameStillRuns(pid_));
+}
+
 bool GameWindow::Find(int patienceSeconds, pid_t pid)
 {
-    const auto deadline = Clock::now() + std::chrono::seconds(patienceSeconds);
-    while (Clock::now() < deadline && display_.Alive() && test_support::GameStillRuns(pid)) {
+    pid_ = pid;
+    id_.clear();
+    const auto deadline = Deadline(patienceSeconds);
+    while (MayWait(deadline, "(no window yet)")) {
         std::string found;
         if (RunProgram({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid), "--name", "^Quarvel$"},
                        &found) == 0 &&
@@ -163,8 +181,8 @@ Screenshot GameWindow::Take(const std::filesystem::path& file)
 bool GameWindow::WaitFor(const std::function<bool(const Screenshot&)>& shows, const std::filesystem::path& file,
                          int patienceSeconds)
 {
-    const auto deadline = Clock::now() + std::chrono::seconds(patienceSeconds);
-    while (Clock::now() < deadline && display_.Alive()) {
+    const auto deadline = Deadline(patienceSeconds);
+    while (MayWait(deadline, file)) {
         const Screenshot shot = Take(file);
         if (!shot.Empty() && shows(shot))
             return true;
@@ -180,7 +198,12 @@ bool GameWindow::Close()
 
 std::string GameWindow::Why()
 {
-    return display_.Alive() ? std::string() : display_.Report();
+    std::string why = display_.Alive() ? std::string() : display_.Report();
+    if (pid_ > 0 && !test_support::GameStillRuns(pid_))
+        why += "\nthe game has ended; its output tells why";
+    if (Clock::now() >= storyEnd_)
+        why += "\nthe story's time is up";
+    return why;
 }
 
 }  // namespace e2e

@@ -5,6 +5,7 @@
 // close button does.
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -33,10 +34,19 @@ using VirtualDisplay = test_support::PrivateDisplay;
 
 // The game's window on the test's display. Every wait ends early, with a
 // failure, when the display or the game is gone: nothing waits out its
-// patience on what can no longer come.
+// patience on what can no longer come. None goes past the story's end.
 class GameWindow {
 public:
+    using Clock = std::chrono::steady_clock;
+
     explicit GameWindow(VirtualDisplay& display) : display_(display) {}
+
+    // Every wait ends by then, with a failure: a story that has not reached
+    // its end ends at its step then, with that step's screenshot, rather than
+    // being killed by the test runner without one.
+    void EndStoryAt(Clock::time_point end) { storyEnd_ = end; }
+    // The time a wait of `patienceSeconds` may take, up to the story's end.
+    Clock::time_point Deadline(int patienceSeconds) const;
 
     // Waits until the window titled "Quarvel" of the game process `pid` is
     // visible.
@@ -60,12 +70,20 @@ public:
     // Asks the window to close (WM_DELETE_WINDOW), as a window manager does.
     bool Close();
 
-    // Why a wait failed: what became of the display, when it is gone.
+    // Why a wait failed: what became of the display or the game, when it is
+    // gone, or the story's end.
     std::string Why();
 
 private:
+    // Whether a wait may go on; says why not once, with the screenshot the
+    // wait leaves, when the story's end has come.
+    bool MayWait(Clock::time_point deadline, const std::filesystem::path& file);
+
     VirtualDisplay& display_;
     std::string id_;
+    pid_t pid_ = -1;
+    Clock::time_point storyEnd_ = Clock::time_point::max();
+    bool endTold_ = false;
 };
 
 }  // namespace e2e

@@ -110,13 +110,14 @@ protected:
         NewFrames();
         int frames = 0;
         e2e::Screenshot taken;
-        window_.WaitFor(
+        const bool later = window_.WaitFor(
             [&](const e2e::Screenshot& s) {
                 frames += NewFrames();
                 taken = s;
                 return frames >= 3;
             },
             screens_ / shot, kPatience);
+        EXPECT_TRUE(later) << "no frames came; see " << (screens_ / shot) << "\n" << window_.Why();
         return taken;
     }
 };

@@ -210,7 +210,7 @@ protected:
     {
         Energy seen{};
         int looks = 0;
-        window_.WaitFor(
+        const bool looked = window_.WaitFor(
             [&](const e2e::Screenshot& s) {
                 const Frame f = FindFrame(s);
                 if (!f.Found())
@@ -222,6 +222,8 @@ protected:
                 return ++looks >= 5;
             },
             screens_ / shot, kPatience);
+        EXPECT_TRUE(looked) << "the field was not seen five times; see " << (screens_ / shot) << "\n"
+                            << window_.Why();
         return seen;
     }
 

@@ -215,7 +215,8 @@ Board FieldSession::StillBoard(const std::string& shot, const std::vector<Cell>&
         screens_ / shot, kScreenPatience);
     [&] {
         ASSERT_TRUE(still) << "the board never came to rest; the field was found at " << frame_.left << ", "
-                           << frame_.top << "; last look: " << why;
+                           << frame_.top << "; last look: " << why << "; see " << (screens_ / shot) << "\n"
+                           << window_.Why();
     }();
     return now;
 }
@@ -237,7 +238,7 @@ bool FieldSession::DragTaken(const Board& board, const std::vector<Cell>& chain,
     int frames = 0;
     bool taken = false;
     const auto dragged = std::chrono::steady_clock::now();
-    window_.WaitFor(
+    const bool looked = window_.WaitFor(
         [&](const Screenshot& s) {
             frames += NewFrames();
             int gone = 0;
@@ -249,6 +250,9 @@ bool FieldSession::DragTaken(const Board& board, const std::vector<Cell>& chain,
                                  std::chrono::duration<double>(kSecondsToTakeAClick));
         },
         screens_ / shot, kScreenPatience);
+    // Not even the frames a drag is given came: the game, its display or the
+    // story's time is gone.
+    EXPECT_TRUE(looked) << "no frames after the drag; see " << (screens_ / shot) << "\n" << window_.Why();
     return taken;
 }
 

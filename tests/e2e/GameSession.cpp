@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -84,6 +85,11 @@ void GameSession::SetUp()
     screens_ = fs::path(QV_BINARY_DIR) / "tests" / "e2e-screens" / info->name();
     fs::remove_all(screens_);
     fs::create_directories(screens_);
+    // The bound the test runner gives the story (tests/CMakeLists.txt): the
+    // story ends itself a minute before, at the step it has reached.
+    if (const char* bound = std::getenv("QUARVEL_STORY_SECONDS"); bound && std::atoi(bound) > 0)
+        window_.EndStoryAt(std::chrono::steady_clock::now() +
+                           std::chrono::seconds(std::max(std::atoi(bound) - 60, std::atoi(bound) / 2)));
     ASSERT_TRUE(display_.Start(screens_ / "xvfb.log")) << display_.Report();
     char tmpl[] = "/tmp/quarvel-e2e-XXXXXX";
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
@@ -158,7 +164,7 @@ int GameSession::NewFrames()
                                                     const fs::path& shot)
 {
     using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::seconds(kScreenPatience);
+    const auto deadline = window_.Deadline(kScreenPatience);
     while (Clock::now() < deadline) {
         act();
         NewFrames();
@@ -268,7 +274,7 @@ std::string GameSession::PlayerFile() const
 
 bool GameSession::PlayerFileComes(const std::function<bool(const std::string&)>& holds) const
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kScreenPatience);
+    const auto deadline = window_.Deadline(kScreenPatience);
     while (!holds(PlayerFile()) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     return holds(PlayerFile());

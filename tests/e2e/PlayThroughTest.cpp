@@ -249,8 +249,9 @@ protected:
     {
         NewFrames();
         int frames = 0;
-        window_.WaitFor([&](const Screenshot&) { return (frames += NewFrames()) >= n; }, screens_ / "frames.png",
-                        kScreenPatience);
+        EXPECT_TRUE(window_.WaitFor([&](const Screenshot&) { return (frames += NewFrames()) >= n; },
+                                    screens_ / "frames.png", kScreenPatience))
+            << "no " << n << " frames came; see " << (screens_ / "frames.png") << "\n" << window_.Why();
     }
 
     // PageUp on the shelf, `times` times: each steps the player on by a
