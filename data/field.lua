@@ -21,6 +21,24 @@ function OnLevelCrossed()
     gameInfo:ReleaseBooksAndBonus()
     ReleaseResourceGroup('MainMenu')
     UploadResourceGroup('Field')
+    GiveHintWindowTheMenuButton()
+end
+
+-- The cross-fade has reset the hint window, and with it the Menu button the
+-- field's start gave it: told again, the window passes presses on to the
+-- field's Menu button while a tip is open.
+function GiveHintWindowTheMenuButton()
+    local menu = Message('SetMenuButton')
+    menu:getVariables():setString('Layer', 'GameLayer')
+    menu:getVariables():setString('Widget', 'Menu')
+    HintWindow():AcceptMessage(menu)
+end
+
+-- The energy's looping sound, silent until the energy flows, plays in every
+-- level from its start.
+local function StartFieldLevel(name)
+    TellField(name)
+    TellField('PlayEnergyTrack')
 end
 
 -- The player's level comes up with its start already under way; the music
@@ -28,7 +46,7 @@ end
 -- through the shelf) gives way to the level's own.
 function ShowLevel()
     Sound:FadeOutAllTracks(1.0)
-    TellField('StartLevel')
+    StartFieldLevel('StartLevel')
     ChangeScreen('GameLayer', nil, nil, 'OnLevelCrossed')
 end
 
@@ -58,7 +76,7 @@ function OnGameLayer(m)
     elseif m:is('CloseMap', 'press') then
         TellField('HideMap')
     elseif m:is('RestartLevel') then
-        TellField('RestartLevel')
+        StartFieldLevel('RestartLevel')
     elseif m:is('CompleteLevelCrossToBooks') then
         -- The player's Level has already grown by one: the shelf shows what it won.
         CompleteLevelCrossToBooks()

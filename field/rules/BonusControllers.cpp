@@ -71,6 +71,8 @@ LineBonus::LineBonus(int column_, int row_, int reach_, GameField* field_, int u
 
 LineBonus::~LineBonus()
 {
+    if (!OthersOfKindRun())
+        field->lineBonusRunning = false;
     for (Ray& ray : rays)
         FinishEffect(ray.flame);
 }

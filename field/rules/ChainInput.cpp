@@ -213,8 +213,10 @@ void GameField::MouseMove(const Point& point)
         return;
     if (column != pressedColumn || row != pressedRow)
         applyOnRelease = true;
+    // An empty cell (the sentinel) is passed over, not a stop: its
+    // neighbours may still join the chain.
     Square& f = *At(column, row);
-    if (!IsSquare(&f) || f.Moving() || f.stone)
+    if (IsSquare(&f) && (f.Moving() || f.stone))
         return;
     const int kind = At(chain[0].column, chain[0].row)->chipKind;
     int index = -1;

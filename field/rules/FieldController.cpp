@@ -10,6 +10,14 @@ FieldController::FieldController(const std::string& name, float speed_, GameFiel
     field->controllers.push_back(this);
 }
 
+bool FieldController::OthersOfKindRun() const
+{
+    for (const FieldController* c : field->controllers)
+        if (c != this && c->name == name)
+            return true;
+    return false;
+}
+
 FieldController::~FieldController()
 {
     auto& list = field->controllers;

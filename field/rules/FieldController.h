@@ -30,6 +30,10 @@ public:
     // or holding values outside their tables.
     virtual void Save(BinaryWriter& out) const = 0;
     virtual bool Load(BinaryReader& in) = 0;
+    // Whether another controller of this one's name is in the field's list:
+    // a kind's field flag stays set while one of them lives, however the
+    // others end (finished, killed by name, dropped by a restore).
+    bool OthersOfKindRun() const;
 
     float progress = 0;
     float speed = 1.0f;

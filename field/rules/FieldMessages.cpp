@@ -304,11 +304,6 @@ void GameField::StartLevel()
 void GameField::StartNamedLevel(const std::string& name)
 {
     gameLog.Write("level " + name + " start");
-    // A level starts running, whatever paused the last one (its screen was
-    // left through the menu, say) or held its map open.
-    if (paused)
-        AcceptMessage(Message("Continue"));
-    mapShown = false;
     ResetLevelStatistics();
     gameInfo.setSavedInfo(2);
     if (Widget* books = FindWidget("BooksLayer", "Books"))
@@ -379,6 +374,25 @@ void GameField::ClosePauseMap()
     AcceptMessage(Message("Continue"));
     mapProgress = 1;
     mapDirection = -1;
+}
+
+void GameField::RunFromPause()
+{
+    if (paused)
+        AcceptMessage(Message("Continue"));
+    if (!mapShown)
+        return;
+    mapShown = false;
+    mapProgress = 0;
+    EndMapGlow();
+}
+
+void GameField::EndMapGlow()
+{
+    if (EffectRecord* glow = mapGlow.Pointer())
+        if (glow->effect)
+            glow->effect->Finish();
+    mapGlow = ScriptRef<EffectRecord>();
 }
 
 void GameField::BlockField()

@@ -85,10 +85,7 @@ void GameField::Update(float dt)
         if (mapProgress <= 0) {
             mapProgress = 0;
             mapShown = false;
-            if (EffectRecord* glow = mapGlow.Pointer())
-                if (glow->effect)
-                    glow->effect->Finish();
-            mapGlow = ScriptRef<EffectRecord>();
+            EndMapGlow();
         }
     }
     if (!editorMode)
@@ -141,7 +138,7 @@ void GameField::SquarePass(float dt, bool& allStill, std::array<uint8_t, kMaxFie
     allStill = true;
     float bestDistance = -1;
     FieldCell best;
-    int index = 0;
+    int index = 0, withEnergy = 0;
     for (Square& s : squares) {
         s.Update(dt, &knockTimer);
         if (!moveHintShowing) {
@@ -203,6 +200,7 @@ void GameField::SquarePass(float dt, bool& allStill, std::array<uint8_t, kMaxFie
         }
         UpdateSquareEnergy(s, dt, queue);
         if (s.energyCount > 0) {
+            ++withEnergy;
             const float d = ReceiverDistance(s.column, s.row);
             if (d >= 0 && (bestDistance < 0 || d < bestDistance)) {
                 bestDistance = d;
@@ -218,6 +216,9 @@ void GameField::SquarePass(float dt, bool& allStill, std::array<uint8_t, kMaxFie
         UpdateBonusAccent(s, dt);
         ++index;
     }
+    // Once the energy has left its source, the source's accent has done its work.
+    if (withEnergy > 1)
+        accentBlocked = true;
     if (bestDistance >= 0) {
         frontSquare = best;
         frontDistance = bestDistance;

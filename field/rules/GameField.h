@@ -329,6 +329,10 @@ public:
     // --- Messages -------------------------------------------------------------
     void OpenPauseMap();
     void ClosePauseMap();
+    // Undoes "Pause" and closes the map at once: every start and restore of
+    // a level runs.
+    void RunFromPause();
+    void EndMapGlow();
     void BlockField();
     void KillController(const std::string& name);
     void KillFieldControllers();
@@ -397,6 +401,9 @@ public:
     void DrawEnergy(float alphaScale, bool drawCells);
     void DrawEnergyGlow(float alpha);
     void DrawChips(int pass);
+    // The ice over the chip whose square's corner is at (x, y): the cover
+    // cell of "#Ice", 4 px wider on every side. Binds "#Ice".
+    void DrawIceCover(float x, float y);
     void DrawChainHighlight(const Chain& chain);
     void DrawChainArrows(float alpha, float speed, const Chain& chain);
     void DrawStartPointer();

@@ -40,6 +40,12 @@ ShowMaybeMove::ShowMaybeMove(const Chain& hint_, GameField* field_)
     field->moveHintShowing = true;
 }
 
+ShowMaybeMove::~ShowMaybeMove()
+{
+    if (!OthersOfKindRun())
+        field->moveHintShowing = false;
+}
+
 void ShowMaybeMove::Update(float dt)
 {
     progress += dt;
@@ -91,10 +97,8 @@ void ShowMaybeMove::DrawOver()
         const Rect quad(s->pixelX + s->fallOffsetX, s->pixelY + s->fallOffsetY, 44, 44);
         chips->Bind();
         renderDevice.DrawQuad(quad, s->chipLeft, s->chipRight, s->chipBottom, s->chipTop);
-        if (s->ice > 0 && field->iceTexture) {
-            field->iceTexture->Bind();
-            renderDevice.DrawQuad(quad, 0, 1, 0, 1);
-        }
+        if (s->ice > 0 && field->iceTexture)
+            field->DrawIceCover(quad.x, quad.y);
     }
     renderDevice.SetBlendMode(0);
     renderDevice.ResetColor();
@@ -219,6 +223,12 @@ ShowToolInfoText::ShowToolInfoText(GameField* field_, const std::string& textId_
         ReportMissingText(textId);
     MakeCurve(popCurve, {0, 1.0f, 1.1f, 1.2f, 1.3f, 2.0f});
     MakeCurve(growCurve, {0, 1, 1});
+}
+
+ShowToolInfoText::~ShowToolInfoText()
+{
+    if (!OthersOfKindRun())
+        field->infoTextShowing = false;
 }
 
 void ShowToolInfoText::Update(float dt)

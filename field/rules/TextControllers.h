@@ -19,6 +19,7 @@ public:
     void Save(BinaryWriter& out) const override;
     bool Load(BinaryReader& in) override;
     ShowMaybeMove(const Chain& hint, GameField* field);
+    ~ShowMaybeMove() override;
     void Update(float dt) override;
     bool IsFinished() override;
     void DrawOver() override;
@@ -83,6 +84,7 @@ public:
     void Save(BinaryWriter& out) const override;
     bool Load(BinaryReader& in) override;
     ShowToolInfoText(GameField* field, const std::string& textId);
+    ~ShowToolInfoText() override;
     void Update(float dt) override;
     bool IsFinished() override;
     void DrawTop() override;

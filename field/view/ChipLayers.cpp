@@ -126,6 +126,14 @@ void QuadAt(float x, float y, float w, float h, float l, float r, float b, float
 
 }  // namespace
 
+void GameField::DrawIceCover(float x, float y)
+{
+    iceTexture->Bind();
+    const float W = float(std::max(1, iceTexture->paddedWidth));
+    const float H = float(std::max(1, iceTexture->paddedHeight));
+    QuadAt(x - 4, y - 4, 52, 52, 172 / W, 172 / W + 52 / W, 1 - 92 / H, 1 - 92 / H + 52 / H);
+}
+
 void GameField::DrawChips(int pass)
 {
     if (!chipsTexture)
@@ -229,10 +237,7 @@ void GameField::DrawChips(int pass)
                 }
             }
             if (s.ice > 0 && iceTexture) {
-                iceTexture->Bind();
-                const float W = float(std::max(1, iceTexture->paddedWidth));
-                const float H = float(std::max(1, iceTexture->paddedHeight));
-                QuadAt(ox - 4, oy - 4, 52, 52, 172 / W, 172 / W + 52 / W, 1 - 92 / H, 1 - 92 / H + 52 / H);
+                DrawIceCover(ox, oy);
                 if (s.iceBreaking) {
                     const float sp = 2.3f * s.iceBreakProgress;
                     int k = int(sp);

@@ -2,11 +2,19 @@
 // camera's start on the energy source.
 #include <algorithm>
 
+#include "engine/GUIManager.h"
+#include "engine/Layer.h"
 #include "field/rules/GameField.h"
 #include "progress/GameInfo.h"
 
 void GameField::ResetLevelUi()
 {
+    // A level starts or is restored running, whatever paused the field
+    // before (its screen left through the menu, say) or held its map open.
+    RunFromPause();
+    // A level left through the Menu button while a tip was open never got
+    // the tip's unblock; every level starts free.
+    blockCount = 0;
     ShowLevelStartFairy();
 
     const int level = gameInfo.getLevel();
@@ -19,6 +27,7 @@ void GameField::ResetLevelUi()
     ResetLevelTips();
     dontShowConfirmAsked = gameInfo.IsHintShown("DontShowHintConfirm");
     levelOver = false;
+    accentBlocked = false;
     wiseTipPending = false;
     statisticsShown = false;
     levelComplete = false;
@@ -88,6 +97,16 @@ void GameField::ResetLevelUi()
         cameraY = float(energySourceRow * 44 - 277);
     cameraTargetX = smoothedX = cameraX;
     cameraTargetY = smoothedY = cameraY;
+
+    // While a tip or the lost-life window is open, the hint window passes
+    // presses on to the screen's Menu button.
+    if (Layer* hintLayer = GUI.getLayer("Hint"))
+        if (Widget* hint = hintLayer->getWidget("Hint")) {
+            Message menu("SetMenuButton");
+            menu.getVariables().setString("Layer", "GameLayer");
+            menu.getVariables().setString("Widget", "Menu");
+            hint->AcceptMessage(menu);
+        }
 
     PrepareLevelStartDisplay();
 }

@@ -252,10 +252,15 @@ bool GameField::ShowFirstTimeTip(int kind, int column, int row, bool interruptCh
         px = float(int(400 + 0.92f * (arrowX - 400)));
         py = float(int(321 + 0.92f * (arrowY + 44 - 321) - 5));
         break;
-    case 12:
+    case 12: {
         id = "THIS_IS_MAP_BUTTON";
+        // The button's own centre: the tip points where the button stands.
         px = 43, py = 40;
+        for (auto& button : fieldButtons)
+            if (button->name == "Map")
+                px = float(button->x), py = float(button->y);
         break;
+    }
     case 13:
         id = "THIS_IS_EARTHLEVEL";
         if (gameInfo.IsHintShown(id) || !found(FindTipSquare(7, 0, gc, gr), gc, gr, -2, -2))

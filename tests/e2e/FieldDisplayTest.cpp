@@ -25,6 +25,7 @@ using e2e::Blue;
 using e2e::Green;
 using e2e::Red;
 using e2e::Count;
+using e2e::GaugeTop;
 constexpr int kPatience = e2e::kScreenPatience;
 
 // The view's left margin beside the centred test level: only background.
@@ -56,18 +57,6 @@ long Difference(const e2e::Screenshot& a, const e2e::Screenshot& b, const e2e::A
             d += std::abs(Red(p) - Red(q)) + std::abs(Green(p) - Green(q)) + std::abs(Blue(p) - Blue(q));
         }
     return d;
-}
-
-// The gauge's teal liquid in the tube at the right edge: the window row of
-// its top (y from the top), or -1.
-int GaugeTop(const e2e::Screenshot& s)
-{
-    for (int y = 40; y < 560; ++y) {
-        const uint32_t c = s.At(786, y);
-        if (Green(c) > 200 && Blue(c) > 150 && Red(c) < 170)
-            return y;
-    }
-    return -1;
 }
 
 // The map's parchment beside the map itself, left of the panel's middle.

@@ -398,6 +398,67 @@ TEST_F(FieldPlay, ALevelLeftWithTheEnergyFlowingGoesOnAsItWasWhenTheGameStartsAg
     EXPECT_EQ(StoredInt(PlayerFile(), "Level"), 7);
 }
 
+// The main menu's button to the players' screen (window pixels, y from
+// the top).
+constexpr int kProfileButtonX = 626, kProfileButtonY = 574;
+
+// A level under way left through the menu (which saves it and stops it where
+// it stands) and continued from the players' screen in the same run goes on:
+// a chain's squares fill again and the level's time runs.
+TEST_F(FieldPlay, ALevelLeftThroughTheMenuAndContinuedRunsOn)
+{
+    SeedPlayer(1);
+    ASSERT_NO_FATAL_FAILURE(OpenLevel("1"));
+    const std::vector<Cell> usable = FirstLevelChipSquares();
+    // Squares away from the source and the receiver first: their chips are
+    // read best.
+    const std::vector<Cell> targets = {{11, 1}, {11, 5}, {1, 1}, {1, 5}, {12, 3}, {1, 3}};
+    auto move = [&](const std::string& shot) {
+        for (int tries = 0; tries < 30; ++tries) {
+            const Board board = StillBoard(shot + "-board-" + std::to_string(tries) + ".png", usable);
+            const std::vector<Cell> chain = ChainThroughAny(board, targets, usable);
+            if (!chain.empty() && DragTaken(board, chain, shot + "-dragged-" + std::to_string(tries) + ".png"))
+                return chain;
+        }
+        return std::vector<Cell>();
+    };
+    ASSERT_FALSE(move("2").empty()) << "no chain was taken";
+
+    // Menu: the main menu; its players' button, Play and the question's
+    // Continue: the level again.
+    window_.Key("Escape");
+    ASSERT_TRUE(window_.WaitFor(e2e::ShowsMainMenu, screens_ / "3-menu.png", kPatience)) << Log();
+    ASSERT_TRUE(ClickUntil(kProfileButtonX, kProfileButtonY, e2e::ShowsProfiles, screens_ / "4-profiles.png"))
+        << Log();
+    ASSERT_TRUE(WaitForSteady(e2e::ShowsProfiles, e2e::kCaptionArea, screens_ / "4-profiles.png"));
+    ASSERT_TRUE(ClickUntil(e2e::kPlayX, e2e::kPlayY, ShowsContinueQuestion, screens_ / "5-question.png"))
+        << "no continue-game question\n"
+        << Log();
+    ASSERT_TRUE(WaitForSteady(ShowsContinueQuestion, {280, 320, 520, 420}, screens_ / "5-question.png"));
+    ASSERT_TRUE(ClickUntil(400, kContinueY, [](const e2e::Screenshot& s) { return FindFrame(s).Found(); },
+                           screens_ / "6-continued.png"))
+        << Log();
+    e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
+
+    // A chain: its squares hold chips again once the field is still, and
+    // the gauge's liquid falls.
+    ASSERT_NO_FATAL_FAILURE(StillBoard("7-continued.png", usable));
+    const int top = e2e::GaugeTop(window_.Take(screens_ / "7-gauge.png"));
+    ASSERT_GE(top, 0) << "no time gauge";
+    const std::vector<Cell> chain = move("8");
+    ASSERT_FALSE(chain.empty()) << "no chain was taken after the continue";
+    Board after;
+    ASSERT_NO_FATAL_FAILURE(after = StillBoard("9-refilled.png", usable));
+    int filled = 0;
+    for (const Cell& c : chain)
+        filled += after[size_t(c.first)][size_t(c.second)] >= 0;
+    EXPECT_GE(filled, int(chain.size()) - 1) << "the chain left holes: nothing fell";
+    EXPECT_TRUE(window_.WaitFor([&](const e2e::Screenshot& s) { return e2e::GaugeTop(s) > top + 2; },
+                                screens_ / "10-gauge-fell.png", kPatience))
+        << "the level's time stood at " << top;
+    CloseWindow();
+}
+
 TEST_F(FieldPlay, AnUnreachableLevelIsLostAndStartsAgainThenTheCheatKeyWinsIt)
 {
     SeedPlayer(3, true);
@@ -857,6 +918,45 @@ TEST_F(FieldPlay, ANewPlayerIsShownTheFirstChainAndTheWayOfTheEnergy)
         [&](const e2e::Screenshot& s) { return Count(Log(), unblocked) == 1 && !e2e::ShowsFairy(s); },
         screens_ / "15-fairy-gone.png", kPatience))
         << Log();
+    CloseWindow();
+}
+
+// The field's Menu button (window pixels, y from the top): its picture,
+// 128 x 32, stands at (6, 34) of the screen, y up.
+constexpr int kMenuX = 70, kMenuY = 550;
+
+// A new player's first-level tip is open, the field blocked under it: the
+// Menu button still takes the press and leads to the main menu. The level
+// again, from the menu and the shelf, is the player's: a chip pressed lights
+// up.
+TEST_F(FieldPlay, MenuTakesItsPressWhileTheFirstLevelTipIsOpen)
+{
+    UseSampleLevels();
+    SeedPlayer(0, false, true);
+    ASSERT_NO_FATAL_FAILURE(OpenLevel("1"));
+    e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
+    ASSERT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return ShowsHintWindow(s) && e2e::ShowsFairy(s); },
+                                screens_ / "2-first-tip.png", kPatience))
+        << "no first-level tip\n"
+        << Log();
+    ASSERT_TRUE(ClickUntil(kMenuX, kMenuY, e2e::ShowsMainMenu, screens_ / "3-menu.png"))
+        << "Menu did not take its press under the tip\n"
+        << Log();
+
+    ASSERT_NO_FATAL_FAILURE(StartFromMenu("4-menu-left.png"));
+    ASSERT_NO_FATAL_FAILURE(StartFromShelf("5-again"));
+    e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
+    const std::vector<Cell> chain = {{4, 4}, {5, 4}, {6, 4}};
+    ASSERT_NO_FATAL_FAILURE(StillBoard("6-dealt.png", chain));
+    const Cell pressed{3, 6};
+    const int before = Light(window_.Take(screens_ / "7-before-press.png"), frame_, pressed);
+    window_.Move(frame_.CentreX(pressed.first), frame_.CentreY(pressed.second));
+    e2e::RunProgram({"xdotool", "mousedown", "1"});
+    const bool lit = window_.WaitFor(
+        [&](const e2e::Screenshot& s) { return Light(s, frame_, pressed) > before + 8; },
+        screens_ / "7-pressed.png", kPatience);
+    e2e::RunProgram({"xdotool", "mouseup", "1"});
+    EXPECT_TRUE(lit) << "a pressed chip did not light up: the field stayed blocked";
     CloseWindow();
 }
 

@@ -57,6 +57,16 @@ int WhiteIn(const Screenshot& s, int left, int top, int right, int bottom)
     return n;
 }
 
+int GaugeTop(const Screenshot& s)
+{
+    for (int y = 40; y < 560; ++y) {
+        const uint32_t c = s.At(786, y);
+        if (Green(c) > 200 && Blue(c) > 150 && Red(c) < 170)
+            return y;
+    }
+    return -1;
+}
+
 bool ShowsHintWindow(const Screenshot& s)
 {
     int n = 0;

@@ -33,6 +33,10 @@ Frame FindFrame(const Screenshot& s);
 // Near-white pixels in a part of the window (y from the top), every second one.
 int WhiteIn(const Screenshot& s, int left, int top, int right, int bottom);
 
+// The time gauge's teal liquid in the tube at the right edge: the window
+// row of its top (y from the top), or -1.
+int GaugeTop(const Screenshot& s);
+
 // The fairy's hint window: its dark violet bubble, anywhere.
 bool ShowsHintWindow(const Screenshot& s);
 

@@ -118,6 +118,26 @@ TEST_F(ChainInput, AFastDiagonalSweepJoinsTheFirstOrthogonalNeighbourInOrder)
     EXPECT_EQ(field->chain, Cells({{2, 2}, {3, 2}, {3, 3}}));
 }
 
+// A fast sweep across a cell without a square still joins the like chip
+// beside that cell: the hole is passed over, not a stop.
+TEST_F(ChainInput, ASweepOverAHoleJoinsTheLikeChipBesideIt)
+{
+    LevelSpec plan;
+    plan.lines = {"0000", "00.0", "e000"};
+    plan.receiver = "<Rect x=\"3\" y=\"0\" width=\"1\" height=\"1\"/><UV u=\"0\" v=\"0\"/>"
+                    "<Map><Line>F</Line></Map><Timer initTime=\"100\"/>";
+    Start(plan);
+    SetChips({"3223",  //
+              "33.3",  //
+              "-333"});
+    ASSERT_FALSE(field->IsSquare(field->At(2, 1)));
+    Press(1, 2);
+    Move(2, 1);
+    EXPECT_EQ(field->chain, Cells({{1, 2}, {2, 2}}));
+    Move(3, 1);
+    EXPECT_EQ(field->chain, Cells({{1, 2}, {2, 2}})) << "(3, 1) touches neither end";
+}
+
 TEST_F(ChainInput, StonesBonusSquaresDebrisAndFallingChipsNeverJoin)
 {
     Press(3, 4);

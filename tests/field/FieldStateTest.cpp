@@ -310,6 +310,36 @@ TEST_F(FieldState, AFieldInTheMiddleOfEverythingPlaysOnAfterARestore)
         EXPECT_FALSE(sq.falling) << sq.column << ", " << sq.row;
 }
 
+// The menu pauses the level it leaves ("Pause"), its map perhaps still open;
+// the saved level continued from there runs: a chain's holes fill again and
+// the level's time runs.
+TEST_F(FieldState, ALevelLeftThroughTheMenuRunsWhenItIsContinued)
+{
+    for (bool mapOpen : {false, true}) {
+        StartPlain();
+        SetChips({"222323", "323232", "232323", "-32323"});
+        DropControllers();
+        field->AcceptMessage(Message("SaveState"));
+        if (mapOpen)
+            field->AcceptMessage(Message("ShowMap"));
+        field->AcceptMessage(Message("Pause"));
+        ASSERT_TRUE(field->paused);
+        field->AcceptMessage(Message("StartSavedGame"));
+        EXPECT_FALSE(field->paused) << mapOpen;
+        EXPECT_FALSE(field->mapShown) << mapOpen;
+        const float countdown = field->receivers.back().countdown;
+        field->MouseMove(ScreenPoint(0, 3));
+        field->MouseDown(ScreenPoint(0, 3));
+        field->MouseMove(ScreenPoint(1, 3));
+        field->MouseMove(ScreenPoint(2, 3));
+        field->MouseUp(ScreenPoint(2, 3));
+        Run(4.0f);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_TRUE(At(c, 3).chipKind >= 0 && !At(c, 3).falling) << "a hole at " << c << ", 3" << (mapOpen ? " (map)" : "");
+        EXPECT_LT(field->receivers.back().countdown, countdown - 3.0f) << mapOpen;
+    }
+}
+
 TEST_F(FieldState, SavedEnergyCountsStayAsSavedUpToAFullSquare)
 {
     StartPlain();

@@ -2,6 +2,8 @@
 // the reshuffle when none is left, and the banner when time runs short.
 #include "BonusFixture.h"
 
+#include <functional>
+
 #include "field/rules/BonusControllers.h"
 #include "field/rules/TextControllers.h"
 
@@ -227,6 +229,39 @@ TEST_F(MoveSearch, AnIdlePlayerSeesAChainPulseUntilADragBegins)
     RunControllers(0.02f);
     EXPECT_EQ(ControllersNamed("ShowMaybeMove"), 0);
     EXPECT_FALSE(field->moveHintShowing);
+}
+
+// The move-hint and line-bonus flags live as long as their controllers,
+// however those end: the reshuffle and a tool's tip kill the hint (whose
+// flag holds the chips' wobble), a restart kills the rays (whose flag holds
+// back the tips-off question).
+TEST_F(MoveSearch, AKilledHintOrRayTakesItsFlagWithIt)
+{
+    struct Case {
+        const char* what;
+        std::function<void(GameField&)> kill;
+    };
+    const Case cases[] = {{"reshuffle", [](GameField& f) { f.ReshuffleChips(0.37f); }},
+                          {"tool tip", [](GameField& f) { f.ShowBonusTip(0); }}};
+    for (const Case& c : cases) {
+        StartWide();
+        StartController<ShowMaybeMove>(Chain{{3, 5}, {4, 5}, {5, 5}}, field.get());
+        Flush();
+        ASSERT_TRUE(field->moveHintShowing);
+        c.kill(*field);
+        RunControllers(0.1f);
+        EXPECT_EQ(ControllersNamed("ShowMaybeMove"), 0) << c.what;
+        EXPECT_FALSE(field->moveHintShowing) << c.what;
+    }
+
+    StartWide();
+    StartController<LineBonus>(2, 1, 3, field.get(), 4, 5)->AddRay(1, 0, 6);
+    StartController<LineBonus>(3, 2, 3, field.get(), 4, 5)->AddRay(0, 1, 7);
+    RunControllers(0.04f);
+    ASSERT_TRUE(field->lineBonusRunning);
+    field->StartNamedLevel("Test");
+    EXPECT_EQ(ControllersNamed("LineBonus"), 0);
+    EXPECT_FALSE(field->lineBonusRunning);
 }
 
 TEST_F(MoveSearch, TheTimeWarningStartsOnceBelowSixtySeconds)

@@ -2,6 +2,8 @@
 #include <cmath>
 
 #include "engine/Input.h"
+#include "fairy/Faerie.h"
+#include "field/rules/TextControllers.h"
 #include "tests/fielddisplay/DisplayFixture.h"
 #include "tests/support/TestFonts.h"
 
@@ -113,6 +115,34 @@ TEST_F(Map, TheArrowPointsToTheNeighbourNearestTheReceiverAndUpWithoutOne)
     }
 }
 
+// The map button's first-time tip: the fairy's wand ends on the map
+// button, at its place in the display's top strip (760, 575).
+TEST_F(Map, TheMapButtonsTipPointsAtTheMapButton)
+{
+    Write("MapHint.xml", "<HintMessages><Message id=\"THIS_IS_MAP_BUTTON\" fromLevel=\"0\">"
+                         "<formatedText text=\"a\"/></Message></HintMessages>");
+    Write("MapPresets.xml", "<JobPresets><JobPreset name=\"HintRightUp_js\">"
+                            "<Job type=\"Play\" name=\"HintRightUp_js\"/></JobPreset></JobPresets>");
+    gameInfo.LoadHintMessages(folder_ + "/MapHint.xml");
+    faerie.presets = FaerieJobPresets();
+    faerie.presets.Load(folder_ + "/MapPresets.xml");
+    faerie.Hide(true, true);
+    faerie.ClearJobs();
+    gameInfo.setHintsEnabled(true);
+    gameInfo.DoCommand("ClearShowedHints");
+    StartLines({"0000", "e000"}, true);
+    const bool shown = field->ShowFirstTimeTip(12, 0, 0, false, false);
+    const Vec3 wand = faerie.GetWandPointInAnimation("HintRightUp_js", 1.0f);
+    const float x = faerie.position.x + wand.x, y = faerie.position.y + wand.y;
+    gameInfo.HintWindowShown = false;
+    gameInfo.setHintsEnabled(false);
+    faerie.Hide(true, true);
+    faerie.ClearJobs();
+    ASSERT_TRUE(shown);
+    EXPECT_NEAR(x, 760, 0.5f);
+    EXPECT_NEAR(y, 575, 0.5f);
+}
+
 TEST_F(Map, TheScreenSlidesUpFromBelow)
 {
     StartLines({"0000", "e000"}, true);
@@ -199,6 +229,37 @@ TEST_F(Display, TheGroupNameIsScaledOnlyWithTheAttribute)
         const float half = float(renderDevice.GetTextWidth("GROUP", "Windsor14") / 2) * (scale > 0 ? scale : 1);
         EXPECT_NEAR(m[3][0] - base, 132 - half, 0.5f) << scale;
     }
+}
+
+// The move hint over an iced chip: the chip again and the ice cover the chip
+// layer draws, the 52 px cell at (172, 92) of "#Ice" over the square and 4 px
+// round it, never the whole picture.
+TEST_F(Display, TheMoveHintOverAnIcedChipDrawsTheIceCoverCell)
+{
+    StartPlain();
+    At(1, 1).ice = 1;
+    auto* hint = StartController<ShowMaybeMove>(Chain{{1, 1}, {2, 1}, {3, 1}}, field.get());
+    hint->visibility = 1;
+    rec->ClearLog();
+    renderDevice.Begin2D();
+    hint->DrawOver();
+    renderDevice.End2D();
+    const auto ice = DrawsOf("Ice");
+    ASSERT_EQ(ice.size(), 1u);
+    float left = 1e9f, right = -1e9f, uLeft = 1e9f, uRight = -1e9f, vBottom = 1e9f, vTop = -1e9f;
+    for (const RenderVertex& v : ice[0]->vertices) {
+        left = std::min(left, v.x);
+        right = std::max(right, v.x);
+        uLeft = std::min(uLeft, v.u);
+        uRight = std::max(uRight, v.u);
+        vBottom = std::min(vBottom, v.v);
+        vTop = std::max(vTop, v.v);
+    }
+    EXPECT_NEAR(right - left, 52, 0.01f);
+    EXPECT_NEAR(uLeft, 172 / 256.0f, 1e-4f);
+    EXPECT_NEAR(uRight, 224 / 256.0f, 1e-4f);
+    EXPECT_NEAR(vBottom, 1 - 92 / 256.0f, 1e-4f);
+    EXPECT_NEAR(vTop, 1 - 40 / 256.0f, 1e-4f);
 }
 
 class Targeting : public DisplayFixture {

@@ -184,19 +184,32 @@ TEST_F(StyleAmbience, TheRampTakesSetThreeFromLevelEightyAndNeverWraps)
     }
 }
 
-TEST_F(StyleAmbience, TheSourceAccentComesEveryFourSecondsWhileTheFairyIsAway)
+// The accent comes while only the source holds energy, stops for the rest
+// of the level once a second square holds some, and comes again at the next
+// level start.
+TEST_F(StyleAmbience, TheSourceAccentComesEveryFourSecondsUntilTheEnergyLeavesTheSource)
 {
     StartPlain();
     field->accentTimer = 0;
-    const size_t before = field->effects1.Size();
+    field->At(0, 0)->energyCount = 40;
+    Frame();
+    field->accentTimer = 0;
     field->UpdateSourceAccent(3.9f);
     EXPECT_FLOAT_EQ(field->accentTimer, 3.9f);
     field->UpdateSourceAccent(0.2f);
     EXPECT_FLOAT_EQ(field->accentTimer, 0.0f);
-    field->accentBlocked = true;
+
+    field->At(1, 0)->energyCount = 1;
+    Frame();
+    field->At(1, 0)->energyCount = 0;
+    Frame();
+    field->accentTimer = 0;
     field->UpdateSourceAccent(5.0f);
-    EXPECT_FLOAT_EQ(field->accentTimer, 0.0f);
-    EXPECT_GE(field->effects1.Size(), before);
+    EXPECT_FLOAT_EQ(field->accentTimer, 0.0f) << "the accent went on after the energy left the source";
+
+    field->StartNamedLevel("Test");
+    field->UpdateSourceAccent(3.0f);
+    EXPECT_FLOAT_EQ(field->accentTimer, 3.0f);
 }
 
 }  // namespace
