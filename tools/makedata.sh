@@ -19,7 +19,9 @@ data="$root/data"
 faces=/usr/share/fonts/truetype/dejavu
 mkdir -p "$data/font"
 # The active font is golden: the selected player stands out from the white
-# names around it.
+# names around it. Windsor36 is drawn smaller than its name says: the
+# title's prompt is centred 26 pixels above the bottom edge, and at 36 its
+# descenders fell off the screen.
 while read -r face size name ink; do
   "$build/tools/fontmaker/fontmaker" "$faces/$face" "$size" "$data/font" "$name" $ink
 done <<'FONTS'
@@ -27,7 +29,7 @@ DejaVuSans-Bold.ttf 22 ButtonNormal
 DejaVuSans-Bold.ttf 22 ButtonActive FFC93C
 DejaVuSans.ttf 20 text
 DejaVuSans.ttf 18 Interface18
-DejaVuSerif-Bold.ttf 36 Windsor36
+DejaVuSerif-Bold.ttf 30 Windsor36
 DejaVuSerif-Bold.ttf 40 Caption
 DejaVuSerif-Bold.ttf 22 Windsor_22
 DejaVuSerif-Bold.ttf 14 AntiquaBold14Books 4A2E18

@@ -75,6 +75,26 @@ bool MakeLevels(const std::string& root)
         if (n == kLargestLevel)
             largestPeak = peakLive;
     }
+    // The first book grows gradually: each level at least as wide as the one
+    // before, its receiver at least as far from the source.
+    std::printf("fieldmaker: a level's difficulty is its width (squares), then the distance from the source to "
+                "the receiver's middle (squares); the hits on the cheapest route and the time are told beside "
+                "them\n");
+    for (size_t k = 0; k < levels.size(); ++k) {
+        const Difficulty d = DifficultyOf(levels[k]);
+        std::printf("fieldmaker: level %2d (Level %2d, book %d): width %2d (%.1f screens), receiver %4.1f from the "
+                    "source, %3d hits, %3d s\n",
+                    levels[k].number, levels[k].playerLevel, levels[k].book + 1, d.width, d.width * 44 / 800.0,
+                    double(d.distance), d.hits, d.time);
+        if (k == 0 || levels[k].number >= kFirstBookLevels)
+            continue;
+        const Difficulty before = DifficultyOf(levels[k - 1]);
+        if (d.width < before.width || d.distance < before.distance) {
+            std::fprintf(stderr, "fieldmaker: level %d is narrower or its receiver nearer than level %d's\n",
+                         levels[k].number, levels[k - 1].number);
+            ok = false;
+        }
+    }
     if (ok && levels[size_t(largest)].number != kLargestLevel) {
         std::fprintf(stderr, "fieldmaker: level %d is larger than the benchmarks' level %d\n",
                      levels[size_t(largest)].number, kLargestLevel);

@@ -151,6 +151,10 @@ struct Plan {
 
 // Features come one after another through the first book (debris on Level
 // 2, where its tip is shown), then the levels grow and thicken book by book.
+// Over the first book the levels widen a step at a time, from one screen to
+// two, and the receiver lies at the far end: the second level is the first
+// whose receiver is out of the first screen (where the receiver arrow's tip
+// is shown), only just.
 Plan PlanOf(int n)
 {
     Plan p;
@@ -172,6 +176,10 @@ Plan PlanOf(int n)
     // that the fairy points at it from its right.
     if (n == 0)
         size = {Shape::Screen, 13, 8};
+    else if (n == 1)
+        size = {Shape::Screen, 16, 10};  // widened past its first screen below
+    else if (n < kFirstBookLevels)
+        size = {Shape::Wide, kSecondLevelColumns + ((n - 1) * 8 + 6) / 14, 10};
     else if (n == kLargestLevel)
         size = {Shape::Block, 34, 20};
     else if (n >= 32 && n % 2 == 0)
@@ -211,8 +219,11 @@ public:
             SetStones();
         if (n_ == kLargestLevel)
             OpenLake();
-        if (n_ == 1)
-            WidenToTheRight(18);
+        if (n_ == 1) {
+            WidenToTheRight(kSecondLevelColumns - plan_.columns);
+            ClearOwlCorner();
+            KeepConnected();
+        }
         l_.Set(l_.sourceColumn, l_.sourceRow, 'e');
         for (int c = 0; c < l_.receiverWidth; ++c)
             for (int r = 0; r < l_.receiverHeight; ++r)
@@ -252,6 +263,12 @@ private:
         }
         if (n_ == 0)
             l_.sourceRow = ch / 2;
+        // In the first book the receiver faces the source across the level:
+        // its distance grows with the width alone.
+        if (n_ >= 2 && n_ < kFirstBookLevels) {
+            l_.sourceRow = ch / 2 + n_ % 3 - 1;
+            l_.receiverY = l_.sourceRow - 1;
+        }
         if (n_ == kLargestLevel) {  // the source on an island amid the lake
             l_.sourceColumn = kLakeColumn;
             l_.sourceRow = kLakeRow;
@@ -425,8 +442,8 @@ private:
     }
 
     // The second level goes on past the right edge of its first screen,
-    // which stays as it was, to a receiver out of view: the camera follows
-    // the energy there and an arrow points the way.
+    // which stays as it was, to a receiver just out of view: the camera
+    // follows the energy there and an arrow points the way.
     void WidenToTheRight(int extra)
     {
         const int first = plan_.columns + 1;
@@ -449,6 +466,16 @@ private:
                         l_.Set(c, r, '.');
                 }
         }
+    }
+
+    // The second level's first screen leaves its bottom-right corner to the
+    // owl's bush, which stands in front of the squares: no chip under it.
+    void ClearOwlCorner()
+    {
+        for (int r = 1; r <= 2; ++r)
+            for (int c = 14; c <= 17; ++c)
+                if (!NearEnds(c, r, 1))
+                    l_.Set(c, r, '.');
     }
 
     // The benchmarks' lake: a wide open water the energy floods at once.
@@ -706,6 +733,25 @@ Level SavedTestLevel(const std::string& name)
 }
 
 // ---------------------------------------------------------------- checks
+
+Difficulty DifficultyOf(const Level& level)
+{
+    const Layout& l = level.layout;
+    int left = l.Width(), right = -1;
+    for (int r = 0; r < l.Height(); ++r)
+        for (int c = 0; c < l.Width(); ++c)
+            if (IsSquare(l.At(c, r))) {
+                left = std::min(left, c);
+                right = std::max(right, c);
+            }
+    Difficulty d;
+    d.width = right >= left ? right - left + 1 : 0;
+    d.distance = std::hypot(float(l.receiverX) + float(l.receiverWidth - 1) / 2 - float(l.sourceColumn),
+                            float(l.receiverY) + float(l.receiverHeight - 1) / 2 - float(l.sourceRow));
+    d.hits = level.route.hits;
+    d.time = l.time;
+    return d;
+}
 
 std::vector<std::string> CheckLevel(const Level& level, int* peakLive)
 {

@@ -91,6 +91,24 @@ Level NoMovesTestLevel(const std::string& name);
 // after one chain while no chain opens the whole way to the receiver.
 Level SavedTestLevel(const std::string& name);
 
+// The match-3 levels of the first book (its Levels 0..19 less the bonus
+// levels), and the second level's width in squares: the first whose
+// receiver lies past the first screen.
+constexpr int kFirstBookLevels = 16;
+constexpr int kSecondLevelColumns = 26;
+
+// How hard a level is to a player, in the order the maker checks: the
+// width of the level, then the distance from the source to the receiver's
+// middle (both in squares); the hits the chains must land on the cheapest
+// route and the time are told beside them.
+struct Difficulty {
+    int width = 0;
+    float distance = 0;
+    int hits = 0;
+    int time = 0;
+};
+Difficulty DifficultyOf(const Level& level);
+
 // The largest sample level, the one the field's benchmarks play: number 63,
 // "Сосновый бор 4" of LevelMap.xml (the player's Level 79). Its source lies
 // on an island amid an open lake, which the energy floods on every side at

@@ -102,8 +102,9 @@ bool Texts(const std::string& data)
     text += Lines("CreditsText6", {{"Caption", "Уровни и тестирование"}, {"Interface18", "сотни пройденных полей"}});
     text += Lines("CreditsText7", {{"Caption", "Спасибо, что играли!"}, {"Interface18", "команда Quarvel"}});
 
-    // The final screen's epilogue, rising in its panel.
-    text += Wrapped("Epilogue", 250,
+    // The final screen's epilogue, rising in its panel (centred on x 657,
+    // the panel's inner width 515..781): clear of the frame on both sides.
+    text += Wrapped("Epilogue", 210,
                     {"Последний замок открыт.",
                      "Четыре книги снова стоят на полке, и каждая карточка в них полна красок.",
                      "Земля, огонь, вода и воздух вернулись в свои страницы, а старый город под окнами опять "
@@ -167,10 +168,12 @@ std::string SystemElement(const System& s, const char* indent)
 }
 
 // The credits' and the final screen's flames (a core and its glow, the
-// screens dim each emitter apart), the sun and the chimney's smoke.
+// screens dim each emitter apart), the sun and the chimney's smoke. The
+// flames drift over the final screen's epilogue: small and faint, so that
+// the text reads through them.
 const System kSystems[] = {
-    {"InfoFlameCore", "emitterAngle=\"90\" emitterRange=\"30\"", 0.9f, 45, 22, 6, 40, 255, 140, 50, 220, true},
-    {"InfoFlameGlow", "emitterAngle=\"90\" emitterRange=\"360\"", 1.2f, 8, 60, 40, 12, 255, 210, 90, 110, true},
+    {"InfoFlameCore", "emitterAngle=\"90\" emitterRange=\"30\"", 0.9f, 45, 14, 4, 40, 255, 140, 50, 130, true},
+    {"InfoFlameGlow", "emitterAngle=\"90\" emitterRange=\"360\"", 1.2f, 8, 36, 24, 12, 255, 210, 90, 50, true},
     {"InfoSunRays", "emitterType=\"ellipse\" ellipseRHor=\"24\" ellipseRVert=\"24\" ellipseThickness=\"6\" "
                     "emitterAngle=\"90\" emitterRange=\"360\"",
      2.5f, 10, 70, 90, 24, 255, 240, 190, 90, true},

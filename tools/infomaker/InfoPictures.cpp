@@ -266,11 +266,13 @@ Canvas Cloud(int w, int h)
 }
 
 // The town in front, left of the epilogue's panel: houses with lit windows,
-// a tower and the chimney whose smoke rises at (154, 272).
+// a tower and the chimney whose smoke rises at (154, 272). A carved post
+// along the panel's edge (x 515) closes the picture there, so that the
+// panel reads as a page beside it rather than a cut.
 Canvas Town()
 {
     Canvas c(800, 600);
-    c.Fill(Ellipse(250, -40, 330, 140), Colour(70, 120, 55));
+    c.Fill(Both(Ellipse(250, -40, 330, 140), RoundRect(0, 0, 512, 600, 0)), Colour(70, 120, 55));
     c.Fill(Ellipse(40, 30, 120, 80), Colour(85, 135, 65));
     struct House {
         float x, w, h;
@@ -292,6 +294,10 @@ Canvas Town()
     }
     c.Fill(RoundRect(146, 230, 162, 266, 1), Colour(110, 70, 50));
     c.Fill(Polygon({300, 250, 320, 330, 340, 250}), Colour(70, 70, 90));
+    c.Fill(RoundRect(505, 0, 523, 600, 0), [](float x, float) {
+        return Mix(Colour(120, 80, 40), Colour(200, 160, 80), 1.0f - std::fabs(x - 514) / 9);
+    });
+    c.Fill(RoundRect(511, 0, 517, 600, 0), Colour(60, 40, 20));
     return c;
 }
 

@@ -143,17 +143,24 @@ bool Desk()
 
 bool Hand()
 {
-    // Drawn turned back by the 20 degrees at which the menu shows it, so that
-    // the sleeve hangs from the right edge with the hand holding a crystal.
+    // A crystal lantern hanging on its chain from a hook by the right post,
+    // whole inside the window (the menu sways the picture about the hook).
+    // Drawn turned back by the 20 degrees at which the menu shows it, so
+    // that it hangs straight down.
     const float ox = 723, oy = 172, px = 755, py = 496;
-    const Inside sleeve = Capsule(812, 600, 786, 440, 30, 22);
-    const Inside hand = Either(Ellipse(776, 420, 16, 20), Capsule(768, 410, 760, 388, 5, 4));
-    const Inside crystal = Polygon({758, 380, 770, 396, 758, 412, 746, 396});
+    // Short, so that as it sways it stays clear of the frame's post at x 778.
+    const Inside chain = Capsule(px - 4, py, px - 4, py - 24, 1.5f, 1.5f);
+    const Inside cap = Polygon({px - 13, py - 24, px + 5, py - 24, px + 1, py - 30, px - 9, py - 30});
+    const Inside glass = Polygon({px - 14, py - 30, px + 6, py - 30, px + 3, py - 58, px - 11, py - 58});
+    const Inside crystal = Polygon({px - 4, py - 34, px + 1, py - 44, px - 4, py - 54, px - 9, py - 44});
+    const Inside base = RoundRect(px - 13, py - 63, px + 5, py - 58, 2);
     Canvas c(128, 512);
-    c.Fill(Turned(sleeve, ox, oy, px, py, 20), Colour(70, 40, 110));
-    c.Fill(Turned(Capsule(800, 470, 780, 440, 24, 22), ox, oy, px, py, 20), kGold);
-    c.Fill(Turned(hand, ox, oy, px, py, 20), Colour(236, 196, 160));
+    c.Fill(Turned(Circle(px, py, 4), ox, oy, px, py, 20), kGold);
+    c.Fill(Turned(chain, ox, oy, px, py, 20), kGold);
+    c.Fill(Turned(cap, ox, oy, px, py, 20), kGold);
+    c.Fill(Turned(glass, ox, oy, px, py, 20), Colour(120, 150, 190, 140));
     c.Fill(Turned(crystal, ox, oy, px, py, 20), Colour(150, 230, 255));
+    c.Fill(Turned(base, ox, oy, px, py, 20), kGold);
     return Save(c, "textures/menu/mainmenu/hand.png");
 }
 
@@ -200,7 +207,11 @@ bool Logo(Lettering& serif)
     c.Fill(Circle(cx, cy, 40), Colour(120, 70, 20));
     c.Fill(Circle(cx, cy, 36), Colour(230, 180, 70));
     c.Fill(Star(cx, cy, 30, 12, 8, 0), Colour(255, 244, 200));
-    Letter(c, serif, "Quarvel", 17, cx, cy - 8, Colour(110, 40, 20), Colour(255, 240, 190, 200));
+    // The name as large as fits inside the inner gold ring.
+    int size = 17;
+    while (size > 8 && serif.Width("Quarvel", size) > 58)
+        --size;
+    Letter(c, serif, "Quarvel", size, cx, cy - 5, Colour(110, 40, 20), Colour(255, 240, 190, 200));
     return Save(c, "textures/menu/mainmenu/center_logo.png");
 }
 
@@ -306,8 +317,17 @@ bool Buttons(Lettering& sans)
         ball.Fill(Ellipse(r * 0.75f, r * 1.4f, r * 0.35f, r * 0.2f), Colour(255, 255, 255, 110));
         const bool beside = b.captionSide != 0;
         Canvas caption(beside ? kCaptionWidth : b.ball + 16, beside ? kCaptionHeight : 20);
-        Letter(caption, sans, b.caption, beside ? 20 : 12, float(caption.width) / 2, beside ? 9.0f : 5.0f,
-               Colour(255, 236, 170));
+        // A caption beside its ball stands against the ball's side, small
+        // enough to stay inside its column's rim.
+        int size = beside ? 20 : 12;
+        float cx = float(caption.width) / 2;
+        if (beside) {
+            while (size > 12 && sans.Width(b.caption, size) > kCaptionWidth - 40)
+                --size;
+            const float half = sans.Width(b.caption, size) / 2 + 2;
+            cx = b.captionSide > 0 ? half + 2 : float(caption.width) - half - 2;
+        }
+        Letter(caption, sans, b.caption, size, cx, beside ? 9.0f : 5.0f, Colour(255, 236, 170));
         const std::string base = std::string("textures/menu/mainmenu/") + b.name;
         if (!Save(ball, base + "_ball.png") || !Save(caption, base + "_caption.png"))
             return false;

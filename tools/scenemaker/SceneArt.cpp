@@ -66,6 +66,53 @@ void Paint(painter::Canvas& canvas, const Look& look, float ox, float oy)
     }
 }
 
+Look Turned(const Look& look, float degrees, float zoom, float fromX, float fromY, float toX, float toY)
+{
+    const float a = degrees * 0.017453292f, c = std::cos(a), s = std::sin(a);
+    // Where a point of the turned look comes from in the original.
+    const auto back = [=](float x, float y) {
+        const float u = (x - toX) / zoom, v = (y - toY) / zoom;
+        return std::make_pair(fromX + u * c + v * s, fromY - u * s + v * c);
+    };
+    Look out;
+    for (const Shape& shape : look) {
+        const Inside inside = shape.inside;
+        const auto paint = shape.paint;
+        out.push_back(Shape{[=](float x, float y) {
+                                const auto p = back(x, y);
+                                return inside(p.first, p.second);
+                            },
+                            [=](float x, float y) {
+                                const auto p = back(x, y);
+                                return paint(p.first, p.second);
+                            }});
+    }
+    return out;
+}
+
+Look Tinted(const Look& look, Rgba towards, float t)
+{
+    Look out;
+    for (const Shape& shape : look) {
+        const auto paint = shape.paint;
+        out.push_back(Shape{shape.inside, [=](float x, float y) {
+                                Rgba c = paint(x, y);
+                                const float alpha = c.a;
+                                c = painter::Mix(c, towards, t);
+                                c.a = alpha;
+                                return c;
+                            }});
+    }
+    return out;
+}
+
+void LayOver(painter::Canvas& canvas, const painter::Canvas& picture, int x, int y)
+{
+    for (int py = 0; py < picture.height; ++py)
+        for (int px = 0; px < picture.width; ++px)
+            canvas.Cover(x + px, y + py, picture.At(px, py), 1.0f);
+}
+
 Box Bounds(const Inside& inside, int range)
 {
     Box b{range, range, -range, -range};

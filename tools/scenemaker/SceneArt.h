@@ -32,6 +32,13 @@ Inside Grow(Inside inside, float r);
 Look Rimmed(const Look& look, Rgba rim, float r = 1.5f);
 // Draws the look into a canvas whose pixel (0, 0) is the look's point (ox, oy).
 void Paint(painter::Canvas& canvas, const Look& look, float ox, float oy);
+// The look turned by `degrees` and scaled by `zoom`, its point (fromX, fromY)
+// moved to (toX, toY).
+Look Turned(const Look& look, float degrees, float zoom, float fromX, float fromY, float toX, float toY);
+// The look with every colour mixed towards `towards` by t.
+Look Tinted(const Look& look, Rgba towards, float t);
+// Lays `picture` over the canvas (alpha blended), its pixel (0, 0) at (x, y).
+void LayOver(painter::Canvas& canvas, const painter::Canvas& picture, int x, int y);
 
 struct Box {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -108,6 +115,10 @@ struct Scene {
     Rgba tint;                       // panels and key
     std::string keyHint;
     std::string track;               // the level's looping sound
+    // What grows or lies over an edge of a piece in this scene (a tuft of
+    // leaves, a stone, a puff of cloud, weed): a look round (x, y) of
+    // radius about r, the k-th of the scene.
+    std::function<Look(float x, float y, float r, int k)> cover;
 };
 
 std::vector<Scene> MakeScenes();

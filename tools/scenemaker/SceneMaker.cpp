@@ -12,11 +12,13 @@
 // others, so that a player (or a test clicking the places in the level
 // file) finds it. Coordinates are pixels from the bottom-left corner, y up.
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tools/common/DataFile.h"
 #include "tools/common/Synth.h"
@@ -225,6 +227,154 @@ std::string FormattedText(const std::string& id, const std::vector<std::string>&
     return out + "</text>\n";
 }
 
+// ---- hiding the pieces ---------------------------------------------------------------
+
+// The game's own kind of generator, so that the scenes come out the same on
+// every machine.
+class Random {
+public:
+    explicit Random(uint32_t seed) : seed_(seed) {}
+    float Unit()
+    {
+        seed_ = seed_ * 214013u + 2531011u;
+        return float((seed_ >> 16) & 0x7FFF) / 32767.0f;
+    }
+    float Range(float lo, float hi) { return lo + (hi - lo) * Unit(); }
+
+private:
+    uint32_t seed_;
+};
+
+// A visible piece where the scene places it: the look's centre, the circle
+// its picture covers.
+struct Placed {
+    const Piece* piece;
+    const Item* item;
+    float x, y, r, angle, zoom;
+};
+
+std::vector<Placed> VisiblePieces(const Scene& s)
+{
+    std::vector<Placed> out;
+    for (const Placement& p : s.placements) {
+        const Item* item = nullptr;
+        const Piece* piece = FindPiece(s, p.piece, &item);
+        if (!piece || !p.visible)
+            continue;
+        const float r = 0.5f * std::hypot(float(piece->box.Width()), float(piece->box.Height())) * p.zoom;
+        out.push_back(Placed{piece, item, float(p.x), float(p.y), r, p.angle, p.zoom});
+    }
+    return out;
+}
+
+// The piece's look turned and scaled as given, centred in a picture of its own.
+Canvas Stamp(const Piece& piece, float degrees, float zoom, float& radius)
+{
+    radius = 0.5f * std::hypot(float(piece.box.Width()), float(piece.box.Height())) * zoom;
+    const int size = int(std::ceil(2 * radius)) + 4;
+    Canvas c(size, size);
+    const float cx = float(piece.box.x0) + float(piece.box.Width()) / 2;
+    const float cy = float(piece.box.y0) + float(piece.box.Height()) / 2;
+    Paint(c, Turned(piece.look, degrees, zoom, cx, cy, float(size) / 2, float(size) / 2), 0, 0);
+    return c;
+}
+
+// Whether a thing of radius r at (x, y) leaves every piece's middle clear
+// (the player sees a piece go when it is found) and stays inside the frame.
+bool LeavesPiecesClear(const std::vector<Placed>& pieces, float x, float y, float r)
+{
+    if (x - r < 14 || x + r > 786 || y - r < 130 || y + r > 586)
+        return false;
+    for (const Placed& p : pieces)
+        if (std::hypot(p.x - x, p.y - y) < r + 8)
+            return false;
+    return true;
+}
+
+// Things of the pieces' own colours and shapes painted into the background:
+// beside every piece, its item's other pieces and a duller copy of itself,
+// turned; and all over the scene, pieces of every item. None lies on a
+// piece's middle.
+void Clutter(const Scene& s, Canvas& back, uint32_t seed)
+{
+    const std::vector<Placed> pieces = VisiblePieces(s);
+    Random random(seed);
+    auto lay = [&](const Piece& piece, float x, float y, float degrees, float zoom, float dull) {
+        float radius = 0;
+        Canvas c = Stamp(piece, degrees, zoom, radius);
+        if (!LeavesPiecesClear(pieces, x, y, radius))
+            return false;
+        if (dull > 0) {
+            const Rgba ground = back.At(int(x), int(y));
+            Canvas dulled(c.width, c.height);
+            for (int py = 0; py < c.height; ++py)
+                for (int px = 0; px < c.width; ++px) {
+                    Rgba v = c.At(px, py);
+                    const float alpha = v.a;
+                    v = painter::Mix(v, ground, dull);
+                    v.a = alpha;
+                    dulled.Cover(px, py, v, 1.0f);
+                }
+            c = dulled;
+        }
+        LayOver(back, c, int(std::lround(x - float(c.width) / 2)), int(std::lround(y - float(c.height) / 2)));
+        return true;
+    };
+    for (const Placed& p : pieces) {
+        const std::vector<Piece>& kin = p.item->pieces;
+        const float start = random.Range(0, 6.2832f);
+        int laid = 0;
+        for (int k = 0; k < 12 && laid < 3; ++k) {
+            const Piece& piece = laid == 2 ? *p.piece : kin[size_t(k + laid + 1) % kin.size()];
+            const float zoom = p.zoom * random.Range(0.8f, 1.1f);
+            const float a = start + 2.0944f * float(laid) + 0.5f * float(k);
+            const float d = p.r + 0.6f * zoom * 0.5f * std::hypot(float(piece.box.Width()), float(piece.box.Height()));
+            if (lay(piece, p.x + d * std::cos(a), p.y + d * std::sin(a), p.angle + random.Range(60, 300), zoom,
+                    laid == 2 ? 0.3f : 0.1f))
+                ++laid;
+        }
+    }
+    for (int k = 0, laid = 0; k < 400 && laid < 45; ++k) {
+        const Item& item = s.items[size_t(random.Range(0, float(s.items.size()) - 0.01f))];
+        const Piece& piece = item.pieces[size_t(random.Range(0, float(item.pieces.size()) - 0.01f))];
+        laid += lay(piece, random.Range(20, 780), random.Range(140, 580), random.Range(0, 360), random.Range(0.9f, 1.5f),
+                    random.Range(0.1f, 0.35f));
+    }
+}
+
+// Over the pieces: the scene's covers, each over one edge of a piece, its
+// middle left clear so that it is still seen and clicked there.
+Decor Covers(const Scene& s, uint32_t seed)
+{
+    const std::vector<Placed> pieces = VisiblePieces(s);
+    Random random(seed);
+    Look look;
+    int k = 0;
+    for (const Placed& p : pieces) {
+        const float r = std::max(6.0f, std::min(0.55f * p.r, 0.85f * p.r - 6));
+        for (int tries = 0; tries < 8; ++tries) {
+            const float a = random.Range(0, 6.2832f), d = 0.85f * p.r;
+            const float x = p.x + d * std::cos(a), y = p.y + d * std::sin(a);
+            bool clear = x - r > 14 && x + r < 786 && y - r > 130 && y + r < 586;
+            for (const Placed& other : pieces)
+                clear = clear && std::hypot(other.x - x, other.y - y) >= r + 6;
+            if (!clear)
+                continue;
+            for (const Shape& shape : s.cover(x, y, r, k++)) {
+                // A quick bound, so that the full-screen picture is filled fast.
+                const Inside inside = shape.inside;
+                const float reach = 2 * r + 4;
+                look.push_back(Shape{[=](float px, float py) {
+                                         return std::fabs(px - x) < reach && std::fabs(py - y) < reach && inside(px, py);
+                                     },
+                                     shape.paint});
+            }
+            break;
+        }
+    }
+    return Decor{"covers", look, 800, 600, 400, 300};
+}
+
 void MakeLevel(const Scene& s, int index, LevelTexts& texts)
 {
     const std::string folder = "ISpyLevels\\" + s.folder;
@@ -240,6 +390,7 @@ void MakeLevel(const Scene& s, int index, LevelTexts& texts)
 
     Canvas back(800, 600);
     s.background(back);
+    Clutter(s, back, uint32_t(7 + 31 * index));
     Save(back, folder, "background.png");
     texture("background", "background.png");
     objects << Picture("background", "background", 400, 300, 0, 1, 255, false, true, false, "");
@@ -313,6 +464,7 @@ void MakeLevel(const Scene& s, int index, LevelTexts& texts)
                 Fail(s.element + ": " + piece.name + " placed " + std::to_string(placed[piece.name]) + " times");
 
     std::ostringstream overlay;
+    decor(Covers(s, uint32_t(11 + 37 * index)), overlay);
     for (const Decor& d : s.overlay)
         decor(d, overlay);
 

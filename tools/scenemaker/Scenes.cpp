@@ -2,7 +2,9 @@
 // earth level holds what its tutorial names (the lamp's two pieces where
 // the fairy points, the dragon where she flies to), the water level the
 // pearl and trident that the presentation clicks, the air level the eagles'
-// region. Every piece stands clear of the others so that it is found by eye.
+// region. Every piece stands clear of the others; the maker hides it among
+// things of its own colours and shapes, and each scene's covers lie over
+// one of its edges.
 #include <cmath>
 
 #include "tools/scenemaker/SceneArt.h"
@@ -61,6 +63,52 @@ Look Tree(float x, float y, float h, Rgba leaves)
 {
     return {Solid(Capsule(x, y, x, y + h * 0.6f, 7, 5), Rgb(90, 60, 35)),
             Shaded(Ellipse(x, y + h * 0.7f, h * 0.35f, h * 0.32f), leaves, y + h * 0.4f, y + h)};
+}
+
+// ---- what covers the pieces' edges ----------------------------------------------------
+
+// Three pointed leaves from (x, y), turned by the cover's number.
+Look Leaves(float x, float y, float r, int k, Rgba colour)
+{
+    Look look;
+    for (int i = 0; i < 3; ++i) {
+        const float a = 0.9f * float(k) + 2.1f * float(i), c = std::cos(a), s = std::sin(a);
+        const float mx = x + 0.5f * r * c, my = y + 0.5f * r * s;
+        look.push_back(Shaded(Polygon({x, y, mx - 0.3f * r * s, my + 0.3f * r * c, x + r * c, y + r * s, mx + 0.3f * r * s,
+                                       my - 0.3f * r * c}),
+                              i == 1 ? painter::Mix(colour, Rgb(255, 255, 200), 0.2f) : colour, y - r, y + r));
+    }
+    return Rimmed(look, kRim, 1.0f);
+}
+
+// A round stone, lit from above.
+Look Stone(float x, float y, float r, Rgba colour)
+{
+    return Rimmed({Shaded(Ellipse(x, y, r, 0.75f * r), colour, y - 0.75f * r, y + 0.75f * r),
+                   Solid(Ellipse(x - 0.3f * r, y + 0.3f * r, 0.3f * r, 0.15f * r), painter::Mix(colour, Rgb(255, 255, 255), 0.3f))},
+                  kRim, 1.0f);
+}
+
+// A puff of cloud or snow.
+Look Puff(float x, float y, float r)
+{
+    const Rgba white = Rgb(245, 247, 255);
+    return {Shaded(Circle(x - 0.45f * r, y - 0.1f * r, 0.55f * r), white, y - r, y + r),
+            Shaded(Circle(x + 0.1f * r, y + 0.2f * r, 0.65f * r), white, y - r, y + r),
+            Shaded(Circle(x + 0.55f * r, y - 0.15f * r, 0.5f * r), white, y - r, y + r)};
+}
+
+// Blades of weed rising from (x, y).
+Look Weed(float x, float y, float r, int k)
+{
+    Look look;
+    for (int i = 0; i < 3; ++i) {
+        const float lean = 0.5f * std::sin(float(k) + 1.7f * float(i));
+        const float bx = x + (float(i) - 1) * 0.4f * r;
+        look.push_back(Solid(Capsule(bx, y - 0.6f * r, bx + lean * r, y + r, 0.22f * r, 0.1f * r),
+                             i == 1 ? Rgb(60, 160, 90) : Rgb(40, 130, 70)));
+    }
+    return Rimmed(look, kRim, 1.0f);
 }
 
 // ---- earth -------------------------------------------------------------------
@@ -128,6 +176,9 @@ Scene Earth()
             Draw(c, Tree(t.first, t.second, 140, Rgb(60, 110, 50)));
     };
     s.items = {Lamp(), Key(), Axe(), WateringCan()};
+    s.cover = [](float x, float y, float r, int k) {
+        return k % 3 == 2 ? Stone(x, y, r, Rgb(140, 135, 120)) : Leaves(x, y, r * 1.2f, k, Rgb(70, 125, 50));
+    };
 
     auto dragon = [](float g) {
         const Rgba body = Rgb(int(70 * g), int(140 * g), int(70 * g));
@@ -164,7 +215,7 @@ Scene Earth()
 
     s.regions = {
         {"earth_dragon", Any(dragon(1.0f)), 170, 130, 680, 395, "lamp", 679, 366, "ISpyEarthDragonHint",
-         "Дракону темно. Отнесите ему лампу.", "Дракон боится темноты: посвети ему лампой!",
+         "Дракону темно. Отнеси ему лампу.", "Дракон боится темноты: посвети ему лампой!",
          {R"(<action type="show" objectId="dragon_light" start="0" duration="1"/>)",
           R"(<action type="effect" effectId="ISpySparkles" x="680" y="410" insertBefore="dragon_light"/>)",
           R"(<action type="sound" soundId="ISpyRegionDone"/>)"}},
@@ -278,6 +329,9 @@ Scene Fire()
                  Solid(Capsule(140, 152, 670, 168, 6, 8), Rgb(255, 210, 80))});
     };
     s.items = {SteelAndFlint(), Yataghan(), Egg(), Crystal()};
+    s.cover = [](float x, float y, float r, int k) {
+        return Stone(x, y, r, k % 2 ? Rgb(95, 55, 45) : Rgb(120, 80, 60));
+    };
     s.decor = {
         {"hearth", {Shaded(RoundRect(5, 5, 125, 30, 6), Rgb(120, 110, 110), 5, 30), Solid(Polygon({25, 30, 65, 55, 105, 30}), Rgb(90, 60, 40))},
          130, 60, 140, 230},
@@ -404,6 +458,9 @@ Scene Air()
                  Solid(Ellipse(480, 580, 90, 16), Rgb(255, 255, 255, 200))});
     };
     s.items = {Nest(), Pinion(), Spade(), GlassStar()};
+    s.cover = [](float x, float y, float r, int k) {
+        return k % 3 == 2 ? Stone(x, y, r, Rgb(150, 150, 160)) : Puff(x, y, r);
+    };
     s.decor = {
         {"eagles_rock", {Shaded(Polygon({0, 0, 150, 0, 130, 50, 20, 60}), Rgb(130, 120, 110), 0, 60),
                          Solid(Ellipse(50, 70, 14, 18), Rgb(110, 80, 50)), Solid(Ellipse(95, 72, 14, 18), Rgb(110, 80, 50)),
@@ -536,6 +593,9 @@ Scene Water()
                  Solid(Ellipse(560, 175, 70, 25), Rgb(110, 100, 90))});
     };
     s.items = {Pearl(), Trident(), Rosette(), Shears()};
+    s.cover = [](float x, float y, float r, int k) {
+        return k % 2 ? Weed(x, y, r, k) : Stone(x, y, r, Rgb(150, 130, 100));
+    };
     s.decor = {
         {"clam", {Shaded(Ellipse(75, 30, 72, 28), Rgb(200, 150, 170), 2, 58)}, 150, 60, 655, 240},
         {"clam_open", {Shaded(Ellipse(75, 75, 72, 30), Rgb(220, 170, 190), 45, 105), Solid(Circle(75, 40, 12), Rgb(255, 250, 255))},

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "tools/common/Canvas.h"
+#include "tools/common/Lettering.h"
 
 namespace {
 
@@ -170,8 +171,8 @@ bool Picture::WriteJpeg(const std::string& path) const
     });
 }
 
-// Lettering: a line of text centred on (cx, baseline), with an optional
-// dark outline drawn first.
+// Lettering: a line of UTF-8 text centred on (cx, baseline), with an
+// optional dark outline drawn first.
 class Lettering {
 public:
     explicit Lettering(const std::string& facePath)
@@ -191,7 +192,7 @@ public:
     {
         FT_Set_Pixel_Sizes(face_, 0, FT_UInt(size));
         int w = 0;
-        for (unsigned char ch : text)
+        for (uint32_t ch : painter::DecodeUtf8(text))
             if (FT_Load_Char(face_, ch, FT_LOAD_DEFAULT) == 0)
                 w += int(face_->glyph->advance.x >> 6);
         return w;
@@ -214,7 +215,7 @@ private:
     {
         FT_Set_Pixel_Sizes(face_, 0, FT_UInt(size));
         float pen = x;
-        for (unsigned char ch : text) {
+        for (uint32_t ch : painter::DecodeUtf8(text)) {
             if (FT_Load_Char(face_, ch, FT_LOAD_RENDER) != 0)
                 continue;
             const FT_GlyphSlot g = face_->glyph;
@@ -290,7 +291,7 @@ Picture StudioSplash(Lettering& font)
     p.Fill(Triangle(330, 300, 380, 220, 430, 300), C(50, 80, 50));
     font.Draw(p, "OSTRANE", 72, 400, 440, C(255, 250, 235), 3, C(20, 20, 50, 220));
     font.Draw(p, "ENTERTAINMENT", 36, 400, 490, C(255, 230, 180), 2, C(20, 20, 50, 220));
-    font.Draw(p, "presents", 22, 400, 560, C(220, 220, 240));
+    font.Draw(p, "представляет", 22, 400, 560, C(220, 220, 240));
     return p;
 }
 
@@ -307,8 +308,8 @@ Picture EngineSplash(Lettering& font)
         p.Fill(RoundBox(x - 30, 220, x + 30, 280, 12), chips[i]);
         p.Fill(Ellipse(x - 8, 236, 12, 7), C(255, 255, 255, 140));
     }
-    font.Draw(p, "A match-three puzzle game", 36, 400, 390, C(240, 240, 255), 2);
-    font.Draw(p, "made with its own engine", 24, 400, 440, C(200, 200, 230));
+    font.Draw(p, "Головоломка «три в ряд»", 36, 400, 390, C(240, 240, 255), 2);
+    font.Draw(p, "на собственном движке", 24, 400, 440, C(200, 200, 230));
     return p;
 }
 
@@ -335,7 +336,7 @@ Picture LoadPicture(Lettering& font)
     Picture p(800, 600);
     NightScene(p, false);
     font.Draw(p, "QUARVEL", 64, 400, 250, C(210, 210, 240, 200), 3, C(10, 10, 40, 200));
-    font.Draw(p, "Loading...", 30, 400, 420, C(255, 255, 255), 2);
+    font.Draw(p, "Загрузка...", 30, 400, 420, C(255, 255, 255), 2);
     return p;
 }
 
@@ -357,7 +358,7 @@ Picture Label(Lettering& font)
     Picture p(364, 60);
     p.Fill(RoundBox(2, 8, 362, 52, 20), C(120, 30, 40, 230));
     p.Fill(RoundBox(8, 13, 356, 47, 16), C(170, 50, 60, 230));
-    font.Draw(p, "The fairy's puzzle book", 22, 182, 38, C(255, 235, 200), 1, C(60, 10, 10, 220));
+    font.Draw(p, "Волшебная книга феи", 22, 182, 38, C(255, 235, 200), 1, C(60, 10, 10, 220));
     return p;
 }
 
@@ -410,7 +411,8 @@ Picture MultFrame(Lettering& font)
     });
     const Inside rim = Box(140, 18, 660, 378);
     p.Fill([&](float x, float y) { return rim(x, y) && !window(x, y); }, C(230, 190, 90));
-    font.Draw(p, "~ a tale of the fairy ~", 20, 400, 590, C(230, 200, 150));
+    // Under the window, clear of the next button along the bottom edge.
+    font.Draw(p, "~ сказка о фее ~", 22, 400, 420, C(230, 200, 150));
     return p;
 }
 
