@@ -113,6 +113,13 @@ void Books::SpawnLockPiece(int cell, float x, float y, float ax, float ay, Effec
     lockPieces.push_back(piece);
 }
 
+void Books::BreakLock(int k)
+{
+    if (k < 0 || k >= int(books.size()) || books[size_t(k)]->unlocked)
+        return;
+    DestroyLock(k, false);
+}
+
 void Books::DestroyLock(int k, bool withGlow)
 {
     if (k < 0 || k >= int(books.size()))

@@ -204,6 +204,8 @@ void Books::Update(float dt)
     UpdateLights(dt);
     UpdateTips(dt);
     screenTime += dt;
+    if (keyFlightPending && screen.getMainLayerName() == "BooksLayer")
+        StartKeyFlight();
     if (keyFlightActive)
         UpdateKeyFlight();
 
@@ -223,6 +225,11 @@ void Books::Update(float dt)
     UpdateOpenBook(dt);
     for (BookIconButton& button : iconButtons)
         button.Update(dt);
+    if (pendingIconCard >= 0 && !bookControllerAlive) {
+        if (viewState == kShelf)
+            OpenCard(pendingIconCard);
+        pendingIconCard = -1;
+    }
 
     whiteScreenTime -= dt;
     if (whiteScreenTime < 0) {

@@ -25,6 +25,7 @@
 #include "books/PageLetter.h"
 #include "engine/EffectList.h"
 #include "engine/Widget.h"
+#include "fairy/FaerieSkeleton.h"
 #include "foundation/AseMesh.h"
 #include "foundation/Mesh.h"
 #include "foundation/SplinePath.h"
@@ -70,7 +71,16 @@ public:
     void InitViewFromMainMenu();
     void UpdateView();
     void OpenCard(int card);
+    // The presentation borrows the shelf: bursts its locks, glows and holds
+    // a book hovered, opens the air book, scales the 3D book. The player's
+    // shelf comes back as it was before the presentation on its next entry.
+    void EndPresentation();
+    // "DestroyLockAfterISpy": the lock stays on while the key is on its way;
+    // the flight itself waits for the shelf to be the top layer (the
+    // message comes while the hidden-object level's layers still are).
+    void KeyToTheLock();
     void StartKeyFlight();
+    bool KeyOnItsWay(int book) const;
     void UpdateKeyFlight();
     void DestroyLockAfterFaerie();
 
@@ -112,6 +122,8 @@ public:
     void SpawnLockPiece(int cell, float x, float y, float ax, float ay, EffectRecord* effect);
     // withGlow: the book glows and becomes the hovered one (the presentation).
     void DestroyLock(int k, bool withGlow);
+    // The lock of a locked book bursts: no glow, the hover left alone.
+    void BreakLock(int k);
     void UpdateLockPieces(float dt);
     void UpdateLights(float dt);
     void FinishGlowEffects();
@@ -224,13 +236,16 @@ public:
     float layerAppearSpeed = 0;
     float screenTime = 0;
     bool keyFlightActive = false;
-    // The fairy's wand as it was before she took the key.
-    static constexpr int kWandSlots = 3;
+    // The fairy's wand as it was before she took the key: every texture
+    // variant of its bone.
+    static constexpr int kWandSlots = FaerieBone::kVariants;
     Texture* savedWandTextures[kWandSlots] = {};
     bool savedWandFlags[kWandSlots] = {};
     bool wandSaved = false;
     // The book the key flies to.
     int keyFlightBook = 0;
+    // The key is due: the flight starts once the shelf is on top.
+    bool keyFlightPending = false;
     SplinePath<float> keyPathX, keyPathY;
     Texture* lightTexture = nullptr;  // owned
     std::vector<ShelfLight> lights;
@@ -247,6 +262,11 @@ public:
     bool continueAfterReveal = true;
     bool messageAfterReveal = true;
     bool bookControllerAlive = false;
+    // An icon pressed while a book was still taken off or put on the shelf:
+    // its card opens once that is done, when the view is still the shelf.
+    int pendingIconCard = -1;
+    // The presentation has used the shelf since the player's last entry.
+    bool presentationShown = false;
     float idleTime = 0;
     bool idleTimerOn = false;
     // Hover tracking; a bursting lock switches it off.

@@ -11,6 +11,7 @@
 #include "engine/Layer.h"
 #include "engine/MessageManager.h"
 #include "engine/ParticleEffect.h"
+#include "engine/Screen.h"
 #include "fairy/Faerie.h"
 #include "foundation/Log.h"
 #include "foundation/ResourceManager.h"
@@ -81,9 +82,11 @@ void Books::AcceptMessage(const Message& m)
     } else if (m.is("ShowWand")) {
         faerie.drawWand = true;
     } else if (m.is("DrawPresentation")) {
+        presentationShown = true;
         DrawPresentation();
     } else if (m.is("PresentationUpdate")) {
         const int n = std::min(m.intParam, 3);
+        presentationShown = true;
         if (n >= 0 && n != lastPresentationLock && n < int(books.size())) {
             DestroyLock(n, true);
             lastPresentationLock = n;
@@ -91,6 +94,7 @@ void Books::AcceptMessage(const Message& m)
     } else if (m.is("DrawCardsPresentation")) {
         DrawCardsPresentation();
     } else if (m.is("StartCardsPresentation")) {
+        presentationShown = true;
         if (books.size() > 2) {
             openBook = 2;
             books[2]->visibility = 0;
@@ -106,6 +110,7 @@ void Books::AcceptMessage(const Message& m)
         }
     } else if (m.is("CardsPresentationUpdate")) {
         const int n = std::min(m.intParam, 3);
+        presentationShown = true;
         if (n >= 0 && n != lastPresentationLayer) {
             Message effect("RunLayerAppearEffect");
             effect.getVariables().setInt("card", 8);
@@ -119,6 +124,7 @@ void Books::AcceptMessage(const Message& m)
             shownLayers = n + 1;
         }
     } else if (m.is("Book3DScale")) {
+        presentationShown = true;
         book3DScale = float(m.intParam) / 256.0f;
     } else if (m.is("BonusLevelCompleted")) {
         ReplaceRightPage(targetCard, 0, false, false);
@@ -182,7 +188,7 @@ void Books::AcceptMessage(const Message& m)
             AcceptMessage(Message("InitViewFromMainMenu"));
         }
     } else if (m.is("DestroyLockAfterISpy")) {
-        StartKeyFlight();
+        KeyToTheLock();
     } else if (m.is("PlayKeyApplySound")) {
         soundSystem.PlaySample("KeyApply");
     } else if (m.is("DestroyLockAfterFaerie")) {
@@ -237,6 +243,7 @@ void Books::AcceptMessage(const Message& m)
 
 void Books::InitViewFromMainMenu()
 {
+    EndPresentation();
     textRevealArmed = false;
     textRevealRunning = false;
     SetStatic("1_LevelStart", false);
@@ -252,7 +259,7 @@ void Books::InitViewFromMainMenu()
         const int completed = gameInfo.getCompletedISpyLevels();
         for (size_t i = 0; i < books.size(); ++i) {
             BookRecord& book = *books[i];
-            book.unlocked = int(i) < completed;
+            book.unlocked = int(i) < completed && !KeyOnItsWay(int(i));
             book.coverOpen = 0;
             book.lockBreaking = false;
             book.hoverLift = 0;
@@ -268,9 +275,16 @@ void Books::InitViewFromMainMenu()
 
 void Books::OpenCard(int card)
 {
-    // Only the sixteen cards; never a second flight while one starts.
-    if (card < 0 || card >= kCardCount || card / 4 >= int(books.size()) || bookControllerAlive)
+    // Only the sixteen cards.
+    if (card < 0 || card >= kCardCount || card / 4 >= int(books.size()))
         return;
+    // Never two fades of the shelf at once: a press while a book is still
+    // taken off or put back opens its card once that is done.
+    if (bookControllerAlive) {
+        pendingIconCard = card;
+        return;
+    }
+    pendingIconCard = -1;
     targetCard = card;
     targetLayers = 4;
     targetPage = card % 4;
@@ -293,7 +307,7 @@ void Books::UpdateView()
     if (!stepsRunning) {
         const int completed = gameInfo.getCompletedISpyLevels();
         for (size_t i = 0; i < books.size(); ++i) {
-            books[i]->unlocked = int(i) < completed;
+            books[i]->unlocked = int(i) < completed && !KeyOnItsWay(int(i));
             if (books[i]->unlocked)
                 books[i]->lockBreaking = false;
         }
@@ -304,11 +318,54 @@ void Books::UpdateView()
         button.enabled = button.buttonId < reached;
 }
 
-void Books::StartKeyFlight()
+void Books::EndPresentation()
+{
+    if (!presentationShown)
+        return;
+    presentationShown = false;
+    hoverTracking = true;
+    hoveredBook = -1;
+    FinishGlowEffects();
+    for (std::unique_ptr<BookRecord>& book : books) {
+        book->visibility = 1;
+        book->coverOpen = 0;
+        book->lockBreaking = false;
+        book->lockBreakTime = 0;
+    }
+    for (LockPiece& piece : lockPieces)
+        if (EffectRecord* effect = piece.effect.Pointer())
+            effect->effect->Finish();
+    lockPieces.clear();
+    book3DScale = 1.0f;
+    layerAppearActive = false;
+    openBook = -1;
+    viewState = kShelf;
+    openPhase = kInitial;
+    ContinueActive(false);
+}
+
+bool Books::KeyOnItsWay(int book) const
+{
+    return (keyFlightPending || keyFlightActive) && book == keyFlightBook;
+}
+
+void Books::KeyToTheLock()
 {
     // The book whose hidden-object level was just done; never outside the shelf.
-    const int k = std::clamp(gameInfo.getCompletedISpyLevels() - 1, 0, kBookCount - 1);
-    keyFlightBook = k;
+    keyFlightBook = std::clamp(gameInfo.getCompletedISpyLevels() - 1, 0, kBookCount - 1);
+    if (keyFlightBook < int(books.size())) {
+        books[size_t(keyFlightBook)]->unlocked = false;
+        books[size_t(keyFlightBook)]->lockBreaking = false;
+    }
+    keyFlightPending = true;
+    if (screen.getMainLayerName() == "BooksLayer")
+        StartKeyFlight();
+}
+
+void Books::StartKeyFlight()
+{
+    keyFlightPending = false;
+    const int k = keyFlightBook;
     const float s = k < int(books.size()) ? float(books[size_t(k)]->lockShift) : 0.0f;
 
     keyFlightActive = true;

@@ -90,6 +90,7 @@ void Books::RunCompleteLevelProcess(bool resume, bool bonusUnderWay)
         LogError("Книги: нет карточки для уровня " + IntToString(level));
         return;
     }
+    EndPresentation();
     if (!resume)
         StartBookIntro();
     SetStatic("1_LevelStart", true);

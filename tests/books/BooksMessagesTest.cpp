@@ -1,6 +1,7 @@
 // The books screen's messages: the order in which the handler tests them
 // (what stops, what reaches a waiting step), the cheat keys, the card
 // icons, the presentation's steps and the fairy's key flight to a lock.
+#include "books/BookOpenController.h"
 #include "engine/Controller.h"
 #include "engine/GUIManager.h"
 #include "engine/Screen.h"
@@ -241,6 +242,107 @@ TEST_F(BooksMessages, BackAtABonusLevelFromTheMenuTheBookOpensOnItsCard)
     EXPECT_FALSE(b.books[2]->unlocked);
 }
 
+// The presentation borrows the real shelf. Once the player enters it again
+// it is the shelf it was: the pointer hovers what it is over, a press off
+// the books opens and shakes nothing, the air book stands on the shelf.
+TEST_F(BooksMessages, AfterThePresentationTheShelfIsThePlayersAgain)
+{
+    Books& b = MakeBooks();
+    SetLevel(5, 1);
+    b.AcceptMessage(Message("InitViewFromMainMenu"));
+    for (int n = 0; n <= 4; ++n) {
+        b.AcceptMessage(Message("PresentationUpdate", n));
+        b.AcceptMessage(Message("DrawPresentation"));
+        Frame(0.1f);
+    }
+    b.AcceptMessage(Message("StartCardsPresentation"));
+    b.AcceptMessage(Message("Book3DScale", 384));
+    b.AcceptMessage(Message("CardsPresentationUpdate", 2));
+    Frame(0.1f);
+
+    // The main menu's start.
+    b.AcceptMessage(Message("InitViewFromMainMenu"));
+    EXPECT_EQ(b.viewState, Books::kShelf);
+    EXPECT_FLOAT_EQ(b.book3DScale, 1.0f);
+    for (int i = 0; i < Books::kBookCount; ++i) {
+        EXPECT_FLOAT_EQ(b.books[size_t(i)]->visibility, 1.0f) << i;
+        EXPECT_EQ(b.books[size_t(i)]->unlocked, i == 0) << i;
+        EXPECT_FALSE(b.bookGlowEffects[i].IsAlive()) << i;
+    }
+    // The start button, off every book.
+    const Point start(400, 300);
+    b.UpdateHover(start);
+    EXPECT_EQ(b.hoveredBook, -1);
+    EXPECT_TRUE(b.MouseDown(start));
+    Run(0.1f);
+    EXPECT_EQ(b.openBook, -1);
+    EXPECT_FLOAT_EQ(b.books[3]->shake, 0.0f) << "the water book answers a press off it";
+    // The pointer on the earth book hovers it.
+    const BookRecord& earth = *b.books[0];
+    ASSERT_NE(earth.texture, nullptr);
+    b.UpdateHover(Point(int(earth.x) + earth.texture->pictureWidth / 2, int(earth.y) + earth.texture->pictureHeight / 2));
+    EXPECT_EQ(b.hoveredBook, 0);
+}
+
+// An icon pressed just as a book lands back on the shelf opens its card
+// once the book has landed.
+TEST_F(BooksMessages, AnIconPressedAsABookLandsOpensItsCard)
+{
+    Books& b = MakeBooks();
+    SetLevel(30, 2);
+    b.AcceptMessage(Message("InitViewFromMainMenu"));
+    AddController(new BookOpenController(&b, false, 0));
+    Frame(0.1f);
+    ASSERT_TRUE(b.bookControllerAlive);
+    b.AcceptMessage(Message("IconPress", 5));
+    Run(0.5f);
+    EXPECT_EQ(b.openBook, 1);
+    EXPECT_NE(b.viewState, Books::kShelf);
+    EXPECT_EQ(b.targetCard, 5);
+    EXPECT_EQ(b.targetPage, 1);
+}
+
+// A press that comes while a book is taken off the shelf opens nothing more.
+TEST_F(BooksMessages, AnIconPressedAsABookLeavesTheShelfOpensNothingMore)
+{
+    Books& b = MakeBooks();
+    SetLevel(30, 2);
+    b.AcceptMessage(Message("InitViewFromMainMenu"));
+    b.AcceptMessage(Message("IconPress", 1));
+    Frame(0.05f);
+    b.AcceptMessage(Message("IconPress", 5));
+    Run(0.5f);
+    EXPECT_EQ(b.openBook, 0);
+    EXPECT_EQ(b.targetCard, 1);
+}
+
+// A lock that bursts by BreakLock: pieces but no glow, the hover left
+// alone; an open book's lock does not burst again.
+TEST_F(BooksMessages, BreakLockBurstsOnlyALockedBooksLockWithoutGlow)
+{
+    Books& b = MakeBooks();
+    SetLevel(45, 2);
+    b.AcceptMessage(Message("InitViewFromMainMenu"));
+    b.lockPieces.clear();
+    b.BreakLock(0);
+    EXPECT_TRUE(b.lockPieces.empty());
+    EXPECT_FALSE(b.books[0]->lockBreaking);
+    b.BreakLock(2);
+    EXPECT_TRUE(b.books[2]->unlocked);
+    EXPECT_TRUE(b.books[2]->lockBreaking);
+    EXPECT_FLOAT_EQ(b.books[2]->lockBreakTime, 0.0f);
+    // Four flaming pieces, four loose ones and the clasp's two halves.
+    EXPECT_EQ(b.lockPieces.size(), 10u);
+    EXPECT_FALSE(b.bookGlowEffects[2].IsAlive());
+    EXPECT_EQ(b.hoveredBook, -1);
+    EXPECT_TRUE(b.hoverTracking);
+    b.BreakLock(2);
+    EXPECT_EQ(b.lockPieces.size(), 10u);
+    b.BreakLock(-1);
+    b.BreakLock(4);
+    EXPECT_EQ(b.lockPieces.size(), 10u);
+}
+
 // The fairy carries the key of the hidden-object level just done to its
 // book: it flies along the key path, the key turns and the lock bursts;
 // her wand is hers again afterwards.
@@ -366,6 +468,50 @@ TEST_F(KeyFlight, ACountOutsideTheShelfFliesToABookOnIt)
         EXPECT_FALSE(b.keyFlightActive);
         EXPECT_TRUE(b.books[size_t(c.book)]->unlocked) << c.completed;
     }
+}
+
+// Back from a hidden-object level the shelf comes in while that level's
+// layers are still on top: the lock stays on until the key has turned in
+// it, the book cannot be opened meanwhile, and the flight with its fade
+// starts once the shelf is on top.
+TEST_F(KeyFlight, TheLockStaysOnUntilTheKeyComesAndTheFlightWaitsForTheShelf)
+{
+    Books& b = MakeBooks();
+    SetLevel(20, 2);
+    b.AcceptMessage(Message("InitViewFromMainMenu"));
+    screen.pushLayer(GUI.getLayer("Hint"));
+    TakePosted();
+    b.AcceptMessage(Message("DestroyLockAfterISpy"));
+    EXPECT_FALSE(b.books[1]->unlocked);
+    EXPECT_FALSE(b.keyFlightActive);
+    EXPECT_TRUE(TakePosted().empty());
+    b.AcceptMessage(Message("UpdateView"));
+    EXPECT_FALSE(b.books[1]->unlocked);
+    b.AcceptMessage(Message("InitViewFromMainMenu"));
+    EXPECT_FALSE(b.books[1]->unlocked);
+
+    screen.popLayer();
+    TakePosted();
+    Frame(0.01f);
+    EXPECT_TRUE(b.keyFlightActive);
+    EXPECT_EQ(b.keyFlightBook, 1);
+    EXPECT_EQ(TakePosted(), std::vector<std::string>({"PushFaerieBlockFade:0"}));
+    // A press on the book while the key flies shakes it.
+    const BookRecord& fire = *b.books[1];
+    ASSERT_NE(fire.texture, nullptr);
+    const Point onFire(int(fire.x) + fire.texture->pictureWidth / 2, int(fire.y) + fire.texture->pictureHeight / 2);
+    b.UpdateHover(onFire);
+    ASSERT_EQ(b.hoveredBook, 1);
+    b.MouseDown(onFire);
+    EXPECT_FALSE(b.bookControllerAlive);
+    EXPECT_FLOAT_EQ(fire.shake, 1.0f);
+    b.AcceptMessage(Message("UpdateView"));
+    EXPECT_FALSE(fire.unlocked);
+
+    Playing("KeyApply", 0.8f);
+    Frame(0.01f);
+    EXPECT_TRUE(fire.unlocked);
+    EXPECT_TRUE(fire.lockBreaking);
 }
 
 }  // namespace
