@@ -77,7 +77,8 @@ void BonusLevel::AcceptMessage(const Message& m)
         std::vector<uint8_t> bytes;
         if (!gameInfo.ReadSavedStateFile(bytes))
             bytes.clear();
-        LoadState(bytes);
+        if (!LoadState(bytes) && !bytes.empty())
+            gameInfo.SetSavedStateFileAside();
         // A hand-edited player file may hold anything here.
         const float stored = gameInfo.getBonusHintTimer();
         hintTimer = stored >= 0.0f ? std::min(stored, 60.0f) : 0.0f;

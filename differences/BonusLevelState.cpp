@@ -5,7 +5,9 @@
 //   per difference of the card u8 found and f32 fade, u32 m, m flames of
 //   f32 progress, f32 speed and six i32 (start, mirror, target).
 // Little-endian, no padding: 37 + 44 n + 5 D + 32 m bytes.
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "books/Books.h"
 #include "differences/BonusLevel.h"
@@ -22,6 +24,8 @@ constexpr uint32_t kFirstWord = 32174;
 constexpr size_t kSparkleBytes = 44;
 constexpr size_t kDifferenceBytes = 5;
 constexpr size_t kFlameBytes = 32;
+// A sparkle goes out once it is older than this (seconds).
+constexpr float kSparkleLife = 3.0f;
 
 // What a saved layout holds, read whole before anything of the screen changes.
 struct SavedCard {
@@ -35,9 +39,22 @@ struct SavedCard {
 
 bool Finite(float value) { return std::isfinite(value); }
 
+// A flame flies between points of the screen.
+constexpr int32_t kMostScreenPoint = 100000;
+
 bool ReadPoint(BinaryReader& in, Point& p)
 {
-    return in.I32(p.x) && in.I32(p.y);
+    return in.I32(p.x) && in.I32(p.y) && std::abs(p.x) <= kMostScreenPoint && std::abs(p.y) <= kMostScreenPoint;
+}
+
+// The sparkles one card can have at once: a found difference makes at most
+// one over each pixel of its picture (one at least), and each lives 3 s.
+uint64_t MostSparkles(const DifferenceCard& card)
+{
+    uint64_t most = 0;
+    for (const Difference& d : card.differences)
+        most += std::max<uint64_t>(1, uint64_t(std::max(0, d.width)) * uint64_t(std::max(0, d.height)));
+    return most;
 }
 
 // The reason the layout is unusable, or "" when it is whole.
@@ -60,14 +77,22 @@ std::string Parse(const std::vector<uint8_t>& bytes, const std::vector<Differenc
     if (!Finite(out.slotFade) || !Finite(out.veil) || !Finite(out.glow))
         return "неверные числа";
     uint32_t count = 0;
-    if (!in.U32(count) || !in.Holds(count, kSparkleBytes))
+    const uint64_t mostSparkles = MostSparkles(cards[size_t(out.card)]);
+    if (!in.U32(count))
+        return "файл обрывается";
+    if (count > mostSparkles)
+        return "искр больше, чем может дать карточка";
+    if (!in.Holds(count, kSparkleBytes))
         return "искр больше, чем в файле";
     out.sparkles.resize(count);
-    for (DiffSparkle& s : out.sparkles)
+    for (DiffSparkle& s : out.sparkles) {
         for (float* field : {&s.x, &s.y, &s.z, &s.targetX, &s.targetY, &s.targetZ, &s.velocityX, &s.velocityY,
                              &s.phase, &s.age, &s.alpha})
             if (!in.F32(*field) || !Finite(*field))
                 return "неверные числа искр";
+        if (s.age < 0 || s.age > kSparkleLife)
+            return "искра старше, чем живут искры";
+    }
     if (!in.Holds(uint64_t(total), kDifferenceBytes))
         return "отличий у карточки больше, чем в файле";
     for (int32_t i = 0; i < total; ++i) {
@@ -77,12 +102,18 @@ std::string Parse(const std::vector<uint8_t>& bytes, const std::vector<Differenc
             return "неверное отличие";
         out.differences.emplace_back(found == 1, fade);
     }
-    if (!in.U32(count) || !in.Holds(count, kFlameBytes))
+    // A found difference sends one flame to its slot (a demonstration a
+    // second one), and the card ends once the last has landed.
+    if (!in.U32(count))
+        return "файл обрывается";
+    if (count > 2 * uint32_t(total))
+        return "огней больше, чем может дать карточка";
+    if (!in.Holds(count, kFlameBytes))
         return "огней больше, чем в файле";
     out.flames.resize(count);
     for (BonusLevelFlame::State& f : out.flames)
         if (!in.F32(f.progress) || !in.F32(f.speed) || !ReadPoint(in, f.start) || !ReadPoint(in, f.mirror) ||
-            !ReadPoint(in, f.target) || !Finite(f.progress) || !Finite(f.speed))
+            !ReadPoint(in, f.target) || !Finite(f.progress) || !Finite(f.speed) || f.speed <= 0)
             return "неверный огонь";
     // Anything left over means another number of differences than the card has.
     if (in.Left() != 0)

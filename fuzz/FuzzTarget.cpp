@@ -7,7 +7,14 @@
 
 namespace {
 fuzz::Feed feed = nullptr;
+
+// What the saved-state readers restored over the run, for scripts/fuzz.sh.
+void PrintRestored()
+{
+    for (const auto& [kind, count] : fuzz::RestoredKinds())
+        std::fprintf(stderr, "restored: %s %llu\n", kind.c_str(), static_cast<unsigned long long>(count));
 }
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -19,6 +26,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // QV_FUZZ_LOG=<file> keeps the game's log of a run (to see what a crashing input did).
     const char* log = std::getenv("QV_FUZZ_LOG");
     fuzz::PrepareReaders(log ? log : "");
+    std::atexit(PrintRestored);
     return 0;
 }
 

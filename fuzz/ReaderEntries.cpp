@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -24,8 +25,12 @@
 #include "foundation/XmlFile.h"
 #include "fairy/FaerieAnimation.h"
 #include "fairy/FaerieSkeleton.h"
+#include "field/rules/BonusControllers.h"
 #include "field/rules/FieldController.h"
 #include "field/rules/GameField.h"
+#include "field/rules/RemovalControllers.h"
+#include "field/rules/TextControllers.h"
+#include "field/rules/ViewControllers.h"
 #include "field/view/Ryushka.h"
 #include "field/view/RyushkaSelect.h"
 #include "foundation/Animation.h"
@@ -518,14 +523,19 @@ const FaerieSkeleton& GameSkeleton()
     return skeleton;
 }
 
-// The next input starts without this one's timers and effects.
-void ClearFieldForNextInput(GameField& field)
+void DropFieldControllers(GameField& field)
 {
     while (!field.controllers.empty()) {
         FieldController* c = field.controllers.back();
         kernel.RemoveController(c);
         delete c;
     }
+}
+
+// The next input starts without this one's timers and effects.
+void ClearFieldForNextInput(GameField& field)
+{
+    DropFieldControllers(field);
     field.ClearReceivers();
     for (EffectList* list : {&field.effects1, &field.effects2, &field.effects3, &field.effects4})
         list->DetachAll();
@@ -567,9 +577,15 @@ void FeedField(const uint8_t* data, size_t size)
     ClearFieldForNextInput(*field);
 }
 
-// A player's saved level: the input is the state file, restored over the
-// sample game's levels and, when it is whole, played for a few frames.
-void FeedFieldState(const uint8_t* data, size_t size)
+std::map<std::string, uint64_t>& Restored()
+{
+    static std::map<std::string, uint64_t> kinds;
+    return kinds;
+}
+
+// The field saved levels are restored into: the sample game's levels, and
+// a player of level 20 (four bonus slots) whose saved level it is.
+GameField& StateField()
 {
     static GameField* field = [] {
         gameInfo.Load();
@@ -577,16 +593,35 @@ void FeedFieldState(const uint8_t* data, size_t size)
         made->levelDocument.LoadFile((std::string(QV_SOURCE_DIR) + "/data/level.xml").c_str());
         return made;
     }();
-    BinaryReader in(data, size);
-    if (field->LoadState(in)) {
-        for (int i = 0; i < 3; ++i) {
-            kernel.FlushPending();
-            kernel.Update(0.05f);
-            field->Update(0.05f);
-        }
-        field->Draw();
+    if (gameInfo.activePlayerName != "Fuzz") {
+        gameInfo.AddNewPlayer("Fuzz");
+        gameInfo.setActivePlayer("Fuzz");
+        gameInfo.setHintsEnabled(false);
     }
-    ClearFieldForNextInput(*field);
+    gameInfo.setLevel(20);
+    return *field;
+}
+
+// A player's saved level: the input is the state file, restored over the
+// sample game's levels and, when it is whole, played for twelve seconds,
+// long enough for every restored controller to run to its end (the move
+// hint lasts 8 s, the start's flight over the field 7 s).
+void FeedFieldState(const uint8_t* data, size_t size)
+{
+    GameField& field = StateField();
+    BinaryReader in(data, size);
+    if (field.LoadState(in)) {
+        for (const FieldController* c : field.controllers)
+            ++Restored()[c->name];
+        for (int i = 0; i < 48; ++i) {
+            kernel.FlushPending();
+            kernel.Update(0.25f);
+            field.Update(0.25f);
+            if (i % 8 == 0)
+                field.Draw();
+        }
+    }
+    ClearFieldForNextInput(field);
 }
 
 // A level log read into a 3 x 3 field: the front times and the bonus log
@@ -708,6 +743,11 @@ void FeedBonusState(const uint8_t* data, size_t size)
     const bool loaded = level->LoadState(bytes);
     if (loaded && level->SaveState().size() != size)
         std::abort();
+    if (loaded) {
+        Restored()["BonusLevelFlame"] += level->flames.size();
+        Restored()["sparkles"] += level->sparkles.size();
+        ++Restored()["card " + std::to_string(level->card)];
+    }
     for (int i = 0; i < 3; ++i) {
         kernel.FlushPending();
         kernel.Update(0.5f);
@@ -897,6 +937,75 @@ Feed FindReader(const std::string& name)
 }
 
 const std::string& ScratchFolder() { return Scratch(); }
+
+const std::map<std::string, uint64_t>& RestoredKinds() { return Restored(); }
+
+std::vector<uint8_t> MakeFieldStateSeed()
+{
+    GameField& field = StateField();
+    ClearFieldForNextInput(field);
+    field.StartNamedLevel(gameInfo.GetLevelName(16));
+    DropFieldControllers(field);
+    field.playStarted = true;
+    for (int i = 0; i < 4; ++i) {
+        kernel.FlushPending();
+        kernel.Update(0.05f);
+        field.Update(0.05f);
+    }
+    // Squares of the level, three in a row where it has them.
+    std::vector<FieldCell> cells;
+    for (const Square& s : field.squares)
+        if (cells.size() < 3 && !s.fixed && s.chipKind >= 0)
+            cells.emplace_back(s.column, s.row);
+    if (cells.size() < 3)
+        return std::vector<uint8_t>();
+    const Chain three(cells.begin(), cells.end());
+    const FieldCell& a = cells[0];
+    const FieldCell& b = cells[1];
+    const Square& sa = *field.At(a.column, a.row);
+    GameField* f = &field;
+    StartController<SequenceDestroyer>(three, f);
+    StartController<FieldMover>(f, 0.6f);
+    StartController<ChipRemover>(sa.pixelX, sa.pixelY, 0.0f, 3, f, 0.2f, std::string("ChipRemove"), 0.5f);
+    StartController<ChipExplodeRemover>(a.column, a.row, sa.pixelX, sa.pixelY, 0.0f, 2, 3.0f, 4.0f, f);
+    StartController<PiecesFly>(sa.pixelX, sa.pixelY, 0.0f, nullptr, Color(10, 20, 30, 255), f);
+    StartController<ChipPiecesFly>(sa.pixelX, sa.pixelY, 0.0f, nullptr, Color(10, 20, 30, 255), f, 0.0f, 1.0f);
+    LineBonus* rays = StartController<LineBonus>(a.column, a.row, 3, f, 5, 6);
+    const int kRays[4][3] = {{-1, 0, 9}, {1, 0, 8}, {0, 1, 7}, {0, -1, 10}};
+    for (const auto& ray : kRays)
+        rays->AddRay(ray[0], ray[1], ray[2]);
+    StartController<MoveFieldOnStart>(f);
+    StartController<ReshuffleChipNew>(b.column, b.row, 2, f, 0.1f);
+    StartController<IBonusAdding>(0.2f, 0.6f, 1, f);
+    StartController<SwapChip>(a.column, a.row, b.column, b.row, 0.5f, 1.5f, f, true, 420, 330);
+    StartController<DelaySquareDestroyer>(0.3f, b.column, b.row, f);
+    StartController<Iskra>(100, 120, f);
+    StartController<StartText>(400, 345, f);
+    StartController<DelayDestroySquare>(b.column, b.row, 0.5f, f);
+    StartController<DelaySendMessage>(std::string("GameLayer"), std::string("GameField"),
+                                      std::string("PlayStartSound"), 4.2f, f);
+    StartController<ScoreLevi>(100, 200, f, std::string("+15"), std::string("Windsor14"), 1, 0.0f);
+    StartController<BonusChipLighter>(3, f);
+    StartController<ShowMaybeMove>(three, f);
+    StartController<MusicVolumeController>(std::string("Track"), 2.0f, 0.8f, 0.3f, f);
+    StartController<ShowTimeUp>(f);
+    StartController<ShowNoMovesReshuffle>(f);
+    StartController<ShowLongChainText>(f, 200.0f, 150.0f, 1, 0.0f);
+    StartController<ShowToolInfoText>(f, std::string("Bonus3InfoText1"));
+    // Started only by a restore: made as a restore makes it.
+    ReshuffleChip* shuffle = new ReshuffleChip(f);
+    shuffle->column1 = a.column, shuffle->row1 = a.row, shuffle->column2 = b.column, shuffle->row2 = b.row;
+    shuffle->end1 = Vec3(44, 0, 0);
+    shuffle->end2 = Vec3(-44, 0, 0);
+    shuffle->speed = 0.57f;
+    shuffle->progress = -0.2f;
+    AddController(shuffle);
+    // Each is in the field's list from its construction: written before its first update.
+    BinaryWriter out;
+    field.SaveState(out);
+    ClearFieldForNextInput(field);
+    return out.Bytes();
+}
 
 void Run(Feed feed, const uint8_t* data, size_t size)
 {

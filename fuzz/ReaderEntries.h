@@ -6,6 +6,7 @@
 // through these functions.
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,5 +33,15 @@ void PrepareReaders(const std::string& logPath = std::string());
 void Run(Feed feed, const uint8_t* data, size_t size);
 // The scratch folder.
 const std::string& ScratchFolder();
+
+// What the saved-state entries restored so far, counted over every input
+// that restored whole: each field controller kind by its name; the flames,
+// the sparkles and the cards of the differences level.
+const std::map<std::string, uint64_t>& RestoredKinds();
+
+// The field-state seed: a level of the sample game in play with one
+// controller of every kind running, written by the field's own writer (of
+// the field and the player the "field_state" entry restores into).
+std::vector<uint8_t> MakeFieldStateSeed();
 
 }  // namespace fuzz

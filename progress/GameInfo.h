@@ -175,6 +175,9 @@ public:
     // The active player's state file, written atomically / read whole.
     bool WriteSavedStateFile(const std::vector<uint8_t>& bytes);
     bool ReadSavedStateFile(std::vector<uint8_t>& bytes);
+    // A state file the level could not restore is moved aside, kept for a
+    // look, and the log says where; the level starts afresh.
+    void SetSavedStateFileAside();
 
     // ---- log report -------------------------------------------------------------
     // Packs the logs and the player's files when the setting asks for it.

@@ -5,6 +5,7 @@
 #include "foundation/Log.h"
 #include "platform/Files.h"
 #include "progress/GameInfo.h"
+#include "progress/PlayerFile.h"
 #include "progress/ScreenLinks.h"
 
 void GameInfo::SaveState()
@@ -53,4 +54,11 @@ bool GameInfo::ReadSavedStateFile(std::vector<uint8_t>& bytes)
     const std::string path = StateFilePath(activePlayerName);
     bytes.clear();
     return !path.empty() && platform::ReadBinaryFileAsNamed(path, bytes);
+}
+
+void GameInfo::SetSavedStateFileAside()
+{
+    const std::string path = StateFilePath(activePlayerName);
+    const std::string kept = path.empty() ? std::string() : SetPlayerFileAside(path, "damaged");
+    LogError("The saved level could not be restored" + (kept.empty() ? std::string() : "; kept as " + kept));
 }

@@ -65,6 +65,8 @@ run_one() {
   local marker="$build/runs/$target.start"
   local max_len=65536
   [ -e "$build/seeds/$target/deep.xml" ] && max_len=4194304
+  # A saved level holds its 4000 energy cells (216 KB) before any controller.
+  [ "$target" = field_state ] && max_len=1048576
   touch "$marker"
   "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -max_len="$max_len" -print_final_stats=1 -artifact_prefix="$build/crashes/$target/" \
@@ -82,6 +84,8 @@ for target in "${targets[@]}"; do
   corpus=$(find "$build/corpus/$target" -type f | wc -l)
   [ -z "$execs" ] && crashes=$((crashes > 0 ? crashes : 1))  # it never got to its statistics
   printf '%-18s %12s %8s %8s %s\n' "$target" "${execs:-?}" "$seconds" "$corpus" "$crashes"
+  # The saved-state readers name what their inputs restored.
+  grep '^restored: ' "$log" | sed 's/^/    /' || true
   if [ "$crashes" -gt 0 ]; then
     failed=1
     find "$build/crashes/$target" -type f -newer "$build/runs/$target.start" | sed 's/^/    /'

@@ -509,12 +509,6 @@ using namespace records;
 
 namespace {
 
-// Both squares of a restored exchange must still be squares of the level.
-bool BothSquares(GameField& field, int column1, int row1, int column2, int row2)
-{
-    return field.HasSquare(column1, row1) && field.HasSquare(column2, row2);
-}
-
 void HoldSquare(Square& s)
 {
     s.falling = 1;
@@ -560,21 +554,25 @@ void LineBonus::Save(BinaryWriter& out) const
 
 bool LineBonus::Load(BinaryReader& in)
 {
+    // A bonus fires at most a ray in each of the eight directions; its
+    // pictures are cells of the squares' extras picture.
+    constexpr int kMostRays = 8, kMostCell = 63;
     int count = 0;
-    if (!ReadLayer(in, drawLayer) || !in.F32(progress) || !in.F32(speed) || !ReadCell(in, column, row) ||
-        !in.F32(angle) || !in.F32(elapsed) || !ReadInt(in, underCell) || !ReadInt(in, overCell) ||
-        !ReadInt(in, reach) || !ReadInt(in, count) || count < 0 || !in.Holds(uint64_t(count), 29))
+    if (!ReadLayer(in, drawLayer) || !ReadPace(in, progress, speed) || !ReadSquare(in, *field, column, row) ||
+        !ReadReals(in, {&angle, &elapsed}) || !ReadInt(in, underCell, 0, kMostCell) ||
+        !ReadInt(in, overCell, 0, kMostCell) || !ReadInt(in, reach) || !ReadInt(in, count, 0, kMostRays) ||
+        !in.Holds(uint64_t(count), 29))
         return false;
     rays.resize(size_t(count));
     for (Ray& r : rays) {
         // A ray walks at most one square beyond the field, and only one square at a time.
-        if (!ReadInt(in, r.dx) || !ReadInt(in, r.dy) || !ReadFlag(in, r.done) || !in.F32(r.step) ||
-            !in.F32(r.rate) || !ReadInt(in, r.column) || !ReadInt(in, r.row) || !ReadInt(in, r.stepsLeft) ||
-            !ReadInt(in, r.cell) || std::abs(r.dx) > 1 || std::abs(r.dy) > 1 || !InField(r.column + 1, r.row + 1) ||
-            r.column >= kMaxFieldSize || r.row >= kMaxFieldSize)
+        if (!ReadInt(in, r.dx, -1, 1) || !ReadInt(in, r.dy, -1, 1) || !ReadFlag(in, r.done) ||
+            !ReadReals(in, {&r.step, &r.rate}) || !ReadInt(in, r.column) || !ReadInt(in, r.row) ||
+            !ReadInt(in, r.stepsLeft, 0, kMaxFieldSize + 1) || !ReadInt(in, r.cell, 0, kMostCell) ||
+            !InField(r.column + 1, r.row + 1) || r.column >= kMaxFieldSize || r.row >= kMaxFieldSize)
             return false;
     }
-    if (!ReadInt(in, count) || count < 0 || !in.Holds(uint64_t(count), 4))
+    if (!ReadInt(in, count, 0, kMaxFieldSize) || !in.Holds(uint64_t(count), 4))
         return false;
     pendingColumns.clear();
     for (int i = 0; i < count; ++i) {
@@ -606,8 +604,10 @@ void IBonusAdding::Save(BinaryWriter& out) const
 
 bool IBonusAdding::Load(BinaryReader& in)
 {
-    if (!ReadLayer(in, drawLayer) || !in.F32(progress) || !in.F32(speed) || !in.F32(from) || !in.F32(to) ||
-        !ReadInt(in, slot) || slot < 0 || slot >= int(field->bonusSlots.size()) || !ReadFlag(in, willFill))
+    // Charges run from empty (0) to full (1).
+    if (!ReadLayer(in, drawLayer) || !ReadPace(in, progress, speed) || !ReadReals(in, {&from, &to}) || from < 0 ||
+        from > 1 || to < 0 || to > 1 || !ReadInt(in, slot, 0, int(field->bonusSlots.size()) - 1) ||
+        !ReadFlag(in, willFill))
         return false;
     curve = SplinePath<float>();
     curve.addKey(from);
@@ -626,7 +626,7 @@ void BonusChipLighter::Save(BinaryWriter& out) const
 
 bool BonusChipLighter::Load(BinaryReader& in)
 {
-    if (!in.F32(progress) || !in.F32(speed) || !ReadInt(in, slot) || slot < 0 || slot >= 4)
+    if (!ReadPace(in, progress, speed) || !ReadInt(in, slot, 0, 3))
         return false;
     field->bonusLighterOn[slot] = true;
     return true;
@@ -654,14 +654,15 @@ void SwapChip::Save(BinaryWriter& out) const
 
 bool SwapChip::Load(BinaryReader& in)
 {
-    if (!ReadLayer(in, drawLayer) || !in.F32(progress) || !in.F32(speed) || !ReadCell(in, column1, row1) ||
-        !ReadCell(in, column2, row2))
+    if (!ReadLayer(in, drawLayer) || !ReadPace(in, progress, speed) || !ReadSquare(in, *field, column1, row1) ||
+        !ReadSquare(in, *field, column2, row2))
         return false;
     for (Vec3* v : {&position1, &position2, &start1, &end1, &start2, &end2})
         if (!ReadVec(in, *v))
             return false;
-    if (!ReadFlag(in, arcs) || !ReadInt(in, viaX) || !ReadInt(in, viaY) ||
-        !BothSquares(*field, column1, row1, column2, row2))
+    // The point the swap flies by is a place on the screen.
+    if (!ReadFlag(in, arcs) || !ReadInt(in, viaX, -kMaxScreen, kMaxScreen) ||
+        !ReadInt(in, viaY, -kMaxScreen, kMaxScreen))
         return false;
     BuildPaths();
     HoldSquare(*square1);
@@ -688,9 +689,9 @@ void ReshuffleChipNew::Save(BinaryWriter& out) const
 
 bool ReshuffleChipNew::Load(BinaryReader& in)
 {
-    if (!ReadLayer(in, drawLayer) || !in.F32(progress) || !in.F32(speed) || !ReadCell(in, column, row) ||
-        !ReadVec(in, offset) || !ReadInt(in, newKind) || newKind < kNoChip || newKind > kIcePieceChip ||
-        !in.F32(swapPoint) || !ReadInt(in, overlayAlpha) || !field->HasSquare(column, row))
+    if (!ReadLayer(in, drawLayer) || !ReadPace(in, progress, speed) || !ReadSquare(in, *field, column, row) ||
+        !ReadVec(in, offset) || !ReadInt(in, newKind, kNoChip, kIcePieceChip) || !ReadReal(in, swapPoint) ||
+        !ReadInt(in, overlayAlpha, 0, 255))
         return false;
     square = field->At(column, row);
     HoldSquare(*square);
@@ -714,14 +715,12 @@ void ReshuffleChip::Save(BinaryWriter& out) const
 
 bool ReshuffleChip::Load(BinaryReader& in)
 {
-    if (!ReadLayer(in, drawLayer) || !in.F32(progress) || !in.F32(speed) || !ReadCell(in, column1, row1) ||
-        !ReadCell(in, column2, row2))
+    if (!ReadLayer(in, drawLayer) || !ReadPace(in, progress, speed) || !ReadSquare(in, *field, column1, row1) ||
+        !ReadSquare(in, *field, column2, row2))
         return false;
     for (Vec3* v : {&start1, &end1, &start2, &end2})
         if (!ReadVec(in, *v))
             return false;
-    if (!BothSquares(*field, column1, row1, column2, row2))
-        return false;
     square1 = field->At(column1, row1);
     square2 = field->At(column2, row2);
     HoldSquare(*square1);

@@ -1,8 +1,11 @@
 #pragma once
 // Pieces shared by the field controllers' saved records: chains of squares,
 // points, names and the checks every restored value passes (a square inside
-// the largest field, a draw layer of the three), so that a damaged state
-// file stops its restore instead of reaching outside a table.
+// the largest field, a draw layer of the three, a finite number of the size
+// the game uses), so that a damaged state file stops its restore instead of
+// reaching outside a table or turning a huge or NaN value into a position.
+#include <cmath>
+#include <initializer_list>
 #include <string>
 
 #include "field/rules/GameField.h"
@@ -13,6 +16,15 @@ namespace records {
 
 // Names, texts and ids in a record are at most this long.
 constexpr size_t kMaxText = 255;
+// Every number a controller keeps (positions in pixels, times in seconds,
+// rates, angles in degrees) lies well inside this; beyond it a value turned
+// into a pixel or an integer would overflow.
+constexpr float kMaxReal = 1.0e6f;
+// Points on the screen (800 x 600), with room for the largest field's pixels.
+constexpr int kMaxScreen = 100000;
+// A camera path gains a point at most once a frame while the camera is late;
+// it is done within seconds.
+constexpr int kMaxWaypoints = 4096;
 
 inline bool InField(int column, int row)
 {
@@ -42,14 +54,23 @@ inline void WritePairs(BinaryWriter& out, const Chain& cells)
         WriteCell(out, c.column, c.row);
 }
 
-inline bool ReadPairs(BinaryReader& in, Chain& cells)
+// A square of the restored level.
+inline bool ReadSquare(BinaryReader& in, const GameField& field, int& column, int& row)
+{
+    return ReadCell(in, column, row) && field.HasSquare(column, row);
+}
+
+// A chain: its cells are squares of the level, as many at most as the level
+// has, and at least the given number.
+inline bool ReadPairs(BinaryReader& in, const GameField& field, Chain& cells, size_t least = 0)
 {
     int32_t n = 0;
-    if (!in.I32(n) || n < 0 || !in.Holds(uint64_t(n), 8))
+    if (!in.I32(n) || n < 0 || size_t(n) < least || size_t(n) > field.squares.size() ||
+        !in.Holds(uint64_t(n), 8))
         return false;
     cells.assign(size_t(n), FieldCell());
     for (FieldCell& c : cells)
-        if (!ReadCell(in, c.column, c.row))
+        if (!ReadSquare(in, field, c.column, c.row))
             return false;
     return true;
 }
@@ -61,9 +82,29 @@ inline void WriteVec(BinaryWriter& out, const Vec3& v)
     out.F32(v.z);
 }
 
+inline bool ReadReal(BinaryReader& in, float& value)
+{
+    return in.F32(value) && std::isfinite(value) && std::fabs(value) <= kMaxReal;
+}
+
+inline bool ReadReals(BinaryReader& in, std::initializer_list<float*> values)
+{
+    for (float* v : values)
+        if (!ReadReal(in, *v))
+            return false;
+    return true;
+}
+
+// The progress and the rate of a record: every rate the game starts a
+// controller with is above zero (at zero it would never end).
+inline bool ReadPace(BinaryReader& in, float& progress, float& speed)
+{
+    return ReadReal(in, progress) && ReadReal(in, speed) && speed > 0;
+}
+
 inline bool ReadVec(BinaryReader& in, Vec3& v)
 {
-    return in.F32(v.x) && in.F32(v.y) && in.F32(v.z);
+    return ReadReal(in, v.x) && ReadReal(in, v.y) && ReadReal(in, v.z);
 }
 
 inline bool ReadText(BinaryReader& in, std::string& text) { return ReadCountedString(in, text, kMaxText); }
@@ -93,6 +134,12 @@ inline bool ReadInt(BinaryReader& in, int& value)
         return false;
     value = v;
     return true;
+}
+
+// An integer from least to most.
+inline bool ReadInt(BinaryReader& in, int& value, int least, int most)
+{
+    return ReadInt(in, value) && value >= least && value <= most;
 }
 
 }  // namespace records

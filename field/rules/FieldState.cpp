@@ -4,6 +4,7 @@
 // name checked against its table, so that a damaged file stops the restore
 // and the level starts afresh.
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 
 #include "engine/Controller.h"
@@ -20,7 +21,6 @@
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "progress/GameInfo.h"
-#include "progress/PlayerFile.h"
 
 namespace {
 
@@ -31,6 +31,17 @@ constexpr int kCellRecord = 50;
 // The saved counts of one square and of one quadrant (5 x 5 sub-cells).
 constexpr int32_t kFullSquareCount = 100;
 constexpr int32_t kFullQuadrantCount = 25;
+// The bonus panel has at most four slots.
+constexpr int32_t kMostBonusSlots = 4;
+// The camera looks at the field from at most a screen or two beyond its
+// edges; every other position of the file is a pixel of the field.
+constexpr float kCameraMargin = 2000.0f;
+constexpr float kMostPixel = 1.0e6f;
+// The controllers a level can run at once: a few for each square (a chip
+// removed, its earth, ice or stone flying off, its energy, a reshuffle)
+// and the level's own texts, camera, bonuses and sounds.
+constexpr int32_t kControllersPerSquare = 16;
+constexpr int32_t kControllersOfTheLevel = 256;
 
 // One pass over a record's fields serves both directions: Out writes them,
 // In reads them and answers false once the bytes run out.
@@ -41,11 +52,12 @@ struct Out {
     bool F32(const float& v) { w.F32(v); return true; }
 };
 
+// The game never writes a NaN or an infinity: such a number stops the read.
 struct In {
     BinaryReader& r;
     bool I32(int32_t& v) { return r.I32(v); }
     bool U8(uint8_t& v) { return r.U8(v); }
-    bool F32(float& v) { return r.F32(v); }
+    bool F32(float& v) { return r.F32(v) && std::isfinite(v); }
 };
 
 template <class Io, class S>
@@ -91,6 +103,15 @@ bool CellFields(Io& io, C& c)
     return io.I32(c.subX) && io.I32(c.subY) && io.F32(c.value) && io.F32(c.size) && io.F32(c.baseSize) &&
            io.F32(c.phase) && io.U8(c.counted) && io.F32(c.pixelX) && io.F32(c.pixelY) && io.F32(c.pixelZ) &&
            io.I32(c.poolIndex) && io.U8(c.live);
+}
+
+// The positions of a square are pixels of the field.
+bool SquareInPlace(const Square& s)
+{
+    for (float v : {s.pixelX, s.pixelY, s.pixelZ, s.fallOffsetX, s.fallOffsetY, s.fallOffsetZ, s.wobbleX, s.wobbleY})
+        if (std::fabs(v) > kMostPixel)
+            return false;
+    return s.bonusKind >= -1 && s.bonusKind <= 7 && s.earthLevel >= 0 && s.ice >= 0;
 }
 
 const char* const kChainStatistics[] = {"NumberOfChain3", "NumberOfChain4", "NumberOfChain5", "NumberOfChain6",
@@ -257,17 +278,33 @@ bool GameField::LoadState(BinaryReader& in)
     float focus[6] = {};
     int32_t w = 0, h = 0;
     FieldCell target, previous;
-    if (!in.U8(complete) || !in.U8(started) || !in.F32(cameraX) || !in.F32(cameraY) || !in.I32(target.column) ||
-        !in.I32(target.row) || !in.I32(previous.column) || !in.I32(previous.row) || !in.U8(moving))
-        return Fail("файл обрывается в камере");
+    float camera[2] = {}, sinceChain = 0;
+    if (!in.U8(complete) || !in.U8(started) || !io.F32(camera[0]) || !io.F32(camera[1]) ||
+        !in.I32(target.column) || !in.I32(target.row) || !in.I32(previous.column) || !in.I32(previous.row) ||
+        !in.U8(moving))
+        return Fail("файл обрывается в камере или в ней не число");
     for (float& v : focus)
-        if (!in.F32(v))
-            return Fail("файл обрывается в камере");
-    if (!in.F32(timeSinceChain) || !in.I32(w) || !in.I32(h) || !in.I32(usedColumnFirst) ||
+        if (!io.F32(v))
+            return Fail("файл обрывается в камере или в ней не число");
+    if (!io.F32(sinceChain) || !in.I32(w) || !in.I32(h) || !in.I32(usedColumnFirst) ||
         !in.I32(usedColumnEnd) || !in.I32(usedRowEnd) || !in.I32(usedRowFirst))
-        return Fail("файл обрывается в размерах поля");
-    if (w < 0 || h < 0 || w > kMaxFieldSize || h > kMaxFieldSize)
-        return Fail("размер поля вне 0..200");
+        return Fail("файл обрывается в размерах поля или время не число");
+    // The file was written from this level: its field has the level's size.
+    if (w != width || h != height)
+        return Fail("размер поля " + IntToString(w) + " x " + IntToString(h) + " не размер уровня " +
+                    IntToString(width) + " x " + IntToString(height));
+    // Every point the camera goes to or follows lies over the field.
+    auto overColumns = [w](float x) { return x >= -kCameraMargin && x <= float(w * 44) + kCameraMargin; };
+    auto overRows = [h](float y) { return y >= -kCameraMargin && y <= float(h * 44) + kCameraMargin; };
+    if (!overColumns(camera[0]) || !overRows(camera[1]) || !overColumns(focus[0]) || !overRows(focus[1]) ||
+        !overColumns(focus[3]) || !overRows(focus[4]) || std::fabs(focus[2]) > kMostPixel)
+        return Fail("камера вне поля");
+    auto onField = [w, h](const FieldCell& c) { return c.column >= 0 && c.row >= 0 && c.column < w && c.row < h; };
+    if (!onField(target) || !onField(previous))
+        return Fail("камера следит за клеткой вне поля");
+    cameraX = camera[0];
+    cameraY = camera[1];
+    timeSinceChain = sinceChain;
     // The used part sizes the overview map: never past the field (a field
     // without squares has its first used line after its last, as computed).
     auto within = [](int32_t v, int32_t size) { return v >= 0 && v <= size; };
@@ -291,12 +328,15 @@ bool GameField::LoadState(BinaryReader& in)
 
     LoadPanelPositions();
     int32_t slotCount = 0;
-    if (!in.I32(slotCount) || slotCount < 0 || !in.Holds(uint64_t(slotCount), 9))
+    if (!in.I32(slotCount) || slotCount < 0 || slotCount > kMostBonusSlots || !in.Holds(uint64_t(slotCount), 9))
         return Fail("неверное число ячеек бонусов");
     for (int32_t i = 0; i < slotCount; ++i) {
         BonusSlot read;
-        if (!in.F32(read.shownCharge) || !in.F32(read.charge) || !in.U8(read.full))
-            return Fail("файл обрывается в бонусах");
+        if (!io.F32(read.shownCharge) || !io.F32(read.charge) || !in.U8(read.full))
+            return Fail("файл обрывается в бонусах или заряд не число");
+        // A charge runs from empty (0) to full (1).
+        if (read.shownCharge < 0 || read.shownCharge > 1 || read.charge < 0 || read.charge > 1)
+            return Fail("заряд бонуса вне 0..1");
         // Slots this panel does not have (a file of another mode) are passed over.
         if (size_t(i) < bonusSlots.size()) {
             bonusSlots[size_t(i)].shownCharge = read.shownCharge;
@@ -314,8 +354,10 @@ bool GameField::LoadState(BinaryReader& in)
     squares.assign(size_t(squareCount), Square());
     for (Square& s : squares) {
         int32_t ignored = 0;
-        in.I32(ignored);
-        SquareFields(io, s);
+        if (!in.I32(ignored) || !SquareFields(io, s))
+            return Fail("неверное число в клетке");
+        if (!SquareInPlace(s))
+            return Fail("клетка " + IntToString(s.column) + ", " + IntToString(s.row) + " не на своём месте");
         if (s.column < 0 || s.row < 0 || s.column >= w || s.row >= h)
             return Fail("клетка вне поля");
         if (s.chipKind < kNoChip || s.chipKind > kIcePieceChip)
@@ -361,10 +403,8 @@ bool GameField::LoadState(BinaryReader& in)
     for (int i = 0; i < kEnergyPoolSize; ++i) {
         EnergyCell& c = energyCells[size_t(i)];
         int32_t column = 0, row = 0, ring = 0;
-        in.I32(column);
-        in.I32(row);
-        CellFields(io, c);
-        in.I32(ring);
+        if (!in.I32(column) || !in.I32(row) || !CellFields(io, c) || !in.I32(ring))
+            return Fail("неверное число в клетке энергии");
         if (ring < 0 || ring >= kEnergyPoolSize)
             return Fail("неверное кольцо энергии");
         energyFreeRing[size_t(i)] = ring;
@@ -405,9 +445,17 @@ bool GameField::LoadState(BinaryReader& in)
         return Fail("файл обрывается в статистике");
     statistics["TotalSquares"] = IntToString(value);
 
+    // An entry is at least its index, its name's length, a name and a record.
+    const int32_t mostControllers =
+        kControllersOfTheLevel + kControllersPerSquare * int32_t(std::min<size_t>(squares.size(), 1u << 20));
     int32_t count = 0;
-    if (!in.I32(count) || count < 0 || !in.Holds(uint64_t(count), 8))
-        return Fail("неверное число контроллеров");
+    if (!in.I32(count))
+        return Fail("файл обрывается перед контроллерами");
+    if (count < 0 || count > mostControllers)
+        return Fail("неверное число контроллеров: " + IntToString(count) + ", уровень запускает не больше " +
+                    IntToString(mostControllers));
+    if (!in.Holds(uint64_t(count), 17))
+        return Fail("контроллеров больше, чем в файле");
     std::vector<FieldController*> restored;
     auto drop = [&restored]() {
         for (FieldController* c : restored)
@@ -426,6 +474,9 @@ bool GameField::LoadState(BinaryReader& in)
         if (!c->Load(in))
             return drop() || Fail("запись контроллера " + kind + " испорчена");
     }
+    // The file ends with the last controller: anything after it is not the game's.
+    if (in.Left() != 0)
+        return drop() || Fail("лишние байты в конце файла: " + IntToString(int(std::min<size_t>(in.Left(), 1u << 30))));
     for (FieldController* c : restored)
         AddController(c);
 
@@ -467,10 +518,7 @@ void GameField::LoadStateFromPlayerFile()
     BinaryReader in(bytes);
     if (LoadState(in))
         return;
-    // The file is kept for a look later; the level starts afresh.
-    const std::string path = GameInfo::StateFilePath(gameInfo.activePlayerName);
-    const std::string kept = SetPlayerFileAside(path, "damaged");
-    LogError("The saved level could not be restored" + (kept.empty() ? std::string() : "; kept as " + kept));
+    gameInfo.SetSavedStateFileAside();
     KillFieldControllers();
     StartLevel();
 }

@@ -1,5 +1,6 @@
 #include "field/rules/RemovalControllers.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/GUIManager.h"
@@ -451,15 +452,17 @@ void SequenceDestroyer::Save(BinaryWriter& out) const
 
 bool SequenceDestroyer::Load(BinaryReader& in)
 {
-    if (!ReadLayer(in, drawLayer) || !in.F32(progress) || !in.F32(speed) || !in.F32(glowPosition) ||
-        !in.F32(glowRate) || !ReadInt(in, tier) || tier < 0 || tier > 3 || !ReadCell(in, endColumn, endRow) ||
-        !ReadFlag(in, exploded) || !ReadFlag(in, scoreShown) || !ReadText(in, scoreText) || !ReadPairs(in, chain))
+    if (!ReadLayer(in, drawLayer) || !ReadPace(in, progress, speed) || !ReadReals(in, {&glowPosition, &glowRate}) ||
+        !ReadInt(in, tier, 0, 3) || !ReadCell(in, endColumn, endRow) || !ReadFlag(in, exploded) ||
+        !ReadFlag(in, scoreShown) || !ReadText(in, scoreText) || !ReadPairs(in, *field, chain))
         return false;
     // The glow starts again from the whole chain.
     BuildRibbon();
     static const int kTierBonus[4] = {0, 25, 50, 100};
     tierBonus = kTierBonus[tier];
-    return ReadPairs(in, remaining);
+    // What is still to go is the chain's own end.
+    return ReadPairs(in, *field, remaining) && remaining.size() <= chain.size() &&
+           std::equal(remaining.rbegin(), remaining.rend(), chain.rbegin());
 }
 
 ChipRemover::ChipRemover(GameField* field_) : FieldController("ChipRemover", 1.0f, field_) {}
@@ -482,9 +485,9 @@ void ChipRemover::Save(BinaryWriter& out) const
 bool ChipRemover::Load(BinaryReader& in)
 {
     effectStarted = false;
-    return ReadLayer(in, drawLayer) && in.F32(progress) && in.F32(speed) && in.F32(x) && in.F32(y) && in.F32(z) &&
-           ReadInt(in, chipKind) && in.F32(texLeft) && in.F32(texRight) && in.F32(texBottom) && in.F32(texTop) &&
-           ReadText(in, effectName) && in.F32(effectStart);
+    return ReadLayer(in, drawLayer) && ReadPace(in, progress, speed) && ReadReals(in, {&x, &y, &z}) &&
+           ReadInt(in, chipKind, 0, kIcePieceChip) && ReadReals(in, {&texLeft, &texRight, &texBottom, &texTop}) &&
+           ReadText(in, effectName) && ReadReal(in, effectStart);
 }
 
 ChipExplodeRemover::ChipExplodeRemover(GameField* field_) : FieldController("ChipExplodeRemover", 1.0f, field_) {}
@@ -509,9 +512,9 @@ void ChipExplodeRemover::Save(BinaryWriter& out) const
 
 bool ChipExplodeRemover::Load(BinaryReader& in)
 {
-    return ReadLayer(in, drawLayer) && in.F32(progress) && in.F32(speed) && in.F32(x) && in.F32(y) && in.F32(z) &&
-           ReadInt(in, chipKind) && in.F32(velocityX) && in.F32(velocityY) && in.F32(texLeft) && in.F32(texRight) &&
-           in.F32(texBottom) && in.F32(texTop) && in.F32(angle) && in.F32(spin) && in.F32(lift);
+    return ReadLayer(in, drawLayer) && ReadPace(in, progress, speed) && ReadReals(in, {&x, &y, &z}) &&
+           ReadInt(in, chipKind, 0, kDebrisChip - 1) &&
+           ReadReals(in, {&velocityX, &velocityY, &texLeft, &texRight, &texBottom, &texTop, &angle, &spin, &lift});
 }
 
 DelaySquareDestroyer::DelaySquareDestroyer(GameField* field_)
@@ -525,7 +528,7 @@ void DelaySquareDestroyer::Save(BinaryWriter& out) const
     out.F32(speed);
 }
 
-bool DelaySquareDestroyer::Load(BinaryReader& in) { return in.F32(progress) && in.F32(speed); }
+bool DelaySquareDestroyer::Load(BinaryReader& in) { return ReadPace(in, progress, speed); }
 
 DelayDestroySquare::DelayDestroySquare(GameField* field_)
     : FieldController("DelayDestroySquare", 1.0f, field_), column(0), row(0)
@@ -541,7 +544,7 @@ void DelayDestroySquare::Save(BinaryWriter& out) const
 
 bool DelayDestroySquare::Load(BinaryReader& in)
 {
-    return in.F32(progress) && in.F32(speed) && ReadCell(in, column, row);
+    return ReadPace(in, progress, speed) && ReadCell(in, column, row);
 }
 
 PiecesFly::PiecesFly(GameField* field_, const char* name) : FieldController(name, 1.0f, field_)
@@ -577,8 +580,7 @@ void PiecesFly::Save(BinaryWriter& out) const
 bool PiecesFly::Load(BinaryReader& in)
 {
     int count = 0;
-    if (!ReadLayer(in, drawLayer) || !in.F32(progress) || !in.F32(speed) || !ReadInt(in, count) || count < 0 ||
-        count > kPieces)
+    if (!ReadLayer(in, drawLayer) || !ReadPace(in, progress, speed) || !ReadInt(in, count, 0, kPieces))
         return false;
     // Pieces the record does not hold stay invisible.
     for (Piece& p : pieces) {
@@ -587,11 +589,12 @@ bool PiecesFly::Load(BinaryReader& in)
     }
     for (int i = 0; i < count; ++i) {
         Piece& p = pieces[i];
-        for (float* v : {&p.x, &p.y, &p.velocityX, &p.velocityY, &p.gravity, &p.angle, &p.spin, &p.texLeft,
-                         &p.texRight, &p.texBottom, &p.texTop, &p.delay})
-            if (!in.F32(*v))
-                return false;
-        if (!in.U8(p.colour.r) || !in.U8(p.colour.g) || !in.U8(p.colour.b) || !in.U8(p.colour.a) || !in.F32(p.fade))
+        if (!ReadReals(in, {&p.x, &p.y, &p.velocityX, &p.velocityY, &p.gravity, &p.angle, &p.spin, &p.texLeft,
+                            &p.texRight, &p.texBottom, &p.texTop, &p.delay}))
+            return false;
+        // The fade becomes the piece's alpha byte.
+        if (!in.U8(p.colour.r) || !in.U8(p.colour.g) || !in.U8(p.colour.b) || !in.U8(p.colour.a) ||
+            !ReadReal(in, p.fade) || p.fade < 0 || p.fade > 255)
             return false;
     }
     std::string id;
@@ -617,9 +620,8 @@ void Iskra::Save(BinaryWriter& out) const
 
 bool Iskra::Load(BinaryReader& in)
 {
-    if (!in.F32(progress) || !in.F32(speed) || !in.F32(x) || !in.F32(y) || !in.F32(z) || !in.F32(velocityX) ||
-        !in.F32(velocityY) || !in.F32(velocityZ) || !in.F32(accelerationX) || !in.F32(accelerationY) ||
-        !in.F32(accelerationZ))
+    if (!ReadPace(in, progress, speed) || !ReadReals(in, {&x, &y, &z, &velocityX, &velocityY, &velocityZ,
+                                                          &accelerationX, &accelerationY, &accelerationZ}))
         return false;
     effect = field->AddEffect("Iskra");
     if (effect) {

@@ -330,8 +330,9 @@ void ShowMaybeMove::Save(BinaryWriter& out) const
 
 bool ShowMaybeMove::Load(BinaryReader& in)
 {
-    if (!in.F32(progress) || !in.F32(speed) || !in.F32(duration) || !in.F32(fade) || !in.F32(visibility) ||
-        !ReadPairs(in, hint))
+    // The hint is a chain of the level's squares; the fades divide by fade.
+    if (!ReadPace(in, progress, speed) || !ReadReals(in, {&duration, &fade, &visibility}) || duration <= 0 ||
+        fade <= 0 || visibility < 0 || visibility > 1 || !ReadPairs(in, *field, hint, 1))
         return false;
     field->moveHintShowing = true;
     return true;
@@ -344,7 +345,7 @@ void BannerText::Save(BinaryWriter& out) const
     out.I32(drawLayer);
 }
 
-bool BannerText::Load(BinaryReader& in) { return in.F32(progress) && in.F32(speed) && ReadLayer(in, drawLayer); }
+bool BannerText::Load(BinaryReader& in) { return ReadPace(in, progress, speed) && ReadLayer(in, drawLayer); }
 
 ShowLongChainText::ShowLongChainText(GameField* field_)
     : FieldController("ShowLongChainText", 1.0f, field_), x(0), y(0), variant(0), row(1)
@@ -362,8 +363,8 @@ void ShowLongChainText::Save(BinaryWriter& out) const
 
 bool ShowLongChainText::Load(BinaryReader& in)
 {
-    if (!in.F32(progress) || !in.F32(speed) || !ReadLayer(in, drawLayer) || !ReadInt(in, variant) || !in.F32(x) ||
-        !in.F32(y) || !in.F32(z))
+    if (!ReadPace(in, progress, speed) || !ReadLayer(in, drawLayer) || !ReadInt(in, variant, 1, 2) ||
+        !ReadReals(in, {&x, &y, &z}))
         return false;
     // A new word of the same variant.
     BuildLook();
@@ -382,7 +383,7 @@ void ShowToolInfoText::Save(BinaryWriter& out) const
 
 bool ShowToolInfoText::Load(BinaryReader& in)
 {
-    if (!in.F32(progress) || !in.F32(speed) || !ReadLayer(in, drawLayer) || !ReadText(in, textId))
+    if (!ReadPace(in, progress, speed) || !ReadLayer(in, drawLayer) || !ReadText(in, textId))
         return false;
     field->infoTextShowing = true;
     text = GetGlobalFormattedText(textId);

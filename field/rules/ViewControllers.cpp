@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/GUIManager.h"
 #include "engine/Layer.h"
@@ -500,20 +501,22 @@ void FieldMover::Save(BinaryWriter& out) const
 
 bool FieldMover::Load(BinaryReader& in)
 {
+    // The path starts with the camera's own point and blends each later
+    // point into the ones before it: one blend fewer than points.
     int count = 0;
-    if (!ReadLayer(in, drawLayer) || !in.F32(progress) || !in.F32(speed) || !ReadFlag(in, arrived) ||
-        !ReadVec(in, lastTarget) || !ReadFlag(in, tipShown) || !in.F32(elapsed) || !ReadInt(in, count) ||
-        count < 0 || !in.Holds(uint64_t(count), 28))
+    if (!ReadLayer(in, drawLayer) || !ReadPace(in, progress, speed) || !ReadFlag(in, arrived) ||
+        !ReadVec(in, lastTarget) || !ReadFlag(in, tipShown) || !ReadReal(in, elapsed) ||
+        !ReadInt(in, count, 1, kMaxWaypoints) || !in.Holds(uint64_t(count), 28))
         return false;
     waypoints.resize(size_t(count));
     for (Waypoint& w : waypoints)
-        if (!ReadVec(in, w.from) || !ReadVec(in, w.to) || !in.F32(w.t))
+        if (!ReadVec(in, w.from) || !ReadVec(in, w.to) || !ReadReal(in, w.t))
             return false;
-    if (!ReadInt(in, count) || count < 0 || !in.Holds(uint64_t(count), 4))
+    if (!ReadInt(in, count, count - 1, count - 1))
         return false;
     blends.resize(size_t(count));
     for (float& b : blends)
-        if (!in.F32(b))
+        if (!ReadReal(in, b))
             return false;
     field->moverRunning = true;
     return true;
@@ -531,7 +534,7 @@ void MoveFieldOnStart::Save(BinaryWriter& out) const
 
 bool MoveFieldOnStart::Load(BinaryReader& in)
 {
-    return ReadLayer(in, drawLayer) && in.F32(progress) && in.F32(speed) && ReadFlag(in, hintsSent) &&
+    return ReadLayer(in, drawLayer) && ReadPace(in, progress, speed) && ReadFlag(in, hintsSent) &&
            ReadFlag(in, startTextShown) && ReadFlag(in, fairyWasShown);
 }
 
@@ -549,7 +552,8 @@ void StartText::Save(BinaryWriter& out) const
 // The letters are not in the record: a restored one is done at its first update.
 bool StartText::Load(BinaryReader& in)
 {
-    return in.F32(progress) && in.F32(speed) && ReadInt(in, x) && ReadInt(in, y) && ReadFlag(in, notified);
+    return ReadPace(in, progress, speed) && ReadInt(in, x, -kMaxScreen, kMaxScreen) &&
+           ReadInt(in, y, -kMaxScreen, kMaxScreen) && ReadFlag(in, notified);
 }
 
 ScoreLevi::ScoreLevi(GameField* field_) : FieldController("ScoreLevi", 1.0f, field_), x(0), y(0), noGlow(0) {}
@@ -568,8 +572,9 @@ void ScoreLevi::Save(BinaryWriter& out) const
 bool ScoreLevi::Load(BinaryReader& in)
 {
     int ix = 0, iy = 0;
-    if (!in.F32(progress) || !in.F32(speed) || !ReadInt(in, ix) || !ReadInt(in, iy) || !ReadInt(in, noGlow) ||
-        !ReadText(in, font) || !ReadText(in, text))
+    if (!ReadPace(in, progress, speed) || !ReadInt(in, ix, -kMaxScreen, kMaxScreen) ||
+        !ReadInt(in, iy, -kMaxScreen, kMaxScreen) || !ReadInt(in, noGlow) || !ReadText(in, font) ||
+        !ReadText(in, text))
         return false;
     // The rise starts again from the saved place, with a new glow colour.
     x = float(ix);
@@ -593,10 +598,17 @@ void DelaySendMessage::Save(BinaryWriter& out) const
     WriteString(out, messageName);
 }
 
+// A delayed message goes to the field, and is one of those the field
+// delays; any other (a restore, a restart) sent from inside the
+// controllers' own update would pull the controllers away under it.
 bool DelaySendMessage::Load(BinaryReader& in)
 {
-    return in.F32(progress) && in.F32(speed) && ReadText(in, layerName) && ReadText(in, widgetName) &&
-           ReadText(in, messageName);
+    static const char* const kDelayed[] = {"ShowHints",          "PlayStartSound",   "StartLevelMusic",
+                                           "ShowFirstLevelHint", "PlayBonus1Sample", "PlayBonus2Sample"};
+    if (!ReadPace(in, progress, speed) || !ReadText(in, layerName) || !ReadText(in, widgetName) ||
+        !ReadText(in, messageName) || layerName != "GameLayer" || widgetName != "GameField")
+        return false;
+    return std::find(std::begin(kDelayed), std::end(kDelayed), messageName) != std::end(kDelayed);
 }
 
 MusicVolumeController::MusicVolumeController(GameField* field_)
@@ -615,5 +627,5 @@ void MusicVolumeController::Save(BinaryWriter& out) const
 
 bool MusicVolumeController::Load(BinaryReader& in)
 {
-    return in.F32(progress) && in.F32(speed) && in.F32(peak) && in.F32(base) && ReadText(in, track);
+    return ReadPace(in, progress, speed) && ReadReals(in, {&peak, &base}) && ReadText(in, track);
 }

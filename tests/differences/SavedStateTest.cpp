@@ -3,7 +3,10 @@
 // refused with the card started afresh.
 #include "BonusTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include "foundation/BinaryFields.h"
 
@@ -157,7 +160,13 @@ TEST_F(SavedStateTest, BadFilesStartTheCardAfresh)
          "найденных отличий или огоньков больше, чем отличий"},
         {"a slot fade that is not a number", [&](std::vector<uint8_t>& b) { putU32(b, 16, 0x7FC00000u); },
          "неверные числа"},
-        {"a million sparkles", [&](std::vector<uint8_t>& b) { putU32(b, 29, 1000000); }, "искр больше, чем в файле"},
+        {"a million sparkles", [&](std::vector<uint8_t>& b) { putU32(b, 29, 1000000); },
+         "искр больше, чем может дать карточка"},
+        {"2^31 sparkles", [&](std::vector<uint8_t>& b) { putU32(b, 29, 0x80000000u); },
+         "искр больше, чем может дать карточка"},
+        {"2^31 flames", [&](std::vector<uint8_t>& b) { putU32(b, sparkleEnd + 25, 0x80000000u); },
+         "огней больше, чем может дать карточка"},
+        {"cut inside the header", [](std::vector<uint8_t>& b) { b.resize(20); }, "файл обрывается"},
         {"a found flag of 2", [&](std::vector<uint8_t>& b) { b[sparkleEnd] = 2; }, "неверное отличие"},
         {"cut inside the differences", [&](std::vector<uint8_t>& b) { b.resize(sparkleEnd + 7); },
          "отличий у карточки больше, чем в файле"},
@@ -184,6 +193,85 @@ TEST_F(SavedStateTest, BadFilesStartTheCardAfresh)
     gameInfo.setLevel(14);  // the bonus level of card 2
     EXPECT_FALSE(level->LoadState({}));
     EXPECT_EQ(level->card, 2);
+    EXPECT_EQ(Found(), 0);
+}
+
+// The sparkles and flames one card can have: at most one sparkle over each
+// pixel of its differences' pictures, each gone after 3 s, and two flames
+// to a difference. A file at those counts restores; one more, or a sparkle
+// that would never go out, is refused, and through "LoadState" the file is
+// set aside and the card starts afresh.
+TEST_F(SavedStateTest, CountsPastWhatTheCardMakesAreRefused)
+{
+    gameInfo.setLevel(29);  // the bonus level of card 5
+    Play(5);
+    level->sparkles.clear();
+    const std::vector<uint8_t> bare = level->SaveState();
+    ASSERT_EQ(bare.size(), 37u + 5 * 5) << "no sparkles, no flames";
+    const DifferenceCard& card = *level->CurrentCard();
+    uint32_t mostSparkles = 0;
+    for (const Difference& d : card.differences)
+        mostSparkles += uint32_t(std::max(1, d.width * d.height));
+    const uint32_t mostFlames = 2 * 5;
+    auto make = [&](uint32_t sparkles, uint32_t flames, float age, float flameSpeed) {
+        BinaryWriter out;
+        out.U32(sparkles);
+        for (uint32_t i = 0; i < sparkles; ++i)
+            for (float v : {300.0f, 200.0f, 0.0f, 310.0f, 210.0f, 0.0f, 1.0f, 1.0f, 0.5f, age, 0.5f})
+                out.F32(v);
+        std::vector<uint8_t> file(bare.begin(), bare.begin() + 29);
+        file.insert(file.end(), out.Bytes().begin(), out.Bytes().end());
+        file.insert(file.end(), bare.begin() + 33, bare.end() - 4);
+        BinaryWriter tail;
+        tail.U32(flames);
+        for (uint32_t i = 0; i < flames; ++i) {
+            tail.F32(-0.5f);
+            tail.F32(flameSpeed);
+            for (int32_t v : {300, 200, 100, 200, 600, 100})
+                tail.I32(v);
+        }
+        file.insert(file.end(), tail.Bytes().begin(), tail.Bytes().end());
+        return file;
+    };
+    ASSERT_TRUE(level->LoadState(make(mostSparkles, mostFlames, 3.0f, 0.25f)));
+    EXPECT_EQ(level->sparkles.size(), size_t(mostSparkles));
+    EXPECT_EQ(level->flames.size(), size_t(mostFlames));
+    struct Case {
+        const char* what;
+        uint32_t sparkles, flames;
+        float age, flameSpeed;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a sparkle more", mostSparkles + 1, 0, 0.0f, 0.25f, "искр больше, чем может дать карточка"},
+        {"a flame more", 0, mostFlames + 1, 0.0f, 0.25f, "огней больше, чем может дать карточка"},
+        {"a sparkle older than sparkles live", 1, 0, 3.5f, 0.25f, "искра старше, чем живут искры"},
+        {"a sparkle of a negative age", 1, 0, -1.0f, 0.25f, "искра старше, чем живут искры"},
+        {"a flame that never flies", 0, 1, 0.0f, 0.0f, "неверный огонь"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t logged = LogText().size();
+        EXPECT_FALSE(level->LoadState(make(c.sparkles, c.flames, c.age, c.flameSpeed)));
+        EXPECT_NE(LogText().find(std::string("(") + c.reason + "): карточка начата заново", logged), std::string::npos);
+        EXPECT_EQ(level->card, 5);
+        EXPECT_TRUE(level->sparkles.empty());
+    }
+    kernel.KillController("BonusLevelFlame");
+    kernel.Update(0.0f);
+
+    const std::vector<uint8_t> past = make(mostSparkles + 1, 0, 0.0f, 0.25f);
+    ASSERT_TRUE(gameInfo.WriteSavedStateFile(past));
+    level->AcceptMessage(Message("LoadState"));
+    EXPECT_FALSE(fs::exists(folder_ / "Tester_state.bin"));
+    bool kept = false;
+    for (const auto& e : fs::directory_iterator(folder_))
+        if (e.path().filename().string().rfind("Tester_state.bin.damaged-", 0) == 0) {
+            std::ifstream in(e.path(), std::ios::binary);
+            kept = std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}) == past;
+        }
+    EXPECT_TRUE(kept) << "the refused file is kept aside as it was";
+    EXPECT_EQ(level->card, 5);
     EXPECT_EQ(Found(), 0);
 }
 

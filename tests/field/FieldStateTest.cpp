@@ -5,6 +5,8 @@
 // another layout or naming what does not exist.
 #include "BonusFixture.h"
 
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -429,6 +431,7 @@ TEST_F(FieldState, BadFilesStopTheRestoreAndTheLevelStartsAfresh)
         std::function<void(std::vector<uint8_t>&)> spoil;
     };
     auto put = [](std::vector<uint8_t>& b, size_t at, int32_t v) { std::memcpy(&b[at], &v, 4); };
+    auto putF = [](std::vector<uint8_t>& b, size_t at, float v) { std::memcpy(&b[at], &v, 4); };
     const Case cases[] = {
         {"a bonus level's layout", [&](std::vector<uint8_t>& b) { put(b, 0, 2315); }},
         {"a level that no longer exists", [&](std::vector<uint8_t>& b) { put(b, 15, 3); }},
@@ -441,12 +444,39 @@ TEST_F(FieldState, BadFilesStopTheRestoreAndTheLevelStartsAfresh)
         {"a used part starting before the field", [&](std::vector<uint8_t>& b) { put(b, 82, -5); }},
         {"a pool head outside the pool", [&](std::vector<uint8_t>& b) { put(b, receiverAt + kReceiver + 4, 4000); }},
         {"a controller count beyond the file", [&](std::vector<uint8_t>& b) { put(b, countAt, 70000); }},
+        // What a hostile file held that was once restored without a word.
+        {"a camera that is not a number", [&](std::vector<uint8_t>& b) { putF(b, 21, std::nanf("")); }},
+        {"a camera far beyond the field", [&](std::vector<uint8_t>& b) { putF(b, 25, 1e30f); }},
+        {"a focus that is infinite", [&](std::vector<uint8_t>& b) { putF(b, 58, HUGE_VALF); }},
+        {"a time since the chain that is not a number", [&](std::vector<uint8_t>& b) { putF(b, 70, std::nanf("")); }},
+        {"a followed square off the field", [&](std::vector<uint8_t>& b) { put(b, 29, 500000000); }},
+        {"a used part 200 wide",
+         [&](std::vector<uint8_t>& b) {
+             put(b, 74, 200);
+             put(b, 82, 0);
+             put(b, 86, 200);
+         }},
+        {"a field 200 high", [&](std::vector<uint8_t>& b) { put(b, 78, 200); }},
+        {"a controller count of 2^31", [&](std::vector<uint8_t>& b) { put(b, countAt, INT32_MIN); }},
+        {"a controller count of 2^31 - 1", [&](std::vector<uint8_t>& b) { put(b, countAt, INT32_MAX); }},
+        {"five bonus slots", [&](std::vector<uint8_t>& b) { put(b, 98, 5); }},
+        {"a bonus charge that is not a number", [&](std::vector<uint8_t>& b) { putF(b, 102, std::nanf("")); }},
+        {"a bonus charge above full", [&](std::vector<uint8_t>& b) { putF(b, 106, 2.0f); }},
+        {"a square's pixel far off", [&](std::vector<uint8_t>& b) { putF(b, kHeader + 36 + 8 + 68, 1e30f); }},
+        {"a square's bonus of kind 12", [&](std::vector<uint8_t>& b) { put(b, kHeader + 36 + 8 + 91, 12); }},
+        {"a receiver's countdown that is not a number",
+         [&](std::vector<uint8_t>& b) { putF(b, receiverAt + 50, std::nanf("")); }},
+        {"a byte after the last controller", [](std::vector<uint8_t>& b) { b.push_back(0); }},
+        {"a statistic more than the writer writes",
+         [&](std::vector<uint8_t>& b) { b.insert(b.begin() + long(countAt), {0, 0, 0, 0}); }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         std::vector<uint8_t> bad = good;
         k.spoil(bad);
+        const size_t logged = LogText().size();
         EXPECT_FALSE(Load(bad));
+        EXPECT_NE(LogText().find("Сохранённый уровень не восстановлен: ", logged), std::string::npos);
         DropControllers();
     }
     // Through the message: the file is set aside and the level starts afresh.
@@ -491,6 +521,179 @@ TEST_F(FieldState, AFileCutShortAtAnyByteIsRefused)
     EXPECT_EQ(ControllersNamed("SequenceDestroyer"), 1);
     EXPECT_EQ(ControllersNamed("LineBonus"), 1);
     EXPECT_EQ(ControllersNamed("ScoreLevi"), 1);
+}
+
+// A record the writer wrote whole but with what the game never writes:
+// each kind's loader refuses it, and the restore with it, where before the
+// level came back and then crashed or hung in its first frames.
+TEST_F(FieldState, EveryKindsLoaderRefusesARecordTheGameNeverWrites)
+{
+    struct Case {
+        const char* what;
+        const char* kind;
+        std::function<void(GameField*)> make;
+    };
+    const Chain three = {{0, 2}, {1, 2}, {2, 2}};
+    const float nan = std::nanf("");
+    const Case cases[] = {
+        {"a camera path without points", "FieldMover",
+         [](GameField* f) {
+             FieldMover* m = StartController<FieldMover>(f, 0.6f);
+             m->waypoints.clear();
+         }},
+        {"a blend more than the path's points", "FieldMover",
+         [](GameField* f) { StartController<FieldMover>(f, 0.6f)->blends.push_back(0.5f); }},
+        {"a move hint without squares", "ShowMaybeMove",
+         [](GameField* f) { StartController<ShowMaybeMove>(Chain(), f); }},
+        {"a move hint over a hole", "ShowMaybeMove",
+         [](GameField* f) { StartController<ShowMaybeMove>(Chain{{150, 150}}, f); }},
+        {"a move hint that never fades in", "ShowMaybeMove",
+         [&](GameField* f) { StartController<ShowMaybeMove>(three, f)->fade = 0; }},
+        {"squares still to go that are not the chain's end", "SequenceDestroyer",
+         [&](GameField* f) { StartController<SequenceDestroyer>(three, f)->remaining = {{4, 0}}; }},
+        {"a chain longer than the level", "SequenceDestroyer",
+         [&](GameField* f) { StartController<SequenceDestroyer>(Chain(30, FieldCell(0, 0)), f); }},
+        {"a chip of kind 99", "ChipRemover",
+         [](GameField* f) {
+             StartController<ChipRemover>(44.0f, 88.0f, 0.0f, 3, f, 0.2f, std::string("Remove"), 0.5f)->chipKind = 99;
+         }},
+        {"a debris chip thrown as a chip", "ChipExplodeRemover",
+         [](GameField* f) {
+             StartController<ChipExplodeRemover>(1, 1, 44.0f, 44.0f, 0.0f, 2, 3.0f, 4.0f, f)->chipKind = kDebrisChip;
+         }},
+        {"a rate of 0", "DelaySquareDestroyer",
+         [](GameField* f) { StartController<DelaySquareDestroyer>(0.3f, 2, 2, f)->speed = 0; }},
+        {"an infinite progress", "DelayDestroySquare",
+         [](GameField* f) { StartController<DelayDestroySquare>(4, 2, 0.5f, f)->progress = HUGE_VALF; }},
+        {"a piece's fade beyond a byte", "PiecesFly",
+         [](GameField* f) {
+             StartController<PiecesFly>(44.0f, 44.0f, 0.0f, nullptr, Color(10, 20, 30, 255), f)->pieces[3].fade = 1e9f;
+         }},
+        {"a spark far off", "Iskra", [](GameField* f) { StartController<Iskra>(100, 120, f)->x = 1e30f; }},
+        {"a ray's picture past its atlas", "LineBonus",
+         [](GameField* f) {
+             LineBonus* b = StartController<LineBonus>(2, 1, 3, f, 4, 5);
+             b->AddRay(1, 0, 6);
+             b->rays[0].cell = INT_MAX;
+         }},
+        {"a ray two squares a step", "LineBonus",
+         [](GameField* f) {
+             LineBonus* b = StartController<LineBonus>(2, 1, 3, f, 4, 5);
+             b->AddRay(1, 0, 6);
+             b->rays[0].dx = 2;
+         }},
+        {"a bonus fired over a hole", "LineBonus",
+         [](GameField* f) { StartController<LineBonus>(2, 1, 3, f, 4, 5)->column = 150; }},
+        {"a charge that is not a number", "IBonusAdding",
+         [&](GameField* f) { StartController<IBonusAdding>(0.2f, 0.6f, 1, f)->from = nan; }},
+        {"a swap by a point far off the screen", "SwapChip",
+         [](GameField* f) { StartController<SwapChip>(1, 1, 2, 1, 0.5f, 1.5f, f, true, 420, 330)->viaX = INT_MAX; }},
+        {"an overlay alpha beyond a byte", "ReshuffleChipNew",
+         [](GameField* f) { StartController<ReshuffleChipNew>(3, 1, 2, f, 0.1f)->overlayAlpha = 100000; }},
+        {"an exchange with a hole", "ReshuffleChip",
+         [](GameField* f) {
+             ReshuffleChip* c = new ReshuffleChip(f);
+             c->column1 = 1, c->row1 = 0, c->column2 = 150, c->row2 = 2;
+             c->speed = 0.57f;
+             AddController(c);
+         }},
+        {"a text at the end of the integers", "StartText",
+         [](GameField* f) { StartController<StartText>(INT_MAX, 300, f); }},
+        {"a score at the end of the integers", "ScoreLevi",
+         [](GameField* f) {
+             StartController<ScoreLevi>(INT_MIN + 1, 200, f, std::string("+15"), std::string("Score"), 1, 0.0f);
+         }},
+        {"a delayed restore of the level", "DelaySendMessage",
+         [](GameField* f) {
+             StartController<DelaySendMessage>(std::string("GameLayer"), std::string("GameField"),
+                                               std::string("LoadState"), 4.2f, f);
+         }},
+        {"a delayed message to another screen", "DelaySendMessage",
+         [](GameField* f) {
+             StartController<DelaySendMessage>(std::string("MenuLayer"), std::string("Menu"),
+                                               std::string("PlayStartSound"), 4.2f, f);
+         }},
+        {"a volume peak that is infinite", "MusicVolumeController",
+         [](GameField* f) {
+             StartController<MusicVolumeController>(std::string("Track"), 2.0f, HUGE_VALF, 0.3f, f);
+         }},
+        {"a banner running backwards", "ShowTimeUp", [](GameField* f) { StartController<ShowTimeUp>(f)->speed = -1; }},
+        {"a banner that is not a number", "ShowNoMovesReshuffle",
+         [&](GameField* f) { StartController<ShowNoMovesReshuffle>(f)->progress = nan; }},
+        {"a word of variant 7", "ShowLongChainText",
+         [](GameField* f) { StartController<ShowLongChainText>(f, 200.0f, 150.0f, 1, 0.0f)->variant = 7; }},
+        {"a tip that is not a number", "ShowToolInfoText",
+         [&](GameField* f) { StartController<ShowToolInfoText>(f, std::string("ToolInfo"))->progress = nan; }},
+        {"a start flight that never ends", "MoveFieldOnStart",
+         [](GameField* f) { StartController<MoveFieldOnStart>(f)->speed = 0; }},
+        {"a slot lighter of slot 4", "BonusChipLighter",
+         [](GameField* f) { StartController<BonusChipLighter>(3, f)->slot = 4; }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        StartPlain();
+        SetChips({"232323", "323232", "232323", "-32323"});
+        DropControllers();
+        k.make(field.get());
+        ASSERT_EQ(field->controllers.size(), 1u);
+        const std::vector<uint8_t> file = Save();
+        DropControllers();
+        const size_t logged = LogText().size();
+        EXPECT_FALSE(Load(file));
+        EXPECT_NE(LogText().find(std::string("запись контроллера ") + k.kind + " испорчена", logged), std::string::npos);
+        EXPECT_TRUE(field->controllers.empty());
+        DropControllers();
+    }
+}
+
+// A level runs at most so many controllers at once: a few per square and
+// its own (640 for the 24 squares here). A file that holds that many
+// restores; one more, or 200,000, is refused before any is made.
+TEST_F(FieldState, TheControllerCountIsBoundedByWhatTheLevelCanRun)
+{
+    StartPlain();
+    DropControllers();
+    const std::vector<uint8_t> none = Save();
+    const size_t countAt = ControllerCountAt(4, 24);
+    ASSERT_EQ(none.size(), countAt + 4);
+    auto withDelays = [&](int32_t count, bool lastDamaged) {
+        BinaryWriter out;
+        for (int32_t i = 0; i < count; ++i) {
+            out.I32(24 + i);
+            WriteString(out, "DelaySquareDestroyer");
+            out.F32(0.0f);
+            out.F32(i + 1 == count && lastDamaged ? std::nanf("") : 1.0f);
+        }
+        std::vector<uint8_t> file(none.begin(), none.begin() + long(countAt));
+        BinaryWriter c;
+        c.I32(count);
+        file.insert(file.end(), c.Bytes().begin(), c.Bytes().end());
+        file.insert(file.end(), out.Bytes().begin(), out.Bytes().end());
+        return file;
+    };
+    ASSERT_TRUE(Load(withDelays(640, false)));
+    EXPECT_EQ(ControllersNamed("DelaySquareDestroyer"), 640);
+    DropControllers();
+    struct Case {
+        const char* what;
+        int32_t count;
+        bool lastDamaged;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"the most, the last damaged", 640, true, "запись контроллера DelaySquareDestroyer испорчена"},
+        {"one more than the most", 641, false, "неверное число контроллеров: 641, уровень запускает не больше 640"},
+        {"200,000, the last damaged", 200000, true,
+         "неверное число контроллеров: 200000, уровень запускает не больше 640"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const size_t logged = LogText().size();
+        EXPECT_FALSE(Load(withDelays(k.count, k.lastDamaged)));
+        EXPECT_NE(LogText().find(k.logged, logged), std::string::npos);
+        EXPECT_TRUE(field->controllers.empty());
+        DropControllers();
+    }
 }
 
 }  // namespace
