@@ -22,10 +22,14 @@ function StartBonusLevel(card)
     ShowBonusLevel()
     local level = BonusLevelWidget()
     level:AcceptMessage(Message('StartLevel', card))
-    -- The first card teaches itself; the second explains the lights, and
-    -- the first card of each later book greets the player. Never later in a
-    -- card: a fairy busy after the last find would hold up its end.
-    if card == 1 then
+    -- The first card teaches itself, its help marks over a difference in
+    -- each picture until the first find; the second explains the lights,
+    -- and the first card of each later book greets the player. Never later
+    -- in a card: a fairy busy after the last find would hold up its end.
+    if card == 0 then
+        level:AcceptMessage(Message('FirstDiff'))
+        level:AcceptMessage(Message('SecondDiff'))
+    elseif card == 1 then
         level:AcceptMessage(Message('FaerieBonusLevelProgress'))
     elseif card > 0 and card % 4 == 0 then
         level:AcceptMessage(Message('FaerieBonusLevelStart'))

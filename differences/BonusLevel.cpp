@@ -100,7 +100,6 @@ BonusLevel::BonusLevel(const std::string& name_, const TiXmlElement* element)
         LogError("Differences.xml: карточек больше " + std::to_string(kCards) + ", лишние не читаются");
         cards.resize(kCards);
     }
-    ReadCardFlights("SplitCards.xml", toRight_, toLeft_);
     NextCard();
     title.Start("CompleteBonusLevelText", 400, 300);
 }

@@ -44,10 +44,10 @@ struct CardFlight {
     SplinePath<float> angleX, angleY, angleZ, x, y, z;
 };
 
-// Reads the flight from the book to the right place ("ToRight") and from
-// there to the left place ("ToLeft") of a flights file. A flight or path
+// Reads one flight of a flights file: from the book to the right place
+// ("ToRight") or from there to the left place ("ToLeft"). A flight or path
 // the file lacks is logged and stays empty: the card then holds still.
-void ReadCardFlights(const std::string& fileName, CardFlight& toRight, CardFlight& toLeft);
+void ReadCardFlight(const std::string& fileName, const char* flight, CardFlight& paths);
 
 class BonusLevel : public Widget {
 public:
@@ -192,7 +192,6 @@ private:
     // One log line per kind of bad request and value, however often it comes.
     void ReportOnce(const std::string& text);
 
-    CardFlight toRight_, toLeft_;
     EffectList* flameEffects_ = nullptr;  // the widget's own list
     // The saved-game place that "StartLevel" replaced, for a presentation.
     int placeBeforeStart_ = -1;

@@ -135,23 +135,20 @@ void BonusLevel::DrawSparkles()
 
 // ------------------------------------------------------------------ flights
 
-void ReadCardFlights(const std::string& fileName, CardFlight& toRight, CardFlight& toLeft)
+void ReadCardFlight(const std::string& fileName, const char* flight, CardFlight& paths)
 {
     TiXmlDocument doc;
     const TiXmlElement* root = LoadXmlFile(doc, fileName) ? doc.RootElement() : nullptr;
-    for (auto flight : {std::make_pair("ToRight", &toRight), std::make_pair("ToLeft", &toLeft)}) {
-        const TiXmlElement* element = root ? root->FirstChildElement(flight.first) : nullptr;
-        const TiXmlElement* card1 = element ? element->FirstChildElement("Card1") : nullptr;
-        if (!card1)
-            LogError(fileName + ": нет пути " + flight.first + "/Card1: карточка не летит");
-        CardFlight& paths = *flight.second;
-        ReadFlightPath(card1, "AngleX", paths.angleX);
-        ReadFlightPath(card1, "AngleY", paths.angleY);
-        ReadFlightPath(card1, "AngleZ", paths.angleZ);
-        ReadFlightPath(card1, "X", paths.x);
-        ReadFlightPath(card1, "Y", paths.y);
-        ReadFlightPath(card1, "Z", paths.z);
-    }
+    const TiXmlElement* element = root ? root->FirstChildElement(flight) : nullptr;
+    const TiXmlElement* card1 = element ? element->FirstChildElement("Card1") : nullptr;
+    if (!card1)
+        LogError(fileName + ": нет пути " + flight + "/Card1: карточка не летит");
+    ReadFlightPath(card1, "AngleX", paths.angleX);
+    ReadFlightPath(card1, "AngleY", paths.angleY);
+    ReadFlightPath(card1, "AngleZ", paths.angleZ);
+    ReadFlightPath(card1, "X", paths.x);
+    ReadFlightPath(card1, "Y", paths.y);
+    ReadFlightPath(card1, "Z", paths.z);
 }
 
 void BonusLevel::StartFlyToRight()
@@ -159,7 +156,8 @@ void BonusLevel::StartFlyToRight()
     soundSystem.PlaySample("FlyCards1");
     phase = 0;
     step = 0;
-    flightPaths = toRight_;
+    // Read afresh for every flight: the paths file is the makers' to tune.
+    ReadCardFlight("SplitCards.xml", "ToRight", flightPaths);
 }
 
 void BonusLevel::StartFlyToLeft()
@@ -167,7 +165,7 @@ void BonusLevel::StartFlyToLeft()
     soundSystem.PlaySample("FlyCards2");
     phase = -0.5f;
     step = 1;
-    flightPaths = toLeft_;
+    ReadCardFlight("SplitCards.xml", "ToLeft", flightPaths);
 }
 
 void BonusLevel::DrawFlight()

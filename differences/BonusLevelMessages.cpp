@@ -47,6 +47,9 @@ void BonusLevel::AcceptMessage(const Message& m)
 {
     if (m.is("ResetByMenuInGameExit")) {
         FinishHelpTips();
+        // The card is left: its flames end here (a saved game keeps them), or
+        // the menu's resume would let the last one complete the card unseen.
+        kernel.KillController("BonusLevelFlame");
         state = kPlay;
         // The exit has cleared the fairy's jobs and hint ends: her sequence's
         // end never comes, and a flag left set would swallow the next level.

@@ -726,7 +726,9 @@ void FeedCardPicture(const uint8_t* data, size_t size)
 void FeedSplitCards(const uint8_t* data, size_t size)
 {
     CardFlight toRight, toLeft;
-    ReadCardFlights(Put("input_SplitCards.xml", data, size), toRight, toLeft);
+    const std::string file = Put("input_SplitCards.xml", data, size);
+    ReadCardFlight(file, "ToRight", toRight);
+    ReadCardFlight(file, "ToLeft", toLeft);
     for (const CardFlight* flight : {&toRight, &toLeft})
         for (float t : {-1.0f, 0.0f, 0.3f, 1.0f, 2.0f})
             for (const SplinePath<float>* path :

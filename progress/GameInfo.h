@@ -112,6 +112,7 @@ public:
     bool PlayerInGame() { return getSavedInfo() == 1; }
     bool PlayerInBooks() { return getSavedInfo() == 2; }
     bool PlayerInBonusLevel() { return getSavedInfo() == 3; }
+    bool PlayerInISpyLevel() { return getSavedInfo() == 4; }
     void myDebug1() { setSavedInfo(2); }
 
     // Level 0 with the score kept; found items, shown hints and difficulty cleared.

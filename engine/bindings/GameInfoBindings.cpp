@@ -35,6 +35,7 @@ void BindGameInfo(lua_State* L)
             // The menus write the player file after each change they make.
             .def("Save", &GameInfo::Save)
             .def("PlayerInBonusLevel", &GameInfo::PlayerInBonusLevel)
+            .def("PlayerInISpyLevel", &GameInfo::PlayerInISpyLevel)
             .def("PlayerInBooks", &GameInfo::PlayerInBooks)
             .def("PlayerInGame", &GameInfo::PlayerInGame)
             .def("getCurrentScreen", &GameInfo::getCurrentScreen)

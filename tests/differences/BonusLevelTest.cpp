@@ -187,6 +187,44 @@ TEST_F(BonusLevelTest, PauseStopsEverythingAndContinueGoesOn)
     EXPECT_FALSE(level->paused);
 }
 
+// A card left through the in-game menu just after its last find: the
+// flames end with it, so the menu's resume completes nothing off-screen.
+TEST_F(BonusLevelTest, LeavingThroughTheMenuEndsTheFlames)
+{
+    const int levelBefore = gameInfo.getLevel();
+    Play(5);
+    for (int i = 0; i < 5; ++i)
+        level->MouseDown(Centre(i, i % 2 == 1));
+    Frame(0.5f);
+    ASSERT_EQ(level->flames.size(), 5u);
+    // The in-game menu: pause, then the exit, then its resume.
+    level->AcceptMessage(Message("Pause"));
+    level->AcceptMessage(Message("ResetByMenuInGameExit"));
+    // The script's save after the exit still finds them, for a later
+    // continuation.
+    EXPECT_EQ(level->flames.size(), 5u);
+    level->AcceptMessage(Message("Continue"));
+    Run(4.0f);
+    EXPECT_TRUE(level->flames.empty());
+    EXPECT_EQ(level->litSlots, 0);
+    EXPECT_FALSE(level->completing);
+    EXPECT_EQ(gameInfo.getLevel(), levelBefore);
+    EXPECT_EQ(SavedInfo(), 3);
+}
+
+// The flights file is read whenever a flight starts, not once.
+TEST_F(BonusLevelTest, EachFlightReadsTheFlightsFileAnew)
+{
+    WriteText(folder_ / "SplitCards.xml",
+              "<SplitCards><ToRight><Card1><X><k value=\"300\"/></X></Card1></ToRight>"
+              "<ToLeft><Card1><X><k value=\"-40\"/></X></Card1></ToLeft></SplitCards>");
+    level->AcceptMessage(Message("StartLevel", 5));
+    RunUntil([&] { return level->step == 0; }, 2.0f);
+    EXPECT_FLOAT_EQ(level->flightPaths.x.getGlobalFrame(0.5f), 300.0f);
+    RunUntil([&] { return level->step == 1; }, 3.0f);
+    EXPECT_FLOAT_EQ(level->flightPaths.x.getGlobalFrame(0.5f), -40.0f);
+}
+
 // The handler's rows, each through what it changes.
 TEST_F(BonusLevelTest, MessageHandlerRows)
 {

@@ -2,6 +2,8 @@
 // source and one receiver, and can be won: a way of squares leads from the
 // source into the receiver, and the level's time allows for the earth and
 // ice on the cheapest such way.
+#include <algorithm>
+#include <cmath>
 #include <queue>
 
 #include <tinyxml.h>
@@ -118,6 +120,45 @@ TEST_F(SampleLevels, TheFirstLevelLaysOutItsDemonstrationChain)
     const int c = field->energySourceColumn, r = field->energySourceRow;
     EXPECT_EQ(field->demoChain, (Chain{FieldCell(c + 2, r), FieldCell(c + 3, r), FieldCell(c + 4, r)}));
     field.reset();
+    gameInfo.DeletePlayer("Sampler");
+}
+
+// The first book (its sixteen match-3 levels) grows gradually: no level is
+// narrower than the one before, nor its receiver nearer to the source; the
+// second level, the first that runs past one screen, stays within one and a
+// half screens (1200 px), so a new player is not sent from a level of one
+// screen to one of two.
+TEST_F(SampleLevels, TheFirstBookWidensAndTakesItsReceiverFurtherStepByStep)
+{
+    const std::vector<std::string> names = LevelNames();
+    ASSERT_EQ(names.size(), 64u);
+    gameInfo.AddNewPlayer("Sampler");
+    field = std::make_unique<GameField>("GameField", nullptr);
+    int lastWidth = 0;
+    float lastDistance = 0;
+    for (size_t i = 0; i < 16; ++i) {
+        gameInfo.setLevel(int(i) + int(i) / 4);
+        ASSERT_TRUE(field->LoadLevel(names[i])) << names[i];
+        ASSERT_EQ(field->receivers.size(), 1u) << names[i];
+        int left = field->width, right = -1;
+        for (int r = 0; r < field->height; ++r)
+            for (int c = 0; c < field->width; ++c)
+                if (field->IsSquare(field->At(c, r))) {
+                    left = std::min(left, c);
+                    right = std::max(right, c);
+                }
+        const int width = right - left + 1;
+        const EnergyReceiver& receiver = field->receivers[0];
+        const float distance =
+            std::hypot(float(receiver.x) + float(receiver.width - 1) / 2 - float(field->energySourceColumn),
+                       float(receiver.y) + float(receiver.height - 1) / 2 - float(field->energySourceRow));
+        EXPECT_GE(width, lastWidth) << names[i];
+        EXPECT_GE(distance, lastDistance) << names[i];
+        if (i == 1)
+            EXPECT_LE(width * 44, 1200) << names[i];
+        lastWidth = width;
+        lastDistance = distance;
+    }
     gameInfo.DeletePlayer("Sampler");
 }
 

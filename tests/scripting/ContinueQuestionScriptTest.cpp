@@ -39,7 +39,8 @@ protected:
         // screen tells the script.
         Run("function OnProfiles(m) end function ResetFadeScreens() end "
             "function ShowMainMenu() Went = 'main menu' end "
-            "function ShowSavedLevel() Went = 'saved level' end");
+            "function ShowSavedLevel() Went = 'saved level' end "
+            "function ContinueISpyLevel() Went = 'saved hidden-object level' end");
         gameInfo.AddNewPlayer("Asked");
     }
 
@@ -68,7 +69,7 @@ protected:
 
 TEST_F(ContinueQuestionScript, OnlyALevelLeftInTheMiddleIsOffered)
 {
-    for (int savedInfo : {0, 2, 3, 4}) {
+    for (int savedInfo : {0, 2, 3}) {
         screen.Clear();
         Run("Screen:pushLayer(GUI:getLayer('Profiles'))");
         gameInfo.setSavedInfo(savedInfo);
@@ -80,18 +81,24 @@ TEST_F(ContinueQuestionScript, OnlyALevelLeftInTheMiddleIsOffered)
 
 TEST_F(ContinueQuestionScript, EachButtonLeadsWhereItSays)
 {
+    // A match-3 level (SavedInfo 1) or a hidden-object level (4) left in
+    // the middle.
     const struct {
+        int savedInfo;
         const char* button;
         const char* went;
     } cases[] = {
-        {"Cancel", "nil"},
-        {"StartNewGame", "main menu"},
-        {"Continue", "saved level"},
+        {1, "Cancel", "nil"},
+        {1, "StartNewGame", "main menu"},
+        {1, "Continue", "saved level"},
+        {4, "Cancel", "nil"},
+        {4, "StartNewGame", "main menu"},
+        {4, "Continue", "saved hidden-object level"},
     };
     for (const auto& c : cases) {
         screen.Clear();
         Run("Went = nil Screen:pushLayer(GUI:getLayer('Profiles'))");
-        gameInfo.setSavedInfo(1);
+        gameInfo.setSavedInfo(c.savedInfo);
         question_->told.clear();
         EXPECT_EQ(Eval("AskContinueSavedGame()"), "true") << c.button;
         EXPECT_EQ(Top(), "ContinueGame") << c.button;

@@ -312,6 +312,13 @@ CardPlan PlanCard(int card)
     };
     auto kindAt = [&](int i) { return kinds[size_t((i + card) % int(kinds.size()))]; };
 
+    if (card == 0) {
+        // The first card's help marks (507, 209) over the right picture and
+        // (131, 209) over the left one: a difference lies under both.
+        const KindLook a = kindAt(0);
+        plan.differences.push_back({a.kind, a.main, a.other, 37, 93, 15, kAdded});
+        take(37, 93, 50);
+    }
     if (card == 6) {
         // The presentation clicks at (101, 226) and (12, 122) of the left
         // picture: a difference lies under each.
