@@ -32,6 +32,40 @@ void FinishEffect(ScriptRef<EffectRecord>& ref)
     ref = ScriptRef<EffectRecord>();
 }
 
+// A reshuffled chip's flight: from its start offset round six points of a
+// circle of 140 to 160 pixels about the view's middle, beginning at the
+// angle a0 turned back by the loop's length, to its end offset.
+void BuildCircleLoop(const GameField& field, const Square& s, float a0, const Vec3& start, const Vec3& end,
+                     SplinePath<float>& pathX, SplinePath<float>& pathY)
+{
+    const float R = 140 + Rand() * 0.0006103397f;
+    const float u = 0.34906557f + Rand() * 0.0000013011016f;
+    a0 -= 8.333333f * u;
+    pathX = SplinePath<float>();
+    pathY = SplinePath<float>();
+    pathX.addKey(start.x);
+    pathY.addKey(start.y);
+    for (int i = 0; i <= 5; ++i) {
+        const float a = a0 + float(i * i) * u / 3;
+        pathX.addKey(field.cameraX + 400 + R * std::cos(a) - s.pixelX);
+        pathY.addKey(field.cameraY + 277 + R * std::sin(a) - s.pixelY);
+    }
+    pathX.addKey(end.x);
+    pathY.addKey(end.y);
+    pathX.CalculateGradient(false);
+    pathY.CalculateGradient(false);
+}
+
+// The direction from (x, y) to a chip as it is shown, in radians.
+float AngleFrom(const Square& s, float x, float y)
+{
+    const float dx = s.pixelX + s.fallOffsetX - x, dy = s.pixelY + s.fallOffsetY - y;
+    float a = dx != 0 ? std::atan(dy / dx) : (dy >= 0 ? kHalfPi : -kHalfPi);
+    if (dx < 0)
+        a += 3.14159f;
+    return a;
+}
+
 // Two chips that flew into each other's squares land there.
 void ExchangeChips(Square& a, Square& b)
 {
@@ -285,6 +319,7 @@ bool IBonusAdding::IsFinished()
         return true;
     BonusSlot& s = field->bonusSlots[size_t(slot)];
     if (!s.full && willFill) {
+        field->LogBonus(slot, field->followedSquare.column, field->followedSquare.row, 0, 0, true);
         soundSystem.PlaySample("BonusComplete");
         if (ParticleEffect* e = field->AddEffect("BonusComplete")) {
             e->SetPosition(float(s.x), float(s.y + 1));
@@ -418,27 +453,9 @@ ReshuffleChipNew::ReshuffleChipNew(int column_, int row_, int newKind_, GameFiel
 
 void ReshuffleChipNew::BuildPath()
 {
-    const float R = 140 + Rand() * 0.0006103397f;
-    const float qx = square->pixelX + square->fallOffsetX, qy = square->pixelY + square->fallOffsetY;
-    const float dx = qx - (field->cameraX + 400), dy = qy - (field->cameraY + 554);
-    float a0 = (dx != 0 ? std::atan(dy / dx) : (dy >= 0 ? 1.570795f : -1.570795f)) + 3.14159f;
-    if (dx < 0)
-        a0 += 3.14159f;
-    const float u = 0.34906557f + Rand() * 0.0000013011016f;
-    a0 -= 8.333333f * u;
-    pathX = SplinePath<float>();
-    pathY = SplinePath<float>();
-    pathX.addKey(offset.x);
-    pathY.addKey(offset.y);
-    for (int i = 0; i <= 5; ++i) {
-        const float a = a0 + float(i * i) * u / 3;
-        pathX.addKey(field->cameraX + 400 + R * std::cos(a) - square->pixelX);
-        pathY.addKey(field->cameraY + 277 + R * std::sin(a) - square->pixelY);
-    }
-    pathX.addKey(offset.x);
-    pathY.addKey(offset.y);
-    pathX.CalculateGradient(false);
-    pathY.CalculateGradient(false);
+    // Entered from the direction of the chip toward the top of the view.
+    const float a0 = AngleFrom(*square, field->cameraX + 400, field->cameraY + 554) + 3.14159f;
+    BuildCircleLoop(*field, *square, a0, offset, offset, pathX, pathY);
 }
 
 void ReshuffleChipNew::Update(float dt)
@@ -725,10 +742,10 @@ bool ReshuffleChip::Load(BinaryReader& in)
     square2 = field->At(column2, row2);
     HoldSquare(*square1);
     HoldSquare(*square2);
-    MakeCurve(curveX1, {start1.x, end1.x});
-    MakeCurve(curveY1, {start1.y, end1.y});
-    MakeCurve(curveX2, {start2.x, end2.x});
-    MakeCurve(curveY2, {start2.y, end2.y});
+    // Each chip enters its loop from its own side of the view's middle.
+    const float cx = field->cameraX + 400, cy = field->cameraY + 277;
+    BuildCircleLoop(*field, *square1, AngleFrom(*square1, cx, cy), start1, end1, curveX1, curveY1);
+    BuildCircleLoop(*field, *square2, AngleFrom(*square2, cx, cy), start2, end2, curveX2, curveY2);
     return true;
 }
 

@@ -377,6 +377,7 @@ bool GameField::PressWithSwap(int column, int row, Square* f)
 
 void GameField::UseBonus1(int column, int row)
 {
+    LogBonus(0, column, row, 0, 0, false);
     const bool first = gameInfo.isFirstUsingBonus(0);
     gameInfo.clearFirstUsingBonus(0);
     if (!first) {
@@ -399,6 +400,7 @@ void GameField::UseBonus1(int column, int row)
 
 void GameField::UseBonus2(int x, int y)
 {
+    LogBonus(1, x, y, 0, 0, false);
     const bool first = gameInfo.isFirstUsingBonus(1);
     gameInfo.clearFirstUsingBonus(1);
     float d = 0;
@@ -426,9 +428,10 @@ void GameField::UseBonus2(int x, int y)
                                          s->pixelZ + s->fallOffsetZ, s->chipKind, this, delay,
                                          std::string("ChipFire"), 0.0f);
             if (s->ice > 0) {
-                // The ice goes with its chip: its picture flies off too.
+                // The ice goes with its chip: its picture shrinks away too,
+                // without a second flame (its effect start is never reached).
                 StartController<ChipRemover>(s->pixelX, s->pixelY, s->pixelZ, int(kIcePieceChip), this, delay,
-                                             std::string("ChipFire"), 0.0f);
+                                             std::string("ChipFire"), 1000.0f);
                 s->ice = 0;
             }
             s->chipKind = kNoChip;
@@ -436,6 +439,7 @@ void GameField::UseBonus2(int x, int y)
             sum += gameInfo.getChipCost();
         }
     }
+    // The flying "+sum" tells the player these points were won: they count.
     AddScore(sum);
     const int sx = int(float(x * 44 + 22) - cameraX) + kViewLeft;
     const int sy = int(float(y * 44 + 22) - cameraY) + kViewBottom;
@@ -460,6 +464,7 @@ void GameField::UseBonus3(int column1, int row1, int column2, int row2)
         s->digHighlight = 0;
     }
     soundSystem.PlaySample("DoBonus3");
+    LogBonus(2, column1, row1, column2, row2, false);
     if (!gameInfo.isFirstUsingBonus(2)) {
         StartController<SwapChip>(column1, row1, column2, row2, 0.0f, 1.5f, this, true, 0, 0);
         return;

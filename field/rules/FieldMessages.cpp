@@ -172,6 +172,10 @@ void GameField::AcceptMessage(const Message& m)
         return;
     if (m.is("LoadLevel"))
         LoadLevel(m.data);
+    if (m.is("StartDemoLevel")) {
+        StartDemoLevel();
+        return;
+    }
     if (m.is("SaveState"))
         SaveStateToPlayerFile();
     else if (m.is("LoadState"))
@@ -359,7 +363,7 @@ void GameField::OpenPauseMap()
     // Books 2 and 3 swap their glows.
     const int book = std::min(3, std::max(0, gameInfo.getLevel() / 20));
     const int n = (book == 2 ? 3 : book == 3 ? 2 : book) + 1;
-    EffectRecord* glow = fieldEffects.Attach("BookGlow" + IntToString(n));
+    EffectRecord* glow = mapEffects.Attach("BookGlow" + IntToString(n));
     mapGlow = ScriptRef<EffectRecord>(glow);
     if (glow && glow->effect) {
         glow->effect->SetPosition(74, 429);

@@ -269,6 +269,8 @@ bool GameField::LoadState(BinaryReader& in)
         return Fail("нет уровня номер " + IntToString(savedLevel));
     }
     ResetLevelUi();
+    // No level start follows to bring the debris tip: the fairy is not held for it.
+    debrisTipWaiting = false;
     levelOver = endChecked != 0;
     longestChain = chainLongest;
     levelScore = score;

@@ -75,6 +75,7 @@ void GameField::Update(float dt)
         UpdateLevelTexts(dt);
         timeSinceChain += dt;
         UpdateEndSequence(dt);
+        ScrollAtEdges(dt);
     }
     fieldButtons.Update(dt);
     if (!paused)
@@ -305,6 +306,21 @@ void GameField::UpdateBonusTooltip(float dt)
                     GUI.setText("BonusCharged", IntToString(int(slot.charge * 100)) + "%");
                 if (FormattedText* text =
                         GetGlobalFormattedText("Bonus" + n + (slot.full ? "Completed" : "Charged"))) {
+                    tooltip.SetText(text);
+                    tooltip.Show();
+                }
+            }
+            return;
+        }
+    }
+    if (!levelComplete && !levelLost) {
+        for (auto& button : fieldButtons) {
+            if (button->name != "Map" || !button->hover)
+                continue;
+            tooltipHoverTime += dt;
+            if (tooltipHoverTime > 0.75f) {
+                tooltipHoverTime = 0.75f;
+                if (FormattedText* text = GetGlobalFormattedText("MapButtonTip")) {
                     tooltip.SetText(text);
                     tooltip.Show();
                 }

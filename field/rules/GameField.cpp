@@ -116,6 +116,7 @@ GameField::~GameField()
     effects3.DetachAll();
     effects4.DetachAll();
     fieldEffects.DetachAll();
+    mapEffects.DetachAll();
     if (gameField == this)
         gameField = nullptr;
 }
@@ -413,6 +414,30 @@ void GameField::FillReceiverMap(EnergyReceiver& receiver)
     for (int i = 0; i < std::min(receiver.width, 5); ++i)
         for (int j = 0; j < std::min(receiver.height, 5); ++j)
             receiver.Map(i, j) = 15;
+}
+
+void GameField::MoveEditorCamera(int dx, int dy)
+{
+    if (dx > 0)
+        cameraX = std::min(cameraX + 44, float(width * 44 - 800));
+    else if (dx < 0)
+        cameraX = std::max(cameraX - 44, 0.0f);
+    if (dy > 0)
+        cameraY = std::min(cameraY + 44, float(height * 44 - 554));
+    else if (dy < 0)
+        cameraY = std::max(cameraY - 44, 0.0f);
+}
+
+void GameField::ScrollAtEdges(float dt)
+{
+    if (!editorMode)
+        return;
+    edgeScrollTime += dt * 20;
+    const Point p = input.getMousePos();
+    const int dx = p.x == 799 ? 1 : p.x == 0 ? -1 : 0;
+    const int dy = p.y >= 598 ? 1 : p.y < 2 ? -1 : 0;
+    for (; edgeScrollTime >= 1; edgeScrollTime -= 1)
+        MoveEditorCamera(dx, dy);
 }
 
 void GameField::MouseDoubleClick(const Point& point)

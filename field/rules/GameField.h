@@ -247,6 +247,11 @@ public:
     void UpdateFirstLevelHelp(float dt);
     void ResetSquareLogCounters();
     void FillReceiverMap(EnergyReceiver& receiver);
+    // The editor's camera moved by whole squares within the editor's field.
+    void MoveEditorCamera(int dx, int dy);
+    // In the editor, the pointer resting on a screen edge scrolls 20
+    // squares a second that way.
+    void ScrollAtEdges(float dt);
 
     // --- Level writer and level editor ----------------------------------------
     static const TiXmlElement* FindLevelElement(const TiXmlDocument& doc, const std::string& name);
@@ -274,6 +279,13 @@ public:
     void TrimLowMargins();
     bool StartTestPlay();
     void ReturnToEditor();
+    // The next level of level.xml, in file order and round again, dealt and
+    // running without its title, start flight or delayed messages.
+    void StartDemoLevel();
+    // What the test play and a demonstration level do once their level is
+    // dealt: debris counts, colours, the one extra deal, distance maps and,
+    // on the first level, its demonstration chain.
+    void PrepareTrialPlay();
     // Editor keys after the cheat keys; true when the key was the editor's.
     bool HandleEditorKey(int key);
     bool PressReceiverTimeSlider(const Point& point);
@@ -314,6 +326,8 @@ public:
     int ReadLevelLogs(const std::string& name);
     bool ReadLevelLog(const std::string& name, const std::string& file);
     void ReadBonusLog(const std::string& name, const std::string& file);
+    // One use of a panel tool (used) or a slot filled (taken) in this play.
+    void LogBonus(int kind, int x, int y, int x2, int y2, bool taken);
 
     // --- Chain input ----------------------------------------------------------
     void UpdateChain(float dt);
@@ -514,6 +528,8 @@ public:
     void UpdateDecorations(float dt);
     void DrawDecorations(int zFrom, int zTo);
     void StartLevelTitle();
+    // A title still showing ends and is forgotten.
+    void EndLevelTitle();
     void UpdateLevelTexts(float dt);
     void DrawLevelTexts();
     // The end scene's own steps (field/view/EndScene.cpp).
@@ -613,6 +629,8 @@ public:
     bool editorGrid = true;
     bool logView = false;
     std::vector<BonusLogRecord> bonusLog;
+    size_t demoLevelIndex = 0;  // the next demonstration level
+    float edgeScrollTime = 0;
     bool firstLevelDemo = false;
 
     // Level
@@ -718,7 +736,7 @@ public:
     bool startMoveRunning = false;
     bool mapShown = false;
     float mapProgress = 0, mapDirection = 0;
-    ScriptRef<EffectRecord> mapGlow;  // the map's book glow, held by fieldEffects
+    ScriptRef<EffectRecord> mapGlow;  // the map's book glow, held by mapEffects
     bool moverRunning = false;
     bool moveHintShowing = false;
     bool lineBonusRunning = false;
@@ -845,6 +863,7 @@ public:
     // Effect lists drawn at fixed points of the frame.
     EffectList effects1, effects2, effects3, effects4;
     EffectList fieldEffects;
+    EffectList mapEffects;  // drawn on the map panel's book picture
 
     // Style ambience
     struct CreatureDeleter {

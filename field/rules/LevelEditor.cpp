@@ -94,6 +94,7 @@ void GameField::LoadLevelForEdit(const std::string& name)
     blockCount = 0;
     startMoveRunning = levelComplete = levelLost = levelOver = false;
     fieldAlpha = 1.0f;
+    EndLevelTitle();
     ClearDecorations();
     editorReceiverTime = 300;
     receiverTimeDragging = false;
@@ -377,7 +378,8 @@ void GameField::ApplyTool(int tool, int column, int row, const Point& point)
             s.bonusValue = chosenBonusValue;
             chosenBonusKind = -1;
             editorTool = 13;
-        } else if (point.x >= 336 && point.y >= 64 && point.y <= 427) {
+        } else if (point.x >= 336 && point.x < 336 + 2 * 96 && point.y >= 64 && point.y <= 427) {
+            // Two columns of four kinds are drawn; beside them is no kind.
             chosenBonusKind = (point.y - 64) / 96 + (point.x - 336) / 96 * 4;
             chosenBonusValue = 2;
         }
@@ -700,6 +702,17 @@ bool GameField::StartTestPlay()
     BuildBorderTiles();
     ResetLevelUi();
     editorMode = false;
+    PrepareTrialPlay();
+    levelComplete = levelLost = levelOver = false;
+    playStarted = false;
+    KillController("FieldMover");
+    StartController<MoveFieldOnStart>(this);
+    gameLog.Write("level " + levelName + " test play");
+    return true;
+}
+
+void GameField::PrepareTrialPlay()
+{
     std::fill(std::begin(debrisCount), std::end(debrisCount), 0);
     for (const Square& s : squares)
         if (s.startsWithDebris && s.column >= 0 && s.column < kMaxFieldSize)
@@ -711,12 +724,37 @@ bool GameField::StartTestPlay()
         testPlay = true;
     }
     BuildReceiverDistanceMaps();
-    levelComplete = levelLost = levelOver = false;
-    playStarted = false;
-    KillController("FieldMover");
-    StartController<MoveFieldOnStart>(this);
-    gameLog.Write("level " + levelName + " test play");
-    return true;
+    if (gameInfo.getLevel() == 0) {
+        firstLevelDemo = true;
+        SetupFirstLevelDemo();
+    }
+}
+
+void GameField::StartDemoLevel()
+{
+    const std::vector<std::string> names = LevelNames();
+    if (names.empty()) {
+        gameLog.Write("Демонстрация: в level.xml нет ни одного уровня", "Red");
+        return;
+    }
+    const std::string name = names[demoLevelIndex % names.size()];
+    demoLevelIndex = (demoLevelIndex + 1) % names.size();
+    // Whatever still runs on the squares being replaced goes first, and the
+    // energy that points into them.
+    KillFieldControllers();
+    ResetEnergyPool();
+    squareGrid.fill(&sentinel);
+    LoadLevel(name);
+    for (PanelButtonRecord& b : panelButtons)
+        b.state = 256;
+    ResetEnergy(false);
+    DealLevelChips();
+    BuildBorderTiles();
+    ResetLevelUi();
+    editorMode = false;
+    squareCopy = squares;
+    PrepareTrialPlay();
+    gameLog.Write("level " + name + " demo");
 }
 
 void GameField::ReturnToEditor()
@@ -760,14 +798,10 @@ bool GameField::HandleEditorKey(int key)
         BuildBorderTiles();
     } else if (key == 'b') {
         editorGrid = !editorGrid;
-    } else if (key == -39) {
-        cameraX = std::min(cameraX + 44, float(width * 44 - 800));
-    } else if (key == -37) {
-        cameraX = std::max(cameraX - 44, 0.0f);
-    } else if (key == -38) {
-        cameraY = std::min(cameraY + 44, float(height * 44 - 554));
-    } else if (key == -40) {
-        cameraY = std::max(cameraY - 44, 0.0f);
+    } else if (key == -39 || key == -37) {
+        MoveEditorCamera(key == -39 ? 1 : -1, 0);
+    } else if (key == -38 || key == -40) {
+        MoveEditorCamera(0, key == -38 ? 1 : -1);
     } else {
         return false;
     }

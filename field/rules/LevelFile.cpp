@@ -298,6 +298,10 @@ void GameField::ReadReceivers(const TiXmlElement* found, int book)
         r.u = kBookCell[book][0];
         r.v = kBookCell[book][1];
         SetReceiverPicture(r);
+        // Each digit's bits name the way the energy travels as it enters the
+        // square: 4 up, 1 right, 8 down, 2 left. So they open a side: 4 the
+        // bottom, 1 the left, 8 the top, 2 the right (the editor's side
+        // toggles set them so, and the levels it wrote rely on this reading).
         const TiXmlElement* map = e->FirstChildElement("Map");
         int j = 0;
         bool badDigit = false;

@@ -120,6 +120,19 @@ bool GameField::ReadLevelLog(const std::string& name, const std::string& file)
     return true;
 }
 
+void GameField::LogBonus(int kind, int x, int y, int x2, int y2, bool taken)
+{
+    BonusLogRecord r;
+    r.kind = kind;
+    r.x = x;
+    r.y = y;
+    r.x2 = x2;
+    r.y2 = y2;
+    r.taken = taken;
+    r.used = !taken;
+    bonusLog.push_back(r);
+}
+
 void GameField::ReadBonusLog(const std::string& name, const std::string& file)
 {
     const std::string path = file.empty() ? kDefaultLog : file;

@@ -104,10 +104,12 @@ void GameField::UpdateTimeBonus(float dt)
     }
 }
 
-void GameField::CancelBonus(int)
+void GameField::CancelBonus(int slot)
 {
     soundSystem.PlaySample("CancelBonus");
-    if (selectedBonus == 2 && swapFirstColumn >= 0) {
+    // Every caller has already cleared the selection: the slot says which
+    // tool it was.
+    if (slot == 2 && swapFirstColumn >= 0) {
         Square* s = At(swapFirstColumn, swapFirstRow);
         if (IsSquare(s)) {
             s->wobbleX = 0;

@@ -234,15 +234,15 @@ void GameField::DrawEditorStatistics()
 {
     if (!editorMode || !logView)
         return;
-    int m = 0;
+    float m = 0;
     for (const Square& s : squares)
-        m = std::max(m, int(s.logCounter));
+        m = std::max(m, s.logCounter);
     int fc, fr, nc, nr;
     GetVisibleSquares(fc, fr, nc, nr);
     for (int c = fc; c < std::min(fc + nc, kGridSize); ++c)
         for (int r = fr; r < std::min(fr + nr, kGridSize); ++r) {
             const Square* s = squareGrid[size_t(c * kGridSize + r)];
-            const float t = m > 0 ? float(s->logCounter) / float(m) : 0.0f;
+            const float t = m > 0 ? std::min(1.0f, s->logCounter / m) : 0.0f;
             renderDevice.EnableTexture(false);
             renderDevice.SetColor(Color(uint8_t(LerpInt(0, 255, t)), uint8_t(LerpInt(255, 0, t)), 0, 128));
             Box((c - 1) * 44, (r - 1) * 44, 44, 44);
@@ -257,7 +257,10 @@ void GameField::DrawEditorStatistics()
     renderDevice.ResetColor();
     int taken[4] = {1, 1, 1, 1}, used[4] = {1, 1, 1, 1};
     for (const BonusLogRecord& b : bonusLog) {
-        const int kind = std::clamp(b.kind, 0, 3);
+        // A log may name a tool the game does not have: it is not shown.
+        if (b.kind < 0 || b.kind > 3)
+            continue;
+        const int kind = b.kind;
         const int places = kind == 2 ? 2 : 1;
         const int xs[2] = {b.x, b.x2}, ys[2] = {b.y, b.y2};
         // The tool's icon centred on its square (on both of the swap's).

@@ -343,6 +343,15 @@ void GameField::StartLevelTitle()
     endScene->titleShown = true;
 }
 
+void GameField::EndLevelTitle()
+{
+    if (!endScene->titleShown)
+        return;
+    endScene->titleShown = false;
+    endScene->title.finished = true;
+    endScene->title.effects.DetachAll();
+}
+
 void GameField::UpdateLevelTexts(float dt)
 {
     EndSceneParts& s = *endScene;

@@ -328,6 +328,18 @@ void GameField::DrawBonusSquare(const DeferredBonus& entry)
 
 void GameField::DrawReceiver(const EnergyReceiver& r)
 {
+    if (editorMode) {
+        // The camera's sensitivity around the receiver, as a cross of squares.
+        renderDevice.EnableTexture(false);
+        renderDevice.SetColor(Color(0, 255, 0, 100));
+        const int reach = std::min(r.cameraSens, kMaxFieldSize);
+        for (int k = -reach; k <= reach; ++k) {
+            renderDevice.DrawRect(44 * k - 20, -20, 40, 40);
+            renderDevice.DrawRect(-20, 44 * k - 20, 40, 40);
+        }
+        renderDevice.ResetColor();
+        renderDevice.EnableTexture(true);
+    }
     if (receiverTexture) {
         receiverTexture->Bind();
         renderDevice.ResetColor();

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/EffectObserver.h"
+#include "engine/ParticleEffect.h"
 #include "field/rules/GameField.h"
 #include "foundation/RenderDevice.h"
 #include "foundation/Texture.h"
@@ -174,6 +176,22 @@ void GameField::DrawMapScreen()
         const float u = 0.5f * float(book % 2), v = 0.5f * float(book / 2);
         renderDevice.DrawQuad(Rect(px + 10, py + 30 + 365, 128, 128), u, u + 0.5f, v, v + 0.5f);
     }
+    // The book's glow is the shelf's own effect, brought onto the map's
+    // picture of the book by a placement of each book's.
+    struct BookPlace {
+        float x, y, scale;
+    };
+    static const BookPlace kBookPlaces[4] = {
+        {139, 502, 0.685f}, {136, 492, 0.78625f}, {136, 496, 0.785f}, {136, 493, 0.78875f}};
+    const BookPlace& place = kBookPlaces[book];
+    for (EffectRecord* record : mapEffects.Records())
+        if (record->effect)
+            record->effect->SetPosition(0, 0);
+    renderDevice.PushMatrix();
+    renderDevice.Translate(Vec3(place.x, place.y, 0));
+    renderDevice.Scale(place.scale);
+    mapEffects.Draw();
+    renderDevice.PopMatrix();
     renderDevice.PushMatrix();
     renderDevice.Translate(Vec3(float(px), float(py + 30), 0));
     for (auto& button : mapButtons)

@@ -692,6 +692,7 @@ void ReshuffleScene(GameField& field, const char* hideMessage)
 
 void GameField::DoReshuffleBonus()
 {
+    LogBonus(3, frontSquare.column, frontSquare.row, 0, 0, false);
     soundSystem.PlaySample("DoBonus4");
     AcceptMessage(Message("BlockField"));
     gameLog.Write("Заблокировали поле при вызове DoReshuffleBonus()");

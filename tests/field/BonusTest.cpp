@@ -3,9 +3,13 @@
 // swap on their targets.
 #include "BonusFixture.h"
 
+#include <cmath>
+
 #include "field/rules/BonusControllers.h"
 #include "field/rules/RemovalControllers.h"
 #include "field/rules/TextControllers.h"
+#include "foundation/BinaryFields.h"
+#include "engine/GUIManager.h"
 
 namespace {
 
@@ -134,6 +138,24 @@ TEST_F(Bonus, TheBombTakesThirteenSquaresCutAtTheEdgeAndLeavesFixedOnes)
     }
 }
 
+// An iced chip under the bomb: its ice picture shrinks away with it, but only
+// the chip's own remover lights a flame.
+TEST_F(Bonus, TheBombLightsOneFlameForAnIcedSquare)
+{
+    StartRows({"e0000", "00000", "00400", "00000", "00000"});
+    SetChips({"-2323", "32323", "23232", "32323", "23232"});
+    ASSERT_EQ(At(2, 2).ice, 1);
+    const size_t before = field->effects3.Size();
+    field->UseBonus2(2, 2);
+    Flush();
+    EXPECT_EQ(ControllersNamed("ChipRemover"), 14) << "13 chips and the ice over one of them";
+    EXPECT_EQ(At(2, 2).ice, 0);
+    RunControllers(0.6f);
+    EXPECT_EQ(field->effects3.Size() - before, 13u) << "one \"ChipFire\" per square";
+    // The points shown by the "+sum" text are the points won.
+    EXPECT_EQ(field->levelScore, 13 * gameInfo.getChipCost());
+}
+
 TEST_F(Bonus, PanelSlotsFollowThePlayersLevel)
 {
     const struct {
@@ -235,6 +257,36 @@ TEST_F(Bonus, AClickSelectsAFullSlotASecondReleasesItAndARightPressGivesItBack)
     field->MouseDown(ScreenPoint(1, 1));
     EXPECT_EQ(Played("ClickBonus"), 4) << "a right press with nothing chosen is not the panel's";
     input.rightButton = false;
+}
+
+// Giving the swap back, by its icon or with the right button, lets go of
+// the chip already chosen: it stops wobbling and loses its highlight.
+TEST_F(Bonus, GivingTheSwapBackCalmsItsFirstChip)
+{
+    for (const bool right : {false, true}) {
+        StartRows({"00000", "00000", "e0000"});
+        SetChips({"2323.", "23433", "-2323"});
+        FillSlot(2);
+        ClickSlot(2);
+        Press(0, 1);
+        ASSERT_EQ(field->swapFirstColumn, 0);
+        At(0, 1).wobbleX = 3;
+        At(0, 1).wobbleY = -2;
+        At(0, 1).digHighlight = 1;
+        if (right) {
+            input.rightButton = true;
+            field->MouseDown(ScreenPoint(3, 0));
+            input.rightButton = false;
+        } else {
+            ClickSlot(2);
+        }
+        ASSERT_EQ(field->selectedBonus, -1) << "right " << right;
+        EXPECT_EQ(At(0, 1).wobbleX, 0.0f) << "right " << right;
+        EXPECT_EQ(At(0, 1).wobbleY, 0.0f) << "right " << right;
+        EXPECT_EQ(At(0, 1).digHighlight, 0) << "right " << right;
+        field.reset();
+        kernel.Update(0);
+    }
 }
 
 TEST_F(Bonus, TheSwapChoosesUndoesRefusesTheSameColourAndExchangesTwoChips)
@@ -418,6 +470,131 @@ TEST_F(Bonus, SplineParameterIsFoundByBisection)
     const float beyond = GameField::FindSplineParameter(line, 150.0f);
     EXPECT_GE(beyond, 0.0f);
     EXPECT_LE(beyond, 1.0f);
+}
+
+// Every use of a panel tool in play goes into the bonus log, as does a slot
+// that fills up (taken, at the square the camera follows), so that the
+// level-log view shows them after a test play.
+TEST_F(Bonus, ToolUsesAndFilledSlotsGoIntoTheBonusLog)
+{
+    StartRows({"00000", "01000", "e0000"});
+    SetChips({"2323.", "32323", "-2323"});
+    ASSERT_TRUE(field->bonusLog.empty());
+    field->followedSquare = FieldCell(2, 1);
+    field->frontSquare = FieldCell(4, 0);
+    field->UseBonus1(1, 1);
+    field->UseBonus2(3, 1);
+    field->UseBonus3(0, 2, 1, 2);
+    field->DoReshuffleBonus();
+    StartController<IBonusAdding>(0.5f, 1.2f, 1, field.get());
+    RunControllers(1.1f);
+    struct Row {
+        int kind, x, y, x2, y2;
+        bool taken, used;
+    };
+    const Row expected[] = {{0, 1, 1, 0, 0, false, true}, {1, 3, 1, 0, 0, false, true},
+                            {2, 0, 2, 1, 2, false, true}, {3, 4, 0, 0, 0, false, true},
+                            {1, 2, 1, 0, 0, true, false}};
+    ASSERT_EQ(field->bonusLog.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const BonusLogRecord& r = field->bonusLog[i];
+        const Row& e = expected[i];
+        EXPECT_EQ(r.kind, e.kind) << i;
+        EXPECT_EQ(r.x, e.x) << i;
+        EXPECT_EQ(r.y, e.y) << i;
+        EXPECT_EQ(r.x2, e.x2) << i;
+        EXPECT_EQ(r.y2, e.y2) << i;
+        EXPECT_EQ(r.taken, e.taken) << i;
+        EXPECT_EQ(r.used, e.used) << i;
+    }
+    field->StartNamedLevel("Test");
+    EXPECT_TRUE(field->bonusLog.empty()) << "a new try starts a new log";
+}
+
+// The map button's tip comes after the pointer has rested on it for three
+// quarters of a second, and goes when the pointer leaves.
+TEST_F(Bonus, TheMapButtonsTipComesAfterThreeQuartersOfASecond)
+{
+    for (const char* face : {"GameMapNormal", "GameMapActive", "GameMapPressed"})
+        AddTexture(face, 40, 40);
+    StartRows({"000", "000", "e00"});
+    GUI.formattedTexts["MapButtonTip"];
+    field->Draw();
+    field->MouseMove(Point(760, 575));
+    Run(0.7f);
+    EXPECT_FALSE(field->tooltip.isVisible());
+    Run(0.1f);
+    EXPECT_TRUE(field->tooltip.isVisible());
+    EXPECT_EQ(field->tooltip.text, GetGlobalFormattedText("MapButtonTip"));
+    field->MouseMove(Point(400, 300));
+    Frame();
+    EXPECT_EQ(field->tooltipHoverTime, 0.0f);
+    EXPECT_NE(field->tooltip.state, int(FramedTextBox::Shown));
+    GUI.formattedTexts.erase("MapButtonTip");
+}
+
+// An exchange of two chips restored from a saved level flies its chips round
+// a loop about the middle of the view, not straight across.
+TEST_F(Bonus, ARestoredChipExchangeFliesRoundTheMiddleOfTheView)
+{
+    StartRows({"00000", "00000", "e0000"});
+    SetChips({"23232", "32323", "-3242"});
+    ReshuffleChip* made = new ReshuffleChip(field.get());
+    made->column1 = 1, made->row1 = 0, made->column2 = 3, made->row2 = 0;
+    made->end1 = Vec3(88, 0, 0);
+    made->end2 = Vec3(-88, 0, 0);
+    made->speed = 0.57f;
+    BinaryWriter out;
+    made->Save(out);
+    delete made;
+    ReshuffleChip* restored = new ReshuffleChip(field.get());
+    BinaryReader in(out.Bytes());
+    ASSERT_TRUE(restored->Load(in));
+    AddController(restored);
+    Flush();
+    // Halfway along the eased path (progress 0.81), both chips are out on the
+    // loop, about 140 to 160 pixels from the view's middle.
+    restored->progress = 0.81f;
+    restored->Update(0);
+    const float cx = field->cameraX + 400, cy = field->cameraY + 277;
+    for (const Square* s : {field->At(1, 0), field->At(3, 0)}) {
+        const float d = std::hypot(s->pixelX + s->fallOffsetX - cx, s->pixelY + s->fallOffsetY - cy);
+        EXPECT_GT(d, 100.0f) << s->column;
+        EXPECT_LT(d, 200.0f) << s->column;
+    }
+    restored->progress = 1.0f;
+    RunControllers(0.1f);
+    EXPECT_EQ(At(1, 0).chipKind, 4);
+    EXPECT_EQ(At(3, 0).chipKind, 3);
+    EXPECT_EQ(At(1, 0).fallOffsetX, 0.0f);
+}
+
+// A level restored on the second level starts no debris tip (no level start
+// follows to bring it), so the fairy is not held waiting for one.
+class SavedLevel : public BonusFixture {
+protected:
+    void SetUp() override
+    {
+        BonusFixture::SetUp();
+        Write("LevelMap.xml", "<Map><Level number=\"2\" levelName=\"Test\"/></Map>");
+        gameInfo.Load();
+        gameInfo.AddNewPlayer("Tester");
+        gameInfo.setActivePlayer("Tester");
+        gameInfo.setHintsEnabled(false);
+    }
+};
+
+TEST_F(SavedLevel, ARestoredSecondLevelHoldsTheFairyForNoTip)
+{
+    StartRows({"000", "000", "e00"}, "", 2);
+    gameInfo.setHintsEnabled(true);
+    ASSERT_FALSE(gameInfo.IsHintShown("THIS_IS_MUSOR"));
+    BinaryWriter out;
+    ASSERT_TRUE(field->SaveState(out));
+    BinaryReader in(out.Bytes());
+    ASSERT_TRUE(field->LoadState(in));
+    EXPECT_FALSE(field->debrisTipWaiting);
+    gameInfo.setHintsEnabled(false);
 }
 
 }  // namespace

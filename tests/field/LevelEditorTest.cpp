@@ -12,6 +12,7 @@
 #include "engine/Layer.h"
 #include "field/rules/EditorWidgets.h"
 #include "field/rules/MiniSlider.h"
+#include "field/view/EndScene.h"
 #include "field/view/Ryushka.h"
 #include "foundation/Log.h"
 #include "platform/FileChoice.h"
@@ -326,6 +327,24 @@ TEST_F(LevelEditor, DragPaintsAndPlacesSourceDebrisLimitsAndBonusReach)
     EXPECT_EQ(field->arrowGrid[size_t(GameField::GridIndex(9, 9))], 1);
     PressSquare(9, 9, true);
     EXPECT_EQ(field->arrowGrid[size_t(GameField::GridIndex(9, 9))], 0);
+}
+
+// The bonus palette is drawn as two columns of four cells from (336, 64):
+// a press on a cell chooses its kind, a press beside the drawn cells none.
+TEST_F(LevelEditor, TheBonusPaletteAnswersOnlyOnItsDrawnCells)
+{
+    OpenEditor();
+    const struct {
+        int x, y, kind;
+    } cases[] = {{336, 64, 0}, {430, 427, 3}, {432, 64, 4}, {527, 427, 7},
+                 {528, 64, -1}, {600, 300, -1}, {335, 200, -1}, {400, 428, -1}};
+    for (const auto& c : cases) {
+        ChooseTool(12);
+        Press(Point(c.x, c.y));
+        EXPECT_EQ(field->chosenBonusKind, c.kind) << c.x << ", " << c.y;
+        EXPECT_EQ(field->editorTool, 12);
+    }
+    EXPECT_TRUE(field->squares.empty()) << "choosing places nothing";
 }
 
 TEST_F(LevelEditor, ReceiversArePlacedResizedMovedAndTheirSidesToggled)
@@ -843,6 +862,170 @@ TEST_F(LevelEditor, OpeningTheEditorDuringPlayDropsTheFlowingEnergy)
     EXPECT_EQ(field->energyLiveCount, 0);
     Frame();
     Frame();
+}
+
+}  // namespace
+
+namespace {
+
+// A receiver away from the source in the top right corner of a 6 x 2 level.
+const std::string kReceiverAtFiveOne = "<Rect x=\"5\" y=\"1\" width=\"1\" height=\"1\"/><UV u=\"0\" v=\"0\"/>"
+                                       "<Map><Line>F</Line></Map><Timer initTime=\"100\"/>";
+
+// "StartDemoLevel" plays the levels of level.xml in turn, round again after
+// the last: dealt, with the energy at its source and no start of a level
+// (no title, no flight over the level, no delayed sounds).
+TEST_F(LevelEditor, DemonstrationLevelsComeInTurnDealtWithoutALevelStart)
+{
+    LevelSpec a, b;
+    a.name = "A";
+    a.lines = {"000", "e00"};
+    b.name = "B";
+    b.lines = {"0000", "0000", "e000"};
+    Build({a, b});
+    for (const char* expected : {"A", "B", "A"}) {
+        field->AcceptMessage(Message("StartDemoLevel"));
+        if (kernel.pendingFlag)
+            kernel.FlushPending();
+        EXPECT_EQ(field->levelName, expected);
+        EXPECT_FALSE(field->editorMode);
+        EXPECT_EQ(ControllersNamed("MoveFieldOnStart"), 0) << expected;
+        EXPECT_EQ(ControllersNamed("DelaySendMessage"), 0) << expected;
+        EXPECT_FALSE(field->endScene->titleShown) << expected;
+        EXPECT_EQ(field->energyLiveCount, 1) << "the source's first cell";
+        for (const Square& s : field->squares)
+            if (!s.fixed)
+                EXPECT_GE(s.chipKind, 0) << expected << " " << s.column << ", " << s.row;
+        EXPECT_EQ(field->squareCopy.size(), field->squares.size());
+        Frame();
+    }
+    EXPECT_FALSE(field->firstLevelDemo);
+
+    // On the first level the demonstration chain is laid as at its start.
+    gameInfo.setLevel(0);
+    LevelSpec wide;
+    wide.name = "W";
+    wide.lines = {"000000", "e00000"};
+    wide.receiver = kReceiverAtFiveOne;
+    Build({wide});
+    field->AcceptMessage(Message("StartDemoLevel"));
+    EXPECT_TRUE(field->firstLevelDemo);
+    EXPECT_EQ(field->demoChain.size(), 3u);
+}
+
+TEST_F(LevelEditor, ATestPlayOfTheFirstLevelLaysItsDemonstrationChain)
+{
+    LevelSpec plan;
+    plan.name = "L";
+    plan.lines = {"000000", "e00000"};
+    plan.receiver = kReceiverAtFiveOne;
+    Build({plan});
+    gameInfo.setLevel(0);
+    field->LoadLevelForEdit("L");
+    field->firstLevelDemo = false;
+    field->demoChain.clear();
+    ASSERT_TRUE(field->StartTestPlay());
+    EXPECT_TRUE(field->firstLevelDemo);
+    EXPECT_EQ(field->demoChain.size(), 3u);
+}
+
+// Opening a level for editing ends the title of the level that was playing.
+TEST_F(LevelEditor, OpeningALevelForEditingEndsAShowingTitle)
+{
+    LevelSpec plan;
+    plan.lines = {"000", "e00"};
+    Start(plan);
+    field->StartLevelTitle();
+    ASSERT_TRUE(field->endScene->titleShown);
+    field->AcceptMessage(Message("LoadLevelForEdit", plan.name));
+    EXPECT_FALSE(field->endScene->titleShown);
+    rec->ClearLog();
+    field->Draw();
+    Frame();
+}
+
+// A pointer resting on a screen edge scrolls the editor's view 20 squares a
+// second that way, never past the editor's 200 x 200 field.
+TEST_F(LevelEditor, APointerOnAnEdgeScrollsTheEditorTwentySquaresASecond)
+{
+    OpenEditor();
+    const struct {
+        int windowX, windowY;  // y down
+        float fromX, fromY, toX, toY;
+    } cases[] = {
+        {799, 300, 0, 0, 440, 0},            // right edge, half a second: 10 squares
+        {0, 300, 440, 0, 0, 0},              // left edge
+        {400, 2, 0, 0, 0, 440},              // top (screen y 598)
+        {400, 599, 0, 440, 0, 0},            // bottom (screen y 1)
+        {799, 300, 7956, 0, 8000, 0},        // held at 200 x 44 - 800
+        {400, 599, 0, 30, 0, 0},             // not below 0
+        {400, 300, 100, 100, 100, 100},      // away from the edges: still
+    };
+    for (const auto& c : cases) {
+        field->cameraX = c.fromX;
+        field->cameraY = c.fromY;
+        input.x = c.windowX;
+        input.y = c.windowY;
+        for (int i = 0; i < 10; ++i)
+            Frame(0.05f);
+        EXPECT_EQ(field->cameraX, c.toX) << c.windowX << ", " << c.windowY;
+        EXPECT_EQ(field->cameraY, c.toY) << c.windowX << ", " << c.windowY;
+    }
+    input.x = input.y = 0;
+}
+
+// The receiver shows its camera sensitivity in the editor as a green cross
+// of squares reaching that many squares from its centre.
+TEST_F(LevelEditor, TheEditorShowsTheReceiversCameraSensitivityAsACross)
+{
+    OpenEditor();
+    field->chosenReceiverKind = 0;
+    ChooseTool(7);
+    field->chosenReceiverKind = 0;
+    PressSquare(2, 2);
+    ASSERT_EQ(field->receivers.size(), 1u);
+    field->receivers[0].cameraSens = 2;
+    rec->ClearLog();
+    field->Draw();
+    const uint32_t green = 0x6400FF00u;
+    for (int k : {-2, -1, 0, 1, 2}) {
+        EXPECT_TRUE(DrewRect(*rec, float(44 * k - 20), -20, 40, 40, green)) << k;
+        EXPECT_TRUE(DrewRect(*rec, -20, float(44 * k - 20), 40, 40, green)) << k;
+    }
+    EXPECT_FALSE(DrewRect(*rec, 3 * 44 - 20, -20, 40, 40, green));
+
+    field->editorMode = false;
+    rec->ClearLog();
+    field->Draw();
+    EXPECT_FALSE(DrewRect(*rec, -20, -20, 40, 40, green)) << "only in the editor";
+    field->editorMode = true;
+}
+
+// The heat map's colours run from the smallest to the largest front time,
+// fractions of a second included; a logged tool the game does not have is
+// not drawn.
+TEST_F(LevelEditor, TheHeatMapScalesToTheLargestTimeAndSkipsUnknownTools)
+{
+    for (int kind = 1; kind <= 4; ++kind)
+        AddTexture("IBonus" + std::to_string(kind) + "Small", 32, 32);
+    OpenEditor();
+    ChooseTool(0);
+    PressSquare(1, 1);
+    PressSquare(2, 1);
+    field->logView = true;
+    field->At(1, 1)->logCounter = 0.4f;
+    field->At(2, 1)->logCounter = 0.8f;
+    BonusLogRecord odd;
+    odd.kind = 7, odd.x = 1, odd.y = 1;
+    field->bonusLog = {odd};
+    rec->ClearLog();
+    field->Draw();
+    EXPECT_TRUE(DrewRect(*rec, 2 * 44, 44, 44, 44, 0x80FF0000u)) << "the longest time is red";
+    EXPECT_FALSE(DrewRect(*rec, 1 * 44, 44, 44, 44, 0x8000FF00u)) << "half of it is not green";
+    for (int kind = 1; kind <= 4; ++kind)
+        EXPECT_FALSE(DrewPicture(*rec, *resourceManager.GetTexture("#IBonus" + std::to_string(kind) + "Small"), 50,
+                                 50, 32, 32))
+            << kind;
 }
 
 }  // namespace

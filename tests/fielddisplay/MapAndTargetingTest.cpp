@@ -1,7 +1,9 @@
 // The overview map, the display's texts and the tools' targeting of squares.
 #include <cmath>
 
+#include "engine/EffectObserver.h"
 #include "engine/Input.h"
+#include "engine/ParticleEffect.h"
 #include "fairy/Faerie.h"
 #include "field/rules/TextControllers.h"
 #include "tests/fielddisplay/DisplayFixture.h"
@@ -163,6 +165,28 @@ TEST_F(Map, TheScreenSlidesUpFromBelow)
         EXPECT_NEAR(bottom + panel[0]->state.world.m[3][1] - rec->draws[0].state.world.m[3][1], 74 + c.offset, 1.0f)
             << c.progress;
     }
+}
+
+// The book's glow belongs to the map screen: it opens and closes with the
+// map and is drawn from the book's own placement on the panel.
+TEST_F(Map, TheBookGlowIsTheMapScreensOwn)
+{
+    StartLines({"0000", "e000"}, true);
+    const size_t before = field->fieldEffects.Size();
+    field->OpenPauseMap();
+    ASSERT_EQ(field->mapEffects.Size(), 1u);
+    EXPECT_EQ(field->fieldEffects.Size(), before);
+    EXPECT_EQ(field->mapEffects.Records()[0]->name, "BookGlow1");
+    field->mapProgress = 1;
+    DrawFrame();
+    const ParticleEffect* glow = field->mapEffects.Records()[0]->effect;
+    ASSERT_NE(glow, nullptr);
+    EXPECT_EQ(glow->x, 0.0f) << "placed by the book's translation alone";
+    EXPECT_EQ(glow->y, 0.0f);
+    field->ClosePauseMap();
+    Run(0.6f);
+    EXPECT_FALSE(field->mapShown);
+    EXPECT_EQ(field->mapGlow.Pointer(), nullptr) << "finished and let go";
 }
 
 class Display : public DisplayFixture {};
