@@ -238,6 +238,12 @@ void Books::AcceptMessage(const Message& m)
     if (m.is("UnblockAndHideFaerie")) {
         HideFaerie();
         AcceptMessage(Message("Unblock"));
+        // The first key's flight holds the start button while the fairy
+        // speaks of the opened book; once her words are closed the shelf
+        // answers its start again (no script frees it, and a start that
+        // shows its tip but takes no press reads as broken).
+        if (!stepsRunning && openBook < 0)
+            SetStatic("1_LevelStart", false);
     }
 }
 

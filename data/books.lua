@@ -34,8 +34,13 @@ function CompleteLevelCrossToBooks()
 end
 
 -- The level the start button leads to: the hidden-object level of a book
--- that is still locked, else the next match-3 level.
+-- that is still locked, else the next match-3 level. In a finished game
+-- (every level done) the shelf's final scene comes again instead.
 function StartBooksLevel()
+    if gameInfo:getLevel() >= 80 then
+        TellBooks('CheckFinalScene')
+        return
+    end
     if gameInfo:NeedStartISpyLevel() then
         StartISpyLevel(gameInfo:getCompletedISpyLevels())
         return

@@ -51,7 +51,9 @@ function OnProfilesShown()
     GreetPlayer()
     if not welcomeSaid then
         welcomeSaid = true
-        SayWelcome()
+        -- The active player here was read from the player file: she is
+        -- welcomed back.
+        SayWelcome('WelcomeBack')
     end
 end
 
@@ -90,7 +92,7 @@ function CreatePlayer()
     FillPlayerList()
     GreetPlayer()
     welcomeSaid = true
-    SayWelcome()
+    SayWelcome('Welcome')
 end
 
 function DeleteSelectedPlayer()
@@ -316,13 +318,14 @@ end
 local WelcomeShift = Point(-262, 105)
 
 -- The fairy's welcome to the active player ("#PlayerName#" in its text) in
--- the hint window, which stays over the screen until its OK.
-function SayWelcome()
+-- the hint window, which stays over the screen until its OK: the hint
+-- 'Welcome' for a new player, 'WelcomeBack' for one who comes back.
+function SayWelcome(hint)
     if not gameInfo:isPlayerExist(gameInfo:getName()) then
         return
     end
     Screen:pushLayer(GUI:getLayer('Hint'))
-    local show = Message('Show', 'Welcome')
+    local show = Message('Show', hint)
     show:getVariables():setBool('LeftToRightOrient', true)
     show:getVariables():setPoint('Shift', WelcomeShift)
     HintWindow():AcceptMessage(show)

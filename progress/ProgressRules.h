@@ -19,9 +19,12 @@ inline bool IsBonusLevel(int level) { return level % 5 == 4; }
 inline int MatchLevelNumber(int level) { return level - level / 5; }
 inline bool IsISpyLevelDue(int level, int completedISpyLevels)
 {
-    return level / 20 == completedISpyLevels && level % 20 == 0;
+    return level < kLevelCount && level / 20 == completedISpyLevels && level % 20 == 0;
 }
-inline int ClampLevel(int level) { return level < 0 ? 0 : (level >= kLevelCount ? kLevelCount - 1 : level); }
+// The levels a player can stand at: 0 to 79, and 80 once every level is
+// done (the finished game, which stays finished).
+constexpr int kFinishedLevel = kLevelCount;
+inline int ClampLevel(int level) { return level < 0 ? 0 : (level > kFinishedLevel ? kFinishedLevel : level); }
 
 // The resource groups the books screen needs at level L, in upload order.
 std::vector<std::string> BooksAndBonusGroups(int level);

@@ -164,6 +164,15 @@ void DialogWindow::DrawFrameLeft(int a, int b) const
     Piece(a + 128, b + 64, W, G, 0.5f, 0.25f, 0.5f, 0.75f);
 }
 
+Rect DialogWindow::Bounds(const Point& anchor) const
+{
+    // The frame pieces of Draw at scale 1: 192 pixels of frame and tail
+    // beside the text, 58 below the anchor and 54 above the text.
+    const int G = height + buttonRoom;
+    const int left = tailLeft ? anchor.x - 15 : anchor.x - width - 177;
+    return Rect(left, anchor.y + verticalOffset - 58, width + 192, G + 112);
+}
+
 void DialogWindow::Draw()
 {
     if (state == Hidden)

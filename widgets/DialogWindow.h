@@ -24,6 +24,8 @@ public:
     // Takes the text's size: at least 32 high and the minimum width wide.
     void SetText(FormattedText* t);
     int GetWidth() const { return width; }
+    // The whole frame, tail included, at full size for the anchor (x, y).
+    Rect Bounds(const Point& anchor) const;
     float GetScale() const { return scale; }
     float GetAlpha() const { return colour.a / 255.0f; }
     // Grows in from nothing; only a hidden window.

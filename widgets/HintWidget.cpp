@@ -13,6 +13,9 @@
 #include "progress/GameInfo.h"
 
 namespace {
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 600;
+
 PanelButton* MakeButton(HintWidget* owner, const std::string& name, const std::string& face)
 {
     return new PanelButton(name, owner, 0, 0, resourceManager.GetTexture("#" + face + "Normal"),
@@ -180,22 +183,56 @@ void HintWidget::Show(const Message& message)
     phase = 1;
     phaseProgress = 0;
 
-    const Point head = faerie.GetHeadPoint();
-    const float px = head.x + faerie.position.x, py = head.y + faerie.position.y;
     if (in.Contains("LeftToRightOrient"))
         leftToRight = in.getBool("LeftToRightOrient");
-    window.SetOrientation(leftToRight);
-    const float d = leftToRight ? 20.0f : -40.0f;
-    Point p(int32_t(std::trunc(px + d)), int32_t(std::trunc(py + 25)));
-    if (in.Contains("Shift")) {
-        const Point s = in.getPoint("Shift");
-        p.x += s.x, p.y += s.y;
-    }
-    const Point& orient = leftToRight ? hint->toRightOrientShift : hint->toLeftOrientShift;
-    p.x += orient.x, p.y += orient.y;
+    const Point p = Place(*hint, in);
     position = p;
     relativePosition = p;
     rect = Rect(p.x, p.y, rect.width, rect.height);
+}
+
+Point HintWidget::Place(const HintMessage& hint, VariableSet& in)
+{
+    const Point head = faerie.GetHeadPoint();
+    const float px = head.x + faerie.position.x, py = head.y + faerie.position.y;
+    const auto anchor = [&](bool tailLeft) {
+        const float d = tailLeft ? 20.0f : -40.0f;
+        Point p(int32_t(std::trunc(px + d)), int32_t(std::trunc(py + 25)));
+        if (in.Contains("Shift")) {
+            const Point s = in.getPoint("Shift");
+            p.x += s.x, p.y += s.y;
+        }
+        const Point& orient = tailLeft ? hint.toRightOrientShift : hint.toLeftOrientShift;
+        p.x += orient.x, p.y += orient.y;
+        return p;
+    };
+    const auto fitsAcross = [&](const Point& p) {
+        const Rect r = window.Bounds(p);
+        return r.x >= 0 && r.x + r.width <= kScreenWidth;
+    };
+    // A bubble that would run past the screen's side goes to the fairy's
+    // other side when it fits there, and is then moved in as far as it
+    // must: its text is never cut at the window's edges.
+    window.SetOrientation(leftToRight);
+    Point p = anchor(leftToRight);
+    if (!fitsAcross(p)) {
+        window.SetOrientation(!leftToRight);
+        const Point other = anchor(!leftToRight);
+        if (fitsAcross(other))
+            p = other;
+        else
+            window.SetOrientation(leftToRight);
+    }
+    const Rect r = window.Bounds(p);
+    if (r.x + r.width > kScreenWidth)
+        p.x -= r.x + r.width - kScreenWidth;
+    if (r.x < 0)
+        p.x -= r.x;
+    if (r.y + r.height > kScreenHeight)
+        p.y -= r.y + r.height - kScreenHeight;
+    if (r.y < 0)
+        p.y -= r.y;
+    return p;
 }
 
 void HintWidget::Hide()
@@ -262,6 +299,7 @@ void HintWidget::PlaceButtons()
 {
     const int half = window.GetWidth() / 2;
     auto place = [](PanelButton* b, int x) { b->x = x, b->y = -10; };
+    const bool leftToRight = window.GetOrientation();
     if (onlyOk) {
         place(okButton, leftToRight ? half + 115 : -105 - half);
     } else if (yesNo) {
@@ -294,6 +332,13 @@ bool HintWidget::MouseDown(const Point& p)
 {
     if (menuButton && menuButton->MouseDown(p))
         return true;
+    // A bubble on its way out, or gone with its layer still on top until
+    // the script pops it, no longer stands between the player and the
+    // screen: the press is the screen's.
+    if (phase == 2 || (phase == 0 && !showing)) {
+        PassToPreviousLayer(&Layer::MouseDown, p);
+        return false;
+    }
     if (phase != 0)
         return false;
     if (buttons.MouseDown(p))

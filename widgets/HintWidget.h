@@ -12,6 +12,7 @@
 #include "widgets/PanelButton.h"
 
 class FormattedText;
+struct HintMessage;
 class Layer;
 class TiXmlElement;
 
@@ -61,6 +62,9 @@ private:
     void Show(const Message& message);
     void Hide();
     void Reset();
+    // Where the bubble goes beside the fairy's head, kept on the screen
+    // (its tail may turn to her other side).
+    Point Place(const HintMessage& hint, VariableSet& in);
     void SelectLayout(bool onlyOkButton, bool onlyShowIt, bool yesNoButtons);
     void SetYesNoButtonSet(int set);
     void PlaceButtons();

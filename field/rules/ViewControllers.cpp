@@ -47,8 +47,10 @@ void FieldMover::Update(float dt)
 {
     if (!tipShown)
         elapsed += dt;
-    if (gameInfo.HintWindowShown || faerie.showState == Faerie::kShown ||
-        faerie.showState == Faerie::kShowing) {
+    // The view also holds still while the player drags a chain: the chips
+    // stay under the pointer where she sees them, and the drag acts on them.
+    if (gameInfo.HintWindowShown || faerie.showState == Faerie::kShown || faerie.showState == Faerie::kShowing ||
+        field->chainDragging) {
         field->cameraX = float(int(field->cameraX + 0.5f));
         field->cameraY = float(int(field->cameraY + 0.5f));
         return;

@@ -397,6 +397,11 @@ TEST_F(KeyFlight, TheEarthKeyGoesToTheFirstBookWithoutTheFade)
     EXPECT_EQ(faerie.jobs[0].message.name, "PlayKeyApplySound");
     EXPECT_EQ(faerie.jobs[1].type, FaerieJob::kMove);
     EXPECT_EQ(faerie.jobs[2].hintId, "BooksOpenBook0a");
+
+    // Her words about the opened book closed, the start takes presses again.
+    ASSERT_EQ(faerie.jobs[2].endMessage.name, "UnblockAndHideFaerie");
+    b.AcceptMessage(faerie.jobs[2].endMessage);
+    EXPECT_FALSE(levelStart->disabled);
 }
 
 TEST_F(KeyFlight, TheKeyFliesTurnsBurstsTheLockAndGivesTheWandBack)

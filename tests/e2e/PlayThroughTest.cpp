@@ -73,11 +73,11 @@ bool InHiddenLevel(const Screenshot& s)
 bool FairySpeaks(const Screenshot& s) { return hidden::BubbleSamples(s) > 60; }
 
 // The first match-3 level of the sample game, rows from the top (row 8)
-// down to row 1: '1' holds a chip, 'e' is the energy source, '0' the
-// receiver.
+// down to row 1: '1' holds a chip on earth, 'e' is the energy source, '0'
+// the receiver (and, right of the source, a chip without earth).
 const char* const kFirstLevel[8] = {
     ".111......11..", ".1111....11...", ".11111..111111", ".1111111110001",
-    ".1e11111110001", ".1111111110001", ".1111111111111", ".1111111111111",
+    ".1e01111110001", ".1111111110001", ".1111111111111", ".1111111111111",
 };
 
 bool Wall(uint32_t p)

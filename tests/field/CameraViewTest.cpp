@@ -77,6 +77,33 @@ TEST_F(Camera, TheFrontNearTheTargetNeverScrollsAndAFarOneDoes)
     EXPECT_EQ(ControllersNamed("FieldMover"), 1);
 }
 
+// A wide level whose view scrolls towards the energy: while a chain is
+// dragged the view stands still (the squares under the pointer stay the
+// ones the player sees there); on the release it goes on.
+TEST_F(Camera, TheViewHoldsStillWhileAChainIsDragged)
+{
+    LevelSpec plan;
+    for (int i = 0; i < 30; ++i)
+        plan.lines.push_back(std::string(60, '0'));
+    plan.lines.back()[0] = 'e';
+    plan.receiver = "<Rect x=\"58\" y=\"28\" width=\"1\" height=\"1\"/><UV u=\"0\" v=\"0\"/>"
+                    "<Map><Line>F</Line></Map><Timer initTime=\"100\"/>";
+    Start(plan);
+    field->cameraX = field->cameraY = 0;
+    field->cameraTargetX = field->smoothedX = 900;
+    field->cameraTargetY = field->smoothedY = 300;
+    FieldMover* mover = StartController<FieldMover>(field.get(), 0.6f);
+    field->chainDragging = true;
+    for (int i = 0; i < 20; ++i)
+        mover->Update(0.05f);
+    EXPECT_FLOAT_EQ(field->cameraX, 0.0f);
+    EXPECT_FLOAT_EQ(field->cameraY, 0.0f);
+    field->chainDragging = false;
+    for (int i = 0; i < 20; ++i)
+        mover->Update(0.05f);
+    EXPECT_GT(field->cameraX, 100.0f) << "after the release the view scrolls on";
+}
+
 TEST_F(Camera, TheReceiverNearFlagPutsTheTargetOnTheReceiver)
 {
     LevelSpec plan;

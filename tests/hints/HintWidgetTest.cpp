@@ -113,8 +113,9 @@ TEST_F(HintWidgetTest, AHintComesUpBesideTheFairyAndPopsTheLayerWhenHidden)
     EXPECT_TRUE(Posted("PopLayer"));
 
     // Tail on the right: the window goes left of the head; the mirrored shift.
+    faerie.position = FaeriePlace{600, 200};
     ShowAt("Tip", false);
-    EXPECT_EQ(hint->position, Point(300 - 40 - 7, 228));
+    EXPECT_EQ(hint->position, Point(600 - 40 - 7, 228));
 }
 
 TEST_F(HintWidgetTest, NothingMovesWhilePausedOrWhileTheHintLayerIsNotOnTop)
@@ -134,6 +135,7 @@ TEST_F(HintWidgetTest, NothingMovesWhilePausedOrWhileTheHintLayerIsNotOnTop)
 
 TEST_F(HintWidgetTest, QueuedHintsFollowInTurnWithTheSameOrientation)
 {
+    faerie.position = FaeriePlace{600, 200};  // room on her left for a bubble there
     ShowAt("Tip", false);
     Fade();
     Send("Show", "Question");  // while shown: queued, the current one hides
@@ -240,6 +242,61 @@ TEST_F(HintWidgetTest, APressOutsideHidesOkAndContinueHintsAfterTheFreeze)
         // unless the window was still frozen.
         EXPECT_EQ(!game->got.empty(), c.waited > 0.0f);
     }
+}
+
+// The fairy in each corner of the window and half out of it, the bubble
+// asked for on either side of her: every piece it draws (frame, text and
+// buttons) lies inside the 800 x 600 screen.
+TEST_F(HintWidgetTest, TheBubbleStaysInsideTheScreenWhereverTheFairyIs)
+{
+    AddTexture("RamkaDialog", 256, 256);
+    const FaeriePlace places[] = {{0, 0}, {800, 0}, {0, 600}, {800, 600}, {-30, 300}, {830, 300}, {400, 640}};
+    for (const FaeriePlace& at : places)
+        for (const char* id : {"Tip", "Question", "Choice"})
+            for (bool leftToRight : {true, false}) {
+                SCOPED_TRACE(std::string(id) + " at " + std::to_string(int(at.x)) + ", " +
+                             std::to_string(int(at.y)) + (leftToRight ? ", tail left" : ", tail right"));
+                Send("Reset");
+                faerie.position = at;
+                ShowAt(id, leftToRight);
+                Fade();
+                ASSERT_TRUE(hint->showing);
+                rec->draws.clear();
+                hint->Draw();
+                ASSERT_FALSE(rec->draws.empty());
+                for (const auto& draw : rec->draws)
+                    for (const RenderVertex& v : draw.vertices) {
+                        const auto& m = draw.state.world.m;
+                        const float x = v.x * m[0][0] + v.y * m[1][0] + m[3][0];
+                        const float y = v.x * m[0][1] + v.y * m[1][1] + m[3][1];
+                        EXPECT_GE(x, -0.5f);
+                        EXPECT_LE(x, 800.5f);
+                        EXPECT_GE(y, -0.5f);
+                        EXPECT_LE(y, 600.5f);
+                    }
+            }
+}
+
+// Once the player has closed the bubble, the screen beneath takes her
+// presses again: while the bubble fades out and after it has gone, before
+// the script has popped its layer. While it comes up, it keeps them.
+TEST_F(HintWidgetTest, PressesAfterTheBubbleClosesReachTheScreenBeneath)
+{
+    const Point onTheBubble(330, 240), elsewhere(700, 500);
+    Send("Show", "Tip");
+    hint->MouseDown(elsewhere);
+    EXPECT_TRUE(game->got.empty()) << "a press while the bubble comes up";
+    Fade();
+    hint->Update(1.0f);
+    Send("Hide");
+    ASSERT_EQ(hint->phase, 2);
+    hint->MouseDown(onTheBubble);
+    EXPECT_EQ(game->got, std::vector<std::string>{"MouseDown"}) << "a press while it fades out";
+    game->got.clear();
+    Fade();
+    ASSERT_TRUE(Posted("PopLayer"));
+    hint->MouseDown(onTheBubble);
+    EXPECT_EQ(game->got, std::vector<std::string>{"MouseDown"}) << "a press before its layer has gone";
 }
 
 TEST_F(HintWidgetTest, TheEndMessageGoesOnlyWhenNoHintIsQueued)

@@ -267,6 +267,28 @@ TEST_F(ProgressTest, ProgressOptionsAndHighScoresPersistAcrossARestart)
     EXPECT_TRUE(third.HighScores() == second.HighScores());
 }
 
+// The last card won takes the player past level 79: the game is finished,
+// and so it stays at the next start (no hidden-object level is due there).
+TEST_F(ProgressTest, AFinishedGameStaysFinishedAcrossARestart)
+{
+    InstallGameData();
+    MigratePlayerFile();
+    {
+        GameInfo first;
+        first.Load();
+        ASSERT_TRUE(first.AddNewPlayer("Fin"));
+        first.setLevel(79);
+        first.ActivePlayer()->variables.setInt("CompleteISpyLevels", 4);
+        first.IncLevel();
+        ASSERT_TRUE(first.Save());
+    }
+    GameInfo second;
+    second.Load();
+    ASSERT_EQ(second.getName(), "Fin");
+    EXPECT_EQ(second.getLevel(), 80);
+    EXPECT_FALSE(second.NeedStartISpyLevel());
+}
+
 TEST_F(ProgressTest, PlayersAreReadWithTheirRules)
 {
     InstallGameData();
@@ -283,7 +305,7 @@ TEST_F(ProgressTest, PlayersAreReadWithTheirRules)
     EXPECT_TRUE(hinter.ShowedHints.empty()) << "a player who asked for the tips again sees them all";
     for (int n = 0; n < 4; ++n)
         EXPECT_TRUE(info.isFirstUsingBonus(n)) << n;
-    EXPECT_EQ(info.getLevel(), 79) << "the first Level entry (95) wins and is brought into the game";
+    EXPECT_EQ(info.getLevel(), 80) << "the first Level entry (95) wins and is brought into the game";
     EXPECT_EQ(hinter.variables.Find("BonusHintTimer")->first, "float");
 
     info.setActivePlayer("NoId");

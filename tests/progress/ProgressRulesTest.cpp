@@ -78,7 +78,7 @@ TEST_F(Rules, HiddenObjectLevelsAndBooksFollowTheLevel)
     struct Case {
         int level, completed;
         bool due;
-    } cases[] = {{20, 1, true}, {20, 0, false}, {20, 2, false}, {0, 0, true}, {21, 1, false}, {60, 3, true}};
+    } cases[] = {{80, 4, false}, {20, 1, true}, {20, 0, false}, {20, 2, false}, {0, 0, true}, {21, 1, false}, {60, 3, true}};
     for (const Case& c : cases) {
         info_.setLevel(c.level);
         info_.ActivePlayer()->variables.setInt("CompleteISpyLevels", c.completed);

@@ -225,6 +225,12 @@ public:
             KeepConnected();
         }
         l_.Set(l_.sourceColumn, l_.sourceRow, 'e');
+        // The first level: no earth between the source and the
+        // demonstration chain, so that the energy waits beside the chain and
+        // fills its squares as soon as the chain is gone, where the fairy
+        // then shows it.
+        if (n_ == 0)
+            l_.Set(l_.sourceColumn + 1, l_.sourceRow, '0');
         for (int c = 0; c < l_.receiverWidth; ++c)
             for (int r = 0; r < l_.receiverHeight; ++r)
                 l_.Set(l_.receiverX + c, l_.receiverY + r, '0');
@@ -794,11 +800,12 @@ std::vector<std::string> CheckLevel(const Level& level, int* peakLive)
                                " s of flow");
     }
     if (level.number == 0) {
-        // The first-level demonstration chain: three plain squares right of
-        // the source, in its row.
+        // The first-level demonstration chain: three plain squares two to
+        // four right of the source, in its row, with no earth between them
+        // and the source.
         for (int k = 1; k <= 4; ++k) {
             const char ch = l.At(l.sourceColumn + k, l.sourceRow);
-            if (ch < '1' || ch > '3')
+            if (k == 1 ? ch != '0' : (ch < '1' || ch > '3'))
                 problems.push_back("demonstration square " + std::to_string(k) + " is '" + std::string(1, ch) + "'");
         }
     }
