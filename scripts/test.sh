@@ -18,8 +18,10 @@ export ASAN_OPTIONS="detect_leaks=1"
 # A window story (tests/e2e) keeps a sanitized game, its X server and the
 # test's screenshots busy, a core's worth or more: only one per two cores runs
 # at a time (the "window_stories" resource), so that a busy machine slows the
-# stories instead of starving them; the other tests keep every job.
-stories=$(( jobs / 2 > 1 ? jobs / 2 : 1 ))
+# stories instead of starving them; the other tests keep every job. Two at the
+# least: the play-through alone takes over ten minutes, and the rest would
+# wait for it.
+stories=$(( jobs / 2 > 2 ? jobs / 2 : 2 ))
 spec="$build/window-stories.json"
 printf '{"version": {"major": 1, "minor": 0},\n "local": [{"window_stories": [{"id": "cores", "slots": %d}]}]}\n' \
   "$stories" >"$spec"

@@ -79,13 +79,47 @@ GameWindow::Clock::time_point GameWindow::Deadline(int patienceSeconds) const
     return std::min(Clock::now() + std::chrono::seconds(patienceSeconds), storyEnd_);
 }
 
-bool GameWindow::MayWait(Clock::time_point deadline, const std::filesystem::path& file)
+bool GameWindow::MayWait(const std::filesystem::path& file)
 {
-    if (Clock::now() >= storyEnd_ && !endTold_) {
+    if (Clock::now() >= storyEnd_) {
+        if (!endTold_)
+            std::fprintf(stderr, "the story's time is up; the step that waited last shows in %s\n", file.c_str());
         endTold_ = true;
-        std::fprintf(stderr, "the story's time is up; the step that waited last shows in %s\n", file.c_str());
+        return false;
     }
-    return Clock::now() < deadline && display_.Alive() && (pid_ <= 0 || test_support::GameStillRuns(pid_));
+    return display_.Alive() && (pid_ <= 0 || test_support::GameStillRuns(pid_));
+}
+
+std::filesystem::file_time_type GameWindow::Beat() const
+{
+    std::error_code ec;
+    const auto time = std::filesystem::last_write_time(heartbeat_, ec);
+    return ec ? std::filesystem::file_time_type() : time;
+}
+
+// A quiet machine shows a sanitized game's frames to a test several times a
+// second (each look counts once, however many frames came between).
+constexpr int kFramesPerSecondAtTheLeast = 2;
+
+GameWindow::Patience::Patience(const GameWindow& window, int seconds)
+    : window_(window), start_(Clock::now()), lastFrame_(start_), seconds_(seconds), beat_(window.Beat())
+{
+}
+
+bool GameWindow::Patience::Over()
+{
+    const auto now = Clock::now();
+    const auto beat = window_.Beat();
+    if (beat != beat_) {
+        beat_ = beat;
+        ++frames_;
+        lastFrame_ = now;
+    }
+    const auto patience = std::chrono::seconds(seconds_);
+    return now >= window_.storyEnd_ ||
+           (now - start_ >= patience &&
+            (window_.heartbeat_.empty() || frames_ >= kFramesPerSecondAtTheLeast * seconds_ ||
+             now - lastFrame_ >= patience));
 }
 
 bool GameWindow::Find(int patienceSeconds, pid_t pid)
@@ -93,7 +127,7 @@ bool GameWindow::Find(int patienceSeconds, pid_t pid)
     pid_ = pid;
     id_.clear();
     const auto deadline = Deadline(patienceSeconds);
-    while (MayWait(deadline, "(no window yet)")) {
+    while (Clock::now() < deadline && MayWait("(no window yet)")) {
         std::string found;
         if (RunProgram({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid), "--name", "^Quarvel$"},
                        &found) == 0 &&
@@ -181,12 +215,55 @@ Screenshot GameWindow::Take(const std::filesystem::path& file)
 bool GameWindow::WaitFor(const std::function<bool(const Screenshot&)>& shows, const std::filesystem::path& file,
                          int patienceSeconds)
 {
-    const auto deadline = Deadline(patienceSeconds);
-    while (MayWait(deadline, file)) {
+    Patience patience(*this, patienceSeconds);
+    return WaitFor(shows, file, patience);
+}
+
+bool GameWindow::WaitFor(const std::function<bool(const Screenshot&)>& shows, const std::filesystem::path& file,
+                         Patience& patience)
+{
+    while (MayWait(file) && !patience.Over()) {
         const Screenshot shot = Take(file);
         if (!shot.Empty() && shows(shot))
             return true;
         Sleep(150);
+    }
+    return false;
+}
+
+int GameWindow::NewFrames()
+{
+    const auto time = Beat();
+    if (time == lastBeat_)
+        return 0;
+    lastBeat_ = time;
+    return 1;
+}
+
+bool GameWindow::RepeatUntil(const std::function<void()>& act,
+                             const std::function<bool(const Screenshot&)>& leadsOn,
+                             const std::filesystem::path& file, int patienceSeconds)
+{
+    Patience patience(*this, patienceSeconds);
+    while (!patience.Over()) {
+        act();
+        NewFrames();
+        int frames = 0;
+        bool ledOn = false;
+        const auto acted = Clock::now();
+        const bool waited = WaitFor(
+            [&](const Screenshot& s) {
+                frames += NewFrames();
+                ledOn = leadsOn(s);
+                return ledOn || (frames >= kFramesToTakeAClick &&
+                                 std::chrono::duration<double>(Clock::now() - acted).count() >=
+                                     kSecondsToTakeAClick);
+            },
+            file, patience);
+        if (ledOn)
+            return true;
+        if (!waited)
+            break;
     }
     return false;
 }

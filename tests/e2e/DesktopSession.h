@@ -29,6 +29,13 @@ struct Screenshot {
     uint32_t At(int x, int y) const;
 };
 
+// A click that the game has had this many frames and seconds to take in,
+// without the screen it leads to showing, was lost (the welcome ignores the
+// clicks of its first moments): on a slow machine every frame of the game
+// is a long step (dt up to 0.1 s), on a fast one the seconds count.
+constexpr int kFramesToTakeAClick = 40;
+constexpr double kSecondsToTakeAClick = 3.0;
+
 // The test's own X server (tests/support/PrivateDisplay.h).
 using VirtualDisplay = test_support::PrivateDisplay;
 
@@ -48,9 +55,33 @@ public:
     // The time a wait of `patienceSeconds` may take, up to the story's end.
     Clock::time_point Deadline(int patienceSeconds) const;
 
+    // A wait's patience, in the game's frames as well as in seconds: it runs
+    // out once its seconds have passed and the game has presented as many
+    // frames as a quiet machine shows in them at the least, or none for all
+    // that time (a hung game). A game slowed by a busy machine is given the
+    // frames; nothing goes past the story's end.
+    class Patience {
+    public:
+        Patience(const GameWindow& window, int seconds);
+        // Notes the game's frames; whether the patience has run out.
+        bool Over();
+
+    private:
+        const GameWindow& window_;
+        Clock::time_point start_, lastFrame_;
+        int seconds_, frames_ = 0;
+        std::filesystem::file_time_type beat_;
+    };
+
     // Waits until the window titled "Quarvel" of the game process `pid` is
     // visible.
     bool Find(int patienceSeconds, pid_t pid);
+    // The file the game renews with every frame it presents.
+    void CountFramesIn(const std::filesystem::path& heartbeat) { heartbeat_ = heartbeat; }
+    // The frames the game has presented since the heartbeat was last looked
+    // at (at least as many as it counts: two frames between two looks count
+    // once).
+    int NewFrames();
     void Click(int x, int y);
     // Moves the pointer to window pixel (x, y), y from the top.
     void Move(int x, int y);
@@ -67,6 +98,14 @@ public:
     // is gone; the last one stays in `file`.
     bool WaitFor(const std::function<bool(const Screenshot&)>& shows, const std::filesystem::path& file,
                  int patienceSeconds);
+    bool WaitFor(const std::function<bool(const Screenshot&)>& shows, const std::filesystem::path& file,
+                 Patience& patience);
+    // Does `act` (a click, a key) until `leadsOn` shows: again only when the
+    // game has had enough frames and time to take the last one in (one it
+    // ignored, or one that reached it before it could use it); never more
+    // than once while it is still busy with one.
+    bool RepeatUntil(const std::function<void()>& act, const std::function<bool(const Screenshot&)>& leadsOn,
+                     const std::filesystem::path& file, int patienceSeconds);
     // Asks the window to close (WM_DELETE_WINDOW), as a window manager does.
     bool Close();
 
@@ -75,13 +114,18 @@ public:
     std::string Why();
 
 private:
-    // Whether a wait may go on; says why not once, with the screenshot the
-    // wait leaves, when the story's end has come.
-    bool MayWait(Clock::time_point deadline, const std::filesystem::path& file);
+    // Whether a wait may go on: the display and the game are there, the
+    // story's end has not come (said once, with the screenshot the wait
+    // leaves).
+    bool MayWait(const std::filesystem::path& file);
+    // When the game last presented a frame (the heartbeat's time).
+    std::filesystem::file_time_type Beat() const;
 
     VirtualDisplay& display_;
     std::string id_;
     pid_t pid_ = -1;
+    std::filesystem::path heartbeat_;
+    std::filesystem::file_time_type lastBeat_;
     Clock::time_point storyEnd_ = Clock::time_point::max();
     bool endTold_ = false;
 };

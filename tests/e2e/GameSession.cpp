@@ -135,6 +135,7 @@ void GameSession::StartGame()
     launch.output = root_ / ("run" + std::to_string(++runs_) + ".txt");
     // Every presented frame renews this file: how far the game has got.
     launch.heartbeat = root_ / "heartbeat";
+    window_.CountFramesIn(launch.heartbeat);
     game_pid_ = test_support::StartGame(launch);
     ASSERT_GT(game_pid_, 0);
     ASSERT_TRUE(window_.Find(kScreenPatience, game_pid_)) << Output() << window_.Why();
@@ -150,41 +151,11 @@ void GameSession::CloseWindow()
     ASSERT_EQ(code, 0) << Output();
 }
 
-int GameSession::NewFrames()
-{
-    std::error_code ec;
-    const auto time = fs::last_write_time(root_ / "heartbeat", ec);
-    if (ec || time == lastBeat_)
-        return 0;
-    lastBeat_ = time;
-    return 1;
-}
-
 ::testing::AssertionResult GameSession::RepeatUntil(const std::function<void()>& act, const Shows& leadsOn,
                                                     const fs::path& shot)
 {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = window_.Deadline(kScreenPatience);
-    while (Clock::now() < deadline) {
-        act();
-        NewFrames();
-        int frames = 0;
-        bool ledOn = false;
-        const auto acted = Clock::now();
-        const bool waited = window_.WaitFor(
-            [&](const Screenshot& s) {
-                frames += NewFrames();
-                ledOn = leadsOn(s);
-                return ledOn || (frames >= kFramesToTakeAClick &&
-                                 std::chrono::duration<double>(Clock::now() - acted).count() >=
-                                     kSecondsToTakeAClick);
-            },
-            shot, int(std::chrono::duration_cast<std::chrono::seconds>(deadline - Clock::now()).count()) + 1);
-        if (ledOn)
-            return ::testing::AssertionSuccess();
-        if (!waited)
-            break;
-    }
+    if (window_.RepeatUntil(act, leadsOn, shot, kScreenPatience))
+        return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "see " << shot << "\n" << window_.Why();
 }
 

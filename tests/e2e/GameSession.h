@@ -23,12 +23,6 @@ namespace e2e {
 
 // Start-up under the sanitizers with a software renderer takes seconds.
 constexpr int kScreenPatience = 120;
-// A click that the game has had this many frames and seconds to take in,
-// without the screen it leads to showing, was lost (the welcome ignores the
-// clicks of its first moments): on a slow machine every frame of the game
-// is a long step (dt up to 0.1 s), on a fast one the seconds count.
-constexpr int kFramesToTakeAClick = 40;
-constexpr double kSecondsToTakeAClick = 3.0;
 // A picture that stays the same over this many frames has come to rest.
 constexpr int kFramesAtRest = 5;
 
@@ -100,14 +94,9 @@ protected:
     // The menu's start button, clicked until the menu gives way.
     void StartFromMenu(const std::string& shot);
 
-    // The frames the game has presented since the heartbeat was last
-    // looked at (at least as many as it counts: two frames between two looks
-    // count once).
-    int NewFrames();
-    // Does `act` (a click, a key) until `leadsOn` shows: again only when the
-    // game has had enough frames and time to take the last one in (one it
-    // ignored, or one that reached it before it could use it); never more
-    // than once while it is still busy with one.
+    // GameWindow::NewFrames.
+    int NewFrames() { return window_.NewFrames(); }
+    // GameWindow::RepeatUntil, within the screen's patience.
     ::testing::AssertionResult RepeatUntil(const std::function<void()>& act, const Shows& leadsOn,
                                            const std::filesystem::path& shot);
     // Clicks at (x, y) until `leadsOn` shows, as RepeatUntil.
@@ -133,7 +122,6 @@ protected:
     VirtualDisplay display_;
     GameWindow window_{display_};
     std::filesystem::path root_, game_, home_, data_, screens_;
-    std::filesystem::file_time_type lastBeat_;
     pid_t game_pid_ = -1;
     int runs_ = 0;
 };

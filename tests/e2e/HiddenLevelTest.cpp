@@ -56,13 +56,9 @@ protected:
         DismissWelcome("welcome-" + shot);
         ASSERT_NO_FATAL_FAILURE(PlayThroughMenu("menu-" + shot));
         ASSERT_TRUE(window_.WaitFor(ShowsShelf, screens_ / ("shelf-" + shot), kScreenPatience)) << Output();
-        bool entered = false;
-        for (int tries = 0; tries < 30 && !entered; ++tries) {
-            level_.ClickAt(kShelfStart);
-            entered = window_.WaitFor(ShowsLevel, screens_ / shot, 3);
-        }
-        ASSERT_TRUE(entered) << "the shelf's start button led to no level; see " << (screens_ / shot) << "\n"
-                             << Output();
+        ASSERT_TRUE(RepeatUntil([&] { level_.ClickAt(kShelfStart); }, ShowsLevel, screens_ / shot))
+            << "the shelf's start button led to no level\n"
+            << Output();
     }
 
     EarthLevel level_{window_, screens_};

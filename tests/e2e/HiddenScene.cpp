@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "GameSession.h"
@@ -129,15 +130,14 @@ void EarthLevel::WaitHintOpen(const std::string& shot)
 
 void EarthLevel::CloseHint(const std::function<void()>& act, const std::string& shot, bool repeat)
 {
-    act();
-    bool closed = false;
-    for (int tries = 0; tries < 4 && !closed; ++tries) {
-        closed = window_.WaitFor([](const Screenshot& s) { return BubblePixels(s) < 20; }, screens_ / shot,
-                                 repeat ? 5 : kScreenPatience);
-        if (!closed && repeat)
-            act();
+    const auto closed = [](const Screenshot& s) { return BubblePixels(s) < 20; };
+    if (repeat) {
+        ASSERT_TRUE(window_.RepeatUntil(act, closed, screens_ / shot, kScreenPatience))
+            << "the hint stayed open; see " << (screens_ / shot) << "\n" << window_.Why();
+        return;
     }
-    ASSERT_TRUE(closed) << "the hint stayed open; see " << (screens_ / shot);
+    act();
+    ASSERT_TRUE(Wait(closed, shot)) << "the hint stayed open; see " << (screens_ / shot) << "\n" << window_.Why();
 }
 
 void EarthLevel::PlayTutorial(const std::string& prefix)
@@ -173,20 +173,35 @@ void EarthLevel::FindItem(int slot, const std::vector<const char*>& pieces, cons
 {
     const Screenshot before = window_.Take(screens_ / shot);
     std::vector<const char*> left = pieces;
+    const auto green = [&](const Screenshot& s) { return LightIsGreen(s, slot); };
     for (int round = 0; round < 3 && !left.empty(); ++round) {
         for (const char* piece : left)
             ClickAt(Place(piece));
-        if (window_.WaitFor([&](const Screenshot& s) { return LightIsGreen(s, slot); }, screens_ / shot, 10))
-            return;
-        const Screenshot now = window_.Take(screens_ / shot);
-        std::vector<const char*> still;
-        for (const char* piece : left)
-            if (!Moved(before, now, Place(piece)))
-                still.push_back(piece);
+        // The clicks are given the frames and time a click is given; pieces
+        // still in their places then are clicked again.
+        window_.NewFrames();
+        int frames = 0;
+        const auto clicked = GameWindow::Clock::now();
+        std::vector<const char*> still = left;
+        ASSERT_TRUE(window_.WaitFor(
+            [&](const Screenshot& s) {
+                frames += window_.NewFrames();
+                still.clear();
+                if (green(s))
+                    return true;
+                for (const char* piece : left)
+                    if (!Moved(before, s, Place(piece)))
+                        still.push_back(piece);
+                return still.empty() ||
+                       (frames >= kFramesToTakeAClick &&
+                        GameWindow::Clock::now() - clicked >= std::chrono::duration<double>(kSecondsToTakeAClick));
+            },
+            screens_ / shot, kScreenPatience))
+            << "see " << (screens_ / shot) << "\n" << window_.Why();
         left = still;
     }
-    ASSERT_TRUE(window_.WaitFor([&](const Screenshot& s) { return LightIsGreen(s, slot); }, screens_ / shot, 10))
-        << "item " << slot << " is not complete; see " << (screens_ / shot);
+    ASSERT_TRUE(Wait(green, shot)) << "item " << slot << " is not complete; see " << (screens_ / shot) << "\n"
+                                   << window_.Why();
 }
 
 bool EarthLevel::Moved(const Screenshot& a, const Screenshot& b, const Spot& at)
@@ -200,13 +215,14 @@ bool EarthLevel::Moved(const Screenshot& a, const Screenshot& b, const Spot& at)
 
 void EarthLevel::UseItem(int slot, const std::string& region, const std::string& shot)
 {
-    bool used = false;
-    for (int tries = 0; tries < 4 && !used; ++tries) {
-        ClickAt(kSlots[slot]);
-        ClickAt(Place(region));
-        used = window_.WaitFor([&](const Screenshot& s) { return SlotSolved(s, slot); }, screens_ / shot, 5);
-    }
-    ASSERT_TRUE(used) << "item " << slot << " was not used on " << region << "; see " << (screens_ / shot);
+    const bool used = window_.RepeatUntil(
+        [&] {
+            ClickAt(kSlots[slot]);
+            ClickAt(Place(region));
+        },
+        [&](const Screenshot& s) { return SlotSolved(s, slot); }, screens_ / shot, kScreenPatience);
+    ASSERT_TRUE(used) << "item " << slot << " was not used on " << region << "; see " << (screens_ / shot) << "\n"
+                      << window_.Why();
 }
 
 void EarthLevel::UseTheOtherItems(bool findKey, const std::string& prefix)
@@ -244,12 +260,9 @@ void EarthLevel::TakeKey(const std::string& prefix)
         const uint32_t before = At(lit, 100, 560), now = At(s, 100, 560);
         return Blue(now) < Blue(before) * 4 / 5 && Red(now) < Red(before) * 4 / 5;
     };
-    bool flying = false;
-    for (int tries = 0; tries < 10 && !flying; ++tries) {
-        ClickAt(kKey);
-        flying = window_.WaitFor(veiled, screens_ / (prefix + "key-flies.png"), 4);
-    }
-    ASSERT_TRUE(flying) << "the key did not fly";
+    ASSERT_TRUE(window_.RepeatUntil([&] { ClickAt(kKey); }, veiled, screens_ / (prefix + "key-flies.png"),
+                                    kScreenPatience))
+        << "the key did not fly\n" << window_.Why();
     // Under the veil the frame is dark: the key in the middle and the
     // bubble, the same in two pictures running, show the end.
     int last = -1;
