@@ -4,8 +4,11 @@
 // locked book shakes, an icon opens its card, a bookmark turns the page,
 // Continue closes the book, the fire book's hidden-object level (all of its
 // items used before) ends with its key, which bursts the lock; after a
-// restart the fire book is still open. Every click waits until what it is
-// meant for has come to rest, and the story ends at its first failed step.
+// restart the fire book is still open. A second story watches the key's
+// flight to the fire book's lock frame by frame: the lock stays on until
+// the key turns in it, and the shelf takes no press meanwhile. Every click
+// waits until what it is meant for has come to rest, and the story ends at
+// its first failed step.
 // Screenshots stay in
 // build/tests/e2e-screens/<test>/.
 #include <gtest/gtest.h>
@@ -88,23 +91,24 @@ constexpr Spot kFireKey{439, 600 - 340};
 
 class BooksStory : public GameSession {
 protected:
-    // Bob, at the bonus level of the fourth card (level 19) with the earth
-    // book's key: the fairy's shelf stories were told already, and the fire
-    // level's items were all used on an earlier visit.
-    void WritePlayer()
+    // Bob, at the bonus level of the fourth card (level 19), or another
+    // player at another level, with the earth book's key: the fairy's shelf
+    // stories were told already, and the fire level's items were all used
+    // on an earlier visit.
+    void WritePlayer(const std::string& name = "Bob", int level = 19)
     {
         const std::string hints =
             e2e::ShelfStoriesTold() + "<Hint name=\"BooksISpyHint1\" /><Hint name=\"ISpyFireHelp\" />";
         std::string regions;
         for (const char* region : {"fire_altar", "fire_hearth", "fire_nest", "fire_rope"})
             regions += std::string("<Region name=\"") + region + "\" />";
-        const std::string bob = "<Players>\n<Player name=\"Bob\" ignoreShowedHints=\"false\" highScoresId=\"10\">\n"
-                                "<DataElem name=\"Level\" type=\"int\" value=\"19\" />\n"
+        const std::string bob = "<Players>\n<Player name=\"" + name + "\" ignoreShowedHints=\"false\" highScoresId=\"10\">\n"
+                                "<DataElem name=\"Level\" type=\"int\" value=\"" + std::to_string(level) + "\" />\n"
                                 "<DataElem name=\"CompleteISpyLevels\" type=\"int\" value=\"1\" />\n"
                                 "<DataElem name=\"SavedInfo\" type=\"int\" value=\"2\" />\n"
                                 "<ShowedHints>" + hints + "</ShowedHints>\n"
                                 "<FoundRegions>" + regions + "</FoundRegions>\n</Player>\n</Players>\n"
-                                "<ActivePlayer name=\"Bob\" />";
+                                "<ActivePlayer name=\"" + name + "\" />";
         WritePlayerFile(SamplePlayerFile(bob));
     }
 
@@ -238,6 +242,65 @@ TEST_F(BooksStory, BonusLevelShelfCardsAndLockAndTheProgressIsKept)
     EXPECT_LT(LockGold(again), 30) << "the fire book is locked again";
     EXPECT_GT(FireCover(again), fireInTheDark + 60);
     ASSERT_NO_FATAL_FAILURE(CloseWindow());
+}
+
+TEST_F(BooksStory, TheKeysFlightToItsLockWatchedFrameByFrame)
+{
+    ASSERT_NO_FATAL_FAILURE(WritePlayer("Cat", 20));
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(ReachProfiles("1-profiles.png"));
+    ASSERT_NO_FATAL_FAILURE(DismissWelcome("1-welcome.png"));
+    ASSERT_NO_FATAL_FAILURE(PlayThroughMenu("1-menu.png"));
+    ASSERT_TRUE(window_.WaitFor([](const Screenshot& s) { return ShowsClosedShelf(s) && LockGold(s) > 100; },
+                                screens_ / "2-shelf.png", kScreenPatience))
+        << "no locked fire book on the shelf\n" << Output() << window_.Why();
+
+    // The fire level is done at once: its key is taken and the fairy's
+    // word on it closed.
+    ASSERT_TRUE(ClickUntil(kStart, [](const Screenshot& s) { return !ShowsShelf(s); }, "3-leaving.png"))
+        << "the start button led nowhere";
+    ASSERT_TRUE(ClickUntil(kFireKey, ShowsKeyHint, "4-key.png")) << "the fire level's key never flew\n" << Log();
+    window_.Key("Escape");
+
+    // Back on the shelf the fairy brings the key: the lock is on while she
+    // flies (a press on the book or the start button does nothing
+    // meanwhile), bursts when the key turns, and no frame shows a book open
+    // or another screen before her word on the open book.
+    bool flying = false, pressed = false, burst = false;
+    std::string wrong;
+    ASSERT_TRUE(window_.WaitFor(
+        [&](const Screenshot& s) {
+            if (!ShowsShelf(s)) {
+                // Still the level, or the cross-fade's veil; after the
+                // presses, another screen.
+                if (pressed && !burst)
+                    wrong = "the start button led away while the key was on its way";
+                return !wrong.empty();
+            }
+            if (ShowsOpenBook(s))
+                wrong = "a book opened while the key was on its way";
+            if (!flying && ShowsFairy(s)) {
+                if (LockGold(s) <= 100)
+                    wrong = "the lock was gone before the key came";
+                flying = true;
+            }
+            if (flying && !pressed && !burst) {
+                window_.Click(kFireBook.x, kFireBook.y);
+                window_.Click(kStart.x, kStart.y);
+                pressed = true;
+            }
+            burst = burst || (flying && LockGold(s) < 30);
+            return !wrong.empty() || (burst && ShowsKeyHint(s));
+        },
+        screens_ / "5-key-flight.png", kScreenPatience))
+        << "flying " << flying << ", lock burst " << burst << "\n" << Log() << window_.Why();
+    ASSERT_TRUE(wrong.empty()) << wrong << "; see " << (screens_ / "5-key-flight.png");
+
+    // Her word closed, the shelf is the player's again: the fire book opens.
+    window_.Key("Escape");
+    ASSERT_TRUE(ClickUntil(kFireBook, ShowsOpenBook, "6-fire-book.png")) << "the fire book did not open";
+    ASSERT_NO_FATAL_FAILURE(CloseWindow());
+    EXPECT_EQ(StoredInt(PlayerFile(), "CompleteISpyLevels"), 2) << PlayerFile();
 }
 
 }  // namespace

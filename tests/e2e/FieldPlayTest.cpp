@@ -78,8 +78,6 @@ bool ShowsTallyTotal(const e2e::Screenshot& s)
     return gold > 40 && Red(corner) < 90 && Green(corner) < 90 && Blue(corner) < 90;
 }
 
-// The continue-game question's Continue button (window y from the top).
-constexpr int kContinueY = 330;
 
 // The squares the energy fills: their corners (beside the chip) turn from
 // the brown earth to the energy's gold over the dark of a broken square,
@@ -288,18 +286,6 @@ TEST_F(FieldPlay, ChainsBreakTheEarthToTheReceiverAndWinTheLevel)
     EXPECT_GT(StoredInt(saved, "Score"), 0) << saved;
 }
 
-// The continue-game question over the players' screen: the golden frame
-// of its board on both sides of the middle of the window.
-bool ShowsContinueQuestion(const e2e::Screenshot& s)
-{
-    int gold = 0;
-    for (int y = 170; y < 430; y += 10)
-        for (int x : {207, 592}) {
-            const uint32_t c = s.At(x, y);
-            gold += Red(c) > 140 && Green(c) > 100 && Red(c) > Blue(c) + 80;
-        }
-    return gold >= 40;
-}
 
 // Level 6 of the test levels: one chain through the one-hit earth right of
 // the source (3, 3), or two through another square beside it, let the
@@ -346,11 +332,11 @@ TEST_F(FieldPlay, ALevelLeftWithTheEnergyFlowingGoesOnAsItWasWhenTheGameStartsAg
     ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_NO_FATAL_FAILURE(ReachProfiles("4-profiles.png"));
     ASSERT_NO_FATAL_FAILURE(DismissWelcome("4-welcome.png"));
-    ASSERT_TRUE(ClickUntil(e2e::kPlayX, e2e::kPlayY, ShowsContinueQuestion, screens_ / "5-question.png"))
+    ASSERT_TRUE(ClickUntil(e2e::kPlayX, e2e::kPlayY, e2e::ShowsContinueQuestion, screens_ / "5-question.png"))
         << "no continue-game question\n"
         << Log();
-    ASSERT_TRUE(WaitForSteady(ShowsContinueQuestion, {280, 320, 520, 420}, screens_ / "5-question.png"));
-    ASSERT_TRUE(ClickUntil(400, kContinueY, [](const e2e::Screenshot& s) { return FindFrame(s).Found(); },
+    ASSERT_TRUE(WaitForSteady(e2e::ShowsContinueQuestion, {280, 320, 520, 420}, screens_ / "5-question.png"));
+    ASSERT_TRUE(ClickUntil(e2e::kContinueGameX, e2e::kContinueGameY, [](const e2e::Screenshot& s) { return FindFrame(s).Found(); },
                            screens_ / "6-continued.png"))
         << Log();
     e2e::RunProgram({"xdotool", "mousemove", "790", "590"});

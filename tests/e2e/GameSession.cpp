@@ -38,6 +38,17 @@ bool ShowsWelcome(const Screenshot& s)
     return std::abs(Red(c) - 38) <= 10 && std::abs(Green(c) - 30) <= 10 && std::abs(Blue(c) - 78) <= 10;
 }
 
+bool ShowsContinueQuestion(const Screenshot& s)
+{
+    int gold = 0;
+    for (int y = 170; y < 430; y += 10)
+        for (int x : {207, 592}) {
+            const uint32_t c = s.At(x, y);
+            gold += Red(c) > 140 && Green(c) > 100 && Red(c) > Blue(c) + 80;
+        }
+    return gold >= 40;
+}
+
 bool ShowsFairy(const Screenshot& s)
 {
     int pink = 0;

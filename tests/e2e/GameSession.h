@@ -32,6 +32,8 @@ constexpr int kPlayX = 580, kPlayY = 438;
 constexpr int kWelcomeOkX = 400, kWelcomeOkY = 156;
 // The main menu's start button.
 constexpr int kStartGameX = 115, kStartGameY = 80;
+// The continue-game question's Continue button.
+constexpr int kContinueGameX = 400, kContinueGameY = 330;
 
 // Window pixels, y from the top, right and bottom excluded.
 struct Area {
@@ -57,6 +59,10 @@ bool ShowsTitle(const Screenshot& s);
 bool ShowsProfiles(const Screenshot& s);
 // The fairy's welcome: the dark speech bubble over the caption.
 bool ShowsWelcome(const Screenshot& s);
+
+// The continue-game question over the players' screen: the golden frame
+// of its board on both sides of the middle of the window.
+bool ShowsContinueQuestion(const Screenshot& s);
 
 // The fairy: her dress, pink that none of the sample game's pictures has.
 bool ShowsFairy(const Screenshot& s);

@@ -4,8 +4,10 @@
 // the lamp's pieces, carrying the lamp to the dragon), finds the key's
 // pieces and quits; the next run starts the level again with those pieces
 // still found, uses every item, takes the key, and is back on the shelf,
-// where the key goes to the earth book's lock. Pieces and regions are
-// clicked where the level file places them.
+// where the key goes to the earth book's lock. Another player leaves the
+// level through its pause and, in the next run, continues it from the
+// players' screen. Pieces and regions are clicked where the level file
+// places them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -33,16 +35,27 @@ bool ShowsShelf(const Screenshot& s)
     return Green(c) > Red(c) + 20 && Green(c) > 60;
 }
 
+// The level's pause: its veil darkens the frame's wood.
+bool ShowsPause(const Screenshot& s)
+{
+    const uint32_t c = At(s, 5, 300);
+    return Red(c) < 70 && Red(c) > 20 && Red(c) > Blue(c) + 10;
+}
+// The pause's Leave button (window pixels, y from the top).
+constexpr int kPauseLeaveX = 400, kPauseLeaveY = 338;
+
 class HiddenLevel : public GameSession {
 protected:
-    // Ann, at the very start, new to the hidden-object levels; the fairy's
-    // stories of the shelf were told already.
-    void WritePlayer()
+    // Ann, at the very start, new to the hidden-object levels (or, with
+    // `tutorialDone`, through its tutorial); the fairy's stories of the
+    // shelf were told already.
+    void WritePlayer(bool tutorialDone = false)
     {
         const std::string hints = "<Hint name=\"BooksISpyHint0\" />" + e2e::ShelfStoriesTold();
         const std::string ann = "<Players>\n<Player name=\"Ann\" ignoreShowedHints=\"false\" highScoresId=\"10\">\n"
                                 "<DataElem name=\"Level\" type=\"int\" value=\"0\" />\n"
-                                "<DataElem name=\"SavedInfo\" type=\"int\" value=\"0\" />\n"
+                                "<DataElem name=\"SavedInfo\" type=\"int\" value=\"0\" />\n" +
+                                std::string(tutorialDone ? "<DataElem name=\"ISpyHelp\" type=\"int\" value=\"0\" />\n" : "") +
                                 "<ShowedHints>" + hints + "</ShowedHints>\n</Player>\n</Players>\n"
                                 "<ActivePlayer name=\"Ann\" />";
         WritePlayerFile(SamplePlayerFile(ann));
@@ -93,6 +106,40 @@ TEST_F(HiddenLevel, NewPlayerLearnsTheEarthLevelQuitsAndFinishesIt)
     EXPECT_EQ(e2e::StoredInt(saved, "CompleteISpyLevels"), 1) << saved;
     EXPECT_EQ(e2e::StoredInt(saved, "ISpyHelp"), 0) << saved;
     EXPECT_NE(Log().find("Уровень I Spy-1 , время прохождения = "), std::string::npos) << Log();
+}
+
+// Left through its pause, the level waits; the next run's Play on the
+// players' screen offers to continue it, and Continue opens it with what
+// was found.
+TEST_F(HiddenLevel, ALevelLeftThroughItsPauseIsContinuedFromThePlayersScreen)
+{
+    WritePlayer(true);
+    StartGame();
+    ASSERT_NO_FATAL_FAILURE(EnterLevel("1-earth-level.png"));
+    ASSERT_NO_FATAL_FAILURE(
+        level_.FindItem(1, {"key_1", "key_2", "key_3", "key_4", "key_5"}, "2-key-complete.png"));
+    ASSERT_TRUE(RepeatUntil([&] { window_.Key("Escape"); }, ShowsPause, screens_ / "3-pause.png"))
+        << "Escape did not pause the level";
+    ASSERT_TRUE(ClickUntil(kPauseLeaveX, kPauseLeaveY, [](const Screenshot& s) { return !ShowsPause(s); },
+                           screens_ / "4-left.png"))
+        << "the pause's Leave did not leave";
+    ASSERT_TRUE(window_.WaitFor(ShowsShelf, screens_ / "5-shelf.png", kScreenPatience))
+        << "leaving the level did not lead to the shelf\n" << Output();
+    CloseWindow();
+    EXPECT_EQ(e2e::StoredInt(PlayerFile(), "SavedInfo"), 4) << PlayerFile();
+
+    StartGame();
+    ASSERT_NO_FATAL_FAILURE(ReachProfiles("6-players.png"));
+    ASSERT_NO_FATAL_FAILURE(DismissWelcome("6-welcome.png"));
+    ASSERT_TRUE(ClickUntil(kPlayX, kPlayY, ShowsContinueQuestion, screens_ / "7-question.png"))
+        << "Play offered no hidden-object level to continue\n" << Log();
+    ASSERT_TRUE(WaitForSteady(ShowsContinueQuestion, {280, 320, 520, 420}, screens_ / "7-question.png"));
+    ASSERT_TRUE(ClickUntil(kContinueGameX, kContinueGameY, ShowsLevel, screens_ / "8-continued.png"))
+        << "Continue did not open the level\n" << Log();
+    ASSERT_TRUE(level_.Wait([](const Screenshot& s) { return LightIsGreen(s, 1); }, "8-continued.png"))
+        << "what was found is lost";
+    CloseWindow();
+    EXPECT_EQ(e2e::StoredInt(PlayerFile(), "SavedInfo"), 4) << PlayerFile();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "BonusCards.h"
 #include "EndScreens.h"
+#include "Presentation.h"
 #include "GameSession.h"
 
 namespace {
@@ -49,31 +50,6 @@ bool ShowsHelpPage(const Screenshot& s, int page)
     }
 }
 
-// The night backdrop of the information screens in the bottom corners.
-bool InfoBackdrop(const Screenshot& s)
-{
-    for (int x : {20, 780}) {
-        const uint32_t c = s.At(x, 580);
-        if (!(Blue(c) > Red(c) + 20 && Blue(c) > 40 && Red(c) < 60))
-            return false;
-    }
-    return true;
-}
-
-// The presentation's question: its yes and no buttons beside the fairy's
-// head, on the backdrop (the menu's plant and curtains have the buttons'
-// colours there too).
-Found Yes(const Screenshot& s) { return FindButton(s, true, 360, 500, 200, 330); }
-Found No(const Screenshot& s) { return FindButton(s, false, 500, 660, 200, 330); }
-bool ShowsQuestion(const Screenshot& s) { return InfoBackdrop(s) && Yes(s).pixels > 300 && No(s).pixels > 300; }
-
-// The white veil between two steps of the tour.
-bool ShowsVeil(const Screenshot& s)
-{
-    const uint32_t c = s.At(400, 300);
-    return Red(c) > 235 && Green(c) > 235 && Blue(c) > 235;
-}
-
 // An open book on the shelf: paper on both pages at screen (200, 300) and
 // (720, 300).
 // (The dark wood at the right edge tells it from the menu's white flash.)
@@ -88,7 +64,6 @@ bool ShowsOpenBook(const Screenshot& s)
 // Window pixels of the controls (y from the top).
 constexpr int kMenuScoresX = 115, kMenuScoresY = 230;
 constexpr int kMenuHelpX = 685, kMenuHelpY = 80;
-constexpr int kMenuFairyX = 268, kMenuFairyY = 546;
 constexpr int kScoresBackX = 400, kScoresBackY = 568;
 constexpr int kHelpNextX = 695, kHelpBackX = 400, kHelpButtonsY = 576;
 constexpr int kContinueX = 696, kContinueY = 600 - 86;
