@@ -577,10 +577,11 @@ void FeedField(const uint8_t* data, size_t size)
     ClearFieldForNextInput(*field);
 }
 
+// Never destroyed: the fuzz targets print it from an exit handler.
 std::map<std::string, uint64_t>& Restored()
 {
-    static std::map<std::string, uint64_t> kinds;
-    return kinds;
+    static auto* kinds = new std::map<std::string, uint64_t>();
+    return *kinds;
 }
 
 // The field saved levels are restored into: the sample game's levels, and
