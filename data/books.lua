@@ -35,10 +35,10 @@ end
 
 -- The level the start button leads to: the hidden-object level of a book
 -- that is still locked, else the next match-3 level. In a finished game
--- (every level done) the shelf's final scene comes again instead.
+-- (every level done) it leads to the final screen again.
 function StartBooksLevel()
     if gameInfo:getLevel() >= 80 then
-        TellBooks('CheckFinalScene')
+        ShowFinalScreenFromBooks()
         return
     end
     if gameInfo:NeedStartISpyLevel() then

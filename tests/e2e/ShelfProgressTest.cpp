@@ -3,7 +3,7 @@
 // book (the fairy's words about it closed with Escape, the start button
 // leads to the first match-3 level), and at the start after the last card
 // was won (the game stays finished: the shelf stays closed, its start
-// leads to the fairy's closing words and the final screen). Screenshots
+// leads to the final screen). Screenshots
 // stay in build/tests/e2e-screens/<test>/.
 #include <gtest/gtest.h>
 
@@ -103,7 +103,7 @@ TEST_F(ShelfProgress, AfterTheFirstKeyTheStartButtonLeadsToTheFirstLevel)
 
 // Every level done (the last card was won): the next start logs nothing
 // about the level, the shelf stands closed, and its start leads to the
-// fairy's closing words and the final screen, not to the last card again.
+// final screen, not to the last card again.
 // The player file still holds the finished game afterwards.
 TEST_F(ShelfProgress, AFinishedGameStaysFinishedAtTheNextStart)
 {
@@ -114,18 +114,7 @@ TEST_F(ShelfProgress, AFinishedGameStaysFinishedAtTheNextStart)
     ASSERT_TRUE(WaitForSteady(ShowsClosedShelf, kFireBookArea, screens_ / "2-shelf.png"))
         << "the shelf did not stay closed (a card's book opened)\n" << window_.Why();
 
-    window_.Click(kShelfStartX, kShelfStartY);
-    const auto scene = screens_ / "3-final-scene.png";
-    ASSERT_TRUE(RepeatUntil(
-        [&] {
-            const Screenshot now = window_.Take(scene);
-            const Found ok = FinalSceneOk(now);
-            if (ok.pixels > 300)
-                window_.Click(ok.x, ok.y);
-            else if (!FairySpeaks(now) && ShowsClosedShelf(now))
-                window_.Click(kShelfStartX, kShelfStartY);
-        },
-        ShowsFinalScreen, screens_ / "4-final-screen.png"))
+    ASSERT_TRUE(ClickUntil(kShelfStartX, kShelfStartY, ShowsFinalScreen, screens_ / "3-final-screen.png"))
         << "the start did not lead to the final screen\n" << Log();
     ASSERT_NO_FATAL_FAILURE(CloseWindow());
     EXPECT_EQ(StoredInt(PlayerFile(), "Level"), 80) << PlayerFile();
