@@ -108,9 +108,15 @@ BonusLevel::~BonusLevel()
 {
     // At exit the layers may go before the controller manager: a flame still
     // flying must not reach into this screen afterwards.
+    DropFlames();
+}
+
+void BonusLevel::DropFlames()
+{
     for (BonusLevelFlame* flame : flames)
         flame->Abandon();
     flames.clear();
+    flamesHeld = false;
 }
 
 DifferenceCard* BonusLevel::CurrentCard()

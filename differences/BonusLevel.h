@@ -168,6 +168,10 @@ public:
     std::list<BonusLevelFlame*> flames;  // the controller manager owns them
     float sparkleTime = 0;
     bool paused = false;
+    // The card was left through the in-game menu: its flames neither move
+    // nor arrive until a new card or a saved one drops them.
+    bool flamesHeld = false;
+    void DropFlames();
 
 private:
     void StartLevel(int index);

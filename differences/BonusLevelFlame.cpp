@@ -86,7 +86,7 @@ void BonusLevelFlame::FinishEffects()
 
 void BonusLevelFlame::Update(float dt)
 {
-    if (!owner_)
+    if (!owner_ || owner_->flamesHeld)
         return;
     float& progress = state_.progress;
     if (progress < 0.0f) {
@@ -107,6 +107,8 @@ bool BonusLevelFlame::IsFinished()
 {
     if (!owner_ || arrived_)
         return true;
+    if (owner_->flamesHeld)
+        return false;
     if (state_.progress < 1.0f)
         return false;
     arrived_ = true;
@@ -122,9 +124,9 @@ bool BonusLevelFlame::IsFinished()
 void BonusLevelFlame::Abandon()
 {
     owner_ = nullptr;
-    // The screen's effect list lets go of them itself.
-    flame1_ = ScriptRef<EffectRecord>();
-    flame2_ = ScriptRef<EffectRecord>();
+    // Held weakly: finished when they still burn, forgotten when the
+    // screen's effect list has gone first.
+    FinishEffects();
     dead = true;
 }
 

@@ -36,8 +36,8 @@ public:
     // burst shows at the slot.
     bool IsFinished() override;
 
-    // The screen is going away first: the flame forgets it and its effects
-    // and ends without arriving.
+    // The screen drops it (it goes away, or its card is over): the flame
+    // forgets the screen, finishes its effects and ends without arriving.
     void Abandon();
 
     const State& GetState() const { return state_; }

@@ -47,9 +47,10 @@ void BonusLevel::AcceptMessage(const Message& m)
 {
     if (m.is("ResetByMenuInGameExit")) {
         FinishHelpTips();
-        // The card is left: its flames end here (a saved game keeps them), or
-        // the menu's resume would let the last one complete the card unseen.
-        kernel.KillController("BonusLevelFlame");
+        // The card is left: its flames hold where they are, for the saves
+        // that follow (the exit's and the cross-fade's), or the menu's resume
+        // would let the last one complete the card unseen.
+        flamesHeld = true;
         state = kPlay;
         // The exit has cleared the fairy's jobs and hint ends: her sequence's
         // end never comes, and a flag left set would swallow the next level.
@@ -77,6 +78,7 @@ void BonusLevel::AcceptMessage(const Message& m)
             gameInfo.setBonusHintTimer(hintTimer);
         }
     } else if (m.is("LoadState")) {
+        DropFlames();
         std::vector<uint8_t> bytes;
         if (!gameInfo.ReadSavedStateFile(bytes))
             bytes.clear();
@@ -115,8 +117,10 @@ void BonusLevel::AcceptMessage(const Message& m)
         GoCompleteLevel();
     else if (m.is("StartCompleteLevelProcess"))
         StartCompleteLevelProcess();
-    else if (m.is("StartLevel"))
+    else if (m.is("StartLevel")) {
+        DropFlames();
         StartLevel(m.intParam);
+    }
     else if (m.is("RunLayerAppearEffect"))
         RunLayerAppearEffect(m);
     else if (m.is("DrawLayerAppear"))

@@ -187,9 +187,10 @@ TEST_F(BonusLevelTest, PauseStopsEverythingAndContinueGoesOn)
     EXPECT_FALSE(level->paused);
 }
 
-// A card left through the in-game menu just after its last find: the
-// flames end with it, so the menu's resume completes nothing off-screen.
-TEST_F(BonusLevelTest, LeavingThroughTheMenuEndsTheFlames)
+// A card left through the in-game menu just after its last find: its
+// flames hold where they are (what a save then writes), so the menu's
+// resume completes nothing off-screen; the next card drops them.
+TEST_F(BonusLevelTest, LeavingThroughTheMenuHoldsTheFlames)
 {
     const int levelBefore = gameInfo.getLevel();
     Play(5);
@@ -197,19 +198,25 @@ TEST_F(BonusLevelTest, LeavingThroughTheMenuEndsTheFlames)
         level->MouseDown(Centre(i, i % 2 == 1));
     Frame(0.5f);
     ASSERT_EQ(level->flames.size(), 5u);
+    const float progress = level->flames.front()->GetState().progress;
     // The in-game menu: pause, then the exit, then its resume.
     level->AcceptMessage(Message("Pause"));
     level->AcceptMessage(Message("ResetByMenuInGameExit"));
-    // The script's save after the exit still finds them, for a later
-    // continuation.
-    EXPECT_EQ(level->flames.size(), 5u);
     level->AcceptMessage(Message("Continue"));
     Run(4.0f);
-    EXPECT_TRUE(level->flames.empty());
+    ASSERT_EQ(level->flames.size(), 5u);
+    EXPECT_EQ(level->flames.front()->GetState().progress, progress);
     EXPECT_EQ(level->litSlots, 0);
     EXPECT_FALSE(level->completing);
     EXPECT_EQ(gameInfo.getLevel(), levelBefore);
     EXPECT_EQ(SavedInfo(), 3);
+
+    // A new card starts without them.
+    level->AcceptMessage(Message("StartLevel", 6));
+    EXPECT_TRUE(level->flames.empty());
+    Run(8.0f);
+    EXPECT_EQ(level->litSlots, 0);
+    EXPECT_FALSE(level->completing);
 }
 
 // The flights file is read whenever a flight starts, not once.

@@ -5,6 +5,8 @@
 // middle of the card; the next run continues it with those two found and
 // their slots lit, finds the rest in both pictures, and sees the title and
 // the card flying back to the book. The player's level has gone up by one.
+// Another run leaves the card through its pause just after its last find:
+// the card is not won behind the player's back, and the next run wins it.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,6 +25,20 @@ using namespace e2e;
 constexpr int kSlotX = 400, kSlotY = 112, kSlotStep = 36;
 // A spot beside both pictures: a click there finds nothing.
 constexpr int kAsideX = 40, kAsideY = 300;
+// The pause's Leave button (window pixels, y from the top).
+constexpr int kPauseLeaveX = 490, kPauseLeaveY = 358;
+
+// The pause: its two golden buttons over the pictures' hills, beside their
+// captions.
+bool ShowsPause(const Screenshot& s)
+{
+    for (int x : {240, 560}) {
+        const uint32_t c = s.At(x, kPauseLeaveY);
+        if (!(Red(c) > 150 && Green(c) > 100 && Blue(c) + 40 < Red(c)))
+            return false;
+    }
+    return true;
+}
 
 int LitSlots(const Screenshot& s, int total)
 {
@@ -127,6 +143,48 @@ TEST_F(Differences, FindEveryDifferenceAcrossAQuitAndAContinue)
     saved = PlayerFile();
     EXPECT_EQ(StoredInt(saved, "Level"), 1) << saved;
     EXPECT_EQ(StoredInt(saved, "SavedInfo"), 2) << saved;
+}
+
+TEST_F(Differences, ACardLeftJustAfterItsLastFindIsWonOnlyWhenContinued)
+{
+    const std::vector<CardDifference> card = CardDifferences(0);
+    ASSERT_GE(card.size(), 5u);
+    const int total = int(card.size());
+
+    // Ann has had the first card's help already.
+    WritePlayerFile(SamplePlayerFile("<Players>\n<Player name=\"Ann\" ignoreShowedHints=\"false\" highScoresId=\"10\">\n"
+                                     "<DataElem name=\"Level\" type=\"int\" value=\"0\" />\n"
+                                     "<DataElem name=\"BonusLevelHelp\" type=\"int\" value=\"0\" />\n"
+                                     "</Player>\n</Players>\n<ActivePlayer name=\"Ann\" />"));
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    // The card takes clicks once the pointer's ghost follows into the left
+    // picture.
+    ASSERT_TRUE(ClickUntil(kRightSkyX, kRightSkyY, ShowsGhostCursor, screens_ / "2-in-play.png"))
+        << "the card never came into play\n" << Output();
+    for (int i = 0; i + 1 < total; ++i)
+        Click(DifferenceCentre(card[size_t(i)], kLeftPictureX));
+    ASSERT_TRUE(WaitFor([&](const Screenshot& s) { return LitSlots(s, total) == total - 1; }, "3-all-but-one.png"))
+        << "the finds lit no slots";
+    // The last find and at once the pause, whose Leave leaves the card
+    // while its flames are still on their way.
+    Click(DifferenceCentre(card.back(), kLeftPictureX));
+    window_.Key("Escape");
+    ASSERT_TRUE(WaitFor(ShowsPause, "4-pause.png")) << "Escape did not pause the card";
+    ASSERT_TRUE(ClickUntil(kPauseLeaveX, kPauseLeaveY, ShowsMainMenu, screens_ / "5-menu.png"))
+        << "the pause's Leave did not lead to the main menu\n" << Output();
+    ASSERT_NO_FATAL_FAILURE(CloseWindow());
+    std::string saved = PlayerFile();
+    EXPECT_EQ(StoredInt(saved, "SavedInfo"), 3) << "the card was won off-screen\n" << saved;
+    EXPECT_EQ(StoredInt(saved, "Level"), 0) << saved;
+
+    // The next run continues the card: the last flame comes to its slot,
+    // then the title.
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_TRUE(WaitFor([&](const Screenshot& s) { return LitSlots(s, total) == total; }, "6-all-lit.png"))
+        << "the last find's flame was lost\n" << Output();
+    ASSERT_TRUE(WaitFor([](const Screenshot& s) { return TitlePixels(s) > 3000; }, "7-title.png")) << "no title";
+    EXPECT_TRUE(PlayerFileComes([](const std::string& f) { return StoredInt(f, "Level") == 1; })) << PlayerFile();
+    ASSERT_NO_FATAL_FAILURE(CloseWindow());
 }
 
 }  // namespace
