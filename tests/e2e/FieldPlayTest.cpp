@@ -228,6 +228,10 @@ protected:
     // The chip at `pressed` is pressed (and let go): whether it lights up,
     // as a chip pressed for a chain does on a field that takes presses.
     bool PressLightsUp(Cell pressed, const std::string& shot);
+    // On the players' screen: Play asks whether to go on with the saved
+    // level, and the question's Continue opens it (the pointer then goes
+    // aside).
+    void ContinueSavedLevel();
 };
 
 TEST_F(FieldPlay, ChainsBreakTheEarthToTheReceiverAndWinTheLevel)
@@ -302,6 +306,18 @@ bool ShowsContinueQuestion(const e2e::Screenshot& s)
     return gold >= 40;
 }
 
+void FieldPlay::ContinueSavedLevel()
+{
+    ASSERT_TRUE(ClickUntil(e2e::kPlayX, e2e::kPlayY, ShowsContinueQuestion, screens_ / "5-question.png"))
+        << "no continue-game question\n"
+        << Log();
+    ASSERT_TRUE(WaitForSteady(ShowsContinueQuestion, {280, 320, 520, 420}, screens_ / "5-question.png"));
+    ASSERT_TRUE(ClickUntil(400, kContinueY, [](const e2e::Screenshot& s) { return FindFrame(s).Found(); },
+                           screens_ / "6-continued.png"))
+        << Log();
+    e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
+}
+
 // Level 6 of the test levels: one chain through the one-hit earth right of
 // the source (3, 3), or two through another square beside it, let the
 // energy out, while every way on to the receiver needs two hits on at least
@@ -347,14 +363,7 @@ TEST_F(FieldPlay, ALevelLeftWithTheEnergyFlowingGoesOnAsItWasWhenTheGameStartsAg
     ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_NO_FATAL_FAILURE(ReachProfiles("4-profiles.png"));
     ASSERT_NO_FATAL_FAILURE(DismissWelcome("4-welcome.png"));
-    ASSERT_TRUE(ClickUntil(e2e::kPlayX, e2e::kPlayY, ShowsContinueQuestion, screens_ / "5-question.png"))
-        << "no continue-game question\n"
-        << Log();
-    ASSERT_TRUE(WaitForSteady(ShowsContinueQuestion, {280, 320, 520, 420}, screens_ / "5-question.png"));
-    ASSERT_TRUE(ClickUntil(400, kContinueY, [](const e2e::Screenshot& s) { return FindFrame(s).Found(); },
-                           screens_ / "6-continued.png"))
-        << Log();
-    e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
+    ASSERT_NO_FATAL_FAILURE(ContinueSavedLevel());
     Board after;
     ASSERT_NO_FATAL_FAILURE(after = StillBoard("6-board.png", usable));
     int compared = 0;
@@ -432,14 +441,7 @@ TEST_F(FieldPlay, ALevelLeftThroughTheMenuAndContinuedRunsOn)
     ASSERT_TRUE(ClickUntil(kProfileButtonX, kProfileButtonY, e2e::ShowsProfiles, screens_ / "4-profiles.png"))
         << Log();
     ASSERT_TRUE(WaitForSteady(e2e::ShowsProfiles, e2e::kCaptionArea, screens_ / "4-profiles.png"));
-    ASSERT_TRUE(ClickUntil(e2e::kPlayX, e2e::kPlayY, ShowsContinueQuestion, screens_ / "5-question.png"))
-        << "no continue-game question\n"
-        << Log();
-    ASSERT_TRUE(WaitForSteady(ShowsContinueQuestion, {280, 320, 520, 420}, screens_ / "5-question.png"));
-    ASSERT_TRUE(ClickUntil(400, kContinueY, [](const e2e::Screenshot& s) { return FindFrame(s).Found(); },
-                           screens_ / "6-continued.png"))
-        << Log();
-    e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
+    ASSERT_NO_FATAL_FAILURE(ContinueSavedLevel());
 
     // A chain: its squares hold chips again once the field is still, and
     // the gauge's liquid falls.
