@@ -342,5 +342,9 @@ function OnHint(m)
         -- The presentation's question (info.lua).
         HintWindow():AcceptMessage(Message('Hide'))
         AnswerPresentation(m:is('Yes1', 'press'))
+    elseif m:is('Menu', 'press') and Screen:isLayerOnScreen('GameLayer') then
+        -- The field's Menu button, which the hint window passes presses on
+        -- to while a tip is open: the field's screen answers it.
+        OnGameLayer(m)
     end
 end

@@ -225,6 +225,13 @@ protected:
         return seen;
     }
 
+    // The chip at `pressed` is pressed (and let go): whether it lights up,
+    // as a chip pressed for a chain does on a field that takes presses.
+    bool PressLightsUp(Cell pressed, const std::string& shot);
+    // On the players' screen: Play asks whether to go on with the saved
+    // level, and the question's Continue opens it (the pointer then goes
+    // aside).
+    void ContinueSavedLevel();
 };
 
 TEST_F(FieldPlay, ChainsBreakTheEarthToTheReceiverAndWinTheLevel)
@@ -286,6 +293,17 @@ TEST_F(FieldPlay, ChainsBreakTheEarthToTheReceiverAndWinTheLevel)
     EXPECT_GT(StoredInt(saved, "Score"), 0) << saved;
 }
 
+void FieldPlay::ContinueSavedLevel()
+{
+    ASSERT_TRUE(ClickUntil(e2e::kPlayX, e2e::kPlayY, e2e::ShowsContinueQuestion, screens_ / "5-question.png"))
+        << "no continue-game question\n"
+        << Log();
+    ASSERT_TRUE(WaitForSteady(e2e::ShowsContinueQuestion, {280, 320, 520, 420}, screens_ / "5-question.png"));
+    ASSERT_TRUE(ClickUntil(e2e::kContinueGameX, e2e::kContinueGameY,
+                           [](const e2e::Screenshot& s) { return FindFrame(s).Found(); }, screens_ / "6-continued.png"))
+        << Log();
+    e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
+}
 
 // Level 6 of the test levels: one chain through the one-hit earth right of
 // the source (3, 3), or two through another square beside it, let the
@@ -332,14 +350,7 @@ TEST_F(FieldPlay, ALevelLeftWithTheEnergyFlowingGoesOnAsItWasWhenTheGameStartsAg
     ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_NO_FATAL_FAILURE(ReachProfiles("4-profiles.png"));
     ASSERT_NO_FATAL_FAILURE(DismissWelcome("4-welcome.png"));
-    ASSERT_TRUE(ClickUntil(e2e::kPlayX, e2e::kPlayY, e2e::ShowsContinueQuestion, screens_ / "5-question.png"))
-        << "no continue-game question\n"
-        << Log();
-    ASSERT_TRUE(WaitForSteady(e2e::ShowsContinueQuestion, {280, 320, 520, 420}, screens_ / "5-question.png"));
-    ASSERT_TRUE(ClickUntil(e2e::kContinueGameX, e2e::kContinueGameY, [](const e2e::Screenshot& s) { return FindFrame(s).Found(); },
-                           screens_ / "6-continued.png"))
-        << Log();
-    e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
+    ASSERT_NO_FATAL_FAILURE(ContinueSavedLevel());
     Board after;
     ASSERT_NO_FATAL_FAILURE(after = StillBoard("6-board.png", usable));
     int compared = 0;
@@ -384,9 +395,9 @@ TEST_F(FieldPlay, ALevelLeftWithTheEnergyFlowingGoesOnAsItWasWhenTheGameStartsAg
     EXPECT_EQ(StoredInt(PlayerFile(), "Level"), 7);
 }
 
-// The main menu's button to the players' screen (window pixels, y from
-// the top).
-constexpr int kProfileButtonX = 626, kProfileButtonY = 574;
+// The main menu's button to the players' screen, "Players" at the bottom
+// right (window pixels, y from the top).
+constexpr int kProfileButtonX = 654, kProfileButtonY = 546;
 
 // A level under way left through the menu (which saves it and stops it where
 // it stands) and continued from the players' screen in the same run goes on:
@@ -417,14 +428,7 @@ TEST_F(FieldPlay, ALevelLeftThroughTheMenuAndContinuedRunsOn)
     ASSERT_TRUE(ClickUntil(kProfileButtonX, kProfileButtonY, e2e::ShowsProfiles, screens_ / "4-profiles.png"))
         << Log();
     ASSERT_TRUE(WaitForSteady(e2e::ShowsProfiles, e2e::kCaptionArea, screens_ / "4-profiles.png"));
-    ASSERT_TRUE(ClickUntil(e2e::kPlayX, e2e::kPlayY, ShowsContinueQuestion, screens_ / "5-question.png"))
-        << "no continue-game question\n"
-        << Log();
-    ASSERT_TRUE(WaitForSteady(ShowsContinueQuestion, {280, 320, 520, 420}, screens_ / "5-question.png"));
-    ASSERT_TRUE(ClickUntil(400, kContinueY, [](const e2e::Screenshot& s) { return FindFrame(s).Found(); },
-                           screens_ / "6-continued.png"))
-        << Log();
-    e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
+    ASSERT_NO_FATAL_FAILURE(ContinueSavedLevel());
 
     // A chain: its squares hold chips again once the field is still, and
     // the gauge's liquid falls.
@@ -785,6 +789,18 @@ int Light(const e2e::Screenshot& s, const Frame& f, Cell c)
     return sum / (24 * 24);
 }
 
+bool FieldPlay::PressLightsUp(Cell pressed, const std::string& shot)
+{
+    const int before = Light(window_.Take(screens_ / (shot + "-before-press.png")), frame_, pressed);
+    window_.Move(frame_.CentreX(pressed.first), frame_.CentreY(pressed.second));
+    e2e::RunProgram({"xdotool", "mousedown", "1"});
+    const bool lit = window_.WaitFor(
+        [&](const e2e::Screenshot& s) { return Light(s, frame_, pressed) > before + 8; },
+        screens_ / (shot + "-pressed.png"), kPatience);
+    e2e::RunProgram({"xdotool", "mouseup", "1"});
+    return lit;
+}
+
 // A new player on the sample game's first level: the fairy points at the
 // three like chips right of the energy source and her tip stays until they
 // are dragged; then she shows the energy, the receiver and a last word, each
@@ -833,15 +849,7 @@ TEST_F(FieldPlay, ANewPlayerIsShownTheFirstChainAndTheWayOfTheEnergy)
         << "the fairy stayed after the last word\n"
         << Log();
     // The field is the player's: a chip pressed lights up.
-    const Cell pressed{3, 6};
-    const int before = Light(window_.Take(screens_ / "8-before-press.png"), frame_, pressed);
-    window_.Move(frame_.CentreX(pressed.first), frame_.CentreY(pressed.second));
-    e2e::RunProgram({"xdotool", "mousedown", "1"});
-    const bool lit = window_.WaitFor(
-        [&](const e2e::Screenshot& s) { return Light(s, frame_, pressed) > before + 8; },
-        screens_ / "8-pressed.png", kPatience);
-    e2e::RunProgram({"xdotool", "mouseup", "1"});
-    ASSERT_TRUE(lit) << "a pressed chip did not light up";
+    ASSERT_TRUE(PressLightsUp({3, 6}, "8")) << "a pressed chip did not light up";
 
     // The level again, from the menu and the shelf: no tip comes, and when
     // the player stays idle the field shows a chain by itself (the chips of
@@ -907,9 +915,9 @@ TEST_F(FieldPlay, ANewPlayerIsShownTheFirstChainAndTheWayOfTheEnergy)
     CloseWindow();
 }
 
-// The field's Menu button (window pixels, y from the top): its picture,
-// 128 x 32, stands at (6, 34) of the screen, y up.
-constexpr int kMenuX = 70, kMenuY = 550;
+// The field's Menu button over the view's top-left corner (window pixels,
+// y from the top).
+constexpr int kMenuX = 70, kMenuY = 18;
 
 // A new player's first-level tip is open, the field blocked under it: the
 // Menu button still takes the press and leads to the main menu. The level
@@ -934,15 +942,10 @@ TEST_F(FieldPlay, MenuTakesItsPressWhileTheFirstLevelTipIsOpen)
     e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
     const std::vector<Cell> chain = {{4, 4}, {5, 4}, {6, 4}};
     ASSERT_NO_FATAL_FAILURE(StillBoard("6-dealt.png", chain));
-    const Cell pressed{3, 6};
-    const int before = Light(window_.Take(screens_ / "7-before-press.png"), frame_, pressed);
-    window_.Move(frame_.CentreX(pressed.first), frame_.CentreY(pressed.second));
-    e2e::RunProgram({"xdotool", "mousedown", "1"});
-    const bool lit = window_.WaitFor(
-        [&](const e2e::Screenshot& s) { return Light(s, frame_, pressed) > before + 8; },
-        screens_ / "7-pressed.png", kPatience);
-    e2e::RunProgram({"xdotool", "mouseup", "1"});
-    EXPECT_TRUE(lit) << "a pressed chip did not light up: the field stayed blocked";
+    // The level's opening (its title, "START") has gone: presses count.
+    ASSERT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return WhiteIn(s, 150, 230, 650, 370) < 30; },
+                                screens_ / "6-opened.png", kPatience));
+    EXPECT_TRUE(PressLightsUp({3, 6}, "7")) << "a pressed chip did not light up: the field stayed blocked";
     CloseWindow();
 }
 

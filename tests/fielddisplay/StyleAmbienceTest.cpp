@@ -204,7 +204,7 @@ TEST_F(StyleAmbience, TheSourceAccentComesEveryFourSecondsUntilTheEnergyLeavesTh
     field->At(1, 0)->energyCount = 0;
     Frame();
     field->accentTimer = 0;
-    field->UpdateSourceAccent(5.0f);
+    field->UpdateSourceAccent(3.0f);
     EXPECT_FLOAT_EQ(field->accentTimer, 0.0f) << "the accent went on after the energy left the source";
 
     field->StartNamedLevel("Test");

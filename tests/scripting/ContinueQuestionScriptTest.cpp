@@ -2,38 +2,24 @@
 // only a player whose level was left in the middle; each of its buttons
 // leads where it says, and Continue goes through the message that the game
 // information posts.
-#include <map>
 #include <memory>
 #include <string>
 
-#include "engine/Layer.h"
 #include "engine/MessageManager.h"
 #include "engine/Screen.h"
-#include "engine/ScriptHandles.h"
-#include "engine/Widget.h"
 #include "progress/GameInfo.h"
 #include "tests/scripting/ScriptTestSupport.h"
 
 namespace {
-
-class Told : public Widget {
-public:
-    using Widget::Widget;
-    void AcceptMessage(const Message& message) override { told += message.name + ";"; }
-    std::string told;
-};
 
 class ContinueQuestionScript : public ScriptTest {
 protected:
     void SetUp() override
     {
         ScriptTest::SetUp();
-        SetScriptLayerLookup([this](const std::string& name) -> Layer* {
-            auto it = layers_.find(name);
-            return it == layers_.end() ? nullptr : it->second.get();
-        });
-        AddLayer("Profiles");
-        AddLayer("ContinueGame")->AddWidget(question_ = new Told("ContinueGameConfirm"));
+        layers_ = std::make_unique<ScriptLayers>();
+        layers_->Add("Profiles");
+        layers_->Add("ContinueGame")->AddWidget(question_ = new Told("ContinueGameConfirm"));
         ASSERT_TRUE(RunScriptFile(std::string(QV_SOURCE_DIR) + "/data/savedgame.lua"));
         // Where the other screens' scripts lead, written down; a cleared
         // screen tells the script.
@@ -49,21 +35,13 @@ protected:
         gameInfo.DeletePlayer("Asked");
         screen.Clear();
         messageManager.ClearAll();
-        SetScriptLayerLookup(nullptr);
-        layers_.clear();
+        layers_.reset();
         ScriptTest::TearDown();
-    }
-
-    Layer* AddLayer(const std::string& name)
-    {
-        auto layer = std::make_unique<Layer>(name);
-        layer->SetHandler(std::make_unique<ScriptHandler>(layer.get(), "On" + name));
-        return (layers_[name] = std::move(layer)).get();
     }
 
     std::string Top() const { return screen.getMainLayer() ? screen.getMainLayer()->name : ""; }
 
-    std::map<std::string, std::unique_ptr<Layer>> layers_;
+    std::unique_ptr<ScriptLayers> layers_;
     Told* question_ = nullptr;
 };
 

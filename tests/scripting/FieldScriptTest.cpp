@@ -1,40 +1,21 @@
 // The sample game's field screen script (data/field.lua): what it tells the
 // field when a level starts, starts again or is continued, and what it
 // tells the hint window once the cross-fade into the field has reset it.
-#include <map>
 #include <memory>
 #include <string>
 
-#include "engine/Layer.h"
-#include "engine/ScriptHandles.h"
-#include "engine/Widget.h"
 #include "tests/scripting/ScriptTestSupport.h"
 
 namespace {
-
-class Told : public Widget {
-public:
-    using Widget::Widget;
-    void AcceptMessage(const Message& message) override
-    {
-        told += message.name + ";";
-        last = message;
-    }
-    std::string told;
-    Message last;
-};
 
 class FieldScript : public ScriptTest {
 protected:
     void SetUp() override
     {
         ScriptTest::SetUp();
-        SetScriptLayerLookup([this](const std::string& name) -> Layer* {
-            auto it = layers_.find(name);
-            return it == layers_.end() ? nullptr : it->second.get();
-        });
-        AddLayer("GameLayer")->AddWidget(field_ = new Told("GameField"));
-        AddLayer("Hint")->AddWidget(hint_ = new Told("Hint"));
+        layers_ = std::make_unique<ScriptLayers>();
+        layers_->Add("GameLayer")->AddWidget(field_ = new Told("GameField"));
+        layers_->Add("Hint")->AddWidget(hint_ = new Told("Hint"));
         ASSERT_TRUE(RunScriptFile(std::string(QV_SOURCE_DIR) + "/data/field.lua"));
         // The other screens' scripts, and the cross-fade, as far as the
         // field's script reaches them.
@@ -46,19 +27,11 @@ protected:
 
     void TearDown() override
     {
-        SetScriptLayerLookup(nullptr);
-        layers_.clear();
+        layers_.reset();
         ScriptTest::TearDown();
     }
 
-    Layer* AddLayer(const std::string& name)
-    {
-        auto layer = std::make_unique<Layer>(name);
-        layer->SetHandler(std::make_unique<ScriptHandler>(layer.get(), "On" + name));
-        return (layers_[name] = std::move(layer)).get();
-    }
-
-    std::map<std::string, std::unique_ptr<Layer>> layers_;
+    std::unique_ptr<ScriptLayers> layers_;
     Told* field_ = nullptr;
     Told* hint_ = nullptr;
 };

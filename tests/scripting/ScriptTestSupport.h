@@ -5,11 +5,16 @@
 
 #include <lua.hpp>
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/Layer.h"
 #include "engine/LuaBridge.h"
 #include "engine/ScriptBindings.h"
+#include "engine/ScriptHandles.h"
+#include "engine/Widget.h"
 #include "platform/MessageBox.h"
 
 struct ErrorBox {
@@ -58,4 +63,42 @@ protected:
     }
 
     std::vector<ErrorBox> boxes;
+};
+
+// A widget that writes down the name of every message it is told, and keeps
+// the last one whole.
+class Told : public Widget {
+public:
+    using Widget::Widget;
+    void AcceptMessage(const Message& message) override
+    {
+        told += message.name + ";";
+        last = message;
+    }
+    std::string told;
+    Message last;
+};
+
+// The test's own layers, which the scripts find by name (GUI:getLayer); each
+// one's messages go to the script function "On" followed by its name.
+class ScriptLayers {
+public:
+    ScriptLayers()
+    {
+        SetScriptLayerLookup([this](const std::string& name) -> Layer* {
+            auto it = layers_.find(name);
+            return it == layers_.end() ? nullptr : it->second.get();
+        });
+    }
+    ~ScriptLayers() { SetScriptLayerLookup(nullptr); }
+
+    Layer* Add(const std::string& name)
+    {
+        auto layer = std::make_unique<Layer>(name);
+        layer->SetHandler(std::make_unique<ScriptHandler>(layer.get(), "On" + name));
+        return (layers_[name] = std::move(layer)).get();
+    }
+
+private:
+    std::map<std::string, std::unique_ptr<Layer>> layers_;
 };
