@@ -117,7 +117,8 @@ struct Scene {
     std::string track;               // the level's looping sound
     // What grows or lies over an edge of a piece in this scene (a tuft of
     // leaves, a stone, a puff of cloud, weed): a look round (x, y) of
-    // radius about r, the k-th of the scene.
+    // radius about r, the k-th of the scene. Without it the scene's pieces
+    // lie in plain view.
     std::function<Look(float x, float y, float r, int k)> cover;
 };
 

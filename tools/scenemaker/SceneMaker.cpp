@@ -390,7 +390,8 @@ void MakeLevel(const Scene& s, int index, LevelTexts& texts)
 
     Canvas back(800, 600);
     s.background(back);
-    Clutter(s, back, uint32_t(7 + 31 * index));
+    if (s.cover)
+        Clutter(s, back, uint32_t(7 + 31 * index));
     Save(back, folder, "background.png");
     texture("background", "background.png");
     objects << Picture("background", "background", 400, 300, 0, 1, 255, false, true, false, "");
@@ -464,7 +465,8 @@ void MakeLevel(const Scene& s, int index, LevelTexts& texts)
                 Fail(s.element + ": " + piece.name + " placed " + std::to_string(placed[piece.name]) + " times");
 
     std::ostringstream overlay;
-    decor(Covers(s, uint32_t(11 + 37 * index)), overlay);
+    if (s.cover)
+        decor(Covers(s, uint32_t(11 + 37 * index)), overlay);
     for (const Decor& d : s.overlay)
         decor(d, overlay);
 

@@ -2,9 +2,9 @@
 // earth level holds what its tutorial names (the lamp's two pieces where
 // the fairy points, the dragon where she flies to), the water level the
 // pearl and trident that the presentation clicks, the air level the eagles'
-// region. Every piece stands clear of the others; the maker hides it among
-// things of its own colours and shapes, and each scene's covers lie over
-// one of its edges.
+// region. Every piece stands clear of the others; but for the tutorial's
+// earth level, the maker hides it among things of its own colours and
+// shapes, and each scene's covers lie over one of its edges.
 #include <cmath>
 
 #include "tools/scenemaker/SceneArt.h"
@@ -176,9 +176,8 @@ Scene Earth()
             Draw(c, Tree(t.first, t.second, 140, Rgb(60, 110, 50)));
     };
     s.items = {Lamp(), Key(), Axe(), WateringCan()};
-    s.cover = [](float x, float y, float r, int k) {
-        return k % 3 == 2 ? Stone(x, y, r, Rgb(140, 135, 120)) : Leaves(x, y, r * 1.2f, k, Rgb(70, 125, 50));
-    };
+    // The tutorial's scene keeps its pieces in plain view (no cover): the
+    // fairy teaches the game on it.
 
     auto dragon = [](float g) {
         const Rgba body = Rgb(int(70 * g), int(140 * g), int(70 * g));
@@ -459,7 +458,9 @@ Scene Air()
     };
     s.items = {Nest(), Pinion(), Spade(), GlassStar()};
     s.cover = [](float x, float y, float r, int k) {
-        return k % 3 == 2 ? Stone(x, y, r, Rgb(150, 150, 160)) : Puff(x, y, r);
+        return k % 3 == 2 ? Stone(x, y, r, Rgb(150, 150, 160))
+               : k % 3 == 1 ? Leaves(x, y, r * 1.2f, k, Rgb(95, 130, 90))
+                            : Puff(x, y, r);
     };
     s.decor = {
         {"eagles_rock", {Shaded(Polygon({0, 0, 150, 0, 130, 50, 20, 60}), Rgb(130, 120, 110), 0, 60),
