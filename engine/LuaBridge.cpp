@@ -136,7 +136,7 @@ void CallGlobal(const std::string& name, const std::string& caption, OnError onE
 int LoadScriptFile(lua_State* L, const std::string& fileName)
 {
     std::vector<uint8_t> bytes;
-    if (!platform::ReadBinaryFile(fileName, bytes)) {
+    if (!platform::ReadBinaryFile(fileName, bytes, platform::kMaxTextFileBytes)) {
         lua_pushfstring(L, "cannot open %s", fileName.c_str());
         return LUA_ERRFILE;
     }

@@ -94,7 +94,9 @@ void ReadSettings(const std::string& fileName)
 {
     StartupNotes().clear();
     std::vector<std::string> lines;
-    if (!platform::ReadLines(fileName, lines))
+    // Only the first eight lines mean anything.
+    const bool read = platform::ReadLines(fileName, lines, 8);
+    if (!read)
         lines.clear();
     bool folderLine = false;
     for (size_t i = 0; i < lines.size() && i < 8; ++i) {
@@ -123,10 +125,15 @@ void ReadSettings(const std::string& fileName)
         default: break;  // line 2 is read and ignored
         }
     }
-    if (!folderLine)
-        StartupNotes().push_back({fileName + " has no data-folder line (line 5): players and the log are kept in the "
-                                             "game folder",
-                                  true});
+    if (!folderLine) {
+        // Players and the log are the player's: only settings that say so
+        // put them in the game folder (which may be shared or read-only).
+        UsePerUserFolder = true;
+        const std::string why = read                              ? " has no data-folder line (line 5)"
+                                : platform::NameExists(fileName) ? " cannot be read"
+                                                                  : " is missing";
+        StartupNotes().push_back({fileName + why + ": players and the log are kept in the per-user folder", true});
+    }
 }
 
 std::string StripTrailingSlash(const std::string& path)

@@ -56,6 +56,9 @@ int RunGame(int, char**)
     case InstanceCheck::CannotTell: return 1;
     }
 
+    // The log's place depends on the settings; what reading them (and moving
+    // the player file) finds wrong is kept until the log opens.
+    gameLog.KeepEntriesUntilOpen();
     ReadSettings();
     // Their names depend on the settings (the folder, JPEG pairs); they are
     // decoded while the window and the driver load.

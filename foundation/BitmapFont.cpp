@@ -63,7 +63,8 @@ bool BitmapFont::Load(const std::string& name_, bool keepPixels, float scale)
     glyphs.clear();
     const std::string metricsPath = "font\\" + name + ".txt";
     std::vector<std::string> lines;
-    if (!platform::ReadLines(metricsPath, lines)) {
+    // The head, then one line per character of the 256-entry table.
+    if (!platform::ReadLines(metricsPath, lines, 6 + 256)) {
         LogError("Не найден шрифт " + metricsPath);
         return false;
     }

@@ -1,5 +1,8 @@
 #include "foundation/Log.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 
@@ -59,73 +62,158 @@ Log::~Log()
     Close();
     // Singletons destroyed after this one may still log; they find no path
     // and their entries are lost instead of reaching freed memory.
+    destroyed_ = true;
     path_.clear();
     path_.shrink_to_fit();
+    kept_.clear();
+    kept_.shrink_to_fit();
+    run_.clear();
+    run_.shrink_to_fit();
+}
+
+void Log::CloseFile()
+{
+    platform::CloseFile(fd_);
+    fd_ = -1;
 }
 
 bool Log::Append(const std::string& fragments)
 {
-    if (path_.empty())
-        return false;
+    if (path_.empty()) {
+        if (!keeping_)
+            return false;
+        if (kept_.size() + fragments.size() > kMaxKeptBytes)
+            ++keptDropped_;
+        else
+            kept_ += fragments;
+        return true;
+    }
     // Never through a link put in the log's place, never readable by others.
-    if (!platform::AppendToFile(path_, fragments))
+    if (fd_ < 0)
+        fd_ = platform::OpenForAppending(path_, false);
+    if (!platform::WriteToFile(fd_, fragments))
         return false;
     opened_ = true;
     return true;
 }
 
+void Log::KeepEntriesUntilOpen()
+{
+    keeping_ = true;
+}
+
 bool Log::WriteLogHeader(const std::string& path, bool truncate)
 {
+    EndRun();
+    CloseFile();
     path_ = path;
-    if (truncate)
-        platform::EmptyFile(path_);
+    if (path_.empty()) {
+        keeping_ = false;
+        kept_.clear();
+        return false;
+    }
+    fd_ = platform::OpenForAppending(path_, truncate);
     // The entries are Windows-1251 bytes: a browser reads them right only when told.
     const bool written = Append("<Meta Charset = windows-1251>");
     Append("<Title>Log File</Title>");
     Append("<Html> <Body BgColor = Cornsilk>");
     Append("<B><Font Size = 3 Color = DarkBlue Face = Verdana>Log file</B><BR>");
+    if (keeping_) {
+        keeping_ = false;
+        Append(kept_);
+        if (keptDropped_ > 0)
+            Append(TimeStamp() + "<Font Size = 1 Color = Black Face = Verdana>... and " +
+                   std::to_string(keptDropped_) + " more entries written before the log opened</Font><BR>");
+        kept_.clear();
+        kept_.shrink_to_fit();
+        keptDropped_ = 0;
+    }
     return written;
 }
 
-void Log::Write(const std::string& text, const std::string& colour)
+bool Log::Admit(LogSite site, const std::string& text)
 {
+    if (destroyed_)
+        return false;
+    const auto same = [&](const Repeats& r) {
+        return r.site.line == site.line && std::strcmp(r.site.file, site.file) == 0;
+    };
+    auto it = std::find_if(run_.begin(), run_.end(), same);
+    if (it == run_.end()) {
+        if (run_.size() == kSitesPerRun)
+            EndRun();
+        run_.push_back({site, 0, 0, std::string()});
+        it = run_.end() - 1;
+    }
+    if (it->shown < kRepeatsShown) {
+        ++it->shown;
+        if (it->shown == kRepeatsShown)
+            it->sample = text.substr(0, 200);
+        return true;
+    }
+    ++it->counted;
+    return false;
+}
+
+void Log::EndRun()
+{
+    std::vector<Repeats> ended;
+    ended.swap(run_);
+    for (const Repeats& r : ended)
+        if (r.counted > 0)
+            Append(TimeStamp() + "<Font Size = 1 Color = Black Face = Verdana>... and " +
+                   std::to_string(r.counted) + " more like it (" + r.sample + ")</Font><BR>");
+}
+
+void Log::Write(const std::string& text, const std::string& colour, LogSite site)
+{
+    if (!Admit(site, text))
+        return;
     Append(TimeStamp() + "<Font Size = 1 Color = " + colour + " Face = Verdana>" + text +
            "</Font><BR>");
 }
 
-void Log::Error(const std::string& title, const std::string& text)
+void Log::Error(const std::string& title, const std::string& text, LogSite site)
 {
+    if (!Admit(site, text))
+        return;
     Append(TimeStamp() + "<B><Font Size = 1 Color = Red Face = Verdana>" + title + " : " +
            "</B></Font>" + "<Font Size = 1 Color = Black Face = Verdana>" + text + "</Font><BR>");
 }
 
-void Log::WriteRaw(const std::string& text)
+void Log::WriteRaw(const std::string& text, LogSite site)
 {
+    if (!Admit(site, text))
+        return;
     Append("<Font Size = 1 Color = Black Face = Verdana>" + text + "</Font><BR>");
 }
 
 void Log::Close()
 {
-    if (!opened_)
+    EndRun();
+    if (!opened_) {
+        CloseFile();
         return;
+    }
     Append("</Font> </P> </Body> </Html>");
     opened_ = false;
+    CloseFile();
 }
 
-void ShowErrorBox(const std::string& caption, const std::string& text)
+void ShowErrorBox(const std::string& caption, const std::string& text, LogSite site)
 {
     platform::ShowErrorMessageBox(caption, text);
-    gameLog.Error(caption, text);
+    gameLog.Error(caption, text, site);
 }
 
-void ShowError(const std::string& text)
+void ShowError(const std::string& text, LogSite site)
 {
-    ShowErrorBox("Ошибка!", text);
+    ShowErrorBox("Ошибка!", text, site);
 }
 
-void LogError(const std::string& text)
+void LogError(const std::string& text, LogSite site)
 {
-    gameLog.Error("ERROR", text);
+    gameLog.Error("ERROR", text, site);
 }
 
 std::string EscapeHtml(const std::string& text)

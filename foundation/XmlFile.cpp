@@ -1,6 +1,7 @@
 #include "foundation/XmlFile.h"
 
 #include <algorithm>
+#include <climits>
 #include <cctype>
 #include <cstring>
 #include <utility>
@@ -8,6 +9,7 @@
 
 #include "foundation/Log.h"
 #include "platform/Files.h"
+#include "platform/Paths.h"
 
 namespace {
 
@@ -81,9 +83,13 @@ TiXmlEncoding DeclaredEncoding(const std::string& text)
 // land where the parser lands, or a file could hide its nesting from it.
 class NestingWalk {
 public:
-    NestingWalk(const std::string& text, bool utf8, int limit) : text_(text), utf8_(utf8), limit_(limit) {}
+    NestingWalk(const std::string& text, bool utf8, int limit, int attributeLimit)
+        : text_(text), utf8_(utf8), limit_(limit), attributeLimit_(attributeLimit)
+    {
+    }
 
-    int Run()
+    // Walks until the end, or until either limit is passed.
+    void Run()
     {
         size_t p = 0;
         while (p != kStop && At(p)) {
@@ -91,11 +97,13 @@ public:
                 p = StepChar(p);
             else
                 p = Markup(p);
-            if (deepest_ > limit_)
+            if (deepest_ > limit_ || mostAttributes_ > attributeLimit_)
                 break;
         }
-        return deepest_;
     }
+
+    int Deepest() const { return deepest_; }
+    int MostAttributes() const { return mostAttributes_; }
 
 private:
     static constexpr size_t kStop = std::string::npos;
@@ -219,8 +227,14 @@ private:
         deepest_ = std::max(deepest_, depth_ + 1);
         ++p;
         bool empty = false;
+        int attributes = 0;
         while (At(p) && At(p) != '>') {
             if (At(p) == '=') {
+                // Every attribute has one; one more (inside a value without
+                // quotes) only counts the element as larger than it is.
+                mostAttributes_ = std::max(mostAttributes_, ++attributes);
+                if (mostAttributes_ > attributeLimit_)
+                    return kStop;
                 const size_t value = SkipSpace(p + 1);
                 if (At(value) == '"' || At(value) == '\'') {
                     p = QuotedValue(value);
@@ -261,8 +275,10 @@ private:
     const std::string& text_;
     const bool utf8_;
     const int limit_;
+    const int attributeLimit_;
     int depth_ = 0;
     int deepest_ = 0;
+    int mostAttributes_ = 0;
 };
 
 }  // namespace
@@ -282,7 +298,27 @@ TiXmlEncoding PrepareXmlText(std::string& text, TiXmlEncoding requested)
 
 int XmlNestingDepth(const std::string& text, TiXmlEncoding encoding, int limit)
 {
-    return NestingWalk(text, encoding == TIXML_ENCODING_UTF8, limit).Run();
+    NestingWalk walk(text, encoding == TIXML_ENCODING_UTF8, limit, INT_MAX);
+    walk.Run();
+    return walk.Deepest();
+}
+
+int XmlMostAttributes(const std::string& text, TiXmlEncoding encoding, int limit)
+{
+    NestingWalk walk(text, encoding == TIXML_ENCODING_UTF8, INT_MAX, limit);
+    walk.Run();
+    return walk.MostAttributes();
+}
+
+std::string XmlTextRefusal(const std::string& text, TiXmlEncoding encoding)
+{
+    NestingWalk walk(text, encoding == TIXML_ENCODING_UTF8, kMaxXmlDepth, kMaxXmlAttributes);
+    walk.Run();
+    if (walk.Deepest() > kMaxXmlDepth)
+        return "elements nest deeper than " + std::to_string(kMaxXmlDepth) + " levels";
+    if (walk.MostAttributes() > kMaxXmlAttributes)
+        return "an element has more than " + std::to_string(kMaxXmlAttributes) + " attributes";
+    return std::string();
 }
 
 int XmlTreeDepth(const TiXmlNode* node)
@@ -301,7 +337,7 @@ int XmlTreeDepth(const TiXmlNode* node)
     return deepest;
 }
 
-bool LoadXmlFile(TiXmlDocument& doc, const std::string& fileName, TiXmlEncoding encoding)
+bool LoadXmlFile(TiXmlDocument& doc, const std::string& fileName, TiXmlEncoding encoding, uint64_t maxBytes)
 {
     doc.Clear();
     doc.ClearError();
@@ -309,16 +345,24 @@ bool LoadXmlFile(TiXmlDocument& doc, const std::string& fileName, TiXmlEncoding 
 
     // The whole file at once, line ends already turned into line feeds.
     std::string text;
-    if (!platform::ReadTextFile(fileName, text)) {
-        ShowErrorBox("Файл не найден", "Файл " + fileName + " не найден!");
+    if (!platform::ReadTextFile(fileName, text, maxBytes)) {
+        // A file that is there but refused (too large, not a file) has its
+        // reason in the log already.
+        if (platform::NameExists(fileName))
+            LogError(fileName + ": the file cannot be read; nothing is taken from it");
+        else
+            ShowErrorBox("Файл не найден", "Файл " + fileName + " не найден!");
         return false;
     }
-    if (text.empty())
+    if (text.empty()) {
+        LogError(fileName + ": the file is empty; nothing is taken from it");
         return false;
+    }
 
     const TiXmlEncoding parseEncoding = PrepareXmlText(text, encoding);
-    if (XmlNestingDepth(text, parseEncoding, kMaxXmlDepth) > kMaxXmlDepth) {
-        LogError(fileName + ": elements nest deeper than " + std::to_string(kMaxXmlDepth) + " levels; not parsed");
+    const std::string refusal = XmlTextRefusal(text, parseEncoding);
+    if (!refusal.empty()) {
+        LogError(fileName + ": " + refusal + "; not parsed");
         ShowErrorBox("XML", fileName + ": Ошибка при разборе XML-файла");
         return false;
     }

@@ -29,9 +29,9 @@ std::string Megabytes(uint64_t bytes)
 
 // Reads the whole file into a string or a byte vector.
 template <typename Bytes>
-bool ReadAll(const std::string& nativePath, Bytes& out)
+bool ReadAll(const std::string& nativePath, Bytes& out, uint64_t maxBytes = kMaxReadBytes)
 {
-    const int fd = OpenRegularFile(nativePath);
+    const int fd = OpenRegularFile(nativePath, maxBytes);
     if (fd < 0)
         return false;
     struct stat st;
@@ -51,9 +51,9 @@ bool ReadAll(const std::string& nativePath, Bytes& out)
             break;
         data.insert(data.end(), buffer, buffer + n);
         // A file that grows while it is read is held to the same limit.
-        if (data.size() > kMaxReadBytes) {
+        if (data.size() > maxBytes) {
             ::close(fd);
-            Refuse(nativePath, "larger than " + Megabytes(kMaxReadBytes));
+            Refuse(nativePath, "larger than " + Megabytes(maxBytes));
             return false;
         }
     }
@@ -135,10 +135,10 @@ RefusalReporter SetRefusalReporter(RefusalReporter reporter)
     return previous;
 }
 
-bool ReadTextFile(const std::string& gamePath, std::string& out)
+bool ReadTextFile(const std::string& gamePath, std::string& out, uint64_t maxBytes)
 {
     std::string text;
-    if (!ReadAll(NativePath(gamePath), text))
+    if (!ReadAll(NativePath(gamePath), text, maxBytes))
         return false;
     // A carriage return that ends a line (or the file) goes; done in place.
     size_t kept = 0;
@@ -152,14 +152,14 @@ bool ReadTextFile(const std::string& gamePath, std::string& out)
     return true;
 }
 
-bool ReadLines(const std::string& gamePath, std::vector<std::string>& lines)
+bool ReadLines(const std::string& gamePath, std::vector<std::string>& lines, size_t maxLines, uint64_t maxBytes)
 {
     std::string data;
-    if (!ReadAll(NativePath(gamePath), data))
+    if (!ReadAll(NativePath(gamePath), data, maxBytes))
         return false;
     lines.clear();
     size_t start = 0;
-    while (start < data.size()) {
+    while (start < data.size() && lines.size() < maxLines) {
         size_t end = data.find('\n', start);
         size_t next = end == std::string::npos ? data.size() : end + 1;
         if (end == std::string::npos)
@@ -173,9 +173,9 @@ bool ReadLines(const std::string& gamePath, std::vector<std::string>& lines)
     return true;
 }
 
-bool ReadBinaryFile(const std::string& gamePath, std::vector<uint8_t>& out)
+bool ReadBinaryFile(const std::string& gamePath, std::vector<uint8_t>& out, uint64_t maxBytes)
 {
-    return ReadAll(NativePath(gamePath), out);
+    return ReadAll(NativePath(gamePath), out, maxBytes);
 }
 
 bool ReadBinaryFileAsNamed(const std::string& nativePath, std::vector<uint8_t>& out)
@@ -274,6 +274,22 @@ bool AppendToFile(const std::string& nativePath, const std::string& bytes)
         return false;
     const bool written = WriteAllFd(fd, bytes.data(), bytes.size());
     return ::close(fd) == 0 && written;
+}
+
+int OpenForAppending(const std::string& nativePath, bool truncate)
+{
+    return OpenForWriting(nativePath, O_APPEND | (truncate ? O_TRUNC : 0));
+}
+
+bool WriteToFile(int fd, const std::string& bytes)
+{
+    return fd >= 0 && WriteAllFd(fd, bytes.data(), bytes.size());
+}
+
+void CloseFile(int fd)
+{
+    if (fd >= 0)
+        ::close(fd);
 }
 
 bool EmptyFile(const std::string& nativePath)

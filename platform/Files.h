@@ -17,6 +17,11 @@ namespace platform {
 // about 110 MB); a larger file is refused.
 constexpr uint64_t kMaxReadBytes = uint64_t(256) << 20;
 
+// The XML and text files of the game's own (levels, texts, lists, fonts,
+// meshes, scripts, settings): the largest the game ships is a few hundred
+// kilobytes, and a parsed file takes many times its size in memory.
+constexpr uint64_t kMaxTextFileBytes = uint64_t(8) << 20;
+
 // Opens a native path for reading: answers a close-on-exec descriptor of a
 // regular file of at most maxBytes, or -1. A file that exists but is refused
 // (not a regular file, or too large) is reported through the refusal reporter.
@@ -29,12 +34,14 @@ using RefusalReporter = void (*)(const std::string& text);
 RefusalReporter SetRefusalReporter(RefusalReporter reporter);
 
 // Reads the whole file as text; every "\r" that ends a line is removed.
-bool ReadTextFile(const std::string& gamePath, std::string& out);
+bool ReadTextFile(const std::string& gamePath, std::string& out, uint64_t maxBytes = kMaxTextFileBytes);
 
-// Reads the file line by line (line feeds removed, a trailing "\r" removed).
-bool ReadLines(const std::string& gamePath, std::vector<std::string>& lines);
+// Reads the file line by line (line feeds removed, a trailing "\r" removed);
+// a reader that uses only the first lines keeps no more than maxLines.
+bool ReadLines(const std::string& gamePath, std::vector<std::string>& lines, size_t maxLines = SIZE_MAX,
+               uint64_t maxBytes = kMaxTextFileBytes);
 
-bool ReadBinaryFile(const std::string& gamePath, std::vector<uint8_t>& out);
+bool ReadBinaryFile(const std::string& gamePath, std::vector<uint8_t>& out, uint64_t maxBytes = kMaxReadBytes);
 // The native path exactly as named, never another file whose name differs in
 // case: for the files the game writes for a player.
 bool ReadBinaryFileAsNamed(const std::string& nativePath, std::vector<uint8_t>& out);
@@ -76,5 +83,11 @@ bool TouchFile(const std::string& nativePath);
 // private to this user.
 bool AppendToFile(const std::string& nativePath, const std::string& bytes);
 bool EmptyFile(const std::string& nativePath);
+
+// The same for a file kept open: a descriptor that appends (the file emptied
+// first when asked), or -1; WriteToFile writes all bytes or answers false.
+int OpenForAppending(const std::string& nativePath, bool truncate);
+bool WriteToFile(int fd, const std::string& bytes);
+void CloseFile(int fd);
 
 }  // namespace platform

@@ -113,6 +113,12 @@ bool FileExists(const std::string& gamePath)
     return ::stat(NativePath(gamePath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool NameExists(const std::string& gamePath)
+{
+    struct stat st;
+    return ::lstat(NativePath(gamePath).c_str(), &st) == 0;
+}
+
 bool DirectoryExists(const std::string& gamePath)
 {
     struct stat st;

@@ -11,6 +11,8 @@ namespace platform {
 std::string NativePath(const std::string& gamePath);
 
 bool FileExists(const std::string& gamePath);
+// Whether anything at all (a FIFO, a device, a dangling link) has the name.
+bool NameExists(const std::string& gamePath);
 bool DirectoryExists(const std::string& gamePath);
 
 // Creates every missing folder of a native path with the given mode.

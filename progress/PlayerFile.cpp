@@ -25,10 +25,13 @@ PlayerFileKind ReadPlayerDocument(const std::string& nativePath, TiXmlDocument& 
     if (!std::filesystem::is_regular_file(nativePath, ec))
         return PlayerFileKind::Missing;
     std::string text;
-    if (!platform::ReadTextFile(nativePath, text) || text.find_first_not_of(" \t\r\n") == std::string::npos)
+    // The player's own file holds every player: it may be far larger than
+    // the game's data files.
+    if (!platform::ReadTextFile(nativePath, text, platform::kMaxReadBytes) ||
+        text.find_first_not_of(" \t\r\n") == std::string::npos)
         return PlayerFileKind::Damaged;
     // The loader reports a file that does not parse (a truncated one included).
-    if (!LoadXmlFile(doc, nativePath) || !doc.RootElement())
+    if (!LoadXmlFile(doc, nativePath, TIXML_DEFAULT_ENCODING, platform::kMaxReadBytes) || !doc.RootElement())
         return PlayerFileKind::Damaged;
     const char* version = doc.RootElement()->Attribute("version");
     const std::string label = version ? version : "";
@@ -120,23 +123,49 @@ std::string SetPlayerFileAside(const std::string& nativePath, const std::string&
     return std::string();
 }
 
+namespace {
+
+// mkstemp's six characters follow the prefix.
+bool IsTemporaryOf(const std::string& name, const std::string& prefix)
+{
+    return name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Removes the files of the folder whose names `stale` picks.
+template <typename Pick>
+void RemoveFilesNamed(const std::filesystem::path& folder, Pick stale)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (stale(it->path().filename().string())) {
+            std::error_code removeError;
+            fs::remove(it->path(), removeError);
+        }
+    }
+}
+
+}  // namespace
+
 void RemoveStaleTemporaries(const std::string& nativePath)
 {
     namespace fs = std::filesystem;
     const fs::path file(nativePath);
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    const std::string prefixes[] = {file.filename().string() + ".tmp-", file.filename().string() + ".bak.tmp-"};
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        for (const std::string& prefix : prefixes) {
-            // mkstemp's six characters follow the prefix.
-            if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) {
-                std::error_code removeError;
-                fs::remove(it->path(), removeError);
-            }
-        }
-    }
+    const std::string name = file.filename().string();
+    RemoveFilesNamed(folder, [&](const std::string& entry) {
+        return IsTemporaryOf(entry, name + ".tmp-") || IsTemporaryOf(entry, name + ".bak.tmp-");
+    });
+}
+
+void RemoveStaleStateTemporaries(const std::string& folder)
+{
+    const std::string marker = "_state.bin.tmp-";
+    RemoveFilesNamed(folder, [&](const std::string& entry) {
+        const size_t at = entry.rfind(marker);
+        return at != std::string::npos && IsValidPlayerName(entry.substr(0, at)) &&
+               IsTemporaryOf(entry, entry.substr(0, at) + marker);
+    });
 }
 
 std::vector<std::string>& PendingPlayerFileNotes()
@@ -207,6 +236,10 @@ void MigratePlayerFile()
             Note("The player file was restored from " + backup);
         return;
     }
+    // A backup that cannot be used is kept as a player file is, before the
+    // first save would make a new backup over it.
+    if (backupKind != PlayerFileKind::Missing)
+        SetAsideWithNote(backup, backupKind);
 
     TiXmlDocument installed;
     if (!LoadXmlFile(installed, "GameInfo.xml"))
@@ -228,6 +261,8 @@ void GameInfo::Load()
     const std::string path = PlayerFilePath();
     const std::string backup = PlayerFileBackupPath();
     RemoveStaleTemporaries(path);
+    // No level is being saved yet: a saved level's temporary is what a killed save left.
+    RemoveStaleStateTemporaries(GetDataFolder());
     TiXmlDocument doc;
     PlayerFileKind kind = ReadPlayerDocument(path, doc);
     playerFileStamp_ = kind == PlayerFileKind::Current || kind == PlayerFileKind::Old ? platform::StampOf(path)
@@ -247,8 +282,13 @@ void GameInfo::Load()
     }
     if (kind != PlayerFileKind::Current && kind != PlayerFileKind::Old) {
         kind = ReadPlayerDocument(backup, doc);
-        if (kind == PlayerFileKind::Current || kind == PlayerFileKind::Old)
+        if (kind == PlayerFileKind::Current || kind == PlayerFileKind::Old) {
             LogError("The player file is read from its backup " + backup);
+        } else if (kind != PlayerFileKind::Missing) {
+            const std::string kept = SetPlayerFileAside(backup, KindWord(kind));
+            LogError("The backup " + backup + " cannot be used" +
+                     (kept.empty() ? std::string("; it is left as it is") : "; it is kept as " + kept));
+        }
     }
     if (kind == PlayerFileKind::Old)
         ConvertOldPlayerDocument(doc);

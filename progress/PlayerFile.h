@@ -43,6 +43,9 @@ std::string SetPlayerFileAside(const std::string& nativePath, const std::string&
 
 // Removes temporary files that an interrupted write left beside the file.
 void RemoveStaleTemporaries(const std::string& nativePath);
+// Removes the temporaries of interrupted saves of levels in progress
+// ("<player>_state.bin.tmp-XXXXXX") from the data folder.
+void RemoveStaleStateTemporaries(const std::string& folder);
 
 // What start-up found before the log was open; Load writes it to the log.
 std::vector<std::string>& PendingPlayerFileNotes();

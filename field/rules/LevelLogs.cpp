@@ -22,8 +22,9 @@ bool ReadLogDocument(const std::string& gamePath, TiXmlDocument& doc)
     if (!platform::ReadTextFile(gamePath, text))
         return false;
     const TiXmlEncoding encoding = PrepareXmlText(text, TIXML_DEFAULT_ENCODING);
-    if (XmlNestingDepth(text, encoding, kMaxXmlDepth) > kMaxXmlDepth) {
-        gameLog.Write("Журнал уровня " + gamePath + " пропущен: слишком глубокая вложенность", "Red");
+    const std::string refusal = XmlTextRefusal(text, encoding);
+    if (!refusal.empty()) {
+        gameLog.Write("Журнал уровня " + gamePath + " пропущен: " + refusal, "Red");
         return false;
     }
     doc.Parse(text.c_str(), nullptr, encoding);

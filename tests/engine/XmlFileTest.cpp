@@ -74,7 +74,7 @@ TEST_F(XmlFile, ReportsWhatThePlayerMustSee)
 {
     const std::vector<LoadCase> cases = {
         {"good.xml", kBody, true, ""},
-        {"empty.xml", "", false, ""},
+        {"empty.xml", "", false, ""},  // no box, only a log line
         {"blank.xml", "   \n\n", false, "XML"},
         {"malformed.xml", "<Layers><Layer name=\"x\"></Layers>", false, "XML"},
         {"unterminated.xml", "<a b=\"1\"><c/>", false, "XML"},
@@ -182,6 +182,62 @@ TEST_F(XmlFile, FilesNestedTooDeeplyAreRefusedBeforeTheParserSeesThem)
         EXPECT_EQ(boxes[0].caption, "XML") << c.name;
         EXPECT_NE(LogText().find("nest deeper than 256 levels", logBefore), std::string::npos) << c.name;
     }
+}
+
+// Bounds met before the parser runs, each at the bound and just past it:
+// the parser looks every attribute up among the ones before it, so 200,000
+// attributes on one element took minutes; a data file larger than 8 MB is
+// refused unread. Every refusal names the file in the log.
+TEST_F(XmlFile, AttributeCountAndSizeAreBoundedAndTheRefusalNamesTheFile)
+{
+    std::string attributes256, attributes257, unquoted257;
+    for (int i = 0; i < 257; ++i) {
+        const std::string attribute = " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+        if (i < 256)
+            attributes256 += attribute;
+        attributes257 += attribute;
+        unquoted257 += " a" + std::to_string(i) + "=" + std::to_string(i);
+    }
+    std::string huge;
+    for (int i = 0; i < 200000; ++i)
+        huge += " a" + std::to_string(i) + "='1'";
+    const std::string sizeLimitBody = "<r>" + std::string((8u << 20) - 7, ' ') + "</r>";
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool loads;
+        std::string logged;  // "" when the file loads
+    } cases[] = {
+        {"256 attributes", "<r" + attributes256 + "/>", true, ""},
+        {"257 attributes", "<r" + attributes257 + "/>", false, "an element has more than 256 attributes; not parsed"},
+        {"257 without quotes", "<r" + unquoted257 + "/>", false, "an element has more than 256 attributes"},
+        {"257 on a child", "<r><c" + attributes257 + "></c></r>", false, "an element has more than 256 attributes"},
+        {"200,000 attributes", "<r" + huge + "/>", false, "an element has more than 256 attributes"},
+        {"many attributes over many elements", "<r>" + Repeat("<c" + attributes256 + "/>", 20) + "</r>", true, ""},
+        {"8 MB", sizeLimitBody, true, ""},
+        {"8 MB and one byte", sizeLimitBody + " ", false, "is not read: 8388609 bytes, larger than 8 MB"},
+        {"empty", "", false, "the file is empty; nothing is taken from it"},
+    };
+    for (const auto& c : cases) {
+        boxes.clear();
+        const size_t logBefore = LogText().size();
+        const std::string path = Write("bounded.xml", c.bytes);
+        TiXmlDocument doc;
+        EXPECT_EQ(LoadXmlFile(doc, path), c.loads) << c.name;
+        const std::string logged = LogText().substr(logBefore);
+        if (c.loads) {
+            EXPECT_EQ(logged, "") << c.name;
+            continue;
+        }
+        EXPECT_NE(logged.find(path), std::string::npos) << c.name << ": " << logged;
+        EXPECT_NE(logged.find(c.logged), std::string::npos) << c.name << ": " << logged;
+        EXPECT_EQ(logged.find("не найден"), std::string::npos) << c.name << ": a file that is there was not missing";
+    }
+    std::string player = "<r" + attributes256 + "/>";
+    player.resize((8u << 20) + 100, ' ');
+    TiXmlDocument doc;
+    EXPECT_TRUE(LoadXmlFile(doc, Write("GameInfo.xml", player), TIXML_DEFAULT_ENCODING, platform::kMaxReadBytes))
+        << "the player file has a bound of its own";
 }
 
 TEST_F(XmlFile, AFifoInAFilesPlaceIsRefusedAtOnceAndLogged)

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -219,6 +220,125 @@ TEST_F(LogTest, NeverWritesThroughALinkAndStaysPrivate)
     struct stat st;
     ASSERT_EQ(::stat(path_.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+std::string Line(const std::string& text)
+{
+    return Stamp("<05.09.2011 - 07:03:09> ") + "<B><Font Size = 1 Color = Red Face = Verdana>ERROR : </B></Font>"
+                                               "<Font Size = 1 Color = Black Face = Verdana>" +
+           text + "</Font><BR>";
+}
+
+std::string CountLine(const std::string& text)
+{
+    return Stamp("<05.09.2011 - 07:03:09> ") + "<Font Size = 1 Color = Black Face = Verdana>" + text + "</Font><BR>";
+}
+
+// A reader that meets a million bad elements writes 20 lines of each kind
+// and then one count, not a million lines; lines of other places go on.
+TEST_F(LogTest, RepeatedLinesOfOneReaderAreCappedWithACount)
+{
+    const struct {
+        const char* what;
+        int repeats;  // lines of each of the two places, alternating when `both`
+        bool both;
+    } cases[] = {{"at the cap", 20, false}, {"one past it", 21, false}, {"a million", 1000000, false},
+                 {"two kinds alternating", 30, true}};
+    for (const auto& c : cases) {
+        std::filesystem::remove(path_);
+        std::string expected = kHead;
+        {
+            Log log;
+            log.WriteLogHeader(path_, true);
+            for (int i = 1; i <= c.repeats; ++i) {
+                log.Error("bad element " + std::to_string(i));
+                if (c.both)
+                    log.Error("bad value " + std::to_string(i));
+            }
+            log.Error("the level starts");
+        }
+        for (int i = 1; i <= std::min(c.repeats, 20); ++i)
+            expected += Line("bad element " + std::to_string(i)) +
+                        (c.both ? Line("bad value " + std::to_string(i)) : std::string());
+        expected += Line("the level starts");
+        if (c.repeats > 20) {
+            expected += CountLine("... and " + std::to_string(c.repeats - 20) + " more like it (bad element 20)");
+            if (c.both)
+                expected += CountLine("... and 10 more like it (bad value 20)");
+        }
+        EXPECT_EQ(Contents(), expected + kTail) << c.what;
+    }
+
+    // A run ends once lines of more places than one reader has come between:
+    // the same place writes again.
+    std::filesystem::remove(path_);
+    {
+        Log log;
+        log.WriteLogHeader(path_, true);
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < 25; ++i)
+                log.Error("repeated");
+            log.Write("a");
+            log.Write("b");
+            log.Write("c");
+            log.Write("d");
+        }
+    }
+    const std::string text = Contents();
+    size_t shown = 0;
+    for (size_t at = text.find(">repeated<"); at != std::string::npos; at = text.find(">repeated<", at + 1))
+        ++shown;
+    EXPECT_EQ(shown, 40u) << text;
+    size_t counts = 0;
+    for (size_t at = text.find("... and 5 more like it (repeated)"); at != std::string::npos;
+         at = text.find("... and 5 more like it (repeated)", at + 1))
+        ++counts;
+    EXPECT_EQ(counts, 2u) << "one count per run";
+}
+
+// Start-up reads settings.ini and moves the player file before it knows
+// where the log goes: what it logs then is kept and goes in after the head.
+TEST_F(LogTest, EntriesBeforeTheHeadAreKeptWhenAskedAndLostOtherwise)
+{
+    {
+        Log log;
+        log.Error("lost: nobody asked to keep it");
+        log.KeepEntriesUntilOpen();
+        log.Error("kept");
+        log.WriteLogHeader(path_, true);
+        log.Write("after", "Blue");
+    }
+    EXPECT_EQ(Contents(), kHead + Line("kept") +
+                              Stamp("<05.09.2011 - 07:03:09> ") +
+                              "<Font Size = 1 Color = Blue Face = Verdana>after</Font><BR>" + kTail);
+}
+
+// One open for the whole run: the file stays open, and what is written is
+// in the file at once (another program, or a crash, finds it complete).
+TEST_F(LogTest, TheFileStaysOpenWhileTheLogRuns)
+{
+    const auto openCopies = [&] {
+        int copies = 0;
+        for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+            std::error_code ec;
+            if (std::filesystem::read_symlink(fd.path(), ec) == std::filesystem::path(path_))
+                ++copies;
+        }
+        return copies;
+    };
+    Log log;
+    log.WriteLogHeader(path_, true);
+    EXPECT_EQ(openCopies(), 1);
+    log.Write("one");
+    EXPECT_NE(Contents().find(">one<"), std::string::npos);
+    // Moved away while the game runs: the entries follow the open file.
+    const std::string moved = path_ + ".moved";
+    std::filesystem::rename(path_, moved);
+    log.Write("two");
+    std::ifstream in(moved, std::ios::binary);
+    EXPECT_NE(std::string(std::istreambuf_iterator<char>(in), {}).find(">two<"), std::string::npos);
+    log.Close();
+    EXPECT_EQ(openCopies(), 0);
 }
 
 TEST_F(LogTest, ErrorBoxesShowThenLog)

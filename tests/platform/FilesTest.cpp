@@ -96,6 +96,41 @@ TEST(ReadText, OnlyRegularFilesOfASaneSizeAreRead)
     EXPECT_EQ(refused[2], "File " + (dir / "sparse.png") + " is not read: 1073741824 bytes, larger than 256 MB");
 }
 
+// Text files of the game's own are far smaller than 8 MB; a larger one is
+// refused unread, and a reader of the first lines keeps only those (64 MB
+// of line feeds once took 2 GB as lines). Binary files keep the wider bound.
+TEST(ReadText, TextFilesAreBoundedAndOnlyTheLinesAskedForAreKept)
+{
+    TempDir dir;
+    const std::string atBound(platform::kMaxTextFileBytes, '\n');
+    dir.Write("at.txt", atBound);
+    dir.Write("past.txt", atBound + "\n");
+    static std::vector<std::string> refused;
+    refused.clear();
+    const platform::RefusalReporter previous =
+        platform::SetRefusalReporter([](const std::string& text) { refused.push_back(text); });
+    std::string text;
+    std::vector<std::string> lines;
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(platform::ReadTextFile(dir / "at.txt", text));
+    EXPECT_EQ(text.size(), 8u << 20);
+    EXPECT_TRUE(platform::ReadLines(dir / "at.txt", lines, 8));
+    EXPECT_EQ(lines, std::vector<std::string>(8, ""));
+    EXPECT_FALSE(platform::ReadTextFile(dir / "past.txt", text));
+    EXPECT_FALSE(platform::ReadLines(dir / "past.txt", lines, 8));
+    EXPECT_TRUE(platform::ReadBinaryFile(dir / "past.txt", bytes));
+    EXPECT_EQ(bytes.size(), (8u << 20) + 1);
+    platform::SetRefusalReporter(previous);
+    ASSERT_EQ(refused.size(), 2u);
+    EXPECT_EQ(refused[0], "File " + (dir / "past.txt") + " is not read: 8388609 bytes, larger than 8 MB");
+
+    dir.Write("few.txt", "a\nb\nc\nd");
+    ASSERT_TRUE(platform::ReadLines(dir / "few.txt", lines, 2));
+    EXPECT_EQ(lines, (std::vector<std::string>{"a", "b"}));
+    ASSERT_TRUE(platform::ReadLines(dir / "few.txt", lines, 10));
+    EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "c", "d"}));
+}
+
 TEST(WriteFileAtomic, ReplacesTheFileAndLeavesNoTemporary)
 {
     TempDir dir;

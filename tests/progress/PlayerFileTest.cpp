@@ -397,3 +397,77 @@ TEST_F(ProgressTest, FileWithoutPlayersRunsOnTheDefaultRecord)
 }
 
 }  // namespace
+
+namespace {
+
+// A backup that cannot be used, with no player file beside it, is kept as a
+// damaged player file is (renamed with the time in its name) and said so,
+// whether the start-up migration or the load meets it first; the saves that
+// follow never write a new backup over it.
+TEST_F(ProgressTest, ADamagedBackupIsSetAsideAsTheMainFileIs)
+{
+    std::string deep = "<root version=\"Quarvel 30.09.2008\"><Players>";
+    for (int i = 0; i < 200000; ++i)
+        deep += "<Player>";
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* prefix;
+    } backups[] = {
+        {"nested 200,000 deep", deep, "GameInfo.xml.bak.damaged-"},
+        {"truncated", Fixture("truncated.xml"), "GameInfo.xml.bak.damaged-"},
+        {"empty", "", "GameInfo.xml.bak.damaged-"},
+        {"of an unknown version", Fixture("newer.xml"), "GameInfo.xml.bak.unknown-version-"},
+    };
+    for (const bool migrated : {true, false}) {
+        for (const auto& c : backups) {
+            SCOPED_TRACE(std::string(c.what) + (migrated ? ", migrated" : ", loaded"));
+            fs::remove_all(data_);
+            fs::create_directories(data_);
+            InstallGameData();
+            WriteAll(Backup(), c.bytes);
+            if (migrated) {
+                PendingPlayerFileNotes().clear();
+                MigratePlayerFile();
+                ASSERT_EQ(PendingPlayerFileNotes().size(), 1u);
+                EXPECT_NE(PendingPlayerFileNotes()[0].find("it is kept as " + (data_ / c.prefix).string()),
+                          std::string::npos)
+                    << PendingPlayerFileNotes()[0];
+                PendingPlayerFileNotes().clear();
+            }
+            GameInfo info;
+            info.Load();
+            if (!migrated)
+                info.Save();
+            GameInfo again;
+            again.Load();
+            again.Save();
+            const std::vector<std::string> aside = DataFiles(c.prefix);
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_EQ(ReadAll(data_ / aside[0]), c.bytes);
+        }
+    }
+}
+
+// A save of a level in progress killed before its rename leaves
+// "<player>_state.bin.tmp-XXXXXX": the next start removes it, and nothing else.
+TEST_F(ProgressTest, StaleTemporariesOfSavedLevelsAreRemovedAtTheStart)
+{
+    InstallGameData();
+    WriteAll(PlayerFile(), Fixture("current.xml"));
+    for (const char* name : {"Anna_state.bin.tmp-a1B2c3", "Bob_state.bin.tmp-XXXXXX", "GameInfo.xml.tmp-Zz9Zz9",
+                             "Anna_state.bin", "Anna_state.bin.tmp-toolong", "Anna_state.bin.tmp-short",
+                             "a.b_state.bin.tmp-abcdef", "notes.txt.tmp-abcdef"})
+        WriteAll(data_ / name, "x");
+    GameInfo info;
+    info.Load();
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(data_))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"Anna_state.bin", "Anna_state.bin.tmp-short",
+                                              "Anna_state.bin.tmp-toolong", "GameInfo.xml", "a.b_state.bin.tmp-abcdef",
+                                              "notes.txt.tmp-abcdef"}));
+}
+
+}  // namespace

@@ -213,6 +213,52 @@ TEST_F(GameRun, AStartUpScriptErrorIsShownAndTheGameEnds)
     EXPECT_TRUE(Contains(log, "Application shutdown!")) << log;
 }
 
+// A settings.ini that cannot be read, or that lacks its data-folder line,
+// never stalls the start: the game reaches its window, the refusal is in the
+// log (which opened after the settings were read), and players and the log
+// stay in the per-user folder.
+TEST_F(GameRun, HostileSettingsReachTheWindowAndKeepThePerUserFolder)
+{
+    const struct {
+        const char* what;
+        const char* logged;
+    } cases[] = {
+        {"fifo", "settings.ini is not read: not a regular file"},
+        {"zero", "settings.ini is not read: not a regular file"},
+        {"huge", "settings.ini is not read: 67108864 bytes, larger than 8 MB"},
+        {"no folder line", "settings.ini has no data-folder line (line 5): players and the log are kept in the "
+                           "per-user folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(home_);
+        fs::create_directories(home_);
+        const fs::path settings = game_ / "settings.ini";
+        fs::remove(settings);
+        const std::string what = c.what;
+        if (what == "fifo") {
+            ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0);
+        } else if (what == "zero") {
+            fs::create_symlink("/dev/zero", settings);
+        } else if (what == "huge") {
+            std::ofstream(settings, std::ios::binary) << std::string(64u << 20, '\n');
+        } else {
+            std::ofstream(settings) << "game=Quarvel\nversion=1.0\nsplashes=0\njpegpairs=0\n";
+        }
+        const pid_t game = Start();
+        ASSERT_TRUE(WaitForWindow(game)) << Output(int(running_.size()) - 1);
+        EXPECT_TRUE(WaitForLog(c.logged, game)) << ReadAll(log_);
+        if (what != "no folder line")
+            EXPECT_TRUE(Contains(ReadAll(log_), "settings.ini cannot be read: players and the log are kept in the "
+                                                "per-user folder"))
+                << ReadAll(log_);
+        EXPECT_EQ(Quit(game), 0);
+        EXPECT_TRUE(fs::exists(home_ / "Ostrane Entertainment" / "Quarvel" / "GameInfo.xml"));
+        EXPECT_FALSE(fs::exists(game_ / "Log"));
+        fs::remove(settings);
+    }
+}
+
 TEST_F(GameRun, ExitTimeFilesAreNeverRunOrOpened)
 {
     const fs::path marker = root_ / "launcher-ran";

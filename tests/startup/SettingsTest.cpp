@@ -80,17 +80,20 @@ struct SettingsCase {
     Flags expected;
 };
 
+// Without a data-folder line (line 5) players and the log go to the per-user folder.
+constexpr Flags kNoFolderLine = {0, false, true, false, true, true};
+
 const SettingsCase kSettings[] = {
-    {"missing file", nullptr, 0, kDefaults},
-    {"empty file", "", 0, kDefaults},
+    {"missing file", nullptr, 0, kNoFolderLine},
+    {"empty file", "", 0, kNoFolderLine},
     {"all eight lines", "a=b\nv=2\ns=3\nj=true\nu=1\nm=1\nd=0\nh=false\n", 0, {3, true, true, true, false, false}},
     {"names do not matter", "x=1\nx=1\nx=4\nx=1\nx=1\nx=1\nx=1\nx=1\n", 0, {4, true, true, true, true, true}},
     {"five lines", "a=b\nv=2\ns=1\nj=1\nu=1\n", 0, {1, true, true, false, true, true}},
-    {"number then letters", "a=b\nv=2\ns=2x\n", 0, {2, false, false, false, true, true}},
-    {"no number", "a=b\nv=2\ns=x\n", 7, {7, false, false, false, true, true}},
+    {"number then letters", "a=b\nv=2\ns=2x\n", 0, {2, false, true, false, true, true}},
+    {"no number", "a=b\nv=2\ns=x\n", 7, {7, false, true, false, true, true}},
     {"only true and 1 are true", "a=b\nv=2\ns=0\nj=TRUE\nu=yes\nm=True\n", 0, kDefaults},
-    {"unparsable lines keep defaults", "a\n\ns 5\nj=\nu=   \nm=1\nd\nh =  \n", 0, {0, false, false, true, true, true}},
-    {"second = after blanks", "a=b\nv=2\ns=0\nj =  = 1\n", 0, {0, true, false, false, true, true}},
+    {"unparsable lines keep defaults", "a\n\ns 5\nj=\nu=   \nm=1\nd\nh =  \n", 0, {0, false, true, true, true, true}},
+    {"second = after blanks", "a=b\nv=2\ns=0\nj =  = 1\n", 0, {0, true, true, false, true, true}},
     {"CR LF lines", "a=b\r\nv=2\r\ns=5\r\nj=1\r\nu=true\r\nm=1\r\nd=1\r\nh=1\r\n", 0, {5, true, true, true, true, true}},
     {"lines after the eighth are not used", "a=b\nv=2\ns=0\nj=0\nu=0\nm=0\nd=1\nh=1\nu=1\nm=1\n", 0, kDefaults},
 };
@@ -171,8 +174,49 @@ TEST_F(ReadSettingsTest, WithoutTheDataFolderLineTheStartUpSaysSo)
         ReadSettings(Write(content));
         bool found = false;
         for (const StartupNote& note : StartupNotes())
-            found = found || (note.problem && note.text.find("has no data-folder line") != std::string::npos);
+            found = found || (note.problem && note.text.find("has no data-folder line (line 5): players and the log "
+                                                             "are kept in the per-user folder") != std::string::npos);
         EXPECT_EQ(found, noted) << content;
+    }
+    StartupNotes().clear();
+}
+
+// A settings.ini that cannot be read (a FIFO, a device, far too large) is
+// refused at once, like every other file, and the player's folder is kept;
+// a large one whose first lines are fine is read up to the bound.
+TEST_F(ReadSettingsTest, ASettingsFileThatCannotBeReadKeepsThePerUserFolder)
+{
+    const fs::path fifo = folder_ / "fifo.ini";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", folder_ / "zero.ini");
+    const std::string eightLines = "a=b\nv=2\ns=0\nj=0\nu=0\nm=0\nd=1\nh=1\n";
+    const auto sized = [&](const char* name, size_t size) {
+        std::string bytes = eightLines;
+        bytes.resize(size, '\n');
+        std::ofstream(folder_ / name, std::ios::binary) << bytes;
+        return (folder_ / name).string();
+    };
+    const char* const kUnread = " cannot be read: players and the log are kept in the per-user folder";
+    const struct {
+        const char* what;
+        std::string file;
+        bool perUser;
+        const char* note;  // "" when nothing is noted
+    } cases[] = {
+        {"a FIFO", fifo.string(), true, kUnread},
+        {"/dev/zero", (folder_ / "zero.ini").string(), true, kUnread},
+        {"64 MB of line feeds", sized("huge.ini", 64u << 20), true, kUnread},
+        {"8 MB and one byte", sized("past.ini", (8u << 20) + 1), true, kUnread},
+        {"8 MB whose line 5 says the game folder", sized("at.ini", 8u << 20), false, ""},
+    };
+    for (const auto& c : cases) {
+        UsePerUserFolder = !c.perUser;
+        ReadSettings(c.file);
+        EXPECT_EQ(UsePerUserFolder, c.perUser) << c.what;
+        std::string notes;
+        for (const StartupNote& note : StartupNotes())
+            notes += note.text + "\n";
+        EXPECT_EQ(notes, *c.note ? c.file + c.note + "\n" : "") << c.what;
     }
     StartupNotes().clear();
 }
