@@ -22,13 +22,13 @@ export ASAN_OPTIONS="detect_leaks=1"
 # least: the play-through alone takes over ten minutes, and the rest would
 # wait for it.
 stories=$(( jobs / 2 > 2 ? jobs / 2 : 2 ))
-spec="$build/window-stories.json"
+resources="$build/window-stories.json"
 printf '{"version": {"major": 1, "minor": 0},\n "local": [{"window_stories": [{"id": "cores", "slots": %d}]}]}\n' \
-  "$stories" >"$spec"
+  "$stories" >"$resources"
 cd "$build"
 set +e
 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" \
-  ctest --output-on-failure -j "$jobs" --timeout 600 --resource-spec-file "$spec"
+  ctest --output-on-failure -j "$jobs" --timeout 600 --resource-spec-file "$resources"
 rc=$?
 set -e
 # Every file reader's seeds and kept inputs run in the suite above (the
