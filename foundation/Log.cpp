@@ -35,6 +35,17 @@ std::tm Now()
     return local;
 }
 
+// The second an entry comes in: a run of repeats lasts at most one.
+long long Second()
+{
+    const LogClock& clock = ClockSlot();
+    if (!clock)
+        return static_cast<long long>(std::time(nullptr));
+    const std::tm t = clock();
+    return ((static_cast<long long>(t.tm_year) * 400 + t.tm_yday) * 24 + t.tm_hour) * 3600 + t.tm_min * 60 +
+           t.tm_sec;
+}
+
 std::string TwoDigits(int value)
 {
     std::string text = std::to_string(value);
@@ -135,6 +146,12 @@ bool Log::Admit(LogSite site, const std::string& text)
 {
     if (destroyed_)
         return false;
+    // Lines a second apart are not a burst: a long game logs the same
+    // event many times over, and every time counts.
+    const long long second = Second();
+    if (second != runSecond_)
+        EndRun();
+    runSecond_ = second;
     const auto same = [&](const Repeats& r) {
         return r.site.line == site.line && std::strcmp(r.site.file, site.file) == 0;
     };

@@ -16,7 +16,8 @@ struct LogSite {
 
 class Log {
 public:
-    // Lines one call site writes in a row before the rest are only counted.
+    // Lines one call site writes in a row (within one second) before the
+    // rest are only counted.
     static constexpr int kRepeatsShown = 20;
     // The call sites one run of repeats may mix (a reader that writes two
     // kinds of lines per bad element is still one reader).
@@ -68,6 +69,7 @@ private:
     std::string kept_;
     long long keptDropped_ = 0;
     std::vector<Repeats> run_;
+    long long runSecond_ = -1;
 };
 
 // Where time stamps come from: local time unless a test sets a fixed clock
