@@ -164,12 +164,12 @@ TEST_F(BooksSteps, EachStoryMessageIsToldOnce)
 TEST_F(BooksSteps, TheHintAboutTheNextHiddenObjectLevel)
 {
     Books& b = MakeBooks();
-    // Every book done: the fade is asked for, nothing is said (and the
-    // screen pops the fade again as the fairy is hidden).
+    // Every book done (the finished game): no hidden-object level is due,
+    // so no fade is asked for and nothing is said.
     SetLevel(80, 4);
     TakePosted();
     b.UpdateHints();
-    EXPECT_EQ(TakePosted(), std::vector<std::string>({"post:PushFaerieBlockFade:0"}));
+    EXPECT_TRUE(TakePosted().empty());
     EXPECT_TRUE(faerie.jobs.empty());
     EXPECT_FALSE(gameInfo.IsHintShown("BooksISpyHint4"));
     SetLevel(40, 2);
