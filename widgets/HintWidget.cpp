@@ -1,5 +1,6 @@
 #include "widgets/HintWidget.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/GUIManager.h"
@@ -210,12 +211,18 @@ Point HintWidget::Place(const HintMessage& hint, VariableSet& in)
         const Rect r = window.Bounds(p);
         return r.x >= 0 && r.x + r.width <= kScreenWidth;
     };
+    const auto overrun = [&](const Point& p) {
+        const Rect r = window.Bounds(p);
+        return std::max(std::max(0, -r.x), std::max(0, r.x + r.width - kScreenWidth));
+    };
     // A bubble that would run past the screen's side goes to the fairy's
     // other side when it fits there, and is then moved in as far as it
-    // must: its text is never cut at the window's edges.
+    // must: its text is never cut at the window's edges. One that only
+    // grazes the edge is just moved in, so it keeps clear of what the
+    // fairy points at on her other side.
     window.SetOrientation(leftToRight);
     Point p = anchor(leftToRight);
-    if (!fitsAcross(p)) {
+    if (!fitsAcross(p) && overrun(p) > window.Bounds(p).width / 4) {
         window.SetOrientation(!leftToRight);
         const Point other = anchor(!leftToRight);
         if (fitsAcross(other))

@@ -277,6 +277,26 @@ TEST_F(HintWidgetTest, TheBubbleStaysInsideTheScreenWhereverTheFairyIs)
             }
 }
 
+// A bubble that only grazes the screen's edge is moved in on the side it
+// was asked for: on her other side it would cover what she points at.
+TEST_F(HintWidgetTest, ABubbleThatOnlyGrazesTheEdgeKeepsItsSide)
+{
+    AddTexture("RamkaDialog", 256, 256);
+    faerie.position = FaeriePlace{200, 300};
+    ShowAt("Tip", true);
+    Fade();
+    const Rect room = hint->window.Bounds(hint->position);
+    const float reach = float(room.x + room.width) - faerie.position.x;
+    Send("Reset");
+    faerie.position = FaeriePlace{800 - reach + 12, 300};
+    ShowAt("Tip", true);
+    Fade();
+    EXPECT_TRUE(hint->window.GetOrientation()) << "the bubble went to her other side";
+    const Rect r = hint->window.Bounds(hint->position);
+    EXPECT_LE(r.x + r.width, 800);
+    EXPECT_GT(float(r.x), faerie.position.x - float(room.width) / 2) << "the bubble is not on her right";
+}
+
 // Once the player has closed the bubble, the screen beneath takes her
 // presses again: while the bubble fades out and after it has gone, before
 // the script has popped its layer. While it comes up, it keeps them.
