@@ -74,6 +74,19 @@ protected:
             << Output();
     }
 
+    // A level left in the middle: Play on the players' screen offers it, and
+    // the question's Continue opens it again.
+    void ContinueLevel(const std::string& players, const std::string& question, const std::string& shot)
+    {
+        ASSERT_NO_FATAL_FAILURE(ReachProfiles(players + "players.png"));
+        ASSERT_NO_FATAL_FAILURE(DismissWelcome(players + "welcome.png"));
+        ASSERT_TRUE(ClickUntil(kPlayX, kPlayY, ShowsContinueQuestion, screens_ / question))
+            << "Play offered no hidden-object level to continue\n" << Log();
+        ASSERT_TRUE(WaitForSteady(ShowsContinueQuestion, {280, 320, 520, 420}, screens_ / question));
+        ASSERT_TRUE(ClickUntil(kContinueGameX, kContinueGameY, ShowsLevel, screens_ / shot))
+            << "Continue did not open the level\n" << Log();
+    }
+
     EarthLevel level_{window_, screens_};
 };
 
@@ -91,9 +104,9 @@ TEST_F(HiddenLevel, NewPlayerLearnsTheEarthLevelQuitsAndFinishesIt)
     EXPECT_EQ(e2e::StoredInt(PlayerFile(), "ISpyHelp"), 0) << PlayerFile();
     EXPECT_EQ(e2e::StoredInt(PlayerFile(), "SavedInfo"), 4) << PlayerFile();
 
-    // The next run comes back to the level: the key's pieces stay found.
+    // The next run offers the level again: the key's pieces stay found.
     StartGame();
-    ASSERT_NO_FATAL_FAILURE(EnterLevel("13-continued.png"));
+    ASSERT_NO_FATAL_FAILURE(ContinueLevel("13-", "13-question.png", "13-continued.png"));
     ASSERT_TRUE(level_.Wait([](const Screenshot& s) { return LightIsGreen(s, 1) && SlotSolved(s, 0); },
                             "13-continued.png"))
         << "what was found is lost";
@@ -129,13 +142,7 @@ TEST_F(HiddenLevel, ALevelLeftThroughItsPauseIsContinuedFromThePlayersScreen)
     EXPECT_EQ(e2e::StoredInt(PlayerFile(), "SavedInfo"), 4) << PlayerFile();
 
     StartGame();
-    ASSERT_NO_FATAL_FAILURE(ReachProfiles("6-players.png"));
-    ASSERT_NO_FATAL_FAILURE(DismissWelcome("6-welcome.png"));
-    ASSERT_TRUE(ClickUntil(kPlayX, kPlayY, ShowsContinueQuestion, screens_ / "7-question.png"))
-        << "Play offered no hidden-object level to continue\n" << Log();
-    ASSERT_TRUE(WaitForSteady(ShowsContinueQuestion, {280, 320, 520, 420}, screens_ / "7-question.png"));
-    ASSERT_TRUE(ClickUntil(kContinueGameX, kContinueGameY, ShowsLevel, screens_ / "8-continued.png"))
-        << "Continue did not open the level\n" << Log();
+    ASSERT_NO_FATAL_FAILURE(ContinueLevel("6-", "7-question.png", "8-continued.png"));
     ASSERT_TRUE(level_.Wait([](const Screenshot& s) { return LightIsGreen(s, 1); }, "8-continued.png"))
         << "what was found is lost";
     CloseWindow();
