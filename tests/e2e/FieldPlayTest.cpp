@@ -945,7 +945,12 @@ TEST_F(FieldPlay, MenuTakesItsPressWhileTheFirstLevelTipIsOpen)
     // The level's opening (its title, "START") has gone: presses count.
     ASSERT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return WhiteIn(s, 150, 230, 650, 370) < 30; },
                                 screens_ / "6-opened.png", kPatience));
-    EXPECT_TRUE(PressLightsUp({3, 6}, "7")) << "a pressed chip did not light up: the field stayed blocked";
+    // The opening's last fade may still brighten the board as the light
+    // before the press is read: a blocked field fails every try.
+    bool lit = false;
+    for (int attempt = 1; attempt <= 3 && !lit; ++attempt)
+        lit = PressLightsUp({3, 6}, "7-" + std::to_string(attempt));
+    EXPECT_TRUE(lit) << "a pressed chip did not light up: the field stayed blocked";
     CloseWindow();
 }
 
