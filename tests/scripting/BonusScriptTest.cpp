@@ -14,25 +14,13 @@
 
 namespace {
 
-class Told : public Widget {
-public:
-    using Widget::Widget;
-    void AcceptMessage(const Message& message) override { told += message.name + ";"; }
-    std::string told;
-};
-
 class BonusScript : public ScriptTest {
 protected:
     void SetUp() override
     {
         ScriptTest::SetUp();
-        SetScriptLayerLookup([this](const std::string& name) -> Layer* {
-            auto it = layers_.find(name);
-            return it == layers_.end() ? nullptr : it->second.get();
-        });
-        auto layer = std::make_unique<Layer>("BonusLevel");
-        layer->AddWidget(level_ = new Told("BonusLevel"));
-        layers_["BonusLevel"] = std::move(layer);
+        layers_ = std::make_unique<ScriptLayers>();
+        layers_->Add("BonusLevel", false)->AddWidget(level_ = new Told("BonusLevel"));
         ASSERT_TRUE(RunScriptFile(std::string(QV_SOURCE_DIR) + "/data/bonus.lua"));
         Run("function UploadResourceGroup(name) end");
     }
@@ -41,12 +29,11 @@ protected:
     {
         screen.Clear();
         messageManager.ClearAll();
-        SetScriptLayerLookup(nullptr);
-        layers_.clear();
+        layers_.reset();
         ScriptTest::TearDown();
     }
 
-    std::map<std::string, std::unique_ptr<Layer>> layers_;
+    std::unique_ptr<ScriptLayers> layers_;
     Told* level_ = nullptr;
 };
 

@@ -92,10 +92,12 @@ public:
     }
     ~ScriptLayers() { SetScriptLayerLookup(nullptr); }
 
-    Layer* Add(const std::string& name)
+    // A layer whose messages no script handles: only its widgets hear them.
+    Layer* Add(const std::string& name, bool scripted = true)
     {
         auto layer = std::make_unique<Layer>(name);
-        layer->SetHandler(std::make_unique<ScriptHandler>(layer.get(), "On" + name));
+        if (scripted)
+            layer->SetHandler(std::make_unique<ScriptHandler>(layer.get(), "On" + name));
         return (layers_[name] = std::move(layer)).get();
     }
 

@@ -34,13 +34,8 @@ protected:
     void SetUp() override
     {
         ScriptTest::SetUp();
-        SetScriptLayerLookup([this](const std::string& name) -> Layer* {
-            auto it = layers_.find(name);
-            return it == layers_.end() ? nullptr : it->second.get();
-        });
-        auto hint = std::make_unique<Layer>("Hint");
-        hint->AddWidget(bubble_ = new Bubble("Hint"));
-        layers_["Hint"] = std::move(hint);
+        layers_ = std::make_unique<ScriptLayers>();
+        layers_->Add("Hint", false)->AddWidget(bubble_ = new Bubble("Hint"));
         ASSERT_TRUE(RunScriptFile(std::string(QV_SOURCE_DIR) + "/data/menus.lua"));
         // The players' screen itself is not here.
         Run("function GreetPlayer() end function FillPlayerList() end");
@@ -51,12 +46,11 @@ protected:
         gameInfo.DeletePlayer("Eve");
         screen.Clear();
         messageManager.ClearAll();
-        SetScriptLayerLookup(nullptr);
-        layers_.clear();
+        layers_.reset();
         ScriptTest::TearDown();
     }
 
-    std::map<std::string, std::unique_ptr<Layer>> layers_;
+    std::unique_ptr<ScriptLayers> layers_;
     Bubble* bubble_ = nullptr;
 };
 
