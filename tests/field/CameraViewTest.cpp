@@ -52,7 +52,9 @@ TEST_F(Camera, APointerJustOutsideAFieldCentredByANegativeCameraIsNoSquare)
     EXPECT_EQ(r, 0);
 }
 
-TEST_F(Camera, TheFrontNearTheTargetNeverScrollsAndAFarOneDoes)
+// A level of 60 x 30 squares, the source at the bottom left and the
+// receiver near the top right: far more than one screen each way.
+LevelSpec WideLevel()
 {
     LevelSpec plan;
     for (int i = 0; i < 30; ++i)
@@ -60,7 +62,12 @@ TEST_F(Camera, TheFrontNearTheTargetNeverScrollsAndAFarOneDoes)
     plan.lines.back()[0] = 'e';
     plan.receiver = "<Rect x=\"58\" y=\"28\" width=\"1\" height=\"1\"/><UV u=\"0\" v=\"0\"/>"
                     "<Map><Line>F</Line></Map><Timer initTime=\"100\"/>";
-    Start(plan);
+    return plan;
+}
+
+TEST_F(Camera, TheFrontNearTheTargetNeverScrollsAndAFarOneDoes)
+{
+    Start(WideLevel());
     field->playStarted = true;
     field->levelClock = 2;
     field->frontSquare = FieldCell(20, 12);
@@ -82,13 +89,7 @@ TEST_F(Camera, TheFrontNearTheTargetNeverScrollsAndAFarOneDoes)
 // ones the player sees there); on the release it goes on.
 TEST_F(Camera, TheViewHoldsStillWhileAChainIsDragged)
 {
-    LevelSpec plan;
-    for (int i = 0; i < 30; ++i)
-        plan.lines.push_back(std::string(60, '0'));
-    plan.lines.back()[0] = 'e';
-    plan.receiver = "<Rect x=\"58\" y=\"28\" width=\"1\" height=\"1\"/><UV u=\"0\" v=\"0\"/>"
-                    "<Map><Line>F</Line></Map><Timer initTime=\"100\"/>";
-    Start(plan);
+    Start(WideLevel());
     field->cameraX = field->cameraY = 0;
     field->cameraTargetX = field->smoothedX = 900;
     field->cameraTargetY = field->smoothedY = 300;
