@@ -25,26 +25,38 @@ std::string getCurrentScreen(const GameInfo&)
     return std::string();
 }
 
+namespace {
+
+// The menu opening pauses what runs under it; closing, it goes on again.
+void ShowMenuInGame(GameInfo& info, bool shown)
+{
+    if (shown)
+        kernel.PauseController("FaerieController");
+    else
+        kernel.ResumeController("FaerieController");
+    const Message command(shown ? "Pause" : "Continue");
+    links::SendToWidget("Hint", "Hint", command);
+    links::SendToWidget("BonusLevel", "BonusLevel", command);
+    links::SendToWidget("ISpyLevel", "ISpyLevel", command);
+    info.SetMenuInGame(shown);
+    if (info.getSavedInfo() != 1)
+        return;
+    if (shown)
+        info.StopEnergyTrack();
+    else
+        info.StartEnergyTrack();
+}
+
+}  // namespace
+
 void PushMenuInGame(GameInfo& info)
 {
-    kernel.PauseController("FaerieController");
-    links::SendToWidget("Hint", "Hint", Message("Pause"));
-    links::SendToWidget("BonusLevel", "BonusLevel", Message("Pause"));
-    links::SendToWidget("ISpyLevel", "ISpyLevel", Message("Pause"));
-    info.SetMenuInGame(true);
-    if (info.getSavedInfo() == 1)
-        info.StopEnergyTrack();
+    ShowMenuInGame(info, true);
 }
 
 void PopMenuInGame(GameInfo& info)
 {
-    kernel.ResumeController("FaerieController");
-    links::SendToWidget("Hint", "Hint", Message("Continue"));
-    links::SendToWidget("BonusLevel", "BonusLevel", Message("Continue"));
-    links::SendToWidget("ISpyLevel", "ISpyLevel", Message("Continue"));
-    info.SetMenuInGame(false);
-    if (info.getSavedInfo() == 1)
-        info.StartEnergyTrack();
+    ShowMenuInGame(info, false);
 }
 
 void MenuInGameExit(GameInfo& info)

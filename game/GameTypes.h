@@ -7,8 +7,8 @@
 void RegisterEveryGameType();
 
 // Installs the list above as the engine's RegisterGameTypes, the floors'
-// script functions as binding groups, and the screens' showing of the active
-// player's name. The singletons' file calls it while
-// the program's statics are built, so every program that links the game
-// (the game itself, tests, tools) has them before main.
+// script functions as binding groups, and the screens' side of what the game
+// information asks of them (engine/GameScreens.h). The singletons' file
+// calls it while the program's statics are built, so every program that
+// links the game (the game itself, tests, tools) has them before main.
 void InstallGameFloors();
