@@ -15,7 +15,6 @@
 
 #include "FieldFlood.h"
 #include "engine/Controller.h"
-#include "engine/StartupFlags.h"
 #include "engine/TypeRegistry.h"
 #include "field/rules/FieldController.h"
 #include "field/rules/GameField.h"
@@ -24,6 +23,7 @@
 #include "foundation/ImageFile.h"
 #include "foundation/RenderDevice.h"
 #include "foundation/ResourceManager.h"
+#include "foundation/StartupFlags.h"
 #include "platform/Random.h"
 #include "platform/graphics/recording/RecordingDevice.h"
 #include "progress/GameInfo.h"

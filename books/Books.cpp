@@ -7,6 +7,7 @@
 #include "engine/Controller.h"
 #include "engine/CursorSet.h"
 #include "engine/GUIManager.h"
+#include "engine/GameScreens.h"
 #include "engine/Input.h"
 #include "engine/Layer.h"
 #include "engine/MessageManager.h"
@@ -19,6 +20,7 @@
 #include "foundation/Texture.h"
 #include "platform/Random.h"
 #include "progress/GameInfo.h"
+#include "progress/ProgressRules.h"
 
 namespace {
 
@@ -236,7 +238,7 @@ void Books::Update(float dt)
         whiteScreenTime = 0;
         if (!whiteScreenDone) {
             whiteScreenDone = true;
-            gameInfo.UploadBooksAndBonus();
+            UploadBooksAndBonus(gameInfo);
         }
     }
 

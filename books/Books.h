@@ -290,7 +290,3 @@ private:
 
     std::vector<std::unique_ptr<Texture>> ownedTextures_;
 };
-
-// The books screen's record of the card arithmetic, for everything that
-// maps a level onto the shelf.
-inline int BookCardOfLevel(int level) { return (level - (level + 1) / 5) / 4; }

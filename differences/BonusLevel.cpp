@@ -12,6 +12,7 @@
 #include "engine/Input.h"
 #include "engine/MessageManager.h"
 #include "engine/ParticleEffect.h"
+#include "engine/ScreenLinks.h"
 #include "engine/Singletons.h"
 #include "fairy/Faerie.h"
 #include "foundation/Log.h"
@@ -20,7 +21,6 @@
 #include "foundation/SoundSystem.h"
 #include "platform/Random.h"
 #include "progress/GameInfo.h"
-#include "progress/ScreenLinks.h"
 
 namespace {
 

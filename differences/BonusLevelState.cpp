@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "books/Books.h"
 #include "differences/BonusLevel.h"
 #include "differences/BonusLevelFlame.h"
 #include "engine/Controller.h"
@@ -17,6 +16,7 @@
 #include "foundation/BinaryFields.h"
 #include "foundation/Log.h"
 #include "progress/GameInfo.h"
+#include "progress/ProgressRules.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include "engine/GUIManager.h"
 #include "engine/Layer.h"
+#include "engine/SceneFairy.h"
 #include "engine/Screen.h"
 #include "engine/TransitionSupport.h"
 #include "engine/Widget.h"
-#include "fairy/Faerie.h"
 #include "foundation/Log.h"
 #include "foundation/ResourceManager.h"
 #include "foundation/SoundSystem.h"
@@ -62,7 +62,7 @@ void CrossFade::Bring(Layer* layer)
 
 void CrossFade::Cross()
 {
-    faerie.ReleaseShowEffect();
+    sceneFairy.ReleaseShowEffect();
     crossed = true;
     if (needReleaseResources)
         screen.ReleaseStackedGroups();

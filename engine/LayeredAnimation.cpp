@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include <tinyxml.h>
 
@@ -360,6 +361,23 @@ LayerObject* AnimLayer::getObject(const std::string& objectName) const
     return nullptr;
 }
 
+namespace {
+
+std::map<std::string, LayerObjectCreator>& LayerObjectCreators()
+{
+    static std::map<std::string, LayerObjectCreator> creators;
+    return creators;
+}
+
+}  // namespace
+
+bool RegisterLayerObjectType(const std::string& tag, LayerObjectCreator creator)
+{
+    if (!creator || tag == "Texture" || tag == "Animation" || tag == "Symbol" || tag == "Effect")
+        return false;
+    return LayerObjectCreators().emplace(tag, creator).second;
+}
+
 std::unique_ptr<LayerObject> CreateLayerObject(const TiXmlElement& element)
 {
     const char* objectName = element.Attribute("name");
@@ -374,8 +392,9 @@ std::unique_ptr<LayerObject> CreateLayerObject(const TiXmlElement& element)
         return std::make_unique<SymbolObject>(objectName, element);
     if (tag == "Effect")
         return std::make_unique<EffectObject>(objectName, element);
-    if (tag == "Faerie")
-        return std::make_unique<FaerieObject>(objectName, element);
+    auto registered = LayerObjectCreators().find(tag);
+    if (registered != LayerObjectCreators().end())
+        return registered->second(objectName, element);
     return nullptr;
 }
 

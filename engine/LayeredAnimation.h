@@ -110,15 +110,6 @@ public:
     std::string effectName;
 };
 
-// `Faerie`: the fairy, sitting in the scene.
-class FaerieObject : public LayerObject {
-public:
-    FaerieObject(const std::string& name, const TiXmlElement& element);
-    void Draw() override;
-    void Do(const std::string& command) override;
-    void Upload() override;
-};
-
 class AnimLayer {
 public:
     explicit AnimLayer(const std::string& name_) : name(name_) {}
@@ -146,9 +137,15 @@ public:
     std::vector<std::unique_ptr<AnimLayer>> layers;
 };
 
-// Makes the object of an element of `Layer`, or null for another tag or
+// Makes the object of an element of `Layer`, or null for an unknown tag or
 // an element without `name`.
 std::unique_ptr<LayerObject> CreateLayerObject(const TiXmlElement& element);
+
+// Objects of the scenes that the engine does not make itself (the fairy's)
+// come from a creator registered by tag; the first registration of a tag wins,
+// and the engine's own tags cannot be taken.
+using LayerObjectCreator = std::unique_ptr<LayerObject> (*)(const std::string& name, const TiXmlElement& element);
+bool RegisterLayerObjectType(const std::string& tag, LayerObjectCreator creator);
 
 // Runs the scene: every frame the objects' own animation, then the
 // script's "AnimationDo". Lives as long as the program unless its widget goes.

@@ -1,5 +1,8 @@
 #include "engine/ScriptBindings.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <luabind/luabind.hpp>
 
 #include "engine/Controller.h"
@@ -12,6 +15,23 @@
 #include "foundation/Log.h"
 #include "foundation/SoundSystem.h"
 #include "progress/GameInfo.h"
+
+namespace {
+
+std::vector<ScriptBindingGroup>& AddedGroups()
+{
+    static std::vector<ScriptBindingGroup> groups;
+    return groups;
+}
+
+}  // namespace
+
+void AddScriptBindingGroup(ScriptBindingGroup group)
+{
+    std::vector<ScriptBindingGroup>& groups = AddedGroups();
+    if (group && std::find(groups.begin(), groups.end(), group) == groups.end())
+        groups.push_back(group);
+}
 
 void RegisterScriptBindings()
 {
@@ -29,7 +49,8 @@ void RegisterScriptBindings()
         BindEffects(L);
         BindControllers(L);
         BindEngineFunctions(L);
-        BindFaerieFunctions(L);
+        for (ScriptBindingGroup group : AddedGroups())
+            group(L);
         BindSound(L);
         BindMessageQueue(L);
         BindGameInfo(L);

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/StartupFlags.h"
 #include "foundation/ImageFile.h"
 #include "foundation/Log.h"
+#include "foundation/StartupFlags.h"
 #include "platform/Files.h"
 #include "platform/InstanceLock.h"
 #include "platform/Paths.h"

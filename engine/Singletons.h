@@ -1,14 +1,21 @@
 #pragma once
-// Values built with the engine's singletons (engine/Singletons.cpp) that
-// belong to no class of their own, and the record of the order in which
-// the singletons were built and destroyed.
+// Values built with the game's singletons (game/Singletons.cpp, which
+// builds every singleton in one fixed order) that belong to no class of
+// their own, and the record of the order in which the singletons were built
+// and destroyed.
+#include <cmath>
 #include <string>
 
 // Half the height and half the width of the near plane, at distance 100, of
 // a perspective with a 30-degree vertical field of view on the 4:3 screen
 // (about 26.7949 and 35.7266, in single precision).
 struct CameraConstants {
-    CameraConstants();
+    CameraConstants()
+    {
+        const float pi = 3.14159265f;
+        halfHeight = std::tan(15.0f * pi / 180.0f) * 100.0f;
+        halfWidth = halfHeight * 4.0f / 3.0f;
+    }
     float halfHeight;
     float halfWidth;
 };

@@ -2,9 +2,9 @@
 
 #include "engine/GUIManager.h"
 #include "engine/Layer.h"
+#include "engine/SceneFairy.h"
 #include "engine/Screen.h"
 #include "engine/Widget.h"
-#include "fairy/Faerie.h"
 #include "foundation/Message.h"
 #include "foundation/VariableSet.h"
 
@@ -68,13 +68,13 @@ void SliderTransition::Begin(const char* firstAnimation, const char* secondAnima
 {
     layer->offset.z = 0;
     PlaceLayerAt(0);
-    faerie.ClearJobs();
+    sceneFairy.ClearJobs();
     if (type == 0) {
-        faerie.EnableWingSound(true);
-        faerie.QueuePlayJob(firstAnimation, 1);
-        faerie.QueuePlayJob(secondAnimation, 1);
+        sceneFairy.EnableWingSound(true);
+        sceneFairy.QueuePlayJob(firstAnimation, 1);
+        sceneFairy.QueuePlayJob(secondAnimation, 1);
     }
-    faerie.StartNextJob();
+    sceneFairy.StartNextJob();
 }
 
 void SliderTransition::PlaceLayer(float x, float y)
@@ -85,7 +85,7 @@ void SliderTransition::PlaceLayer(float x, float y)
 
 void SliderTransition::HoldLayer()
 {
-    faerie.SetHandPosition(handPoint.x + layer->offset.x, handPoint.y + layer->offset.y);
+    sceneFairy.SetHandPosition(handPoint.x + layer->offset.x, handPoint.y + layer->offset.y);
 }
 
 void SliderTransition::SetVeilAlpha(int alpha)
@@ -112,7 +112,7 @@ FadePushSlider::FadePushSlider(VariableSet& parameters) : SliderTransition("Fade
 
     const float start = static_cast<float>(appearOffset.y) - 600.0f;
     BuildLayerPaths(start, 0.0f);
-    const Vec3 fairyHand = faerie.GetHandPosition();
+    const Vec3 fairyHand = sceneFairy.GetHandPosition();
     BuildHandPaths(fairyHand.x, fairyHand.y, layerX.getGlobalFrame(0) + handPoint.x,
                    layerY.getGlobalFrame(0) + handPoint.y);
     Begin("BeginMenuAnim", "SitandUpMove");
@@ -124,7 +124,7 @@ void FadePushSlider::Update(float dt)
     float a = progress - 1.0f;
     if (a < 0) {
         // She flies to the handle; the layer waits below the screen.
-        faerie.SetHandPosition(handX.getGlobalFrame(progress), handY.getGlobalFrame(progress));
+        sceneFairy.SetHandPosition(handX.getGlobalFrame(progress), handY.getGlobalFrame(progress));
         return;
     }
     if (type == 0)
@@ -140,10 +140,10 @@ bool FadePushSlider::IsFinished()
         return false;
     SetVeilAlpha(kHalfBlack);
     PlaceLayerAt(1);
-    faerie.QueuePlayJob("UpMove", -1);
-    faerie.EnableWingSound(true);
-    faerie.StartNextJob();
-    faerie.SetHandPosition(static_cast<float>(handPoint.x), static_cast<float>(handPoint.y));
+    sceneFairy.QueuePlayJob("UpMove", -1);
+    sceneFairy.EnableWingSound(true);
+    sceneFairy.StartNextJob();
+    sceneFairy.SetHandPosition(static_cast<float>(handPoint.x), static_cast<float>(handPoint.y));
     Send(showWidget_, "IdleFaerie");
     return true;
 }
@@ -181,7 +181,7 @@ void FadePopSlider::Update(float dt)
     // now, whatever step the last frame of the slide stopped at.
     SetVeilAlpha(0);
     PlaceLayerAt(1);
-    faerie.SetHandPosition(handX.getGlobalFrame(c), handY.getGlobalFrame(c));
+    sceneFairy.SetHandPosition(handX.getGlobalFrame(c), handY.getGlobalFrame(c));
 }
 
 bool FadePopSlider::IsFinished()
@@ -191,13 +191,13 @@ bool FadePopSlider::IsFinished()
     screen.popLayer();
     screen.popLayer();
     inputPause_.End();
-    faerie.SetHandPosition(handX.getGlobalFrame(1), handY.getGlobalFrame(1));
+    sceneFairy.SetHandPosition(handX.getGlobalFrame(1), handY.getGlobalFrame(1));
     if (type == 0) {
-        faerie.ClearJobs();
-        faerie.QueuePlayJob("001 Siting  02", -1);
-        faerie.StartNextJob();
-        faerie.EnableWingSound(true);
-        faerie.drawWand = false;
+        sceneFairy.ClearJobs();
+        sceneFairy.QueuePlayJob("001 Siting  02", -1);
+        sceneFairy.StartNextJob();
+        sceneFairy.EnableWingSound(true);
+        sceneFairy.SetDrawWand(false);
     }
     Send(hideWidget_, "HideFaerie");
     Send(showWidget_, "ShowFaerie");

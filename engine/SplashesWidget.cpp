@@ -4,9 +4,9 @@
 
 #include "engine/Application.h"
 #include "engine/LoadScreen.h"
-#include "engine/StartupFlags.h"
 #include "foundation/Log.h"
 #include "foundation/RenderDevice.h"
+#include "foundation/StartupFlags.h"
 #include "foundation/Texture.h"
 #include "platform/Paths.h"
 

@@ -3,14 +3,17 @@
 #include <cstdio>
 
 #include "engine/Application.h"
+#include "engine/Controller.h"
 #include "engine/CursorSet.h"
+#include "engine/EffectObserver.h"
 #include "engine/GUIManager.h"
+#include "engine/Screen.h"
 #include "engine/Singletons.h"
 #include "engine/Shell.h"
 #include "engine/SplashesWidget.h"
-#include "engine/StartupFlags.h"
 #include "foundation/ImagePrefetch.h"
 #include "foundation/Log.h"
+#include "foundation/StartupFlags.h"
 #include "platform/Encoding.h"
 #include "platform/Paths.h"
 #include "progress/GameInfo.h"
@@ -43,6 +46,14 @@ std::vector<std::string> FirstFramePictures()
 }
 
 }  // namespace
+
+void EndTheRun()
+{
+    kernel.EndAll();
+    effectObserver.FreeAll();
+    screen.Forget();
+    GUI.DeleteLayers();
+}
 
 int RunGame(int, char**)
 {

@@ -1,32 +1,20 @@
 #include "engine/TypeRegistry.h"
 
-#include "books/BooksTypes.h"
-#include "differences/DifferencesTypes.h"
-#include "engine/LoadScreenTypes.h"
-#include "engine/TransitionTypes.h"
-#include "fairy/FaerieEditor.h"
-#include "field/rules/GameField.h"
-#include "hidden/HiddenTypes.h"
-#include "screens/ScreensTypes.h"
-#include "widgets/ButtonTypes.h"
-#include "widgets/HintTypes.h"
-#include "widgets/InputTypes.h"
-#include "widgets/ListTypes.h"
+namespace {
+
+// Constant-initialised: the top may install its list while the program's
+// statics are still being built.
+GameTypeList installedList = nullptr;
+
+}  // namespace
+
+void InstallGameTypes(GameTypeList registerEveryType)
+{
+    installedList = registerEveryType;
+}
 
 void RegisterGameTypes()
 {
-    // Each subsystem's Register<Subsystem>Types() is called here, controller
-    // types first, then widget types.
-    RegisterTransitionTypes();
-    RegisterButtonTypes();
-    RegisterInputTypes();
-    RegisterListTypes();
-    RegisterHintTypes();
-    RegisterLoadScreenTypes();
-    RegisterFaerieTypes();
-    RegisterFieldTypes();
-    RegisterBooksTypes();
-    RegisterDifferencesTypes();
-    RegisterScreensTypes();
-    RegisterHiddenTypes();
+    if (installedList)
+        installedList();
 }

@@ -5,8 +5,9 @@
 // the object owns it. The first registration of a name wins.
 //
 // Each subsystem registers its own types in a file of its own, through one
-// function `void Register<Subsystem>Types()` that RegisterGameTypes calls
-// in the order of the subsystems (controllers before widgets).
+// function `void Register<Subsystem>Types()`. Which subsystems the game is
+// made of is known only at the top of the game (game/GameTypes.cpp): it
+// installs its list here, and RegisterGameTypes runs it.
 #include <map>
 #include <string>
 
@@ -114,6 +115,10 @@ using ControllerFactory = VarlistObjectFactory<IController, std::string>;
 extern ControllerFactory controlFactory;
 extern WidgetFactory widgetFactory;
 
-// Registers every controller type, then every widget type (once, at start,
-// before the Lua state exists).
+// The installed list registers every controller type, then every widget
+// type. Installing replaces any list installed before.
+using GameTypeList = void (*)();
+void InstallGameTypes(GameTypeList registerEveryType);
+// Runs the installed list (once, at start, before the Lua state exists);
+// does nothing when none is installed.
 void RegisterGameTypes();

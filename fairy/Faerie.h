@@ -21,6 +21,7 @@
 
 #include "engine/Controller.h"
 #include "engine/EffectList.h"
+#include "engine/SceneFairy.h"
 #include "engine/ScriptHandles.h"
 #include "fairy/FaerieAnimation.h"
 #include "fairy/FaerieFigure.h"
@@ -46,13 +47,13 @@ public:
     bool IsFinished() override { return false; }
 };
 
-class Faerie {
+class Faerie : public ISceneFairy {
 public:
     enum ShowState { kShown = 0, kShowing = 1, kHidden = 2, kHiding = 3 };
     enum Mode { kMove = 0, kPlay = 1, kHeld = 2, kHover = 3 };
 
     Faerie();
-    ~Faerie();
+    ~Faerie() override;
     Faerie(const Faerie&) = delete;
     Faerie& operator=(const Faerie&) = delete;
 
@@ -77,23 +78,23 @@ public:
     // At once: hidden at once, the queue and pending message and hint kept.
     // Otherwise she fades out; the queue is emptied and the pending message
     // and hint are dropped.
-    void Hide(bool atOnce, bool quiet);
+    void Hide(bool atOnce, bool quiet) override;
     bool IsShown() const { return showState == kShown; }
-    void EnableWingSound(bool on);
+    void EnableWingSound(bool on) override;
     // Flags the running appear or disappear effect finished and forgets it.
-    void ReleaseShowEffect();
+    void ReleaseShowEffect() override;
 
     // --- Jobs --------------------------------------------------------------
     // Empties the queue, drops the pending message and hint, hovers.
-    void ClearJobs();
-    void QueuePlayJob(const std::string& animation, int loops);
+    void ClearJobs() override;
+    void QueuePlayJob(const std::string& animation, int loops) override;
     // From (fromX, fromY); a fromX below -900 starts at the last queued
     // target, or where she is when there is none.
     void QueueMoveJob(int x, int y, float time, int fromX = -1000, int fromY = -1000);
     void QueueJobPreset(const std::string& name);
     // Delivers what the current job still owes, then starts the next job
     // (hover when the queue is empty).
-    void StartNextJob();
+    void StartNextJob() override;
     void StartFreeFly();
 
     // --- Frame -------------------------------------------------------------
@@ -111,9 +112,9 @@ public:
     Point GetHeadPoint() const;
     Vec3 GetHandOffset() const;
     // The hand on the screen.
-    Vec3 GetHandPosition() const;
+    Vec3 GetHandPosition() const override;
     // Moves her so that her hand is at (x, y).
-    void SetHandPosition(float x, float y);
+    void SetHandPosition(float x, float y) override;
     // The wand tip / head origin she would have at `phase` of the named
     // animation, in skeleton coordinates.
     Vec3 GetWandPointInAnimation(const std::string& animation, float phase);
@@ -152,6 +153,7 @@ public:
     bool wingSoundPlaying = false;
     std::string animationName;  // the play job's animation
     bool drawWand = false;
+    void SetDrawWand(bool on) override { drawWand = on; }
     bool hideWandEffect = false;
     float alpha = 0.0f;
     float showProgress = 0.0f;

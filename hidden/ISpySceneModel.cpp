@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "engine/ScreenLinks.h"
 #include "foundation/RenderDevice.h"
 #include "foundation/SoundSystem.h"
 #include "foundation/Texture.h"
 #include "hidden/ISpyActions.h"
 #include "progress/GameInfo.h"
-#include "progress/ScreenLinks.h"
 
 int RoundHalfAway(float value)
 {

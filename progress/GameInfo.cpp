@@ -6,17 +6,13 @@
 
 #include <tinyxml.h>
 
-#include "engine/Controller.h"
-#include "engine/GUIManager.h"
-#include "engine/Screen.h"
-#include "engine/StartupFlags.h"
 #include "foundation/Log.h"
 #include "foundation/SoundSystem.h"
+#include "foundation/StartupFlags.h"
 #include "foundation/Values.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
-#include "progress/ScreenLinks.h"
 
 namespace {
 
@@ -24,6 +20,8 @@ const char* const kBonusFlags[kBonusCount] = {"IsFirstUsingBonus0", "IsFirstUsin
                                               "IsFirstUsingBonus3"};
 
 }  // namespace
+
+GameInfoScreens gameInfoScreens;
 
 GameInfo::GameInfo() = default;
 GameInfo::~GameInfo() = default;
@@ -83,7 +81,8 @@ void GameInfo::ActivatePlayer()
 {
     if (players.empty())
         return;
-    GUI.setText("PlayerName", activePlayerName);
+    if (gameInfoScreens.showActivePlayerName)
+        gameInfoScreens.showActivePlayerName(activePlayerName);
     auto it = players.find(activePlayerName);
     activePlayer_ = it == players.end() ? nullptr : &it->second;
 }
@@ -283,9 +282,9 @@ void GameInfo::DoCommand(const std::string& command)
     } else if (command == "SaveMultLog") {
         if (!activePlayer_ || activePlayer_->variables.Has("ViewedMultScenes"))
             return;
-        Message answer;
-        if (links::QueryWidget("Mult", "Mult", Message("GetCurrentScene"), answer))
-            activePlayer_->variables.setInt("ViewedMultScenes", answer.intParam);
+        int scene = 0;
+        if (gameInfoScreens.shownCutScene && gameInfoScreens.shownCutScene(scene))
+            activePlayer_->variables.setInt("ViewedMultScenes", scene);
     } else if (command == "ClearShowedHints") {
         if (activePlayer_)
             activePlayer_->ShowedHints.clear();
@@ -307,68 +306,6 @@ void GameInfo::DoCommand(const std::string& command)
 }
 
 // ---- screens -------------------------------------------------------------------
-
-std::string GameInfo::getCurrentScreen() const
-{
-    static const char* const kScreens[][2] = {{"GameLayer", "Game"},
-                                              {"BooksLayer", "Books"},
-                                              {"BonusLevel", "BonusLevel"},
-                                              {"MainMenu", "MainMenu"},
-                                              {"ISpyLevel", "ISpy"}};
-    for (const auto& entry : kScreens) {
-        if (screen.isLayerOnScreen(entry[0]))
-            return entry[1];
-    }
-    return std::string();
-}
-
-void GameInfo::PushMenuInGame()
-{
-    kernel.PauseController("FaerieController");
-    links::SendToWidget("Hint", "Hint", Message("Pause"));
-    links::SendToWidget("BonusLevel", "BonusLevel", Message("Pause"));
-    links::SendToWidget("ISpyLevel", "ISpyLevel", Message("Pause"));
-    menuInGame_ = true;
-    if (getSavedInfo() == 1)
-        StopEnergyTrack();
-}
-
-void GameInfo::PopMenuInGame()
-{
-    kernel.ResumeController("FaerieController");
-    links::SendToWidget("Hint", "Hint", Message("Continue"));
-    links::SendToWidget("BonusLevel", "BonusLevel", Message("Continue"));
-    links::SendToWidget("ISpyLevel", "ISpyLevel", Message("Continue"));
-    menuInGame_ = false;
-    if (getSavedInfo() == 1)
-        StartEnergyTrack();
-}
-
-void GameInfo::MenuInGameExit()
-{
-    hintEndMessages_.clear();
-    StopEnergyTrack();
-    links::FairyClearJobs();
-    links::FairyHide(true, true);
-    links::SendToWidget("Hint", "Hint", Message("Reset"));
-    links::SendToWidget("BonusLevel", "BonusLevel", Message("ResetByMenuInGameExit"));
-    links::SendToWidget("ISpyLevel", "ISpyLevel", Message("SaveState"));
-    links::SendToWidget("ISpyLevel", "ISpyLevel", Message("Reset"));
-    PopMenuInGame();
-    menuInGame_ = false;
-}
-
-void GameInfo::UploadBooksAndBonus()
-{
-    for (const std::string& group : BooksAndBonusGroups(getLevel()))
-        links::UploadResourceGroup(group);
-}
-
-void GameInfo::ReleaseBooksAndBonus()
-{
-    for (const char* group : {"BonusLevelRes", "BooksLayerRes", "Book1", "Book2", "Book3", "Book4"})
-        links::ReleaseResourceGroup(group);
-}
 
 bool GameInfo::PartnerLogoExist() const
 {
@@ -501,15 +438,4 @@ void GameInfo::AddResultToHighScores()
 void GameInfo::AddHintEndMessage(Widget* widget, const Message& message)
 {
     hintEndMessages_.emplace_back(widget, message);
-}
-
-void GameInfo::SendHintEndMessages()
-{
-    // By index and by copy: a widget may add messages (delivered too) or
-    // empty the list while it takes its own.
-    for (size_t i = 0; i < hintEndMessages_.size(); ++i) {
-        const std::pair<Widget*, Message> item = hintEndMessages_[i];
-        links::DeliverToWidget(item.first, item.second);
-    }
-    hintEndMessages_.clear();
 }

@@ -3,7 +3,10 @@
 // records, the active player, the progress rules and their tables, the
 // high-score table, the hint definitions and some screen-wide state. Scripts
 // reach it as the global `gameInfo`; the methods they call keep the script
-// names, so the binding is a plain list.
+// names, so the binding is a plain list. What it does to the screens (the
+// in-game menu, the resource groups, the saved level, the hint-end messages)
+// is done on the engine's side (engine/GameScreens.h), which scripts reach
+// as methods of the same object.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -120,13 +123,8 @@ public:
     void DoCommand(const std::string& command);
 
     // ---- screens ---------------------------------------------------------------
-    std::string getCurrentScreen() const;
-    void PushMenuInGame();
-    void PopMenuInGame();
-    void MenuInGameExit();
     bool MenuInGameOnScreen() const { return menuInGame_; }
-    void UploadBooksAndBonus();
-    void ReleaseBooksAndBonus();
+    void SetMenuInGame(bool on) { menuInGame_ = on; }
     void ToggleDebugScreen() { debugScreenMode_ = (debugScreenMode_ + 1) % 3; }
     int DebugScreenMode() const { return debugScreenMode_; }
     bool getMoreGames() const { return moreGamesEnabled; }
@@ -165,14 +163,13 @@ public:
     void LoadHintMessages(const std::string& fileName) { hints_.Load(fileName); }
     // The one definition of that id, read in place; null when no file defined it.
     const HintMessage* FindHintMessage(const std::string& id) const { return hints_.Find(id); }
+    // Messages for widgets, kept until the fairy's hint ends.
     void AddHintEndMessage(Widget* widget, const Message& message);
-    void SendHintEndMessages();
+    const std::vector<std::pair<Widget*, Message>>& HintEndMessages() const { return hintEndMessages_; }
+    void ClearHintEndMessages() { hintEndMessages_.clear(); }
     size_t PendingHintEndMessages() const { return hintEndMessages_.size(); }
 
     // ---- saved games -----------------------------------------------------------
-    // Asks the running match-3 or bonus level to write the player's state file.
-    void SaveState();
-    void ContinueSavedGame();
     // The active player's state file, written atomically / read whole.
     bool WriteSavedStateFile(const std::vector<uint8_t>& bytes);
     bool ReadSavedStateFile(std::vector<uint8_t>& bytes);
@@ -241,6 +238,19 @@ private:
 };
 
 extern GameInfo gameInfo;
+
+// What the game information asks of the screens. The screens' side
+// (engine/GameScreens.cpp) installs it; each step is skipped while null.
+struct GameInfoScreens {
+    // Shows the name of each player who becomes the active one.
+    void (*showActivePlayerName)(const std::string& name) = nullptr;
+    // Asks the running level to write the player's state file (before the
+    // player file is written).
+    void (*saveRunningLevel)(GameInfo& info) = nullptr;
+    // The cut-scene on screen; false when none is.
+    bool (*shownCutScene)(int& scene) = nullptr;
+};
+extern GameInfoScreens gameInfoScreens;
 
 // Start-up step: brings the data folder's GameInfo.xml to the current version
 // or puts the installation's copy there. A damaged or foreign file is kept

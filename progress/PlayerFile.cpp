@@ -493,7 +493,8 @@ bool GameInfo::Save()
     if (isCheatMode())
         setSavedInfo(2);
     AddResultToHighScores();
-    SaveState();
+    if (gameInfoScreens.saveRunningLevel)
+        gameInfoScreens.saveRunningLevel(*this);
 
     if (saveBlocked_) {
         LogError("The player file is not written: the file that failed to load is still in its place");

@@ -17,6 +17,9 @@ inline int GroupOfLevel(int level) { return level / 5; }
 // The last level of every group of five is a bonus level.
 inline bool IsBonusLevel(int level) { return level % 5 == 4; }
 inline int MatchLevelNumber(int level) { return level - level / 5; }
+// The card of the shelf (0 to 15, four to a book) that level L belongs to,
+// for everything that maps a level onto the shelf.
+inline int BookCardOfLevel(int level) { return (level - (level + 1) / 5) / 4; }
 inline bool IsISpyLevelDue(int level, int completedISpyLevels)
 {
     return level < kLevelCount && level / 20 == completedISpyLevels && level % 20 == 0;

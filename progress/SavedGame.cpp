@@ -1,39 +1,10 @@
 // The saved game: "SavedInfo" says where the active player left off; the
-// running level writes its state, and continuing posts the message that
-// makes the scripts start that screen again.
-#include "engine/MessageManager.h"
+// running level writes its state into the player's state file (asking it to
+// and continuing are the screens' side, engine/GameScreens.cpp).
 #include "foundation/Log.h"
 #include "platform/Files.h"
 #include "progress/GameInfo.h"
 #include "progress/PlayerFile.h"
-#include "progress/ScreenLinks.h"
-
-void GameInfo::SaveState()
-{
-    if (!links::IsLayerLoaded("GameLayer"))
-        return;
-    const int savedInfo = getSavedInfo();
-    if (savedInfo == 1 && links::WasLayerDrawn("GameLayer"))
-        links::SendToWidget("GameLayer", "GameField", Message("SaveState"));
-    else if (savedInfo == 3 && links::WasLayerDrawn("BonusLevel"))
-        links::SendToWidget("BonusLevel", "BonusLevel", Message("SaveState"));
-}
-
-void GameInfo::ContinueSavedGame()
-{
-    const char* message = nullptr;
-    bool hideFairy = true;
-    switch (getSavedInfo()) {
-    case 1: message = "StartInLevelSavedGame"; break;
-    case 2: message = "StartInBooksSavedGame"; hideFairy = false; break;
-    case 3: message = "StartInBonusLevel"; break;
-    case 4: message = "StartInISpyLevel"; break;
-    default: return;
-    }
-    if (hideFairy)
-        links::FairyHide(false, true);
-    messageManager.putMessage(Message(message));
-}
 
 bool GameInfo::WriteSavedStateFile(const std::vector<uint8_t>& bytes)
 {

@@ -7,6 +7,7 @@
 
 #include "engine/EffectObserver.h"
 #include "engine/GUIManager.h"
+#include "engine/GameScreens.h"
 #include "engine/ParticleEffect.h"
 #include "foundation/Animation.h"
 #include "foundation/FormattedText.h"
@@ -197,10 +198,10 @@ void Help::AcceptMessage(const Message& message)
         field = ScriptRef<Widget>(screens::FindWidget("GameLayer", "GameField"));
     } else if (message.is("Upload")) {
         // In the match-3 game the field keeps the symbols itself.
-        if (gameInfo.getCurrentScreen() != "Game")
+        if (getCurrentScreen(gameInfo) != "Game")
             resourceManager.UploadResource("ReceiversSymbols");
     } else if (message.is("Release")) {
-        if (gameInfo.getCurrentScreen() != "Game")
+        if (getCurrentScreen(gameInfo) != "Game")
             resourceManager.ReleaseResource("ReceiversSymbols");
     }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/GUIManager.h"
+#include "engine/GameScreens.h"
 #include "engine/Layer.h"
 #include "engine/MessageManager.h"
 #include "engine/Screen.h"
@@ -247,7 +248,7 @@ void HintWidget::Hide()
     if (phase != 2) {
         gameInfo.HintWindowShown = false;
         if (pending.empty())
-            gameInfo.SendHintEndMessages();
+            SendHintEndMessages(gameInfo);
         if (showing) {
             window.Hide();
             phase = 2;

@@ -3,10 +3,11 @@
 // so that a change to one class rebuilds one group. RegisterScriptBindings
 // calls them in this order; a later group may use the classes of an earlier
 // one. Each function is one luabind module registration in the global
-// namespace. A subsystem that brings script functions or classes of its own
-// (the fairy's functions, the particle effects, the cut-scenes) adds its
-// group function in a file of its own and one call at its place in
-// RegisterScriptBindings. Objects that scripts hold but do not own go out
+// namespace. An engine subsystem that brings script functions or classes of
+// its own (the particle effects, the cut-scenes) adds its group function in a
+// file of its own and one call at its place in RegisterScriptBindings; a
+// floor above the engine (the fairy's functions) hands its group to
+// AddScriptBindingGroup. Objects that scripts hold but do not own go out
 // as checked handles (engine/ScriptHandles.h, ScriptWidget.h).
 struct lua_State;
 
@@ -22,8 +23,6 @@ void BindEffects(lua_State* L);
 void BindControllers(lua_State* L);
 // The engine's free functions.
 void BindEngineFunctions(lua_State* L);
-// The fairy's start-up functions (after the engine's free functions).
-void BindFaerieFunctions(lua_State* L);
 // SoundSystem.
 void BindSound(lua_State* L);
 // MessageManager.

@@ -7,6 +7,7 @@
 #include "books/BookOpenController.h"
 #include "engine/Controller.h"
 #include "engine/GUIManager.h"
+#include "engine/GameScreens.h"
 #include "engine/Input.h"
 #include "fairy/Faerie.h"
 #include "foundation/SoundSystem.h"
@@ -190,9 +191,9 @@ TEST_F(BooksView, NothingAdvancesWhileTheInGameMenuIsUp)
 {
     Books& b = MakeBooks();
     const float time = b.screenTime;
-    gameInfo.PushMenuInGame();
+    PushMenuInGame(gameInfo);
     Run(0.5f, 0.05f);
-    gameInfo.PopMenuInGame();
+    PopMenuInGame(gameInfo);
     EXPECT_FLOAT_EQ(b.screenTime, time);
 }
 

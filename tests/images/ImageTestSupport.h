@@ -18,10 +18,10 @@
 #include <jpeglib.h>
 #include <png.h>
 
-#include "engine/StartupFlags.h"
 #include "foundation/Image.h"
 #include "foundation/ImageFile.h"
 #include "foundation/Log.h"
+#include "foundation/StartupFlags.h"
 #include "platform/MessageBox.h"
 
 namespace imagetest {

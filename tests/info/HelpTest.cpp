@@ -1,6 +1,7 @@
 // The help screen: pages turning round, backgrounds kept or faded between
 // pages, the lights and the key counter over their cycles, the field's
 // bonus pictures, the receiver symbol, and bad page entries.
+#include "engine/GameScreens.h"
 #include "tests/info/InfoTestSupport.h"
 
 #include "engine/Screen.h"
@@ -265,7 +266,7 @@ TEST_F(HelpTest, UploadAndReleaseLeaveTheSymbolsToTheFieldInTheGame)
 
     Stand("GameLayer", "GameField");
     screen.pushLayer(GUI.getLayer("GameLayer"));
-    ASSERT_EQ(gameInfo.getCurrentScreen(), "Game");
+    ASSERT_EQ(getCurrentScreen(gameInfo), "Game");
     help->AcceptMessage(Message("Upload"));
     EXPECT_FALSE(loaded());
     resourceManager.UploadResource("ReceiversSymbols");

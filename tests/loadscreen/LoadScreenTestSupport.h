@@ -13,9 +13,9 @@
 
 #include "engine/LoadScreen.h"
 #include "engine/MessageManager.h"
-#include "engine/StartupFlags.h"
 #include "foundation/Log.h"
 #include "foundation/RenderDevice.h"
+#include "foundation/StartupFlags.h"
 #include "platform/graphics/recording/RecordingDevice.h"
 #include "progress/GameInfo.h"
 #include "tests/support/RecordingFixture.h"

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/GUIManager.h"
+#include "engine/GameScreens.h"
 #include "engine/Layer.h"
 #include "engine/MessageManager.h"
 #include "engine/Widget.h"
@@ -83,17 +84,17 @@ TEST_F(Services, HintEndMessagesWaitUntilTheHintWindowCloses)
     info_.AddHintEndMessage(&books, Message("Again"));
     info_.AddHintEndMessage(&field, Message("Last"));
     EXPECT_TRUE(heard.empty()) << "nothing before the window closes";
-    info_.SendHintEndMessages();
+    SendHintEndMessages(info_);
     EXPECT_EQ(heard, (std::vector<std::string>{"Field:FaerieDone", "Books:Again", "Field:Last"}));
     EXPECT_EQ(info_.PendingHintEndMessages(), 0u);
 
     heard.clear();
     info_.AddHintEndMessage(&field, Message("Dropped"));
-    info_.PushMenuInGame();
+    PushMenuInGame(info_);
     EXPECT_TRUE(info_.MenuInGameOnScreen());
-    info_.MenuInGameExit();
+    MenuInGameExit(info_);
     EXPECT_FALSE(info_.MenuInGameOnScreen());
-    info_.SendHintEndMessages();
+    SendHintEndMessages(info_);
     EXPECT_TRUE(heard.empty()) << "leaving through the menu drops them undelivered";
 }
 
@@ -108,7 +109,7 @@ TEST_F(Services, ContinuingPostsTheMessageOfWhereThePlayerLeftOff)
     for (const auto& [savedInfo, expected] : cases) {
         messageManager.ClearAll();
         info_.setSavedInfo(savedInfo);
-        info_.ContinueSavedGame();
+        ContinueSavedGame(info_);
         if (!expected) {
             EXPECT_TRUE(messageManager.IsEmpty()) << savedInfo;
             continue;
@@ -185,7 +186,7 @@ TEST_F(WithScreens, SavingAsksTheLevelOnScreenToWriteItsState)
         if (!c.gameLayerLoaded)
             parked = std::move(GUI.layers["GameLayer"]), GUI.layers.erase("GameLayer");
         info_.setSavedInfo(c.savedInfo);
-        info_.SaveState();
+        SaveState(info_);
         EXPECT_EQ(heard_.empty() ? "" : heard_.at(0), std::string(c.heard)) << c.savedInfo;
         EXPECT_LE(heard_.size(), 1u);
         if (parked)
@@ -196,15 +197,15 @@ TEST_F(WithScreens, SavingAsksTheLevelOnScreenToWriteItsState)
 TEST_F(WithScreens, TheInGameMenuPausesAndResumesTheScreens)
 {
     info_.setSavedInfo(0);
-    info_.PushMenuInGame();
+    PushMenuInGame(info_);
     EXPECT_EQ(heard_, (std::vector<std::string>{"Hint:Pause", "BonusLevel:Pause", "ISpyLevel:Pause"}));
     heard_.clear();
-    info_.PopMenuInGame();
+    PopMenuInGame(info_);
     EXPECT_EQ(heard_, (std::vector<std::string>{"Hint:Continue", "BonusLevel:Continue", "ISpyLevel:Continue"}));
     heard_.clear();
-    info_.PushMenuInGame();
+    PushMenuInGame(info_);
     heard_.clear();
-    info_.MenuInGameExit();
+    MenuInGameExit(info_);
     EXPECT_EQ(heard_, (std::vector<std::string>{"Hint:Reset", "BonusLevel:ResetByMenuInGameExit", "ISpyLevel:SaveState",
                                                 "ISpyLevel:Reset", "Hint:Continue", "BonusLevel:Continue",
                                                 "ISpyLevel:Continue"}));

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/StartupFlags.h"
+#include "foundation/StartupFlags.h"
 #include "platform/MessageBox.h"
 
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 
 #include <tinyxml.h>
 
-#include "engine/StartupFlags.h"
+#include "foundation/StartupFlags.h"
 #include "progress/GameInfo.h"
 #include "progress/PlayerFile.h"
 

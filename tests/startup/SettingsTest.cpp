@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/Shell.h"
-#include "engine/StartupFlags.h"
 #include "foundation/ImageFile.h"
+#include "foundation/StartupFlags.h"
 #include "platform/Paths.h"
 #include "progress/GameInfo.h"
 

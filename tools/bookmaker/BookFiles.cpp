@@ -91,7 +91,7 @@ std::string Resources()
     datafile::Resources r;
     for (const char* font : {"AntiquaBold14Books", "AntiquaBold20Books"})
         r.fonts += datafile::Font(font, " texturePrint=\"true\"");
-    // Uploaded with the shelf (GameInfo::UploadBooksAndBonus), not at start.
+    // Uploaded with the shelf (UploadBooksAndBonus, engine/GameScreens.h), not at start.
     auto texture = [&](const std::string& id, const std::string& file, const std::string& group) {
         r.textures += datafile::Texture2D(id, "textures\\Books\\" + file, group, " upload=\"false\"");
     };

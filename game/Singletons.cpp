@@ -1,7 +1,8 @@
-// The engine's singletons, all in this one file so that they are built in
-// one fixed order before main() and destroyed in the reverse order after it
-// (within one source file the language guarantees both). Each may use only
-// those above it. Constructors here only build empty containers and
+// The game's singletons, the engine's and its floors' alike, all in this one
+// file so that they are built in one fixed order before main() and destroyed
+// in the reverse order after it (within one source file the language
+// guarantees both): only the top of the game knows them all. Each may use
+// only those above it. Constructors here only build empty containers and
 // defaults: nothing touches SDL, OpenGL or the audio device before
 // Application::Init.
 //
@@ -9,14 +10,6 @@
 // when destroyed, so that a running program can show the order.
 #include "engine/Singletons.h"
 
-#include <cmath>
-
-#include "foundation/ImageFile.h"
-#include "foundation/Log.h"
-#include "foundation/Message.h"
-#include "foundation/RenderDevice.h"
-#include "foundation/ResourceManager.h"
-#include "foundation/SoundSystem.h"
 #include "engine/ActiveWidgets.h"
 #include "engine/Controller.h"
 #include "engine/CursorSet.h"
@@ -24,10 +17,18 @@
 #include "engine/GUIManager.h"
 #include "engine/MessageManager.h"
 #include "engine/ParticleLibrary.h"
+#include "engine/SceneFairy.h"
 #include "engine/Screen.h"
-#include "engine/StartupFlags.h"
 #include "engine/TypeRegistry.h"
 #include "fairy/Faerie.h"
+#include "foundation/ImageFile.h"
+#include "foundation/Log.h"
+#include "foundation/Message.h"
+#include "foundation/RenderDevice.h"
+#include "foundation/ResourceManager.h"
+#include "foundation/SoundSystem.h"
+#include "foundation/StartupFlags.h"
+#include "game/GameTypes.h"
 #include "progress/GameInfo.h"
 
 SingletonTrace singletonTrace = {};
@@ -59,12 +60,11 @@ private:
 
 }  // namespace
 
-CameraConstants::CameraConstants()
-{
-    const float pi = 3.14159265f;
-    halfHeight = std::tan(15.0f * pi / 180.0f) * 100.0f;
-    halfWidth = halfHeight * 4.0f / 3.0f;
-}
+// What the engine asks of the floors above it: the fairy it moves during
+// transitions and cut-scenes (bound before anything is built), and the list
+// of the game's types and script functions (installed first of all).
+ISceneFairy& sceneFairy = faerie;
+static const bool floorsInstalled = (InstallGameFloors(), true);
 
 // Start-up flags: plain values, set before anything runs.
 int SplashCount = 0;
@@ -154,14 +154,6 @@ std::string DataFolder;
 static SingletonSlot slot28(28);
 // 29 version label: the player file's constant kPlayerFileVersion, which
 //    needs no construction
-
-void EndTheRun()
-{
-    kernel.EndAll();
-    effectObserver.FreeAll();
-    screen.Forget();
-    GUI.DeleteLayers();
-}
 
 namespace {
 

@@ -1,8 +1,9 @@
-// The fairy as an object of the cut-scenes: she sits where the scene places
-// her and plays her sitting animations.
+#include "fairy/FaerieObject.h"
+
+#include <memory>
+
 #include <tinyxml.h>
 
-#include "engine/LayeredAnimation.h"
 #include "fairy/Faerie.h"
 #include "foundation/Log.h"
 #include "foundation/RenderDevice.h"
@@ -23,7 +24,17 @@ void QueueScenePlay(const char* animation, int loops, bool looped = true)
     faerie.jobs.back().looped = looped;
 }
 
+std::unique_ptr<LayerObject> CreateFaerieObject(const std::string& name, const TiXmlElement& element)
+{
+    return std::make_unique<FaerieObject>(name, element);
+}
+
 }  // namespace
+
+void RegisterFaerieSceneObject()
+{
+    RegisterLayerObjectType("Faerie", &CreateFaerieObject);
+}
 
 FaerieObject::FaerieObject(const std::string& name_, const TiXmlElement& element) : LayerObject(name_)
 {

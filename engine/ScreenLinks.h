@@ -1,7 +1,7 @@
 #pragma once
-// How the game information reaches the screens, the fairy and the resource
-// groups: by layer and widget name, each call quiet when its target is not
-// on hand.
+// How the game information and the levels reach the screens, the fairy and
+// the resource groups: by layer and widget name, each call quiet when its
+// target is not on hand.
 #include <string>
 
 #include "foundation/Message.h"

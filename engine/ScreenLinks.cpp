@@ -1,9 +1,9 @@
-#include "progress/ScreenLinks.h"
+#include "engine/ScreenLinks.h"
 
 #include "engine/GUIManager.h"
 #include "engine/Layer.h"
+#include "engine/SceneFairy.h"
 #include "engine/Widget.h"
-#include "fairy/Faerie.h"
 #include "foundation/Log.h"
 #include "foundation/ResourceManager.h"
 
@@ -56,12 +56,12 @@ bool WasLayerDrawn(const std::string& layer)
 
 void FairyHide(bool atOnce, bool quiet)
 {
-    faerie.Hide(atOnce, quiet);
+    sceneFairy.Hide(atOnce, quiet);
 }
 
 void FairyClearJobs()
 {
-    faerie.ClearJobs();
+    sceneFairy.ClearJobs();
 }
 
 void UploadResourceGroup(const std::string& group)

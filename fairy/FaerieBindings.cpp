@@ -1,4 +1,4 @@
-#include "engine/bindings/BindingGroups.h"
+#include "fairy/FaerieBindings.h"
 
 #include <string>
 
