@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -885,14 +886,28 @@ TEST_F(FieldPlay, ANewPlayerIsShownTheFirstChainAndTheWayOfTheEnergy)
         inChain.push_back(!ChainThrough(board, c, squares).empty());
         base.push_back(Light(dealt, frame_, c));
     }
+    // A pulse comes and goes: each square's light is weighed against the
+    // least of the last few screenshots. A square lit for good stops counting
+    // once it has stayed lit that long: on a slow machine the board may be
+    // read before the level's energy has reached the squares it lights.
+    std::deque<std::vector<int>> seen = {base};
     bool fairy = false;
     ASSERT_TRUE(window_.WaitFor(
         [&](const e2e::Screenshot& s) {
             fairy = ShowsHintWindow(s) || e2e::ShowsFairy(s);
             int pulsing = 0, others = 0;
-            for (size_t i = 0; i < squares.size(); ++i)
-                if (Light(s, frame_, squares[i]) > base[i] + 8)
+            std::vector<int> lights;
+            for (size_t i = 0; i < squares.size(); ++i) {
+                lights.push_back(Light(s, frame_, squares[i]));
+                int unlit = lights[i];
+                for (const std::vector<int>& earlier : seen)
+                    unlit = std::min(unlit, earlier[i]);
+                if (lights[i] > unlit + 8)
                     ++(inChain[i] ? pulsing : others);
+            }
+            seen.push_back(lights);
+            if (seen.size() > 4)
+                seen.pop_front();
             return fairy || (quiet(s) && pulsing >= 2 && others <= 1);
         },
         screens_ / "12-idle.png", kPatience))

@@ -152,20 +152,27 @@ void EarthLevel::PlayTutorial(const std::string& prefix)
         {"step5", nullptr},          {"step6-take-lamp", "slot0"}, {"step7-dragon", "earth_dragon_mask"},
         {"step8", nullptr},          {"step9", nullptr},        {"step10", ""},
     };
+    const auto lampUsed = [](const Screenshot& s) { return LightIsGreen(s, 0) && SlotSolved(s, 0); };
     for (const TutorialStep& step : steps) {
         const std::string shot = prefix + step.shot + ".png";
+        if (step.target && !*step.target) {
+            // The last hint closes by itself within seconds: a slow machine's
+            // screenshots may fall around it, so the step is also over once
+            // the slot it speaks of is solved.
+            ASSERT_TRUE(Wait([&](const Screenshot& s) { return BubblePixels(s) > 100 || lampUsed(s); }, shot))
+                << "no hint from the fairy; see " << (screens_ / shot);
+            ASSERT_NO_FATAL_FAILURE(CloseHint([] {}, "after-" + shot, false));
+            continue;
+        }
         ASSERT_NO_FATAL_FAILURE(WaitHintOpen(shot));
         if (!step.target) {
             ASSERT_NO_FATAL_FAILURE(CloseHint([&] { window_.Key("Escape"); }, "after-" + shot, false));
-        } else if (*step.target) {
+        } else {
             const Spot spot = std::string(step.target) == "slot0" ? kSlots[0] : Place(step.target);
             ASSERT_NO_FATAL_FAILURE(CloseHint([&] { ClickAt(spot); }, "after-" + shot, true));
-        } else {
-            ASSERT_NO_FATAL_FAILURE(CloseHint([] {}, "after-" + shot, false));
         }
     }
-    EXPECT_TRUE(Wait([](const Screenshot& s) { return LightIsGreen(s, 0) && SlotSolved(s, 0); },
-                     prefix + "lamp-used.png"))
+    EXPECT_TRUE(Wait(lampUsed, prefix + "lamp-used.png"))
         << "the lamp's slot is not solved";
 }
 
