@@ -53,6 +53,16 @@ struct MenuPicture {
 
 class MenuAnimation {
 public:
+    // Far above the menu's own file (6 pictures of at most 12 vertices, 3
+    // winds of at most 7 forces, numbers within a few hundred): a damaged
+    // file is read up to these and the rest left out with a log line.
+    static constexpr int kMaxWinds = 100;
+    static constexpr int kMaxForces = 100;
+    static constexpr int kMaxPictures = 100;
+    static constexpr int kMaxVertices = 1000;
+    // A number beyond this (or not finite) is not taken, with a log line.
+    static constexpr float kMaxNumber = 100000;
+
     // Reads the file through the XML loader, which reports a missing or
     // malformed one; the animation is then empty.
     bool Load(const std::string& fileName);
