@@ -8,6 +8,7 @@
 
 #include "foundation/Image.h"
 #include "foundation/Log.h"
+#include "foundation/PictureBudget.h"
 #include "foundation/ResourceManager.h"
 #include "foundation/XmlFile.h"
 
@@ -22,16 +23,20 @@ bool SaneOffset(int x, int y)
     return std::abs(x) <= kMaxOffset && std::abs(y) <= kMaxOffset;
 }
 
-// A "#" id of the resource tables, or a picture file that the card keeps.
-Texture* CardTexture(const std::string& name, DifferenceCard& card)
+// A "#" id of the resource tables, or a picture file that the card keeps
+// (none past the budget of the card's file).
+Texture* CardTexture(const std::string& name, DifferenceCard& card, PictureBudget& budget)
 {
     if (!name.empty() && name[0] == '#')
         return resourceManager.GetTexture(name, true);
-    card.ownedPictures.emplace_back(resourceManager.GetTexture(name, true));
-    return card.ownedPictures.back().get();
+    Texture* texture = resourceManager.GetTexture(name, true, &budget);
+    if (texture)
+        card.ownedPictures.emplace_back(texture);
+    return texture;
 }
 
-void ReadDifference(const TiXmlElement* element, const std::string& cardName, DifferenceCard& card)
+void ReadDifference(const TiXmlElement* element, const std::string& cardName, DifferenceCard& card,
+                    PictureBudget& budget)
 {
     Difference d;
     const std::string where = "Differences.xml, карточка " + cardName + ": ";
@@ -44,7 +49,11 @@ void ReadDifference(const TiXmlElement* element, const std::string& cardName, Di
         LogError(where + "отличие " + d.textureName + " лежит далеко за карточкой; оно пропущено");
         return;
     }
-    d.texture = std::make_unique<Texture>(kDifferencePictures + d.textureName, false, 1);
+    const std::string path = kDifferencePictures + d.textureName;
+    if (!budget.Admits(path))
+        return;
+    d.texture = std::make_unique<Texture>(path, false, 1);
+    budget.Charge(*d.texture);
     d.texture->name = d.textureName;
     BuildDifferenceMask(d, d.texture->image);
     d.texture->Upload(true);
@@ -70,7 +79,14 @@ void LoadDifferences(const std::string& fileName, std::vector<DifferenceCard>& c
     TiXmlDocument doc;
     const TiXmlElement* root = LoadXmlFile(doc, fileName) ? doc.RootElement() : nullptr;
     const TiXmlElement* element = root ? root->FirstChildElement("Card") : nullptr;
+    PictureBudget budget(fileName);
     for (; element; element = element->NextSiblingElement()) {
+        // Each card decodes pictures of its own: those past the expected
+        // ones are not read at all.
+        if (cards.size() == expectedCards) {
+            LogError(fileName + ": карточек больше " + std::to_string(expectedCards) + ", лишние не читаются");
+            break;
+        }
         DifferenceCard card;
         if (!XmlReadString(element, "name", card.name))
             card.name = "#" + std::to_string(cards.size());
@@ -80,7 +96,7 @@ void LoadDifferences(const std::string& fileName, std::vector<DifferenceCard>& c
             LogError(fileName + ": у карточки " + card.name + " нет fileName, она без картинки");
         if (const TiXmlElement* list = element->FirstChildElement("Differences"))
             for (const TiXmlElement* d = list->FirstChildElement("Difference"); d; d = d->NextSiblingElement())
-                ReadDifference(d, card.name, card);
+                ReadDifference(d, card.name, card, budget);
         cards.push_back(std::move(card));
     }
     if (cards.size() < expectedCards)
@@ -94,10 +110,11 @@ void LoadCardPicture(const std::string& fileName, DifferenceCard& card)
     if (!LoadXmlFile(doc, fileName) || !doc.RootElement())
         return;
     const TiXmlElement* root = doc.RootElement();
+    PictureBudget budget(fileName);
     std::string name;
     const TiXmlElement* background = root->FirstChildElement("background");
     if (background && XmlReadString(background, "texture2D", name))
-        card.picture = CardTexture(name, card);
+        card.picture = CardTexture(name, card, budget);
     else
         LogError(fileName + ": нет картинки карточки (background texture2D)");
     card.layers.clear();
@@ -105,7 +122,7 @@ void LoadCardPicture(const std::string& fileName, DifferenceCard& card)
         MapLayer layer;
         // A layer without a picture keeps its place: the books count layers by number.
         if (XmlReadString(e, "texture2D", name))
-            layer.texture = CardTexture(name, card);
+            layer.texture = CardTexture(name, card, budget);
         else
             LogError(fileName + ": у слоя " + std::to_string(card.layers.size()) + " нет texture2D");
         XmlReadInt(e, "x", layer.x);

@@ -166,6 +166,7 @@ void MenuAnimation::ReadWinds(const TiXmlElement* first)
 
 void MenuAnimation::ReadPictures(const TiXmlElement* first)
 {
+    PictureBudget budget("MenuAnimation.xml");
     ForEachFrom(first, kMaxPictures, "картинок", [&](const TiXmlElement& element) {
         MenuPicture picture;
         std::string missing, outOfRange;
@@ -185,7 +186,7 @@ void MenuAnimation::ReadPictures(const TiXmlElement* first)
             missing += " wind";
         }
         if (XmlReadString(&element, "texture", textureName)) {
-            picture.texture = resourceManager.GetTexture(textureName, true);
+            picture.texture = resourceManager.GetTexture(textureName, true, &budget);
             if (picture.texture && textureName[0] != '#')
                 ownedTextures_.emplace_back(picture.texture);
         } else {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "screens/MenuAnimation.h"
+#include "tests/support/PictureCompare.h"
 #include "tests/support/WidgetFixture.h"
 
 namespace {
@@ -262,6 +263,40 @@ TEST_F(MenuAnimationTest, CountsAreReadUpToTheirBoundsAndTheRestIsLogged)
             EXPECT_EQ(logged.find("лишние не читаются"), std::string::npos) << logged;
         else
             EXPECT_NE(logged.find(row.logged), std::string::npos) << logged;
+    }
+}
+
+// The picture files the animation names are decoded up to 8,388,608 pixels
+// in all (eight 1024 x 1024 pictures); one pixel more and the file is named
+// in the log, the picture stays without a texture.
+TEST_F(MenuAnimationTest, ItsPictureFilesAreDecodedWithinATotal)
+{
+    const std::string folder = getenv("XDG_DATA_HOME");
+    ASSERT_TRUE(test_support::WritePlainPng(folder + "/big.png", 1024, 1024));
+    ASSERT_TRUE(test_support::WritePlainPng(folder + "/dot.png", 1, 1));
+    for (const bool dot : {false, true}) {
+        SCOPED_TRACE(dot ? "one pixel past the total" : "at the total");
+        std::string pictures;
+        for (int i = 0; i < 8; ++i)
+            pictures += Picture("x=\"0\" y=\"0\" wind=\"W\" texture=\"" + folder + "/big.png\"", "");
+        if (dot)
+            pictures += Picture("x=\"0\" y=\"0\" wind=\"W\" texture=\"" + folder + "/dot.png\"", "");
+        const size_t logBefore = ReadLog().size();
+        MenuAnimation animation;
+        ASSERT_TRUE(Load("<Root><Pictures>" + pictures + "</Pictures></Root>", animation));
+        ASSERT_EQ(animation.pictures.size(), dot ? 9u : 8u);
+        for (size_t i = 0; i < 8; ++i)
+            EXPECT_NE(animation.pictures[i].texture, nullptr) << i;
+        const std::string logged = ReadLog().substr(logBefore);
+        if (!dot) {
+            EXPECT_EQ(logged.find("точек в сумме"), std::string::npos) << logged;
+            continue;
+        }
+        EXPECT_EQ(animation.pictures[8].texture, nullptr);
+        EXPECT_NE(logged.find("MenuAnimation.xml: картинки больше 8388608 точек в сумме; " + folder +
+                              "/dot.png и следующие не читаются"),
+                  std::string::npos)
+            << logged;
     }
 }
 
