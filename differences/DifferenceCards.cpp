@@ -17,6 +17,11 @@ namespace {
 const char* const kDifferencePictures = ".\\textures\\BonusLevels\\Differences\\";
 // Positions beyond this are not the card's: a broken file, not a layout.
 constexpr int kMaxOffset = 4096;
+// Far above the game's own cards (at most 7 differences and 4 layers): each
+// difference holds its mask and each layer its spawn points, so a damaged
+// file is read up to these and the rest left out with a log line.
+constexpr size_t kMaxDifferences = 64;
+constexpr size_t kMaxLayers = 64;
 
 bool SaneOffset(int x, int y)
 {
@@ -94,9 +99,16 @@ void LoadDifferences(const std::string& fileName, std::vector<DifferenceCard>& c
             LoadCardPicture(card.fileName, card);
         else
             LogError(fileName + ": у карточки " + card.name + " нет fileName, она без картинки");
+        size_t seen = 0;
         if (const TiXmlElement* list = element->FirstChildElement("Differences"))
-            for (const TiXmlElement* d = list->FirstChildElement("Difference"); d; d = d->NextSiblingElement())
+            for (const TiXmlElement* d = list->FirstChildElement("Difference"); d; d = d->NextSiblingElement()) {
+                if (seen++ == kMaxDifferences) {
+                    LogError("Differences.xml, карточка " + card.name + ": отличий больше " +
+                             std::to_string(kMaxDifferences) + ", лишние не читаются");
+                    break;
+                }
                 ReadDifference(d, card.name, card, budget);
+            }
         cards.push_back(std::move(card));
     }
     if (cards.size() < expectedCards)
@@ -119,6 +131,10 @@ void LoadCardPicture(const std::string& fileName, DifferenceCard& card)
         LogError(fileName + ": нет картинки карточки (background texture2D)");
     card.layers.clear();
     for (const TiXmlElement* e = root->FirstChildElement("mapLayer"); e; e = e->NextSiblingElement()) {
+        if (card.layers.size() == kMaxLayers) {
+            LogError(fileName + ": слоёв больше " + std::to_string(kMaxLayers) + ", лишние не читаются");
+            break;
+        }
         MapLayer layer;
         // A layer without a picture keeps its place: the books count layers by number.
         if (XmlReadString(e, "texture2D", name))

@@ -181,8 +181,23 @@ TEST_F(CardsFileTest, IncompleteFilesAreLogged)
              return s + "</Cards>";
          }(),
          16, 0, "Cases.xml: карточек больше 16, лишние не читаются"},
+        {"64 differences", [] {
+             std::string s = "<Cards><Card name=\"a\" fileName=\"card.xml\"><Differences>";
+             for (int i = 0; i < 64; ++i)
+                 s += "<Difference texture=\"sq.png\" x=\"1\" y=\"2\"/>";
+             return s + "</Differences></Card></Cards>";
+         }(),
+         1, 64, "карточек 1 из 16"},
+        {"65 differences: the last is not read", [] {
+             std::string s = "<Cards><Card name=\"a\" fileName=\"card.xml\"><Differences>";
+             for (int i = 0; i < 65; ++i)
+                 s += "<Difference texture=\"sq.png\" x=\"1\" y=\"2\"/>";
+             return s + "</Differences></Card></Cards>";
+         }(),
+         1, 64, "Differences.xml, карточка a: отличий больше 64, лишние не читаются"},
     };
     for (const Case& c : cases) {
+        const size_t logBefore = LogText().size();
         fs::remove(folder_ / "Cases.xml");
         if (!c.file.empty())
             WriteText(folder_ / "Cases.xml", c.file);
@@ -190,7 +205,28 @@ TEST_F(CardsFileTest, IncompleteFilesAreLogged)
         LoadDifferences("Cases.xml", cards, 16);
         EXPECT_EQ(cards.size(), c.cards) << c.what;
         EXPECT_EQ(cards.empty() ? 0u : cards[0].differences.size(), c.differences) << c.what;
-        EXPECT_NE(LogText().find(c.logged), std::string::npos) << c.what;
+        EXPECT_NE(LogText().find(c.logged, logBefore), std::string::npos) << c.what;
+        if (c.differences == 64 && std::string(c.what) == "64 differences")
+            EXPECT_EQ(LogText().find("лишние не читаются", logBefore), std::string::npos);
+    }
+}
+
+// A card's picture file gives up to 64 layers; past them the file is named
+// in the log and the rest is left out.
+TEST_F(CardsFileTest, ACardsLayersAreReadUpToTheirBound)
+{
+    for (const int count : {64, 65}) {
+        SCOPED_TRACE(count);
+        std::string layers = "<Card><background texture2D=\"#pic\"/>";
+        for (int i = 0; i < count; ++i)
+            layers += "<mapLayer texture2D=\"#layer\" x=\"0\" y=\"0\"/>";
+        WriteText(folder_ / "Layers.xml", layers + "</Card>");
+        const size_t logBefore = LogText().size();
+        DifferenceCard card;
+        LoadCardPicture("Layers.xml", card);
+        EXPECT_EQ(card.layers.size(), 64u);
+        EXPECT_EQ(LogText().find("Layers.xml: слоёв больше 64, лишние не читаются", logBefore) != std::string::npos,
+                  count == 65);
     }
 }
 
