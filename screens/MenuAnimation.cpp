@@ -122,7 +122,7 @@ bool MenuAnimation::Load(const std::string& fileName)
 {
     Read(nullptr);
     TiXmlDocument doc;
-    if (!LoadXmlFile(doc, fileName))
+    if (!LoadXmlFile(doc, fileName, TIXML_DEFAULT_ENCODING, kMaxFileBytes))
         return false;
     Read(doc.RootElement());
     return true;

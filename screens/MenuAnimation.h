@@ -11,6 +11,7 @@
 //         </Picture>
 //       </Pictures>
 //     </Animation>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -62,6 +63,9 @@ public:
     static constexpr int kMaxVertices = 1000;
     // A number beyond this (or not finite) is not taken, with a log line.
     static constexpr float kMaxNumber = 100000;
+    // The file itself (its own is under 3 KB): a larger one is refused
+    // before it is parsed, whose tree would take far more than the file.
+    static constexpr uint64_t kMaxFileBytes = uint64_t(1) << 20;
 
     // Reads the file through the XML loader, which reports a missing or
     // malformed one; the animation is then empty.

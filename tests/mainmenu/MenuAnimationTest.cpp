@@ -266,6 +266,25 @@ TEST_F(MenuAnimationTest, CountsAreReadUpToTheirBoundsAndTheRestIsLogged)
     }
 }
 
+// The file is read up to 1 MB: its tree takes many times the file, and the
+// menu's own file is under 3 KB. A byte more and it is refused unparsed.
+TEST_F(MenuAnimationTest, TheFileIsReadUpToOneMegabyte)
+{
+    const std::string body = "<Root><Pictures><Picture x=\"1\" y=\"2\" wind=\"W\" texture=\"#Cloth\"/></Pictures>";
+    const std::string atTheBound = body + std::string(1048576 - body.size() - 7, ' ') + "</Root>";
+    ASSERT_EQ(atTheBound.size(), 1048576u);
+    for (const std::string& file : {atTheBound, atTheBound + " "}) {
+        SCOPED_TRACE(file.size());
+        const size_t logBefore = ReadLog().size();
+        MenuAnimation animation;
+        const bool loaded = Load(file, animation);
+        EXPECT_EQ(loaded, file.size() == 1048576u);
+        EXPECT_EQ(animation.pictures.size(), loaded ? 1u : 0u);
+        EXPECT_EQ(ReadLog().find("is not read: 1048577 bytes, larger than 1 MB", logBefore) != std::string::npos,
+                  !loaded);
+    }
+}
+
 // The picture files the animation names are decoded up to 8,388,608 pixels
 // in all (eight 1024 x 1024 pictures); one pixel more and the file is named
 // in the log, the picture stays without a texture.
