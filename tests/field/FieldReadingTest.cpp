@@ -274,6 +274,25 @@ TEST_F(LevelReading, LookupsAtTheEdgesFindTheSentinel)
     EXPECT_FALSE(field->HasSquareAtOffset(0, 1, 2, 0));
 }
 
+// The field has 16 styles: a seventeenth in the file is left out, and that
+// is logged.
+TEST_F(LevelReading, StylesPastSixteenAreLeftOutWithALogLine)
+{
+    for (const int count : {16, 17}) {
+        SCOPED_TRACE(count);
+        std::string xml = "<Styles>";
+        for (int i = 0; i < count; ++i)
+            xml += "<Style name=\"S" + std::to_string(i) + "\"/>";
+        FieldStyle styles[kStyleCount];
+        const size_t logBefore = LogText().size();
+        ReadFieldStyles(Parse(xml + "</Styles>"), styles);
+        EXPECT_EQ(styles[15].name, "S15");
+        EXPECT_EQ(LogText().find("FieldStyles.xml: стилей больше 16, лишние не читаются", logBefore) !=
+                      std::string::npos,
+                  count == 17);
+    }
+}
+
 // Each file the field and the decoration palette read says in the log, by
 // name, that it gave nothing when it is empty or holds no element; the field
 // is still built.
