@@ -96,7 +96,7 @@ void RyushkaReader::NoTexture(const std::string& textureName)
 {
     // Named as the element names it: the common attributes come after the textures.
     const char* n = element.Attribute("name");
-    gameLog.Write(Prefix() + "Украшение " + (n ? n : "") + " (" + element.ValueStr() + "): нет текстуры " +
+    gameLog.Write(std::string("Украшение ") + (n ? n : "") + " (" + element.ValueStr() + "): нет текстуры " +
                       textureName + ", оно не рисуется",
                   "Red");
 }
