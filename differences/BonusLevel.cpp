@@ -96,10 +96,6 @@ BonusLevel::BonusLevel(const std::string& name_, const TiXmlElement* element)
     }
 
     LoadDifferences("Differences.xml", cards, kCards);
-    if (cards.size() > size_t(kCards)) {
-        LogError("Differences.xml: карточек больше " + std::to_string(kCards) + ", лишние не читаются");
-        cards.resize(kCards);
-    }
     NextCard();
     title.Start("CompleteBonusLevelText", 400, 300);
 }

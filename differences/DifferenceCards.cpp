@@ -8,6 +8,7 @@
 
 #include "foundation/Image.h"
 #include "foundation/Log.h"
+#include "foundation/PictureBudget.h"
 #include "foundation/ResourceManager.h"
 #include "foundation/XmlFile.h"
 
@@ -16,22 +17,31 @@ namespace {
 const char* const kDifferencePictures = ".\\textures\\BonusLevels\\Differences\\";
 // Positions beyond this are not the card's: a broken file, not a layout.
 constexpr int kMaxOffset = 4096;
+// Far above the game's own cards (at most 7 differences and 4 layers): each
+// difference holds its mask and each layer its spawn points, so a damaged
+// file is read up to these and the rest left out with a log line.
+constexpr size_t kMaxDifferences = 64;
+constexpr size_t kMaxLayers = 64;
 
 bool SaneOffset(int x, int y)
 {
     return std::abs(x) <= kMaxOffset && std::abs(y) <= kMaxOffset;
 }
 
-// A "#" id of the resource tables, or a picture file that the card keeps.
-Texture* CardTexture(const std::string& name, DifferenceCard& card)
+// A "#" id of the resource tables, or a picture file that the card keeps
+// (none past the budget of the card's file).
+Texture* CardTexture(const std::string& name, DifferenceCard& card, PictureBudget& budget)
 {
     if (!name.empty() && name[0] == '#')
         return resourceManager.GetTexture(name, true);
-    card.ownedPictures.emplace_back(resourceManager.GetTexture(name, true));
-    return card.ownedPictures.back().get();
+    Texture* texture = resourceManager.GetTexture(name, true, &budget);
+    if (texture)
+        card.ownedPictures.emplace_back(texture);
+    return texture;
 }
 
-void ReadDifference(const TiXmlElement* element, const std::string& cardName, DifferenceCard& card)
+void ReadDifference(const TiXmlElement* element, const std::string& cardName, DifferenceCard& card,
+                    PictureBudget& budget)
 {
     Difference d;
     const std::string where = "Differences.xml, карточка " + cardName + ": ";
@@ -44,7 +54,11 @@ void ReadDifference(const TiXmlElement* element, const std::string& cardName, Di
         LogError(where + "отличие " + d.textureName + " лежит далеко за карточкой; оно пропущено");
         return;
     }
-    d.texture = std::make_unique<Texture>(kDifferencePictures + d.textureName, false, 1);
+    const std::string path = kDifferencePictures + d.textureName;
+    if (!budget.Admits(path))
+        return;
+    d.texture = std::make_unique<Texture>(path, false, 1);
+    budget.Charge(*d.texture);
     d.texture->name = d.textureName;
     BuildDifferenceMask(d, d.texture->image);
     d.texture->Upload(true);
@@ -70,7 +84,14 @@ void LoadDifferences(const std::string& fileName, std::vector<DifferenceCard>& c
     TiXmlDocument doc;
     const TiXmlElement* root = LoadXmlFile(doc, fileName) ? doc.RootElement() : nullptr;
     const TiXmlElement* element = root ? root->FirstChildElement("Card") : nullptr;
+    PictureBudget budget(fileName);
     for (; element; element = element->NextSiblingElement()) {
+        // Each card decodes pictures of its own: those past the expected
+        // ones are not read at all.
+        if (cards.size() == expectedCards) {
+            LogError(fileName + ": карточек больше " + std::to_string(expectedCards) + ", лишние не читаются");
+            break;
+        }
         DifferenceCard card;
         if (!XmlReadString(element, "name", card.name))
             card.name = "#" + std::to_string(cards.size());
@@ -78,9 +99,16 @@ void LoadDifferences(const std::string& fileName, std::vector<DifferenceCard>& c
             LoadCardPicture(card.fileName, card);
         else
             LogError(fileName + ": у карточки " + card.name + " нет fileName, она без картинки");
+        size_t seen = 0;
         if (const TiXmlElement* list = element->FirstChildElement("Differences"))
-            for (const TiXmlElement* d = list->FirstChildElement("Difference"); d; d = d->NextSiblingElement())
-                ReadDifference(d, card.name, card);
+            for (const TiXmlElement* d = list->FirstChildElement("Difference"); d; d = d->NextSiblingElement()) {
+                if (seen++ == kMaxDifferences) {
+                    LogError("Differences.xml, карточка " + card.name + ": отличий больше " +
+                             std::to_string(kMaxDifferences) + ", лишние не читаются");
+                    break;
+                }
+                ReadDifference(d, card.name, card, budget);
+            }
         cards.push_back(std::move(card));
     }
     if (cards.size() < expectedCards)
@@ -94,18 +122,23 @@ void LoadCardPicture(const std::string& fileName, DifferenceCard& card)
     if (!LoadXmlFile(doc, fileName) || !doc.RootElement())
         return;
     const TiXmlElement* root = doc.RootElement();
+    PictureBudget budget(fileName);
     std::string name;
     const TiXmlElement* background = root->FirstChildElement("background");
     if (background && XmlReadString(background, "texture2D", name))
-        card.picture = CardTexture(name, card);
+        card.picture = CardTexture(name, card, budget);
     else
         LogError(fileName + ": нет картинки карточки (background texture2D)");
     card.layers.clear();
     for (const TiXmlElement* e = root->FirstChildElement("mapLayer"); e; e = e->NextSiblingElement()) {
+        if (card.layers.size() == kMaxLayers) {
+            LogError(fileName + ": слоёв больше " + std::to_string(kMaxLayers) + ", лишние не читаются");
+            break;
+        }
         MapLayer layer;
         // A layer without a picture keeps its place: the books count layers by number.
         if (XmlReadString(e, "texture2D", name))
-            layer.texture = CardTexture(name, card);
+            layer.texture = CardTexture(name, card, budget);
         else
             LogError(fileName + ": у слоя " + std::to_string(card.layers.size()) + " нет texture2D");
         XmlReadInt(e, "x", layer.x);

@@ -52,10 +52,13 @@ struct DifferenceCard {
 // element after it are cards), each card's picture file and its difference
 // pictures from ".\textures\BonusLevels\Differences\". A missing file, a
 // card or difference without its attributes and a list short of
-// `expectedCards` are logged; what could be read is kept.
+// `expectedCards` are logged; what could be read is kept. Cards past
+// `expectedCards` are not read (logged), and the difference pictures are
+// decoded within one PictureBudget for the file.
 void LoadDifferences(const std::string& fileName, std::vector<DifferenceCard>& cards, size_t expectedCards);
 // Reads a card's picture file: the `background` picture and the map layers
-// (the first `mapLayer` element and every element after it).
+// (the first `mapLayer` element and every element after it); the picture
+// files it names are decoded within one PictureBudget for the file.
 void LoadCardPicture(const std::string& fileName, DifferenceCard& card);
 // Fills the mask from a loaded picture as the loader holds it (padded, rows
 // bottom-up, alpha in the fourth byte): every pixel with alpha above 8 sets

@@ -5,6 +5,7 @@
 #include "foundation/XmlFile.h"
 #include "foundation/BitmapFont.h"
 #include "foundation/Log.h"
+#include "foundation/PictureBudget.h"
 #include "foundation/RenderDevice.h"
 #include "foundation/SoundSystem.h"
 #include "foundation/Values.h"
@@ -184,7 +185,7 @@ bool ResourceManager::AddEntry(const std::string& id, std::unique_ptr<BigTexture
 
 // ---------------------------------------------------------------- lookups
 
-Texture* ResourceManager::GetTexture(const std::string& name, bool smooth)
+Texture* ResourceManager::GetTexture(const std::string& name, bool smooth, PictureBudget* budget)
 {
     Texture* texture = nullptr;
     if (!name.empty() && name[0] == '#') {
@@ -196,9 +197,13 @@ Texture* ResourceManager::GetTexture(const std::string& name, bool smooth)
         }
         texture = it->second.resource.get();
     } else {
+        if (budget && !budget->Admits(name))
+            return nullptr;
         texture = new Texture();
         if (!texture->LoadImage(name))
             LogError("Текстура " + name + " не прочитана");
+        if (budget)
+            budget->Charge(*texture);
         texture->Upload(true);
     }
     if (smooth)

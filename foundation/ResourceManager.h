@@ -18,6 +18,7 @@
 #include "foundation/Animation.h"
 #include "foundation/BigTexture.h"
 #include "foundation/LoadObserver.h"
+#include "foundation/PictureBudget.h"
 #include "foundation/Texture.h"
 #include "foundation/TextureSequence.h"
 
@@ -56,8 +57,9 @@ public:
     // "#id": the 2D texture of that id (owned by the manager). Any other
     // name: a new texture loaded from that file and uploaded, owned by the
     // caller. smooth switches the result to linear filtering. A missing id
-    // shows "Не найден ресурс <id>" and answers null.
-    Texture* GetTexture(const std::string& name, bool smooth = false);
+    // shows "Не найден ресурс <id>" and answers null. A file is loaded only
+    // within `budget`, the pictures of the file that names it (null beyond).
+    Texture* GetTexture(const std::string& name, bool smooth = false, PictureBudget* budget = nullptr);
     FrameAnimation* GetAnimation(const std::string& id);
     TextureSequence* GetTextureSequence(const std::string& id);
     BigTexture* GetBigTexture(const std::string& id);

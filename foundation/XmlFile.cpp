@@ -376,5 +376,8 @@ bool LoadXmlFile(TiXmlDocument& doc, const std::string& fileName, TiXmlEncoding 
         ShowErrorBox("XML", fileName + ": Ошибка при разборе XML-файла");
         return false;
     }
+    // Only a declaration or comments: the readers find nothing to take.
+    if (!doc.RootElement())
+        LogError(fileName + ": the file holds no element; nothing is taken from it");
     return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Every XML file of the game is read through LoadXmlFile: a missing or
-// malformed file is reported to the player, an empty one silently fails.
+// malformed file is reported to the player, an empty one in the log.
 #include <cstdint>
 #include <string>
 #include <tinyxml.h>
@@ -19,7 +19,8 @@ constexpr int kMaxXmlAttributes = 256;
 // Loads `fileName` (a game path) into `doc`, replacing its contents. A file
 // larger than maxBytes, an empty one, one nested deeper than kMaxXmlDepth or
 // with an element of more than kMaxXmlAttributes attributes is refused with a
-// log line naming it (the last two before they are parsed).
+// log line naming it (the last two before they are parsed). One that parses
+// to no element at all loads, with a log line naming it.
 bool LoadXmlFile(TiXmlDocument& doc, const std::string& fileName,
                  TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING,
                  uint64_t maxBytes = platform::kMaxTextFileBytes);

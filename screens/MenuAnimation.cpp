@@ -13,14 +13,66 @@
 
 namespace {
 
-const char* const kLabel = "MenuAnimation.xml: ";
+const std::string kLabel = "MenuAnimation.xml: ";
 
-// The element and every following sibling, whatever its name.
+// The element and every following sibling, whatever its name, up to
+// `limit` of them; the rest are logged as left out under `what` ("картинок").
 template <typename Visit>
-void ForEachFrom(const TiXmlElement* first, Visit visit)
+void ForEachFrom(const TiXmlElement* first, int limit, const std::string& what, Visit visit)
 {
-    for (const TiXmlElement* e = first; e; e = e->NextSiblingElement())
+    int count = 0;
+    for (const TiXmlElement* e = first; e; e = e->NextSiblingElement()) {
+        if (count == limit) {
+            LogError(kLabel + what + " больше " + std::to_string(limit) + ", лишние не читаются");
+            return;
+        }
+        ++count;
         visit(*e);
+    }
+}
+
+void NoteOutOfRange(const TiXmlElement& element, const char* attribute, std::string& outOfRange)
+{
+    if (outOfRange.empty())
+        outOfRange = element.ValueStr() + " " + attribute + "=\"" + element.Attribute(attribute) + "\"";
+}
+
+// Reads a float attribute that lies within ±MenuAnimation::kMaxNumber; one
+// beyond (or not finite) leaves `out` as it was and is noted in `outOfRange`
+// unless an earlier one was.
+bool ReadNumber(const TiXmlElement& element, const char* attribute, float& out, std::string& outOfRange)
+{
+    float value = 0;
+    if (!ReadFloatAttribute(&element, attribute, value))
+        return false;
+    if (!(std::fabs(value) <= MenuAnimation::kMaxNumber)) {
+        NoteOutOfRange(element, attribute, outOfRange);
+        return true;
+    }
+    out = value;
+    return true;
+}
+
+// An integer attribute, read as the integers of the file are read; one
+// beyond the bound leaves `out` as it was.
+bool ReadNumber(const TiXmlElement& element, const char* attribute, int& out, std::string& outOfRange)
+{
+    int value = 0;
+    if (!XmlReadInt(&element, attribute, value))
+        return false;
+    if (value > MenuAnimation::kMaxNumber || value < -MenuAnimation::kMaxNumber) {
+        NoteOutOfRange(element, attribute, outOfRange);
+        return true;
+    }
+    out = value;
+    return true;
+}
+
+void LogOutOfRange(const std::string& whose, const std::string& outOfRange)
+{
+    if (!outOfRange.empty())
+        LogError(kLabel + whose + " число вне ±" + std::to_string(int(MenuAnimation::kMaxNumber)) + ": " +
+                 outOfRange + ", не взято");
 }
 
 }  // namespace
@@ -70,7 +122,7 @@ bool MenuAnimation::Load(const std::string& fileName)
 {
     Read(nullptr);
     TiXmlDocument doc;
-    if (!LoadXmlFile(doc, fileName))
+    if (!LoadXmlFile(doc, fileName, TIXML_DEFAULT_ENCODING, kMaxFileBytes))
         return false;
     Read(doc.RootElement());
     return true;
@@ -91,17 +143,20 @@ void MenuAnimation::Read(const TiXmlElement* root)
 
 void MenuAnimation::ReadWinds(const TiXmlElement* first)
 {
-    ForEachFrom(first, [&](const TiXmlElement& element) {
+    ForEachFrom(first, kMaxWinds, "ветров", [&](const TiXmlElement& element) {
         std::string name;
         XmlReadString(&element, "name", name);
         MenuWind wind;
         float x = 0, y = 0;
-        ForEachFrom(element.FirstChildElement("Force"), [&](const TiXmlElement& force) {
-            ReadFloatAttribute(&force, "x", x);
-            ReadFloatAttribute(&force, "y", y);
-            wind.forceX.addKey(x);
-            wind.forceY.addKey(y);
-        });
+        std::string outOfRange;
+        ForEachFrom(element.FirstChildElement("Force"), kMaxForces, "у ветра " + name + " сил",
+                    [&](const TiXmlElement& force) {
+                        ReadNumber(force, "x", x, outOfRange);
+                        ReadNumber(force, "y", y, outOfRange);
+                        wind.forceX.addKey(x);
+                        wind.forceY.addKey(y);
+                    });
+        LogOutOfRange("у ветра " + name, outOfRange);
         wind.forceX.CalculateGradient(true);
         wind.forceY.CalculateGradient(true);
         // A second wind of a name already read is left out.
@@ -111,14 +166,15 @@ void MenuAnimation::ReadWinds(const TiXmlElement* first)
 
 void MenuAnimation::ReadPictures(const TiXmlElement* first)
 {
-    ForEachFrom(first, [&](const TiXmlElement& element) {
+    PictureBudget budget("MenuAnimation.xml");
+    ForEachFrom(first, kMaxPictures, "картинок", [&](const TiXmlElement& element) {
         MenuPicture picture;
-        std::string missing;
-        if (!XmlReadInt(&element, "x", picture.x))
+        std::string missing, outOfRange;
+        if (!ReadNumber(element, "x", picture.x, outOfRange))
             missing += " x";
-        if (!XmlReadInt(&element, "y", picture.y))
+        if (!ReadNumber(element, "y", picture.y, outOfRange))
             missing += " y";
-        ReadFloatAttribute(&element, "windscale", picture.windScale);
+        ReadNumber(element, "windscale", picture.windScale, outOfRange);
         int bend = 0;
         XmlReadInt(&element, "bend", bend);
         picture.bend = bend != 0;
@@ -130,7 +186,7 @@ void MenuAnimation::ReadPictures(const TiXmlElement* first)
             missing += " wind";
         }
         if (XmlReadString(&element, "texture", textureName)) {
-            picture.texture = resourceManager.GetTexture(textureName, true);
+            picture.texture = resourceManager.GetTexture(textureName, true, &budget);
             if (picture.texture && textureName[0] != '#')
                 ownedTextures_.emplace_back(picture.texture);
         } else {
@@ -139,11 +195,12 @@ void MenuAnimation::ReadPictures(const TiXmlElement* first)
 
         MenuVertex last;
         bool firstVertex = true;
-        ForEachFrom(element.FirstChildElement("Vertex"), [&](const TiXmlElement& vertex) {
+        const std::string whose = "у картинки " + std::to_string(pictures.size());
+        ForEachFrom(element.FirstChildElement("Vertex"), kMaxVertices, whose + " вершин", [&](const TiXmlElement& vertex) {
             for (const auto& [attribute, value] : {std::pair<const char*, float*>{"x", &last.x},
                                                    {"y", &last.y},
                                                    {"w", &last.w}}) {
-                if (!ReadFloatAttribute(&vertex, attribute, *value) && firstVertex)
+                if (!ReadNumber(vertex, attribute, *value, outOfRange) && firstVertex)
                     missing += std::string(" Vertex.") + attribute;
             }
             firstVertex = false;
@@ -155,8 +212,8 @@ void MenuAnimation::ReadPictures(const TiXmlElement* first)
             picture.vertices.push_back(v);
         });
         if (!missing.empty())
-            LogError(std::string(kLabel) + "у картинки " + std::to_string(pictures.size()) +
-                     " нет атрибутов" + missing + ", взяты нули");
+            LogError(kLabel + whose + " нет атрибутов" + missing + ", взяты нули");
+        LogOutOfRange(whose, outOfRange);
         pictures.push_back(std::move(picture));
     });
 }

@@ -11,6 +11,7 @@
 //         </Picture>
 //       </Pictures>
 //     </Animation>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,6 +54,19 @@ struct MenuPicture {
 
 class MenuAnimation {
 public:
+    // Far above the menu's own file (6 pictures of at most 12 vertices, 3
+    // winds of at most 7 forces, numbers within a few hundred): a damaged
+    // file is read up to these and the rest left out with a log line.
+    static constexpr int kMaxWinds = 100;
+    static constexpr int kMaxForces = 100;
+    static constexpr int kMaxPictures = 100;
+    static constexpr int kMaxVertices = 1000;
+    // A number beyond this (or not finite) is not taken, with a log line.
+    static constexpr float kMaxNumber = 100000;
+    // The file itself (its own is under 3 KB): a larger one is refused
+    // before it is parsed, whose tree would take far more than the file.
+    static constexpr uint64_t kMaxFileBytes = uint64_t(1) << 20;
+
     // Reads the file through the XML loader, which reports a missing or
     // malformed one; the animation is then empty.
     bool Load(const std::string& fileName);

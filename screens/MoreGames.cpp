@@ -7,6 +7,7 @@
 #include "engine/CursorSet.h"
 #include "foundation/XmlFile.h"
 #include "foundation/Log.h"
+#include "foundation/PictureBudget.h"
 #include "foundation/RenderDevice.h"
 #include "foundation/ResourceManager.h"
 #include "foundation/SoundSystem.h"
@@ -40,9 +41,9 @@ void OpenLink(const std::string& link)
 }
 
 Texture* SmoothTexture(const Widget& panel, const char* attribute, const std::string& name,
-                       std::vector<std::unique_ptr<Texture>>& owned)
+                       std::vector<std::unique_ptr<Texture>>& owned, PictureBudget* budget = nullptr)
 {
-    Texture* texture = LoadWidgetTexture(panel, attribute, name, owned);
+    Texture* texture = LoadWidgetTexture(panel, attribute, name, owned, budget);
     if (texture)
         texture->linearFilter = true;
     return texture;
@@ -58,7 +59,7 @@ void DrawCentred(const Texture& texture)
 // One `Text` element as an item; false (with what is missing) when it lacks
 // a required part.
 bool ReadItem(const Widget& panel, const TiXmlElement& element, MoreGamesItem& item,
-              std::vector<std::unique_ptr<Texture>>& owned, std::string& missing)
+              std::vector<std::unique_ptr<Texture>>& owned, PictureBudget& budget, std::string& missing)
 {
     std::string texture;
     if (XmlReadString(&element, "texture", texture)) {
@@ -67,7 +68,7 @@ bool ReadItem(const Widget& panel, const TiXmlElement& element, MoreGamesItem& i
             missing = "PositionImage";
             return false;
         }
-        item.image = SmoothTexture(panel, "Text/texture", texture, owned);
+        item.image = SmoothTexture(panel, "Text/texture", texture, owned, &budget);
         item.imageX = ReadPoint(place).x;
         item.imageY = ReadPoint(place).y;
     }
@@ -140,10 +141,10 @@ void MoreGames::LoadSettings(const std::string& fileName)
     TiXmlDocument doc;
     if (!LoadXmlFile(doc, fileName))
         return;
-    ReadSettings(doc.RootElement());
+    ReadSettings(doc.RootElement(), fileName);
 }
 
-void MoreGames::ReadSettings(const TiXmlElement* root)
+void MoreGames::ReadSettings(const TiXmlElement* root, const std::string& fileName)
 {
     items.clear();
     if (!root)
@@ -163,12 +164,13 @@ void MoreGames::ReadSettings(const TiXmlElement* root)
     if (!missing.empty())
         LogError(std::string(kLabel) + "в настройках нет" + missing);
 
+    PictureBudget budget(fileName);
     int index = 0;
     for (const TiXmlElement* text = root->FirstChildElement("Text"); text;
          text = text->NextSiblingElement("Text"), ++index) {
         MoreGamesItem item;
         std::string lacking;
-        if (ReadItem(*this, *text, item, ownedTextures_, lacking))
+        if (ReadItem(*this, *text, item, ownedTextures_, budget, lacking))
             items.push_back(std::move(item));
         else
             LogError(std::string(kLabel) + "у игры " + std::to_string(index) + " нет " + lacking +

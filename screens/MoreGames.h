@@ -47,9 +47,10 @@ public:
 
     // Reads the settings file (through the XML loader, which reports a
     // missing or malformed one) / a parsed root element. Items short of a
-    // required part are logged and left out.
+    // required part are logged and left out. The items' picture files are
+    // decoded within the budget of the file that names them.
     void LoadSettings(const std::string& fileName);
-    void ReadSettings(const TiXmlElement* root);
+    void ReadSettings(const TiXmlElement* root, const std::string& fileName = kSettingsFile);
 
     std::unique_ptr<Texture> background;
     Texture* dragon = nullptr;

@@ -19,11 +19,11 @@ void SetWidgetText(Widget& widget, const std::string& text)
 }
 
 Texture* LoadWidgetTexture(const Widget& widget, const std::string& attribute, const std::string& value,
-                           std::vector<std::unique_ptr<Texture>>& owned)
+                           std::vector<std::unique_ptr<Texture>>& owned, PictureBudget* budget)
 {
     Texture* texture = nullptr;
     if (!value.empty()) {
-        texture = resourceManager.GetTexture(value);
+        texture = resourceManager.GetTexture(value, false, budget);
         if (texture && value[0] != '#') {
             // A picture file loaded for this widget alone goes with it.
             owned.emplace_back(texture);

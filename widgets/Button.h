@@ -13,6 +13,7 @@
 #include "engine/Widget.h"
 #include "widgets/ButtonFace.h"
 
+class PictureBudget;
 class Texture;
 class TiXmlElement;
 
@@ -23,9 +24,10 @@ void SetWidgetText(Widget& widget, const std::string& text);
 // A texture named by a widget element's attribute: "#id" from the resource
 // manager's tables, any other name a picture file, kept in `owned`. A name
 // that cannot be resolved is logged with the widget and the attribute, and
-// answers null.
+// answers null. A picture file is loaded only within `budget` when one is
+// given (the pictures of the file that names it).
 Texture* LoadWidgetTexture(const Widget& widget, const std::string& attribute, const std::string& value,
-                           std::vector<std::unique_ptr<Texture>>& owned);
+                           std::vector<std::unique_ptr<Texture>>& owned, PictureBudget* budget = nullptr);
 
 // A font that no resource file loaded is logged with the widget and the
 // attribute that named it; text in it is then not drawn.

@@ -47,8 +47,13 @@ void ReadFieldStyles(const TiXmlDocument& doc, FieldStyle (&styles)[kStyleCount]
     if (!root)
         return;
     int index = 0;
-    for (const TiXmlElement* style = root->FirstChildElement("Style"); style && index < kStyleCount;
+    for (const TiXmlElement* style = root->FirstChildElement("Style"); style;
          style = style->NextSiblingElement("Style"), ++index) {
+        if (index == kStyleCount) {
+            gameLog.Write("FieldStyles.xml: стилей больше " + IntToString(kStyleCount) + ", лишние не читаются",
+                          "Red");
+            break;
+        }
         FieldStyle& s = styles[index];
         XmlReadString(style, "name", s.name);
         for (const TiXmlElement* textures = style->FirstChildElement("Textures"); textures;

@@ -29,7 +29,7 @@ void GameField::ReadDecorations(const TiXmlElement* ryushki)
 {
     ClearDecorations();
     for (const TiXmlElement* e = ryushki ? ryushki->FirstChildElement() : nullptr; e; e = e->NextSiblingElement()) {
-        Ryushka* r = CreateRyushka(*e);
+        Ryushka* r = CreateRyushka(*e, "level.xml, уровень " + levelName);
         if (!r) {
             // A damaged decoration was logged by its reader; either way the
             // element goes back into the file as it came.
@@ -156,15 +156,15 @@ void GameField::PlaceDecorationFromList()
     if (name.empty())
         return;
     TiXmlDocument doc;
-    if (!LoadXmlFile(doc, "SpisokRyushek.xml") || !doc.RootElement())
+    if (!LoadXmlFile(doc, kDecorationTemplatesFile) || !doc.RootElement())
         return;
     const TiXmlElement* found = nullptr;
     for (const TiXmlElement* e = doc.RootElement()->FirstChildElement(); e && !found; e = e->NextSiblingElement())
         if (const char* n = e->Attribute("name"); n && name == n)
             found = e;
-    Ryushka* r = found ? CreateRyushka(*found) : nullptr;
+    Ryushka* r = found ? CreateRyushka(*found, kDecorationTemplatesFile) : nullptr;
     if (!r) {
-        gameLog.Write("Редактор: украшения " + name + " нет в SpisokRyushek.xml", "Red");
+        gameLog.Write("Редактор: украшения " + name + " нет в " + kDecorationTemplatesFile, "Red");
         return;
     }
     r->UploadTextures();

@@ -21,8 +21,8 @@ void Peshera::ReadEyes(RyushkaReader& reader, bool face)
     reader.ReadCommon();
     if (face) {
         if (const TiXmlElement* o = reader.element.FirstChildElement("EyesOffset")) {
-            XmlReadInt(o, "x", offsetX);
-            XmlReadInt(o, "y", offsetY);
+            reader.OptionalInt(o, "x", offsetX);
+            reader.OptionalInt(o, "y", offsetY);
         }
     }
     EyeBase(eyePos[0], eyePos[1]);

@@ -1,5 +1,7 @@
 #include "field/view/Ryushka.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include <tinyxml.h>
@@ -64,13 +66,31 @@ TiXmlElement* Ryushka::SaveCommon(TiXmlElement& parent, const char* kind) const
 
 // ---------------------------------------------------------------- reading
 
-RyushkaReader::RyushkaReader(const TiXmlElement& e, Ryushka& target) : element(e), target_(target) {}
+RyushkaReader::RyushkaReader(const TiXmlElement& e, Ryushka& target, const std::string& source)
+    : element(e), target_(target), source_(source)
+{
+}
 
 void RyushkaReader::Missing(const std::string& what)
 {
     if (missing_.empty())
         missing_ = what;
 }
+
+void RyushkaReader::OutOfRange(const TiXmlElement& e, const char* attribute)
+{
+    if (outOfRange_.empty())
+        outOfRange_ = e.ValueStr() + " " + attribute + "=\"" + e.Attribute(attribute) + "\"";
+}
+
+std::string RyushkaReader::Fault() const
+{
+    if (!missing_.empty())
+        return "нет " + missing_;
+    return "число вне ±" + IntToString(kMaxNumber) + ": " + outOfRange_;
+}
+
+std::string RyushkaReader::Prefix() const { return source_.empty() ? "" : source_ + ": "; }
 
 void RyushkaReader::NoTexture(const std::string& textureName)
 {
@@ -110,28 +130,58 @@ void RyushkaReader::ReadCommon()
     if (!XmlReadString(&element, "name", target_.name))
         Missing("name");
     int z = target_.zLevel;
-    XmlReadInt(&element, "zLevel", z);
+    OptionalInt(&element, "zLevel", z);
     target_.zLevel = z;
-    ReadFloatAttribute(&element, "angle", target_.angle);
-    ReadFloatAttribute(&element, "scale", target_.scale);
+    OptionalFloat(&element, "angle", target_.angle);
+    OptionalFloat(&element, "scale", target_.scale);
     int mirror = target_.xmirror ? 1 : 0;
     XmlReadInt(&element, "xmirror", mirror);
     target_.xmirror = mirror != 0;
 }
 
-int RyushkaReader::RequiredInt(const TiXmlElement* e, const char* attribute)
+bool RyushkaReader::OptionalInt(const TiXmlElement* e, const char* attribute, int& out)
 {
     int value = 0;
     if (!e || !XmlReadInt(e, attribute, value))
+        return false;
+    if (std::abs(static_cast<long long>(value)) > kMaxNumber) {
+        OutOfRange(*e, attribute);
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+bool RyushkaReader::OptionalFloat(const TiXmlElement* e, const char* attribute, float& out)
+{
+    float value = 0;
+    if (!e || !ReadFloatAttribute(e, attribute, value))
+        return false;
+    if (!(std::fabs(value) <= float(kMaxNumber))) {
+        OutOfRange(*e, attribute);
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+int RyushkaReader::RequiredInt(const TiXmlElement* e, const char* attribute)
+{
+    int value = 0;
+    if (!e || !e->Attribute(attribute))
         Missing(std::string(e ? e->Value() : "") + " " + attribute);
+    else
+        OptionalInt(e, attribute, value);
     return value;
 }
 
 float RyushkaReader::RequiredFloat(const TiXmlElement* e, const char* attribute)
 {
     float value = 0;
-    if (!e || !ReadFloatAttribute(e, attribute, value))
+    if (!e || !e->Attribute(attribute))
         Missing(std::string(e ? e->Value() : "") + " " + attribute);
+    else
+        OptionalFloat(e, attribute, value);
     return value;
 }
 
@@ -165,16 +215,16 @@ void PointerInField(float& x, float& y)
 namespace {
 
 template <class Kind>
-Ryushka* Make(const TiXmlElement& element)
+Ryushka* Make(const TiXmlElement& element, const std::string& source)
 {
     Kind* made = new Kind();
-    RyushkaReader reader(element, *made);
+    RyushkaReader reader(element, *made, source);
     made->Read(reader);
     if (reader.Ok())
         return made;
     const char* n = element.Attribute("name");
-    gameLog.Write(std::string("Украшение ") + (n ? n : "без имени") + " (" + element.ValueStr() +
-                      ") пропущено: нет " + reader.MissingText(),
+    gameLog.Write(reader.Prefix() + "Украшение " + (n ? n : "без имени") + " (" + element.ValueStr() +
+                      ") пропущено: " + reader.Fault(),
                   "Red");
     delete made;
     return nullptr;
@@ -182,30 +232,30 @@ Ryushka* Make(const TiXmlElement& element)
 
 }  // namespace
 
-Ryushka* CreateRyushka(const TiXmlElement& element)
+Ryushka* CreateRyushka(const TiXmlElement& element, const std::string& source)
 {
     const std::string& kind = element.ValueStr();
     if (kind == "Peshera")
-        return Make<Peshera>(element);
+        return Make<Peshera>(element, source);
     if (kind == "StaticImage")
-        return Make<StaticImage>(element);
+        return Make<StaticImage>(element, source);
     if (kind == "EffectsStaticImage")
-        return Make<EffectsStaticImage>(element);
+        return Make<EffectsStaticImage>(element, source);
     if (kind == "TreeImage")
-        return Make<TreeImage>(element);
+        return Make<TreeImage>(element, source);
     if (kind == "Turtle")
-        return Make<Turtle>(element);
+        return Make<Turtle>(element, source);
     if (kind == "TestRyushka")
-        return Make<TestRyushka>(element);
+        return Make<TestRyushka>(element, source);
     if (kind == "AnimalEyes")
-        return Make<AnimalEyes>(element);
+        return Make<AnimalEyes>(element, source);
     if (kind == "FlyImage")
-        return Make<FlyImage>(element);
+        return Make<FlyImage>(element, source);
     if (kind == "LavaImage")
-        return Make<LavaImage>(element);
+        return Make<LavaImage>(element, source);
     if (kind == "FlagImage")
-        return Make<FlagImage>(element);
+        return Make<FlagImage>(element, source);
     if (kind == "LampImage")
-        return Make<LampImage>(element);
+        return Make<LampImage>(element, source);
     return nullptr;
 }

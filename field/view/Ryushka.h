@@ -15,6 +15,9 @@
 class TiXmlElement;
 class Texture;
 
+// The level editor's decoration templates, in the working folder.
+inline const char* const kDecorationTemplatesFile = "SpisokRyushek.xml";
+
 class Ryushka {
 public:
     Ryushka() = default;
@@ -56,15 +59,23 @@ protected:
 };
 
 // The decoration an element describes, or null: for an element name that
-// is no kind, and for one that lacks what its kind requires (logged by
-// name). The textures are looked up, not uploaded (UploadTextures).
-Ryushka* CreateRyushka(const TiXmlElement& element);
+// is no kind, and for one that lacks what its kind requires or holds a
+// number out of range (logged by name, after `source`, the file it comes
+// from, when one is given). The textures are looked up, not uploaded
+// (UploadTextures).
+Ryushka* CreateRyushka(const TiXmlElement& element, const std::string& source = "");
 
 // Reads what every kind shares and remembers the first required value that
-// is missing, so that a damaged element is skipped with one log line.
+// is missing or out of range, so that a damaged element is skipped with one
+// log line.
 class RyushkaReader {
 public:
-    RyushkaReader(const TiXmlElement& element, Ryushka& target);
+    // No number of a decoration lies beyond this: the field is a few
+    // thousand pixels wide, and a damaged file's huge or non-finite values
+    // would overflow the sums of a rectangle.
+    static constexpr int kMaxNumber = 100000;
+
+    RyushkaReader(const TiXmlElement& element, Ryushka& target, const std::string& source = "");
 
     // Attribute `name` of the child `child`, loaded as a texture; null
     // without one (and the missing child is noted).
@@ -73,21 +84,32 @@ public:
     Point ReadPosition();
     // name, zLevel, angle, scale, xmirror.
     void ReadCommon();
-    // A required attribute of `e` (noted when missing).
+    // A required attribute of `e` (noted when missing or out of range; 0 then).
     int RequiredInt(const TiXmlElement* e, const char* attribute);
     float RequiredFloat(const TiXmlElement* e, const char* attribute);
+    // An optional attribute: `out` changes only when it is present and in
+    // range (out of range is noted).
+    bool OptionalInt(const TiXmlElement* e, const char* attribute, int& out);
+    bool OptionalFloat(const TiXmlElement* e, const char* attribute, float& out);
     void Missing(const std::string& what);
     // Logs a texture the resource tables lack: the decoration stays but
     // draws nothing.
     void NoTexture(const std::string& textureName);
 
-    bool Ok() const { return missing_.empty(); }
-    const std::string& MissingText() const { return missing_; }
+    bool Ok() const { return missing_.empty() && outOfRange_.empty(); }
+    // Why the element is skipped: "нет <what>" or the number out of range.
+    std::string Fault() const;
+    // "<source>: " or "".
+    std::string Prefix() const;
     const TiXmlElement& element;
 
 private:
+    void OutOfRange(const TiXmlElement& e, const char* attribute);
+
     Ryushka& target_;
+    std::string source_;
     std::string missing_;
+    std::string outOfRange_;
 };
 
 // Writes a Position child at the centre that was read (rectangle corner

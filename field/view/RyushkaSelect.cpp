@@ -7,18 +7,13 @@
 #include "engine/GUIManager.h"
 #include "engine/Input.h"
 #include "engine/Layer.h"
+#include "foundation/Log.h"
 #include "foundation/XmlFile.h"
 #include "field/view/Ryushka.h"
 #include "foundation/Message.h"
 #include "foundation/RenderDevice.h"
 #include "foundation/ResourceManager.h"
 #include "foundation/Texture.h"
-
-namespace {
-
-const char* const kTemplateFile = "SpisokRyushek.xml";
-
-}  // namespace
 
 const char* const RyushkaSelect::kTabNames[kTabCount] = {
     "GroundGnome", "GroundGryphon", "GroundDragon", "GroundKnight", "FireDragon", "FireKnight",
@@ -29,14 +24,20 @@ RyushkaSelect::RyushkaSelect(const std::string& name, const TiXmlElement*) : Wid
 {
     activeTexture = resourceManager.GetTexture("#EditorButtonActive");
     TiXmlDocument doc;
-    if (!LoadXmlFile(doc, kTemplateFile) || !doc.RootElement())
+    if (!LoadXmlFile(doc, kDecorationTemplatesFile) || !doc.RootElement())
         return;
     for (const TiXmlElement* e = doc.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement()) {
         int n = 0;
         std::string templateName;
         XmlReadString(e, "name", templateName);
-        if (XmlReadInt(e, "tab", n) && n >= 1 && n <= kTabCount)
+        if (XmlReadInt(e, "tab", n) && n >= 1 && n <= kTabCount) {
             tabLists[n - 1].push_back(templateName);
+            continue;
+        }
+        const char* tabText = e->Attribute("tab");
+        gameLog.Write(std::string(kDecorationTemplatesFile) + ": украшение " + templateName + " (" + e->ValueStr() +
+                          ") не в списке: " + (tabText ? "tab=\"" + std::string(tabText) + "\" вне 1.." + IntToString(kTabCount) : "нет tab"),
+                      "Red");
     }
 }
 
@@ -82,11 +83,11 @@ void RyushkaSelect::Update(float dt)
         preview.reset();
         currentName = selected;
         TiXmlDocument doc;
-        if (LoadXmlFile(doc, kTemplateFile) && doc.RootElement()) {
+        if (LoadXmlFile(doc, kDecorationTemplatesFile) && doc.RootElement()) {
             for (const TiXmlElement* e = doc.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement()) {
                 const char* n = e->Attribute("name");
                 if (n && selected == n) {
-                    preview.reset(CreateRyushka(*e));
+                    preview.reset(CreateRyushka(*e, kDecorationTemplatesFile));
                     if (preview)
                         preview->UploadTextures();
                     break;

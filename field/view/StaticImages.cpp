@@ -115,7 +115,7 @@ void EffectsStaticImage::Read(RyushkaReader& reader)
         record.x = reader.RequiredInt(e, "x");
         record.y = reader.RequiredInt(e, "y");
         record.zOrder = reader.RequiredInt(e, "zOrder");
-        XmlReadInt(e, "distance", record.distance);
+        reader.OptionalInt(e, "distance", record.distance);
         if (!reader.Ok())
             return;
         ::EffectRecord* attached = (record.zOrder == 0 ? underEffects : overEffects).Attach(record.name);
@@ -281,8 +281,8 @@ void FlagImage::Read(RyushkaReader& reader)
     freq = reader.RequiredFloat(&reader.element, "freq");
     ampl = 0.4f * float(rect.height);
     period = 0.3184713f * float(rect.width);
-    ReadFloatAttribute(&reader.element, "ampl", ampl);
-    ReadFloatAttribute(&reader.element, "period", period);
+    reader.OptionalFloat(&reader.element, "ampl", ampl);
+    reader.OptionalFloat(&reader.element, "period", period);
     if (!reader.Ok())
         return;
     if (steps < 1 || steps > kMaxFlagSteps) {

@@ -61,7 +61,9 @@ TEST_F(FieldDecorations, ADamagedDecorationIsLoggedAndTheRestOfTheLevelLoads)
               Image("rock", -1) + "</Ryushki>");
     ASSERT_EQ(field->decorations.size(), 1u);
     EXPECT_EQ(field->squares.size(), 9u);
-    EXPECT_NE(LogText().find("leaf (FlyImage)"), std::string::npos);
+    EXPECT_NE(LogText().find("level.xml, уровень Test: Украшение leaf (FlyImage) пропущено: нет FlyImage speed"),
+              std::string::npos)
+        << LogText();
     EXPECT_NE(Written().find("<FlyImage name=\"leaf\" amplitude=\"3\">"), std::string::npos) << Written();
     // A level without Ryushki has none.
     StartWith("");

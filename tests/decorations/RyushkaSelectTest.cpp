@@ -150,6 +150,34 @@ TEST_F(RyushkaSelectTest, TheCurrentTabsButtonPulses)
     EXPECT_EQ(renderDevice.GetColor(), 0xFFFFFFFFu);
 }
 
+// Every template the palette cannot take is logged under the file's name:
+// a tab outside 1..16 or none, a number no decoration can hold.
+TEST_F(RyushkaSelectTest, TemplatesThePaletteCannotTakeAreLoggedWithTheFile)
+{
+    MakePalette(R"(<Ryushki>
+      <StaticImage name="Rock" tab="1"><Texture name="Stone"/><Position x="10" y="10"/></StaticImage>
+      <StaticImage name="Far" tab="1"><Texture name="Stone"/><Position x="10" y="2147483648"/></StaticImage>
+      <StaticImage name="Low" tab="0"><Texture name="Stone"/><Position x="0" y="0"/></StaticImage>
+      <StaticImage name="High" tab="17"><Texture name="Stone"/><Position x="0" y="0"/></StaticImage>
+      <StaticImage name="Huge" tab="99999999999"><Texture name="Stone"/><Position x="0" y="0"/></StaticImage>
+      <StaticImage name="Nowhere"><Texture name="Stone"/><Position x="0" y="0"/></StaticImage>
+    </Ryushki>)");
+    EXPECT_EQ(palette->tabLists[0], (std::vector<std::string>{"Rock", "Far"}));
+    palette->Update(0.01f);
+    Choose("Far");
+    EXPECT_EQ(palette->preview, nullptr);
+    const std::string log = LogText();
+    for (const char* line : {
+             "SpisokRyushek.xml: украшение Low (StaticImage) не в списке: tab=\"0\" вне 1..16",
+             "SpisokRyushek.xml: украшение High (StaticImage) не в списке: tab=\"17\" вне 1..16",
+             "SpisokRyushek.xml: украшение Huge (StaticImage) не в списке: tab=\"99999999999\" вне 1..16",
+             "SpisokRyushek.xml: украшение Nowhere (StaticImage) не в списке: нет tab",
+             "SpisokRyushek.xml: Украшение Far (StaticImage) пропущено: число вне ±100000: Position y=\"2147483648\"",
+         })
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    EXPECT_EQ(log.find("Rock"), std::string::npos) << log;
+}
+
 TEST_F(RyushkaSelectTest, WithoutTheTemplateFileTheTabsAreEmpty)
 {
     MakePalette(nullptr);

@@ -198,6 +198,54 @@ TEST_F(RyushkaXml, AnElementLackingWhatItsKindNeedsMakesNoneAndSaysWhat)
     EXPECT_EQ(Make(R"(<Statue name="a"><Texture name="Stone"/><Position x="1" y="2"/></Statue>)"), nullptr);
 }
 
+// A number a decoration cannot hold (beyond ±100000 or not finite) makes
+// none, with a line naming the number; the bound itself is taken.
+TEST_F(RyushkaXml, ANumberOutOfRangeMakesNoneAndSaysWhich)
+{
+    const struct {
+        const char* xml;
+        const char* logged;  // "" when the decoration is made
+    } cases[] = {
+        {R"(<StaticImage name="a"><Texture name="Stone"/><Position x="100000" y="-100000"/></StaticImage>)", ""},
+        {R"(<StaticImage name="a" angle="-100000" scale="100000" zLevel="100000"><Texture name="Stone"/><Position x="1" y="2"/></StaticImage>)", ""},
+        {R"(<StaticImage name="a"><Texture name="Stone"/><Position x="100001" y="2"/></StaticImage>)",
+         "Украшение a (StaticImage) пропущено: число вне ±100000: Position x=\"100001\""},
+        {R"(<StaticImage name="a"><Texture name="Stone"/><Position x="1" y="-2147483649"/></StaticImage>)",
+         "Украшение a (StaticImage) пропущено: число вне ±100000: Position y=\"-2147483649\""},
+        {R"(<Turtle name="a"><Texture name="Stone"/><Position x="-2147483648" y="2"/></Turtle>)",
+         "Украшение a (Turtle) пропущено: число вне ±100000: Position x=\"-2147483648\""},
+        {R"(<StaticImage name="a" angle="inf"><Texture name="Stone"/><Position x="1" y="2"/></StaticImage>)",
+         "Украшение a (StaticImage) пропущено: число вне ±100000: StaticImage angle=\"inf\""},
+        {R"(<StaticImage name="a" scale="nan"><Texture name="Stone"/><Position x="1" y="2"/></StaticImage>)",
+         "Украшение a (StaticImage) пропущено: число вне ±100000: StaticImage scale=\"nan\""},
+        {R"(<StaticImage name="a" zLevel="100001"><Texture name="Stone"/><Position x="1" y="2"/></StaticImage>)",
+         "Украшение a (StaticImage) пропущено: число вне ±100000: StaticImage zLevel=\"100001\""},
+        {R"(<FlyImage name="a" speed="1e39" amplitude="3"><Texture name="Stone"/><Position x="1" y="2"/></FlyImage>)",
+         "Украшение a (FlyImage) пропущено: число вне ±100000: FlyImage speed=\"1e39\""},
+        {R"(<FlagImage name="a" steps="3" freq="1" ampl="-1e30"><Texture name="Stone"/><Position x="1" y="2"/></FlagImage>)",
+         "Украшение a (FlagImage) пропущено: число вне ±100000: FlagImage ampl=\"-1e30\""},
+        {R"(<EffectsStaticImage name="a"><Texture name="Stone"/><Position x="1" y="2"/><Effect name="F" x="1" y="2" zOrder="0" distance="999999"/></EffectsStaticImage>)",
+         "Украшение a (EffectsStaticImage) пропущено: число вне ±100000: Effect distance=\"999999\""},
+        {R"(<TreeImage name="a"><Texture name="Stone"/><Position x="1" y="2"/><Leaf texture="Leaf" x="1" y="2" cx="0" cy="0" angle="4000000000"/></TreeImage>)",
+         "Украшение a (TreeImage) пропущено: число вне ±100000: Leaf angle=\"4000000000\""},
+        {R"(<LavaImage name="a"><Texture name="Stone"/><Position x="1" y="2"/><Lava speed="1" scale="1"><LavaTexture name="Lava"/><Path><Key x="-1e20" y="1" h="2"/></Path></Lava></LavaImage>)",
+         "Украшение a (LavaImage) пропущено: число вне ±100000: Key x=\"-1e20\""},
+        {R"(<AnimalEyes name="a"><BGTexture name="Cave"/><EyesTexture name="Eyes"/><FaceTexture name="Face"/><Position x="1" y="2"/><EyesOffset x="3000000000" y="0"/></AnimalEyes>)",
+         "Украшение a (AnimalEyes) пропущено: число вне ±100000: EyesOffset x=\"3000000000\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xml);
+        const size_t logBefore = LogText().size();
+        const bool made = Make(c.xml) != nullptr;
+        const std::string logged = LogText().substr(logBefore);
+        EXPECT_EQ(made, *c.logged == 0);
+        if (*c.logged == 0)
+            EXPECT_EQ(logged.find("пропущено"), std::string::npos) << logged;
+        else
+            EXPECT_NE(logged.find(c.logged), std::string::npos) << logged;
+    }
+}
+
 TEST_F(RyushkaXml, AMissingPictureLeavesADecorationThatDrawsNothing)
 {
     auto r = Make<StaticImage>(R"(<StaticImage name="ghost"><Texture name="Nowhere"/><Position x="400" y="300"/></StaticImage>)");

@@ -1,6 +1,7 @@
 // The cards: hit masks built from the loaded pixels, the hit test, and what
 // the card reader does with incomplete files.
 #include "BonusTestSupport.h"
+#include "tests/support/PictureCompare.h"
 
 namespace bonus_test {
 namespace {
@@ -173,8 +174,30 @@ TEST_F(CardsFileTest, IncompleteFilesAreLogged)
                                          "<Difference texture=\"gone.png\" x=\"0\" y=\"0\"/>"
                                          "</Differences></Card></Cards>",
          1, 1, "gone.png"},
+        {"seventeen cards: the last is not read", [] {
+             std::string s = "<Cards>";
+             for (int i = 0; i < 17; ++i)
+                 s += "<Card name=\"c" + std::to_string(i) + "\" fileName=\"card.xml\"/>";
+             return s + "</Cards>";
+         }(),
+         16, 0, "Cases.xml: карточек больше 16, лишние не читаются"},
+        {"64 differences", [] {
+             std::string s = "<Cards><Card name=\"a\" fileName=\"card.xml\"><Differences>";
+             for (int i = 0; i < 64; ++i)
+                 s += "<Difference texture=\"sq.png\" x=\"1\" y=\"2\"/>";
+             return s + "</Differences></Card></Cards>";
+         }(),
+         1, 64, "карточек 1 из 16"},
+        {"65 differences: the last is not read", [] {
+             std::string s = "<Cards><Card name=\"a\" fileName=\"card.xml\"><Differences>";
+             for (int i = 0; i < 65; ++i)
+                 s += "<Difference texture=\"sq.png\" x=\"1\" y=\"2\"/>";
+             return s + "</Differences></Card></Cards>";
+         }(),
+         1, 64, "Differences.xml, карточка a: отличий больше 64, лишние не читаются"},
     };
     for (const Case& c : cases) {
+        const size_t logBefore = LogText().size();
         fs::remove(folder_ / "Cases.xml");
         if (!c.file.empty())
             WriteText(folder_ / "Cases.xml", c.file);
@@ -182,7 +205,91 @@ TEST_F(CardsFileTest, IncompleteFilesAreLogged)
         LoadDifferences("Cases.xml", cards, 16);
         EXPECT_EQ(cards.size(), c.cards) << c.what;
         EXPECT_EQ(cards.empty() ? 0u : cards[0].differences.size(), c.differences) << c.what;
-        EXPECT_NE(LogText().find(c.logged), std::string::npos) << c.what;
+        EXPECT_NE(LogText().find(c.logged, logBefore), std::string::npos) << c.what;
+        if (c.differences == 64 && std::string(c.what) == "64 differences")
+            EXPECT_EQ(LogText().find("лишние не читаются", logBefore), std::string::npos);
+    }
+}
+
+// A card's picture file gives up to 64 layers; past them the file is named
+// in the log and the rest is left out.
+TEST_F(CardsFileTest, ACardsLayersAreReadUpToTheirBound)
+{
+    for (const int count : {64, 65}) {
+        SCOPED_TRACE(count);
+        std::string layers = "<Card><background texture2D=\"#pic\"/>";
+        for (int i = 0; i < count; ++i)
+            layers += "<mapLayer texture2D=\"#layer\" x=\"0\" y=\"0\"/>";
+        WriteText(folder_ / "Layers.xml", layers + "</Card>");
+        const size_t logBefore = LogText().size();
+        DifferenceCard card;
+        LoadCardPicture("Layers.xml", card);
+        EXPECT_EQ(card.layers.size(), 64u);
+        EXPECT_EQ(LogText().find("Layers.xml: слоёв больше 64, лишние не читаются", logBefore) != std::string::npos,
+                  count == 65);
+    }
+}
+
+// The picture files one file names are decoded up to 8,388,608 pixels in
+// all (eight 1024 x 1024 pictures); one pixel more and the file is named in
+// the log and nothing further of it is decoded. The list of differences and
+// a card's own file each have such a budget.
+TEST_F(CardsFileTest, ThePicturesOfOneFileAreDecodedWithinATotal)
+{
+    ASSERT_TRUE(test_support::WritePlainPng((folder_ / "textures/BonusLevels/Differences/big.png").string(), 1024, 1024));
+    ASSERT_TRUE(test_support::WritePlainPng((folder_ / "textures/BonusLevels/Differences/dot.png").string(), 1, 1));
+    const auto differences = [](bool dot) {
+        std::string s = "<Cards><Card name=\"a\" fileName=\"Pictures.xml\"><Differences>";
+        for (int i = 0; i < 8; ++i)
+            s += "<Difference texture=\"big.png\" x=\"0\" y=\"0\"/>";
+        if (dot)
+            s += "<Difference texture=\"dot.png\" x=\"0\" y=\"0\"/>";
+        return s + "</Differences></Card></Cards>";
+    };
+    const auto card = [](bool dot) {
+        const std::string big = R"(textures\BonusLevels\Differences\big.png)";
+        std::string s = "<Card><background texture2D=\"" + big + "\"/>";
+        for (int i = 0; i < 7; ++i)
+            s += "<mapLayer texture2D=\"" + big + "\" x=\"0\" y=\"0\"/>";
+        if (dot)
+            s += R"(<mapLayer texture2D="textures\BonusLevels\Differences\dot.png" x="0" y="0"/>)";
+        return s + "</Card>";
+    };
+    struct Case {
+        const char* what;
+        std::string cards, card;
+        size_t differences, layers, layersShown;
+        const char* logged;  // "" when nothing is refused
+    };
+    const Case cases[] = {
+        {"differences at the total", differences(false), "<Card/>", 8, 0, 0, ""},
+        {"differences one pixel past it", differences(true), "<Card/>", 8, 0, 0,
+         R"(Cases.xml: картинки больше 8388608 точек в сумме; .\textures\BonusLevels\Differences\dot.png и следующие не читаются)"},
+        {"a card's pictures at the total", "<Cards><Card name=\"a\" fileName=\"Pictures.xml\"/></Cards>", card(false), 0,
+         7, 7, ""},
+        {"a card's pictures one pixel past it", "<Cards><Card name=\"a\" fileName=\"Pictures.xml\"/></Cards>", card(true),
+         0, 8, 7,
+         R"(Pictures.xml: картинки больше 8388608 точек в сумме; textures\BonusLevels\Differences\dot.png и следующие не читаются)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteText(folder_ / "Cases.xml", c.cards);
+        WriteText(folder_ / "Pictures.xml", c.card);
+        const size_t logBefore = LogText().size();
+        std::vector<DifferenceCard> cards;
+        LoadDifferences("Cases.xml", cards, 1);
+        ASSERT_EQ(cards.size(), 1u);
+        EXPECT_EQ(cards[0].differences.size(), c.differences);
+        EXPECT_EQ(cards[0].layers.size(), c.layers);
+        size_t shown = 0;
+        for (const MapLayer& layer : cards[0].layers)
+            shown += layer.texture ? 1 : 0;
+        EXPECT_EQ(shown, c.layersShown);
+        const std::string logged = LogText().substr(logBefore);
+        if (*c.logged == 0)
+            EXPECT_EQ(logged.find("точек в сумме"), std::string::npos) << logged;
+        else
+            EXPECT_NE(logged.find(c.logged), std::string::npos) << logged;
     }
 }
 

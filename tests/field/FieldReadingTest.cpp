@@ -4,6 +4,7 @@
 
 #include "FieldFixture.h"
 #include "field/rules/FieldConfig.h"
+#include "field/view/RyushkaSelect.h"
 
 namespace {
 
@@ -271,6 +272,68 @@ TEST_F(LevelReading, LookupsAtTheEdgesFindTheSentinel)
     EXPECT_TRUE(field->HasSquareAtOffset(0, 0, 1, 0));
     EXPECT_TRUE(field->HasSquareAtOffset(0, 1, 2, 2)) << "(-1, 0) turned twice is (1, 0)";
     EXPECT_FALSE(field->HasSquareAtOffset(0, 1, 2, 0));
+}
+
+// The field has 16 styles: a seventeenth in the file is left out, and that
+// is logged.
+TEST_F(LevelReading, StylesPastSixteenAreLeftOutWithALogLine)
+{
+    for (const int count : {16, 17}) {
+        SCOPED_TRACE(count);
+        std::string xml = "<Styles>";
+        for (int i = 0; i < count; ++i)
+            xml += "<Style name=\"S" + std::to_string(i) + "\"/>";
+        FieldStyle styles[kStyleCount];
+        const size_t logBefore = LogText().size();
+        ReadFieldStyles(Parse(xml + "</Styles>"), styles);
+        EXPECT_EQ(styles[15].name, "S15");
+        EXPECT_EQ(LogText().find("FieldStyles.xml: стилей больше 16, лишние не читаются", logBefore) !=
+                      std::string::npos,
+                  count == 17);
+    }
+}
+
+// Each file the field and the decoration palette read says in the log, by
+// name, that it gave nothing when it is empty or holds no element; the field
+// is still built.
+TEST_F(LevelReading, AnEmptyDataFileIsNamedInTheLog)
+{
+    const struct {
+        const char* file;
+        const char* text;
+        const char* logged;
+    } cases[] = {
+        {"level.xml", "", "level.xml: the file is empty; nothing is taken from it"},
+        {"FieldStyles.xml", "", "FieldStyles.xml: the file is empty; nothing is taken from it"},
+        {"FieldSettings.xml", "", "FieldSettings.xml: the file is empty; nothing is taken from it"},
+        {"ChipColors.xml", "", "ChipColors.xml: the file is empty; nothing is taken from it"},
+        {"scope.xml", "", "scope.xml: the file is empty; nothing is taken from it"},
+        {"GamePanel.xml", "", "GamePanel.xml: the file is empty; nothing is taken from it"},
+        {"SpisokRyushek.xml", "", "SpisokRyushek.xml: the file is empty; nothing is taken from it"},
+        {"level.xml", "<?xml version=\"1.0\"?>", "level.xml: the file holds no element; nothing is taken from it"},
+        {"scope.xml", "<!-- none -->", "scope.xml: the file holds no element; nothing is taken from it"},
+        {"SpisokRyushek.xml", "<?xml version=\"1.0\"?><!-- none -->",
+         "SpisokRyushek.xml: the file holds no element; nothing is taken from it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " \"" + c.text + "\"");
+        Write("level.xml", "<Levels/>");
+        Write("FieldStyles.xml", StylesXml());
+        Write("FieldSettings.xml", kSettings);
+        Write("ChipColors.xml", kChipColors);
+        Write("scope.xml", kScope);
+        Write("GamePanel.xml", kPanel);
+        Write("SpisokRyushek.xml", "<Ryushki/>");
+        Write(c.file, c.text);
+        const size_t logBefore = LogText().size();
+        field.reset();
+        field = std::make_unique<GameField>("GameField", nullptr);
+        RyushkaSelect palette("Ryushki");
+        const std::string logged = LogText().substr(logBefore);
+        EXPECT_NE(logged.find(c.logged), std::string::npos) << logged;
+        EXPECT_EQ(logged.find(std::string("Файл ") + c.file + " не найден"), std::string::npos)
+            << "a file that is there was not missing";
+    }
 }
 
 }  // namespace

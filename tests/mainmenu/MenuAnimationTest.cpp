@@ -2,8 +2,10 @@
 // a table of small files, where the wind places a picture's vertices with
 // and without bending, how the phase runs, and what is drawn.
 #include <fstream>
+#include <functional>
 
 #include "screens/MenuAnimation.h"
+#include "tests/support/PictureCompare.h"
 #include "tests/support/WidgetFixture.h"
 
 namespace {
@@ -128,6 +130,192 @@ TEST_F(MenuAnimationTest, PicturesAndVerticesAsTheFilesGiveThem)
         p.PlaceVertices(placed);
         EXPECT_EQ(placed.size(), row.placed);
         EXPECT_EQ(ReadLog().find("MenuAnimation.xml:", logBefore) != std::string::npos, row.logged);
+    }
+}
+
+// A number beyond ±100000 (or not finite) is not taken: the value stays as
+// if the attribute were absent, and one line names the picture or wind and
+// the attribute. The bound itself is taken.
+TEST_F(MenuAnimationTest, NumbersOutOfRangeAreLeftOutWithALineNamingTheFile)
+{
+    AddTexture("Cloth", 100, 300);
+    struct Row {
+        const char* what;
+        std::string file;
+        std::vector<float> picture;  // x, y, windScale of picture 0
+        std::vector<float> vertex1;  // x, y, w of its second vertex
+        std::vector<float> forceX;   // keys of wind W, with the closing copy
+        const char* logged;          // "" when nothing is
+    };
+    const std::string wind = "<Winds><Wind name=\"W\"><Force x=\"1\"/><Force x=\"2\"/></Wind></Winds>";
+    const std::string vertices = "<Vertex x=\"3\" y=\"4\" w=\"5\"/>";
+    const Row rows[] = {
+        {"at the bound",
+         "<Winds><Wind name=\"W\"><Force x=\"-100000\"/><Force x=\"100000\"/></Wind></Winds><Pictures>" +
+             Picture("x=\"100000\" y=\"-100000\" windscale=\"100000\" wind=\"W\" texture=\"#Cloth\"",
+                     vertices + "<Vertex x=\"-100000\" y=\"100000\" w=\"100000\"/>") + "</Pictures>",
+         {100000, -100000, 100000}, {-100000, 100000, 100000}, {-100000, 100000, -100000}, ""},
+        {"a vertex beyond it keeps the vertex before's value",
+         wind + "<Pictures>" +
+             Picture("x=\"1\" y=\"2\" wind=\"W\" texture=\"#Cloth\"", vertices + "<Vertex x=\"100001\" y=\"7\"/>") +
+             "</Pictures>",
+         {1, 2, 1}, {3, 7, 5}, {1, 2, 1},
+         "MenuAnimation.xml: у картинки 0 число вне ±100000: Vertex x=\"100001\", не взято"},
+        {"not finite",
+         wind + "<Pictures>" +
+             Picture("x=\"1\" y=\"2\" wind=\"W\" texture=\"#Cloth\"", vertices + "<Vertex w=\"nan\"/>") +
+             "</Pictures>",
+         {1, 2, 1}, {3, 4, 5}, {1, 2, 1},
+         "MenuAnimation.xml: у картинки 0 число вне ±100000: Vertex w=\"nan\", не взято"},
+        {"a picture's own numbers keep their defaults",
+         wind + "<Pictures>" +
+             Picture("x=\"99999999999\" y=\"2\" windscale=\"inf\" wind=\"W\" texture=\"#Cloth\"",
+                     vertices + vertices) +
+             "</Pictures>",
+         {0, 2, 1}, {3, 4, 5}, {1, 2, 1},
+         "MenuAnimation.xml: у картинки 0 число вне ±100000: Picture x=\"99999999999\", не взято"},
+        {"a force keeps the force before's value",
+         "<Winds><Wind name=\"W\"><Force x=\"1\"/><Force x=\"-1e39\"/></Wind></Winds><Pictures>" +
+             Picture("x=\"1\" y=\"2\" wind=\"W\" texture=\"#Cloth\"", vertices + vertices) + "</Pictures>",
+         {1, 2, 1}, {3, 4, 5}, {1, 1, 1},
+         "MenuAnimation.xml: у ветра W число вне ±100000: Force x=\"-1e39\", не взято"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const size_t logBefore = ReadLog().size();
+        MenuAnimation animation;
+        ASSERT_TRUE(Load("<Root>" + row.file + "</Root>", animation));
+        ASSERT_EQ(animation.pictures.size(), 1u);
+        const MenuPicture& p = animation.pictures[0];
+        EXPECT_EQ((std::vector<float>{float(p.x), float(p.y), p.windScale}), row.picture);
+        ASSERT_EQ(p.vertices.size(), 2u);
+        const MenuVertex& v = p.vertices[1];
+        EXPECT_EQ((std::vector<float>{v.x, v.y, v.w}), row.vertex1);
+        EXPECT_EQ(Keys(animation.winds.at("W").forceX), row.forceX);
+        const std::string logged = ReadLog().substr(logBefore);
+        if (*row.logged == 0)
+            EXPECT_EQ(logged.find("MenuAnimation.xml"), std::string::npos) << logged;
+        else
+            EXPECT_NE(logged.find(row.logged), std::string::npos) << logged;
+    }
+}
+
+// Winds, forces, pictures and vertices are read up to their bounds; past
+// one the rest is left out with a line naming the file.
+TEST_F(MenuAnimationTest, CountsAreReadUpToTheirBoundsAndTheRestIsLogged)
+{
+    const auto repeat = [](int n, const std::function<std::string(int)>& item) {
+        std::string s;
+        for (int i = 0; i < n; ++i)
+            s += item(i);
+        return s;
+    };
+    const auto winds = [&](int n) {
+        return "<Winds>" + repeat(n, [](int i) { return "<Wind name=\"W" + std::to_string(i) + "\"/>"; }) +
+               "</Winds>";
+    };
+    const auto forces = [&](int n) {
+        return "<Winds><Wind name=\"W\">" + repeat(n, [](int) { return std::string("<Force x=\"1\"/>"); }) +
+               "</Wind></Winds>";
+    };
+    const auto pictures = [&](int n) {
+        return "<Pictures>" + repeat(n, [](int) { return Picture("x=\"0\" y=\"0\"", ""); }) + "</Pictures>";
+    };
+    const auto vertices = [&](int n) {
+        return "<Pictures>" +
+               Picture("x=\"0\" y=\"0\"", repeat(n, [](int) { return std::string("<Vertex x=\"0\" y=\"0\" w=\"0\"/>"); })) +
+               "</Pictures>";
+    };
+    struct Row {
+        const char* what;
+        std::string file;
+        size_t count;  // winds, keys of the first wind (with the closing copy), pictures or vertices
+        const char* logged;
+    };
+    const Row rows[] = {
+        {"100 winds", winds(100), 100, ""},
+        {"101 winds", winds(101), 100, "MenuAnimation.xml: ветров больше 100, лишние не читаются"},
+        {"100 forces", forces(100), 101, ""},
+        {"101 forces", forces(101), 101, "MenuAnimation.xml: у ветра W сил больше 100, лишние не читаются"},
+        {"100 pictures", pictures(100), 100, ""},
+        {"101 pictures", pictures(101), 100, "MenuAnimation.xml: картинок больше 100, лишние не читаются"},
+        {"1000 vertices", vertices(1000), 1000, ""},
+        {"1001 vertices", vertices(1001), 1000, "MenuAnimation.xml: у картинки 0 вершин больше 1000, лишние не читаются"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const size_t logBefore = ReadLog().size();
+        MenuAnimation animation;
+        ASSERT_TRUE(Load("<Root>" + row.file + "</Root>", animation));
+        const std::string kind = row.what;
+        size_t count = 0;
+        if (kind.find("winds") != std::string::npos)
+            count = animation.winds.size();
+        else if (kind.find("forces") != std::string::npos)
+            count = animation.winds.at("W").forceX.Keys().size();
+        else if (kind.find("pictures") != std::string::npos)
+            count = animation.pictures.size();
+        else
+            count = animation.pictures.at(0).vertices.size();
+        EXPECT_EQ(count, row.count);
+        const std::string logged = ReadLog().substr(logBefore);
+        if (*row.logged == 0)
+            EXPECT_EQ(logged.find("лишние не читаются"), std::string::npos) << logged;
+        else
+            EXPECT_NE(logged.find(row.logged), std::string::npos) << logged;
+    }
+}
+
+// The file is read up to 1 MB: its tree takes many times the file, and the
+// menu's own file is under 3 KB. A byte more and it is refused unparsed.
+TEST_F(MenuAnimationTest, TheFileIsReadUpToOneMegabyte)
+{
+    const std::string body = "<Root><Pictures><Picture x=\"1\" y=\"2\" wind=\"W\" texture=\"#Cloth\"/></Pictures>";
+    const std::string atTheBound = body + std::string(1048576 - body.size() - 7, ' ') + "</Root>";
+    ASSERT_EQ(atTheBound.size(), 1048576u);
+    for (const std::string& file : {atTheBound, atTheBound + " "}) {
+        SCOPED_TRACE(file.size());
+        const size_t logBefore = ReadLog().size();
+        MenuAnimation animation;
+        const bool loaded = Load(file, animation);
+        EXPECT_EQ(loaded, file.size() == 1048576u);
+        EXPECT_EQ(animation.pictures.size(), loaded ? 1u : 0u);
+        EXPECT_EQ(ReadLog().find("is not read: 1048577 bytes, larger than 1 MB", logBefore) != std::string::npos,
+                  !loaded);
+    }
+}
+
+// The picture files the animation names are decoded up to 8,388,608 pixels
+// in all (eight 1024 x 1024 pictures); one pixel more and the file is named
+// in the log, the picture stays without a texture.
+TEST_F(MenuAnimationTest, ItsPictureFilesAreDecodedWithinATotal)
+{
+    const std::string folder = getenv("XDG_DATA_HOME");
+    ASSERT_TRUE(test_support::WritePlainPng(folder + "/big.png", 1024, 1024));
+    ASSERT_TRUE(test_support::WritePlainPng(folder + "/dot.png", 1, 1));
+    for (const bool dot : {false, true}) {
+        SCOPED_TRACE(dot ? "one pixel past the total" : "at the total");
+        std::string pictures;
+        for (int i = 0; i < 8; ++i)
+            pictures += Picture("x=\"0\" y=\"0\" wind=\"W\" texture=\"" + folder + "/big.png\"", "");
+        if (dot)
+            pictures += Picture("x=\"0\" y=\"0\" wind=\"W\" texture=\"" + folder + "/dot.png\"", "");
+        const size_t logBefore = ReadLog().size();
+        MenuAnimation animation;
+        ASSERT_TRUE(Load("<Root><Pictures>" + pictures + "</Pictures></Root>", animation));
+        ASSERT_EQ(animation.pictures.size(), dot ? 9u : 8u);
+        for (size_t i = 0; i < 8; ++i)
+            EXPECT_NE(animation.pictures[i].texture, nullptr) << i;
+        const std::string logged = ReadLog().substr(logBefore);
+        if (!dot) {
+            EXPECT_EQ(logged.find("точек в сумме"), std::string::npos) << logged;
+            continue;
+        }
+        EXPECT_EQ(animation.pictures[8].texture, nullptr);
+        EXPECT_NE(logged.find("MenuAnimation.xml: картинки больше 8388608 точек в сумме; " + folder +
+                              "/dot.png и следующие не читаются"),
+                  std::string::npos)
+            << logged;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/Process.h"
 #include "progress/GameInfo.h"
 #include "screens/MoreGames.h"
+#include "tests/support/PictureCompare.h"
 #include "tests/support/WidgetFixture.h"
 
 namespace {
@@ -82,8 +83,10 @@ protected:
     std::unique_ptr<MoreGames> panel;
     std::vector<std::string> opened;
 
+    fs::path root_;
+
 private:
-    fs::path root_, previous_;
+    fs::path previous_;
     bool saved_[3] = {};
 };
 
@@ -135,6 +138,45 @@ TEST_F(MoreGamesTest, ItemsShortOfARequiredPartAreLoggedAndLeftOut)
     EXPECT_EQ(second.textPositions, (std::vector<Point>{Point(5, 6), Point(0, 0)}));
     EXPECT_EQ(panel->items[0].imageX, 150);
     EXPECT_EQ(panel->items[0].imageY, 350);
+}
+
+// The items' picture files are decoded up to 8,388,608 pixels in all
+// (eight 1024 x 1024 pictures); one pixel more and the settings file is
+// named in the log, the item stays without its image.
+TEST_F(MoreGamesTest, TheItemsPictureFilesAreDecodedWithinATotal)
+{
+    const std::string folder = root_.string();
+    ASSERT_TRUE(test_support::WritePlainPng(folder + "/big.png", 1024, 1024));
+    ASSERT_TRUE(test_support::WritePlainPng(folder + "/dot.png", 1, 1));
+    const auto item = [](const std::string& picture) {
+        return "<Text texture=\"" + picture + "\" goTo=\"https://example.org/a\"><PositionImage x=\"1\" y=\"1\"/>"
+               "<Tooltip/></Text>";
+    };
+    for (const bool dot : {false, true}) {
+        SCOPED_TRACE(dot ? "one pixel past the total" : "at the total");
+        std::string items;
+        for (int i = 0; i < 8; ++i)
+            items += item(folder + "/big.png");
+        if (dot)
+            items += item(folder + "/dot.png");
+        WriteSettings(items);
+        const size_t logBefore = ReadLog().size();
+        MakePanel();
+        ASSERT_EQ(panel->items.size(), dot ? 9u : 8u);
+        for (size_t i = 0; i < 8; ++i)
+            EXPECT_NE(panel->items[i].image, nullptr) << i;
+        const std::string logged = ReadLog().substr(logBefore);
+        if (!dot) {
+            EXPECT_EQ(logged.find("точек в сумме"), std::string::npos) << logged;
+            continue;
+        }
+        EXPECT_EQ(panel->items[8].image, nullptr);
+        EXPECT_NE(logged.find("..\\screenbranding\\advertisement\\MoreGames_Settings.xml: картинки больше 8388608 "
+                              "точек в сумме; " +
+                              folder + "/dot.png и следующие не читаются"),
+                  std::string::npos)
+            << logged;
+    }
 }
 
 TEST_F(MoreGamesTest, WithoutItsSettingsOrItsSwitchThePanelIsEmpty)

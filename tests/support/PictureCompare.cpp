@@ -36,6 +36,17 @@ bool WriteScreenPng(const std::string& path, const std::vector<uint32_t>& screen
     return png_image_write_to_file(&image, path.c_str(), 0, rows.data(), 0, nullptr) != 0;
 }
 
+bool WritePlainPng(const std::string& path, int w, int h)
+{
+    const std::vector<uint32_t> pixels(size_t(w) * size_t(h), 0xFF3080C0u);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(w);
+    image.height = png_uint_32(h);
+    image.format = PNG_FORMAT_BGRA;
+    return png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr) != 0;
+}
+
 bool ReadScreenPng(const std::string& path, std::vector<uint32_t>& screen)
 {
     png_image image{};

@@ -19,6 +19,9 @@ inline uint32_t PixelAt(const std::vector<uint32_t>& screen, int x, int y)
 }
 
 bool WriteScreenPng(const std::string& path, const std::vector<uint32_t>& screen);
+// A w x h picture of one opaque colour, as a PNG file (made at run time by
+// tests that need large pictures without checking them in).
+bool WritePlainPng(const std::string& path, int w, int h);
 // False when the file is missing, unreadable or not 800 x 600.
 bool ReadScreenPng(const std::string& path, std::vector<uint32_t>& screen);
 
