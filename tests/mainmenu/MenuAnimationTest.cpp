@@ -133,6 +133,16 @@ TEST_F(MenuAnimationTest, PicturesAndVerticesAsTheFilesGiveThem)
     }
 }
 
+// The row's line is in what was logged; a row with none logs no line that
+// contains `quiet`.
+void ExpectLogged(const std::string& logged, const char* line, const char* quiet)
+{
+    if (*line == 0)
+        EXPECT_EQ(logged.find(quiet), std::string::npos) << logged;
+    else
+        EXPECT_NE(logged.find(line), std::string::npos) << logged;
+}
+
 // A number beyond ±100000 (or not finite) is not taken: the value stays as
 // if the attribute were absent, and one line names the picture or wind and
 // the attribute. The bound itself is taken.
@@ -192,11 +202,7 @@ TEST_F(MenuAnimationTest, NumbersOutOfRangeAreLeftOutWithALineNamingTheFile)
         const MenuVertex& v = p.vertices[1];
         EXPECT_EQ((std::vector<float>{v.x, v.y, v.w}), row.vertex1);
         EXPECT_EQ(Keys(animation.winds.at("W").forceX), row.forceX);
-        const std::string logged = ReadLog().substr(logBefore);
-        if (*row.logged == 0)
-            EXPECT_EQ(logged.find("MenuAnimation.xml"), std::string::npos) << logged;
-        else
-            EXPECT_NE(logged.find(row.logged), std::string::npos) << logged;
+        ExpectLogged(ReadLog().substr(logBefore), row.logged, "MenuAnimation.xml");
     }
 }
 
@@ -258,11 +264,7 @@ TEST_F(MenuAnimationTest, CountsAreReadUpToTheirBoundsAndTheRestIsLogged)
         else
             count = animation.pictures.at(0).vertices.size();
         EXPECT_EQ(count, row.count);
-        const std::string logged = ReadLog().substr(logBefore);
-        if (*row.logged == 0)
-            EXPECT_EQ(logged.find("лишние не читаются"), std::string::npos) << logged;
-        else
-            EXPECT_NE(logged.find(row.logged), std::string::npos) << logged;
+        ExpectLogged(ReadLog().substr(logBefore), row.logged, "лишние не читаются");
     }
 }
 

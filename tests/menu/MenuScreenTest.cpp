@@ -33,22 +33,13 @@
 #include "platform/Paths.h"
 #include "platform/Window.h"
 #include "tests/support/GlTestWindow.h"
+#include "tests/support/PictureCompare.h"
 #include "tests/support/ScriptedMouse.h"
 
 namespace {
 
 constexpr int kW = 800, kH = 600;
 
-// ARGB words, row 0 at the top, as PNG stores them.
-bool WritePng(const std::string& path, int w, int h, const std::vector<uint32_t>& argb)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = png_uint_32(w);
-    image.height = png_uint_32(h);
-    image.format = PNG_FORMAT_BGRA;
-    return png_image_write_to_file(&image, path.c_str(), 0, argb.data(), 0, nullptr) != 0;
-}
 
 bool ReadPng(const std::string& path, std::vector<uint32_t>& argb)
 {
@@ -112,7 +103,7 @@ protected:
             {"cur_press", 32, 32, 0xFFFFFF00},
         };
         for (const Picture& p : pictures)
-            WritePng(folder + "/textures/" + p.name + ".png", p.w, p.h, Fill(p.w, p.h, p.colour));
+            test_support::WriteArgbPng(folder + "/textures/" + p.name + ".png", p.w, p.h, Fill(p.w, p.h, p.colour));
         platform::ChangeDirectory(folder);
 
         app = new Application();
@@ -231,10 +222,10 @@ TEST_F(MenuScreenTest, APressOnTheMenuButtonReachesTheScriptAndShows)
 
     const std::vector<uint32_t> shot = Frame();
     const std::string reference = QV_TEST_DATA "/menu/menu.png";
-    WritePng(QV_BINARY_DIR "/menu-actual.png", kW, kH, shot);
+    test_support::WriteArgbPng(QV_BINARY_DIR "/menu-actual.png", kW, kH, shot);
     const char* update = std::getenv("QV_UPDATE_REFERENCE");
     if (update && std::string(update) == "1") {
-        ASSERT_TRUE(WritePng(reference, kW, kH, shot));
+        ASSERT_TRUE(test_support::WriteArgbPng(reference, kW, kH, shot));
         return;
     }
     std::vector<uint32_t> expected;

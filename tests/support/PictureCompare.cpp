@@ -28,23 +28,23 @@ bool WriteScreenPng(const std::string& path, const std::vector<uint32_t>& screen
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x)
             rows[size_t(kH - 1 - y) * kW + size_t(x)] = screen[size_t(y) * kW + size_t(x)] | 0xFF000000u;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = kW;
-    image.height = kH;
-    image.format = PNG_FORMAT_BGRA;
-    return png_image_write_to_file(&image, path.c_str(), 0, rows.data(), 0, nullptr) != 0;
+    return WriteArgbPng(path, kW, kH, rows);
 }
 
-bool WritePlainPng(const std::string& path, int w, int h)
+bool WriteArgbPng(const std::string& path, int w, int h, const std::vector<uint32_t>& argb)
 {
-    const std::vector<uint32_t> pixels(size_t(w) * size_t(h), 0xFF3080C0u);
+    // ARGB words are B, G, R, A bytes.
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = png_uint_32(w);
     image.height = png_uint_32(h);
     image.format = PNG_FORMAT_BGRA;
-    return png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr) != 0;
+    return png_image_write_to_file(&image, path.c_str(), 0, argb.data(), 0, nullptr) != 0;
+}
+
+bool WritePlainPng(const std::string& path, int w, int h)
+{
+    return WriteArgbPng(path, w, h, std::vector<uint32_t>(size_t(w) * size_t(h), 0xFF3080C0u));
 }
 
 bool ReadScreenPng(const std::string& path, std::vector<uint32_t>& screen)

@@ -22,6 +22,8 @@ bool WriteScreenPng(const std::string& path, const std::vector<uint32_t>& screen
 // A w x h picture of one opaque colour, as a PNG file (made at run time by
 // tests that need large pictures without checking them in).
 bool WritePlainPng(const std::string& path, int w, int h);
+// ARGB words, row 0 at the top, as PNG stores them.
+bool WriteArgbPng(const std::string& path, int w, int h, const std::vector<uint32_t>& argb);
 // False when the file is missing, unreadable or not 800 x 600.
 bool ReadScreenPng(const std::string& path, std::vector<uint32_t>& screen);
 
