@@ -82,7 +82,9 @@ protected:
             launch.argv.push_back(root_.string());
         launch.folder = game_;
         launch.home = home_;
-        launch.output = root_ / ("run" + std::to_string(running_.size()) + ".txt");
+        // Numbered by start, not by copies still running: a later start must not
+        // write over an earlier one's output.
+        launch.output = root_ / ("run" + std::to_string(started_++) + ".txt");
         launch.withVideo = withVideo;
         const pid_t pid = test_support::StartGame(launch);
         if (pid > 0)
@@ -125,6 +127,7 @@ protected:
 
     fs::path root_, game_, home_, log_;
     std::vector<pid_t> running_;
+    int started_ = 0;
 };
 
 const char kLogHead[] =
