@@ -30,10 +30,14 @@ set +e
 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" \
   ctest --output-on-failure -j "$jobs" --timeout 600 --resource-spec-file "$resources"
 rc=$?
+ctest_rc=$rc
 set -e
 # Every file reader's seeds and kept inputs run in the suite above (the
 # robustness tests); fuzzing itself takes a build of its own and is for
 # people (scripts/fuzz.sh). The game gets a minute of random input
 # (scripts/monkey.sh for longer runs).
 "$root/scripts/monkey.sh" 1 || rc=1
+# Last, so that the end of the output, often all that is kept of a run, says
+# why a test failed.
+[ "$ctest_rc" -eq 0 ] || "$root/scripts/failure-summary.sh" "$build"
 exit $rc

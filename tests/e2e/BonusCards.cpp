@@ -61,11 +61,23 @@ bool ShowsBonusLevel(const Screenshot& s)
 bool ShowsGhostCursor(const Screenshot& s)
 {
     // The white inside of the arrow, a little below and right of its tip
-    // (a pixel either way still lies inside), where the sky is blue.
+    // (a pixel either way still lies inside), where the sky is blue, and
+    // the dark outline of its left edge beside it: the pale frame of a card
+    // still flying in is as white as the arrow, and clicks sent then are
+    // lost.
     const int x = kRightSkyX - (kRightPictureX - kLeftPictureX);
     for (const auto& at : {std::make_pair(x + 2, kRightSkyY + 11), std::make_pair(x + 4, kRightSkyY + 12)}) {
         const uint32_t c = s.At(at.first, at.second);
         if (Red(c) < 210 || Green(c) < 210 || Blue(c) < 210)
+            return false;
+    }
+    for (const int y : {kRightSkyY + 4, kRightSkyY + 12}) {
+        bool outline = false;
+        for (int edge = x - 3; edge <= x - 1 && !outline; ++edge) {
+            const uint32_t c = s.At(edge, y);
+            outline = Red(c) < 64 && Green(c) < 64 && Blue(c) < 64;
+        }
+        if (!outline)
             return false;
     }
     return true;

@@ -377,10 +377,19 @@ TEST_F(FieldPlay, ALevelLeftWithTheEnergyFlowingGoesOnAsItWasWhenTheGameStartsAg
             break;
         std::vector<Cell> edge = EnergyEdge(EnergySeen("7-energy.png"), usable);
         if (edge.empty())  // the energy misread: the earth right of the source
-            edge = {{4, 3}, {5, 3}, {6, 3}};
-        std::vector<Cell> turn;
-        for (size_t k = 0; k < edge.size(); ++k)
-            turn.push_back(edge[(size_t(moves) + k) % edge.size()]);
+            edge = {{6, 3}, {5, 3}, {4, 3}};
+        // The squares of the column nearest the receiver come first, in
+        // turn, so that one without a chain this move leads the next; the
+        // rest of the edge follows. Taking the whole edge in turn sent most
+        // chains into the earth far from the receiver, where the energy
+        // spreads away from it, and the level's clock ran out.
+        std::vector<Cell> nearest, turn;
+        for (const Cell& c : edge)
+            if (c.first == edge.front().first)
+                nearest.push_back(c);
+        for (size_t k = 0; k < nearest.size(); ++k)
+            turn.push_back(nearest[(size_t(moves) + k) % nearest.size()]);
+        turn.insert(turn.end(), edge.begin() + std::ptrdiff_t(nearest.size()), edge.end());
         const std::vector<Cell> chain = ChainThroughAny(board, turn, usable);
         if (chain.empty()) {
             ASSERT_LT(++looks, 30) << "no chain on the boards; see the last board picture";
