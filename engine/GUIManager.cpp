@@ -61,16 +61,30 @@ void GUIManager::LoadLayers(const std::string& fileName)
             LogError("Файл " + fileName + ": include без имени файла");
     }
 
+    int layersRead = 0;
+    int widgetsLeft = Layer::kMaxWidgetsPerFile;
     for (const TiXmlElement* element = root->FirstChildElement("Layer"); element;
          element = element->NextSiblingElement("Layer")) {
+        if (layersRead == kMaxLayersPerFile) {
+            LogError(fileName + ": слоёв больше " + std::to_string(kMaxLayersPerFile) + ", лишние не читаются");
+            return;
+        }
+        ++layersRead;
         auto layer = std::make_unique<Layer>();
-        layer->Load(element);
+        layer->Load(element, widgetsLeft);
+        widgetsLeft -= layer->WidgetElementsRead();
+        const bool widgetsLeftOut = layer->WidgetsLeftOut();
         const std::string name = layer->getName();
         if (layers.count(name))
             ShowError("Слой " + name + " уже загружен!");
         else
             layers.emplace(name, std::move(layer));
         DrawLoadProgress();
+        if (widgetsLeftOut) {
+            LogError(fileName + ": виджетов больше " + std::to_string(Layer::kMaxWidgetsPerFile) +
+                     ", лишние не читаются");
+            return;
+        }
     }
 }
 
@@ -90,10 +104,16 @@ void GUIManager::LoadText(const std::string& fileName)
         const char* text = e->GetText();
         strings.emplace(id, text ? text : "");
     }
+    int texts = 0;
     for (const TiXmlElement* e = root->FirstChildElement("text"); e; e = e->NextSiblingElement("text")) {
         const char* id = e->Attribute("id");
         if (!id || formattedTexts.count(id))
             continue;
+        if (texts++ == kMaxFormattedTextsPerFile) {
+            LogError(fileName + ": текстов больше " + std::to_string(kMaxFormattedTextsPerFile) +
+                     ", лишние не читаются");
+            return;
+        }
         formattedTexts[id].Load(e);
     }
 }

@@ -20,11 +20,24 @@ public:
     GUIManager(const GUIManager&) = delete;
     GUIManager& operator=(const GUIManager&) = delete;
 
+    // A layer file's layers past this many are not read (the game's files
+    // have at most 6).
+    static constexpr int kMaxLayersPerFile = 64;
+
     // Reads a layer file: every include runs first, then each layer is
     // stored by name. A name already loaded is an error; the first stays.
+    // Layers past kMaxLayersPerFile, and widgets past
+    // Layer::kMaxWidgetsPerFile, are logged once and left out.
     void LoadLayers(const std::string& fileName);
+    // A text file's formatted texts past this many are not read: each is
+    // laid out in its fonts as it loads and again on every setText (the
+    // game's files have at most 76).
+    static constexpr int kMaxFormattedTextsPerFile = 1000;
+
     // Reads a text-resource file into the string and formatted-text tables;
     // an id already present keeps its first text, across files too.
+    // Formatted texts past kMaxFormattedTextsPerFile are logged once and
+    // left out.
     void LoadText(const std::string& fileName);
     // The layer of that name, or null; nothing is added.
     Layer* getLayer(const std::string& name) const;

@@ -75,8 +75,11 @@ std::string ElementText(const TiXmlElement* element)
 
 }  // namespace
 
-void Layer::Load(const TiXmlElement* element)
+void Layer::Load(const TiXmlElement* element, int widgetLimit)
 {
+    widgetLimit_ = widgetLimit;
+    widgetElementsRead_ = 0;
+    widgetsLeftOut_ = false;
     if (!element)
         return;
     const char* layerName = element->Attribute("name");
@@ -112,6 +115,11 @@ void Layer::Load(const TiXmlElement* element)
 void Layer::LoadControls(const TiXmlElement* element, const std::string& parentName)
 {
     for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
+        if (widgetElementsRead_ >= widgetLimit_) {
+            widgetsLeftOut_ = true;
+            return;
+        }
+        ++widgetElementsRead_;
         const std::string type = child->Value();
         Widget* widget = widgetFactory.Create(child);
         if (!widget) {

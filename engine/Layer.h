@@ -58,13 +58,23 @@ public:
     Layer(const Layer&) = delete;
     Layer& operator=(const Layer&) = delete;
 
+    // A layer file's widget elements past this many (made or not, at any
+    // depth, counted over its layers) are not read: each is a widget and a
+    // step that draws the load screen (the game's files have at most 39).
+    static constexpr int kMaxWidgetsPerFile = 1000;
+
     // Reads a `Layer` element of a layer file: its name, background,
-    // controls and handler; then links the children to their parents.
-    void Load(const TiXmlElement* element);
+    // controls and handler; then links the children to their parents. Up
+    // to `widgetLimit` widget elements are read; the rest are left out.
+    void Load(const TiXmlElement* element, int widgetLimit = kMaxWidgetsPerFile);
     // Creates a widget for every child element by its registered type name,
     // with the given parent name; a widget's own `Controls` element holds its
     // children. An unknown type is logged and skipped with all beneath it.
     void LoadControls(const TiXmlElement* element, const std::string& parentName);
+    // How many widget elements the last Load read, and whether it left
+    // some out past its limit.
+    int WidgetElementsRead() const { return widgetElementsRead_; }
+    bool WidgetsLeftOut() const { return widgetsLeftOut_; }
 
     // The background at (0, 0), then every top-level widget with its
     // children and effects, in name order.
@@ -119,4 +129,9 @@ public:
     Vec3 pivot{400, 300, 0};
     float angle = 0;  // degrees about z
     float scale = 1;
+
+private:
+    int widgetLimit_ = kMaxWidgetsPerFile;
+    int widgetElementsRead_ = 0;
+    bool widgetsLeftOut_ = false;
 };

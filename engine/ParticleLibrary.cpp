@@ -15,6 +15,12 @@ void ConnectRenderDevice()
     renderDevice.afterCreate = &CreateParticleVertexBuffer;
 }
 
+void LogLeftOut(const std::string& path)
+{
+    LogError(path + ": систем частиц больше " + std::to_string(ParticleLibrary::kMaxSystemsPerFile) +
+             ", лишние не читаются");
+}
+
 }  // namespace
 
 void ParticleLibrary::LoadParticles(const std::string& path)
@@ -26,11 +32,16 @@ void ParticleLibrary::LoadParticles(const std::string& path)
     const TiXmlElement* root = doc.RootElement();
     if (!root)
         return;
+    int count = 0;
     for (const TiXmlElement* element = root->FirstChildElement("ParticleSystem"); element;
          element = element->NextSiblingElement("ParticleSystem")) {
         const char* name = element->Attribute("name");
         if (!name)
             continue;
+        if (count++ == kMaxSystemsPerFile) {
+            LogLeftOut(path);
+            return;
+        }
         systems[name].Load(element, path);
     }
 }
@@ -45,19 +56,30 @@ void ParticleLibrary::LoadEffects(const std::string& path)
     if (!root)
         return;
     const bool complete = root->Attribute("version") != nullptr;
+    int count = 0;
     for (const TiXmlElement* element = root->FirstChildElement("Effect"); element;
          element = element->NextSiblingElement("Effect")) {
         const char* name = element->Attribute("name");
         if (!name)
             continue;
+        if (count == kMaxSystemsPerFile && element->FirstChildElement("ParticleSystem")) {
+            LogLeftOut(path);
+            return;
+        }
         auto found = effects.find(name);
         if (found == effects.end()) {
             found = effects.emplace(name, ParticleEffect()).first;
             found->second.name = name;
         }
         ParticleEffect& effect = found->second;
+        bool full = false;
         for (const TiXmlElement* system = element->FirstChildElement("ParticleSystem"); system;
              system = system->NextSiblingElement("ParticleSystem")) {
+            if (count == kMaxSystemsPerFile) {
+                full = true;
+                break;
+            }
+            ++count;
             effect.emitters.emplace_back();
             if (complete) {
                 effect.emitters.back().Load(system, path);
@@ -76,6 +98,10 @@ void ParticleLibrary::LoadEffects(const std::string& path)
         for (const ParticleEmitter& emitter : effect.emitters)
             selfEnding = selfEnding && emitter.needStartDeadCounter;
         effect.selfEnding = selfEnding;
+        if (full) {
+            LogLeftOut(path);
+            return;
+        }
     }
 }
 

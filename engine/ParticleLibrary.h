@@ -10,6 +10,11 @@
 
 class ParticleLibrary {
 public:
+    // A file's systems past this many, counted over all its effects, are
+    // not read: each holds up to ParticleEmitter::kMaxParticles particles,
+    // about 45 KB from a line of text (the game's files have at most 33).
+    static constexpr int kMaxSystemsPerFile = 256;
+
     // Every named `ParticleSystem` of the file's root is read into the
     // system of that name (made when it is new).
     void LoadParticles(const std::string& path);

@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include "foundation/XmlFile.h"
+#include "foundation/ErrorBoxOnce.h"
 #include "foundation/Log.h"
 #include "foundation/Values.h"
 #include "platform/Files.h"
@@ -51,6 +52,7 @@ bool FaerieAnimationMap::Load(const std::string& path)
     TiXmlDocument doc;
     if (!LoadXmlFile(doc, path) || !doc.RootElement())
         return false;
+    ErrorBoxOnce repeated;
     for (const TiXmlElement* element = doc.RootElement()->FirstChildElement("Animation"); element;
          element = element->NextSiblingElement("Animation")) {
         std::string name;
@@ -63,7 +65,7 @@ bool FaerieAnimationMap::Load(const std::string& path)
         FaerieAnimation animation;
         animation.Read(element);
         if (map_.count(name))
-            ShowError("Две анимации фейки с именем " + name);
+            repeated.Show("Две анимации фейки с именем " + name);
         map_[name] = animation;
     }
     return true;

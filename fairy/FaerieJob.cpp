@@ -5,6 +5,7 @@
 #include "engine/Widget.h"
 #include "foundation/XmlFile.h"
 #include "fairy/Faerie.h"
+#include "foundation/ErrorBoxOnce.h"
 #include "foundation/Log.h"
 #include "progress/GameInfo.h"
 
@@ -106,12 +107,13 @@ bool FaerieJobPresets::Load(const std::string& path)
     TiXmlDocument doc;
     if (!LoadXmlFile(doc, path) || !doc.RootElement())
         return false;
+    ErrorBoxOnce repeated;
     for (const TiXmlElement* preset = doc.RootElement()->FirstChildElement("JobPreset"); preset;
          preset = preset->NextSiblingElement("JobPreset")) {
         std::string name;
         XmlReadString(preset, "name", name);
         if (map_.count(name))
-            ShowError("Два JobPreset фейки с именем: " + name);
+            repeated.Show("Два JobPreset фейки с именем: " + name);
         std::vector<FaerieJob>& list = map_[name];
         for (const TiXmlElement* job = preset->FirstChildElement("Job"); job; job = job->NextSiblingElement("Job")) {
             list.emplace_back();

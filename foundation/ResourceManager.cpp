@@ -23,6 +23,38 @@ std::string TextureGroupOf(const std::string& id, const std::string& group)
     return group.empty() ? std::string(1, kOwnEntryMark) + id : group;
 }
 
+// The sections of a resource file in the order they are read.
+const char* const kSections[] = {"Fonts", "Textures", "Textures2D", "BigTextures", "Sounds", "Animations",
+                                 "FrameAnimations"};
+
+// A resource file's entries past this many are not read: each is a step
+// that draws the load screen (the game's files have at most 210).
+constexpr int kMaxEntriesPerFile = 2048;
+
+// Takes out every entry past kMaxEntriesPerFile, counted in the order the
+// sections are read; answers whether any went.
+bool TrimEntries(TiXmlElement* root)
+{
+    int left = kMaxEntriesPerFile;
+    bool trimmed = false;
+    for (const char* name : kSections) {
+        TiXmlElement* section = root->FirstChildElement(name);
+        if (!section)
+            continue;
+        for (TiXmlElement* e = section->FirstChildElement(); e;) {
+            TiXmlElement* next = e->NextSiblingElement();
+            if (left > 0) {
+                --left;
+            } else {
+                section->RemoveChild(e);
+                trimmed = true;
+            }
+            e = next;
+        }
+    }
+    return trimmed;
+}
+
 void ReportMissing(const std::string& id)
 {
     ShowErrorBox("Не найден ресурс " + id, "Не найден ресурс " + id);
@@ -345,14 +377,12 @@ void ResourceManager::LoadResourceFile(const std::string& path)
     TiXmlDocument doc;
     if (!LoadXmlFile(doc, path))
         return;
-    const TiXmlElement* root = doc.FirstChildElement("Resources");
+    TiXmlElement* root = doc.FirstChildElement("Resources");
     if (!root) {
         LogError("Файл ресурсов " + path + ": нет элемента Resources");
         return;
     }
 
-    static const char* const kSections[] = {"Fonts",  "Textures",   "Textures2D",     "BigTextures",
-                                            "Sounds", "Animations", "FrameAnimations"};
     for (const TiXmlElement* child = root->FirstChildElement(); child; child = child->NextSiblingElement()) {
         const std::string name = child->Value();
         bool known = false;
@@ -363,6 +393,9 @@ void ResourceManager::LoadResourceFile(const std::string& path)
         else if (root->FirstChildElement(name.c_str()) != child)
             LogError("Файл ресурсов " + Where(path, child) + ": раздел повторяется, повтор пропущен");
     }
+
+    if (TrimEntries(root))
+        LogError(path + ": ресурсов больше " + std::to_string(kMaxEntriesPerFile) + ", лишние не читаются");
 
     ReadFonts(root->FirstChildElement("Fonts"), path);
     ReadTextures(root->FirstChildElement("Textures"), path);

@@ -4,8 +4,13 @@
 // earlier visits restored.
 #include <tinyxml.h>
 
+#include <map>
+#include <set>
+#include <utility>
+
 #include "foundation/XmlFile.h"
 #include "foundation/Log.h"
+#include "foundation/PictureBudget.h"
 #include "foundation/Texture.h"
 #include "hidden/ISpyActions.h"
 #include "hidden/ISpyScene.h"
@@ -55,13 +60,17 @@ bool ISpyScene::LoadLevelFiles(const std::string& levelFile, const std::string& 
     regions = std::make_unique<ISpyRegionTable>(objects.get(), splitItems.get());
     drawList = std::make_unique<ISpyDrawList>();
 
-    // Textures, each with its hit mask, uploaded at once.
+    // Textures, each with its hit mask, uploaded at once, within the
+    // level's budget of decoded pixels.
+    PictureBudget budget(levelFile, kMaxLevelPixels);
     for (const TiXmlElement* e = Child(Child(root, "Resources"), "texture2D"); e; e = e->NextSiblingElement("texture2D")) {
         const std::string id = Attribute(e, "id"), path = Attribute(e, "path");
         if (id.empty() || path.empty()) {
             Report(levelFile, "texture2D без id или path пропущена");
             continue;
         }
+        if (!budget.Admits(path))
+            continue;
         int limit = 16;
         XmlReadInt(e, "alphaLimit", limit);
         auto texture = std::make_unique<Texture>();
@@ -72,11 +81,21 @@ bool ISpyScene::LoadLevelFiles(const std::string& levelFile, const std::string& 
         texture->name = id;
         texture->linearFilter = true;
         texture->Upload(true);
+        budget.Charge(*texture);
         (*textures)[id] = std::move(texture);
     }
 
-    // Pictures in file order.
+    // Pictures in file order, up to kMaxLevelPictures. The opaque centre
+    // scans the whole texture: it is found once for each texture, however
+    // many pictures show it.
+    std::map<const Texture*, std::pair<int, int>> centres;
+    int pictureCount = 0;
     for (const TiXmlElement* e = Child(Child(root, "objects"), "picture"); e; e = e->NextSiblingElement("picture")) {
+        if (pictureCount == kMaxLevelPictures) {
+            Report(levelFile, "картинок больше " + std::to_string(kMaxLevelPictures) + ", лишние не читаются");
+            break;
+        }
+        ++pictureCount;
         auto picture = std::make_unique<ISpyPicture>();
         const std::string objectId = Attribute(e, "objectId");
         XmlReadInt(e, "x", picture->x);
@@ -100,7 +119,14 @@ bool ISpyScene::LoadLevelFiles(const std::string& levelFile, const std::string& 
         picture->texture = texture->second.get();
         picture->left = picture->x - picture->texture->pictureWidth / 2;
         picture->bottom = picture->y - picture->texture->pictureHeight / 2;
-        picture->ComputeOpaqueCentre();
+        auto centre = centres.find(picture->texture);
+        if (centre == centres.end()) {
+            picture->ComputeOpaqueCentre();
+            centres.emplace(picture->texture, std::make_pair(picture->opaqueCentreX, picture->opaqueCentreY));
+        } else {
+            picture->opaqueCentreX = centre->second.first;
+            picture->opaqueCentreY = centre->second.second;
+        }
         picture->SetProperty("isEnabled", Attribute(e, "enabled"));
         picture->SetProperty("isVisible", Attribute(e, "visible"));
         picture->SetProperty("objectId", objectId);
@@ -125,6 +151,7 @@ bool ISpyScene::LoadLevelFiles(const std::string& levelFile, const std::string& 
     }
 
     // Items: pieces in picture order, items in order of first appearance.
+    std::set<Texture*> listed;
     for (const auto& picture : *pictures) {
         if (!picture->HasProperty("splitItemId"))
             continue;
@@ -136,8 +163,9 @@ bool ISpyScene::LoadLevelFiles(const std::string& levelFile, const std::string& 
         }
         ISpySplitItem* item = splitItems->GetOrCreate(picture->Property("splitItemId"));
         item->AddPiece(object, StringToInt(picture->Property("offsetx")), StringToInt(picture->Property("offsety")));
-        // Where the flight's flame may sit.
-        picture->texture->BuildOpaquePixelList();
+        // Where the flight's flame may sit: listed once for each texture.
+        if (listed.insert(picture->texture).second)
+            picture->texture->BuildOpaquePixelList();
     }
 
     // Regions: their masks and outlines.

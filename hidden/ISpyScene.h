@@ -2,6 +2,7 @@
 // The widget base of a hidden-object level: the scene's collections, built
 // from a level file and an actions file, and the fan-out of clicks, pointer
 // moves, updates and drawing to the scene's records.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -26,6 +27,14 @@ public:
     void Draw() override;
     void Update(float dt) override;
     void AcceptMessage(const Message& message) override {}
+
+    // A level file's pictures past this many are not read: each is drawn
+    // every frame and hit-tested on every press (the game's levels have at
+    // most 39).
+    static constexpr int kMaxLevelPictures = 1000;
+    // Its textures are decoded within this many pixels (the game's levels
+    // take at most 2.7 M).
+    static constexpr uint64_t kMaxLevelPixels = uint64_t(32) << 20;
 
     // Builds the scene from both files and restores what the player found
     // before (the sets given). False, with the reason in the log and no

@@ -5,6 +5,7 @@
 #include <tinyxml.h>
 
 #include "foundation/XmlFile.h"
+#include "foundation/ErrorBoxOnce.h"
 #include "foundation/Log.h"
 
 namespace {
@@ -34,6 +35,7 @@ bool HintBook::Load(const std::string& fileName)
     TiXmlDocument doc;
     if (!LoadXmlFile(doc, fileName) || !doc.RootElement())
         return false;
+    ErrorBoxOnce repeated;
     for (const TiXmlElement* element = doc.RootElement()->FirstChildElement("Message"); element;
          element = element->NextSiblingElement("Message")) {
         HintMessage hint;
@@ -58,7 +60,7 @@ bool HintBook::Load(const std::string& fileName)
         const char* idText = element->Attribute("id");
         const std::string id = idText ? idText : "";
         if (messages_.count(id)) {
-            ShowError("Два HintMessage'а имеют имя " + id);
+            repeated.Show("Два HintMessage'а имеют имя " + id);
             continue;
         }
         messages_.emplace(id, std::move(hint));

@@ -40,9 +40,12 @@ TEST_F(AnimationFile, ALaterAnimationOfTheSameNameWinsAfterOneError)
     FaerieAnimationMap map;
     ASSERT_TRUE(map.Load(Write("a.xml",
                                "<Animations><Animation name='Wave' length='2'><Pose/></Animation>"
-                               "<Animation name='Wave' length='3'><Pose/><Pose/></Animation></Animations>")));
+                               "<Animation name='Wave' length='3'><Pose/><Pose/></Animation>"
+                               "<Animation name='Sway'/><Animation name='Sway'/></Animations>")));
+    // One box for the file; the next repeated name is only logged.
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("Две анимации фейки с именем Wave"), std::string::npos);
+    EXPECT_NE(LogText().find("Sway"), std::string::npos);
     EXPECT_EQ(map.Find("Wave")->length, 3.0f);
     EXPECT_EQ(map.Find("Wave")->poses.size(), 2u);
 }

@@ -321,11 +321,14 @@ TEST_F(FaerieJobTest, PresetFilesQueueTheirJobsByName)
   <JobPreset name="Path"><Job type="Move" time="2"><key x="100" y="50" xVar="10"/><key x="300" y="400"/></Job>
       <Job type="Play" name="Joy"/><Job type="Dance"/></JobPreset>
   <JobPreset name="Twice"><Job type="Play" name="Wave"/></JobPreset>
+  <JobPreset name="Again"/><JobPreset name="Again"/>
 </JobPresets>)";
     FaerieJobPresets presets;
     ASSERT_TRUE(presets.Load(path));
+    // One box for the file; the next repeated name is only logged.
     EXPECT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(Boxed("Два JobPreset фейки с именем: Twice"));
+    EXPECT_NE(ReadLog().find("Again"), std::string::npos);
 
     const std::vector<FaerieJob>& twice = *presets.Find("Twice");
     ASSERT_EQ(twice.size(), 2u);

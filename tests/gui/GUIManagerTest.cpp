@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -309,6 +311,116 @@ TEST_F(GUIManagerTest, BadLayerFilesSayWhatIsWrongAndTheRestLoads)
             EXPECT_TRUE(boxes.empty());
             EXPECT_EQ(log.Count(c.detail), 1);
         }
+    }
+}
+
+// A layer file gives up to 64 layers and up to 1000 widget elements in all
+// (nested ones and ones of unknown type included, counted over its
+// layers); past either the file is named in the log once and the rest is
+// left out. The layer on which the widgets run out keeps those it read.
+TEST_F(GUIManagerTest, ALayerFilesLayersAndWidgetsAreReadUpToTheirBounds)
+{
+    const auto labels = [](const std::string& prefix, int count, const std::string& inside = "") {
+        std::string s;
+        for (int i = 0; i < count; ++i)
+            s += "<TestLabel name=\"" + prefix + std::to_string(i) + "\">" + inside + "</TestLabel>";
+        return s;
+    };
+    const auto layer = [](const std::string& name, const std::string& controls) {
+        return "<Layer name=\"" + name + "\"><Controls>" + controls + "</Controls></Layer>";
+    };
+    const auto layers = [&](int count) {
+        std::string s = "<Layers>";
+        for (int i = 0; i < count; ++i)
+            s += layer("L" + std::to_string(i), "");
+        return s + "</Layers>";
+    };
+    const std::string unknown = [] {
+        std::string s;
+        for (int i = 0; i < 1001; ++i)
+            s += "<NoSuchWidget/>";
+        return s;
+    }();
+    const struct {
+        const char* what;
+        std::string text;
+        std::vector<size_t> widgets;  // of each layer read, in file order
+        const char* leftOut;          // "" when nothing is left out
+    } cases[] = {
+        {"64 layers", layers(64), std::vector<size_t>(64, 0), ""},
+        {"65 layers", layers(65), std::vector<size_t>(64, 0), "слоёв больше 64, лишние не читаются"},
+        {"1000 widgets", "<Layers>" + layer("A", labels("w", 1000)) + "</Layers>", {1000}, ""},
+        {"1001 widgets", "<Layers>" + layer("A", labels("w", 1001)) + "</Layers>", {1000},
+         "виджетов больше 1000, лишние не читаются"},
+        {"1000 widgets, nested and over two layers, then a layer without controls",
+         "<Layers>" + layer("A", labels("p", 1, "<Controls>" + labels("c", 499) + "</Controls>")) +
+             layer("B", labels("w", 500)) + "<Layer name=\"C\"/></Layers>",
+         {500, 500, 0}, ""},
+        {"one widget more in a third layer: it keeps none, a fourth is not read",
+         "<Layers>" + layer("A", labels("p", 1, "<Controls>" + labels("c", 499) + "</Controls>")) +
+             layer("B", labels("w", 500)) + layer("C", labels("x", 1)) + layer("D", "") + "</Layers>",
+         {500, 500, 0}, "виджетов больше 1000, лишние не читаются"},
+        {"1001 elements of an unknown type", "<Layers>" + layer("A", unknown) + "</Layers>", {0},
+         "виджетов больше 1000, лишние не читаются"},
+    };
+    const std::string path = std::string(std::getenv("XDG_DATA_HOME")) + "/bounds-layers.xml";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.text;
+        LogCapture log("gui-bounds.htm");
+        GUI.Clear();
+        GUI.LoadLayers(path);
+        ASSERT_EQ(GUI.layers.size(), c.widgets.size());
+        const char* const names[] = {"A", "B", "C"};
+        for (size_t i = 0; i < c.widgets.size(); ++i) {
+            const std::string name = c.widgets.size() > 3 ? "L" + std::to_string(i) : names[i];
+            const Layer* read = GUI.getLayer(name);
+            ASSERT_NE(read, nullptr) << name;
+            EXPECT_EQ(read->widgets.size(), c.widgets[i]) << name;
+        }
+        EXPECT_EQ(log.Count("не читаются"), *c.leftOut ? 1 : 0) << log.Text();
+        if (*c.leftOut)
+            EXPECT_EQ(log.Count(path + ": " + c.leftOut), 1) << log.Text();
+    }
+}
+
+// A text file gives up to 1000 formatted texts; ids already present are
+// skipped and not counted. Past the bound the file is named in the log once
+// and the rest is left out; plain strings are not bounded.
+TEST_F(GUIManagerTest, ATextFilesFormattedTextsAreReadUpToTheirBound)
+{
+    AddWideFont("Wide", 12);
+    const auto texts = [](int count, int repeats) {
+        std::string s = "<TextResources><string id=\"s\">plain</string>";
+        for (int i = 0; i < repeats; ++i)
+            s += "<text id=\"t0\"><string font=\"Wide\">again</string></text>";
+        for (int i = 0; i < count; ++i)
+            s += "<text id=\"t" + std::to_string(i) + "\"><string font=\"Wide\">x</string></text>";
+        return s + "<string id=\"last\">after</string></TextResources>";
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        bool leftOut;
+    } cases[] = {
+        {"1000 texts", texts(1000, 0), false},
+        {"1001 texts", texts(1001, 0), true},
+        {"1000 texts and repeats of a read id", texts(1000, 20), false},
+    };
+    const std::string path = std::string(std::getenv("XDG_DATA_HOME")) + "/bounds-texts.xml";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.text;
+        LogCapture log("gui-bounds.htm");
+        GUI.Clear();
+        GUI.LoadText(path);
+        EXPECT_EQ(GUI.formattedTexts.size(), 1000u);
+        EXPECT_NE(GetGlobalFormattedText("t999"), nullptr);
+        EXPECT_EQ(GetGlobalFormattedText("t1000"), nullptr);
+        EXPECT_EQ(getGlobalString("last"), "after");
+        EXPECT_EQ(log.Count("не читаются"), c.leftOut ? 1 : 0) << log.Text();
+        if (c.leftOut)
+            EXPECT_EQ(log.Count(path + ": текстов больше 1000, лишние не читаются"), 1) << log.Text();
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "HiddenFixture.h"
 #include "hidden/ISpyActions.h"
+#include "tests/support/PictureCompare.h"
 
 namespace {
 
@@ -218,6 +219,58 @@ TEST_F(SceneTest, BadInputIsLoggedAndLeftOut)
     EXPECT_FALSE(scene.HasScene());
     EXPECT_FALSE(scene.LoadLevelFiles("level.xml", "absent.xml", {}, {}));
     EXPECT_FALSE(scene.HasScene());
+}
+
+// A level file gives up to 1000 pictures; past them the file is named in
+// the log and the rest is left out.
+TEST_F(SceneTest, ALevelsPicturesAreReadUpToTheirBound)
+{
+    for (const size_t count : {1000u, 1001u}) {
+        SCOPED_TRACE(count);
+        std::vector<Pic> pictures;
+        for (size_t i = 0; i < count; ++i)
+            pictures.emplace_back("p" + std::to_string(i), "square", 100, 100);
+        const size_t logBefore = ReadLog().size();
+        ASSERT_TRUE(Load(LevelFile({{"square", "square.tga"}}, pictures), kNoActions));
+        EXPECT_EQ(scene.pictures->size(), 1000u);
+        EXPECT_EQ(scene.objects->objects.size(), 1000u);
+        EXPECT_NE(scene.objects->Find("p999"), nullptr);
+        const std::string logged = ReadLog().substr(logBefore);
+        const size_t line = logged.find("level.xml: картинок больше 1000, лишние не читаются");
+        EXPECT_EQ(line != std::string::npos, count == 1001u) << logged;
+    }
+}
+
+// A level's textures are decoded up to 33,554,432 pixels in all (32
+// pictures of 1024 x 1024); one pixel more and the file is named in the
+// log, the texture is left out and so are its pictures.
+TEST_F(SceneTest, ALevelsTexturesAreDecodedWithinATotal)
+{
+    ASSERT_TRUE(test_support::WritePlainPng("big.png", 1024, 1024));
+    ASSERT_TRUE(test_support::WritePlainPng("dot.png", 1, 1));
+    for (const bool dot : {false, true}) {
+        SCOPED_TRACE(dot);
+        std::map<std::string, std::string> textures;
+        std::vector<Pic> pictures;
+        for (int i = 0; i < 32; ++i) {
+            const std::string id = "b" + std::string(i < 10 ? "0" : "") + std::to_string(i);
+            textures[id] = "big.png";
+            pictures.emplace_back("p" + std::to_string(i), id, 100, 100);
+        }
+        if (dot) {
+            textures["dot"] = "dot.png";
+            pictures.emplace_back("d", "dot", 100, 100);
+        }
+        const size_t logBefore = ReadLog().size();
+        ASSERT_TRUE(Load(LevelFile(textures, pictures), kNoActions));
+        EXPECT_EQ(scene.textures->size(), 32u);
+        EXPECT_EQ(scene.objects->objects.size(), 32u);
+        EXPECT_EQ(scene.objects->Find("d"), nullptr);
+        const std::string logged = ReadLog().substr(logBefore);
+        const size_t line = logged.find("level.xml: картинки больше 33554432 точек в сумме; dot.png и следующие не читаются");
+        EXPECT_EQ(line != std::string::npos, dot) << logged;
+        scene.DestroyCollections();
+    }
 }
 
 TEST_F(SceneTest, ActionsFollowTheirTimeline)

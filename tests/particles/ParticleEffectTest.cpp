@@ -249,3 +249,76 @@ TEST_F(ParticleTest, BadFilesLeaveEmptyEffects)
     EXPECT_NEAR(oneKey.protoParams[ParticleEmitter::kAlpha].value, 7.0f, 0.002);
     EXPECT_EQ(oneKey.ParticleCount(), 4);
 }
+
+// A particle or effect file gives up to 256 systems, counted over all its
+// effects; past them the file is named in the log once and the rest is
+// left out.
+TEST_F(ParticleTest, AFilesSystemsAreReadUpToTheirBound)
+{
+    const auto system = [](const std::string& name) {
+        return "<ParticleSystem name=\"" + name + "\" numOfParticles=\"1\" texture=\"textures\\Particles\\spark.tga\"/>";
+    };
+    const auto particles = [&](int count) {
+        std::string s = "<Particles>";
+        for (int i = 0; i < count; ++i)
+            s += system("s" + std::to_string(i));
+        return s + "</Particles>";
+    };
+    // Complete systems, two to an effect; an odd count puts the last alone
+    // in an effect of its own.
+    const auto effects = [&](int count) {
+        std::string s = "<Effects version=\"1\">";
+        for (int i = 0; i < count; i += 2) {
+            s += "<Effect name=\"e" + std::to_string(i / 2) + "\">" + system("a");
+            if (i + 1 < count)
+                s += system("b");
+            s += "</Effect>";
+        }
+        return s + "</Effects>";
+    };
+    // References to one loaded system, all in one effect.
+    const auto references = [](int count) {
+        std::string s = "<Effects><Effect name=\"one\">";
+        for (int i = 0; i < count; ++i)
+            s += "<ParticleSystem name=\"s0\"/>";
+        return s + "</Effect></Effects>";
+    };
+    const struct {
+        const char* what;
+        bool particleFile;
+        std::string text;
+        size_t systems, effects, emitters;  // in the library afterwards (one system loaded before effects)
+        bool leftOut;
+    } cases[] = {
+        {"256 systems", true, particles(256), 256, 0, 0, false},
+        {"257 systems", true, particles(257), 256, 0, 0, true},
+        {"256 systems in 128 effects", false, effects(256), 1, 128, 256, false},
+        {"257 systems: the 129th effect is not read", false, effects(257), 1, 128, 256, true},
+        {"256 references in one effect", false, references(256), 1, 1, 256, false},
+        {"257 references in one effect", false, references(257), 1, 1, 256, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        particleLibrary.Clear();
+        if (!c.particleFile)
+            particleLibrary.LoadParticles(WriteTemp("one.xml", particles(1)));
+        const std::string path = WriteTemp("many.xml", c.text);
+        const size_t logBefore = LogText().size();
+        if (c.particleFile)
+            particleLibrary.LoadParticles(path);
+        else
+            particleLibrary.LoadEffects(path);
+        EXPECT_EQ(particleLibrary.systems.size(), c.systems);
+        EXPECT_EQ(particleLibrary.effects.size(), c.effects);
+        size_t emitters = 0;
+        for (const auto& effect : particleLibrary.effects)
+            emitters += effect.second.emitters.size();
+        EXPECT_EQ(emitters, c.emitters);
+        const std::string logged = LogText().substr(logBefore);
+        const std::string line = path + ": систем частиц больше 256, лишние не читаются";
+        const size_t at = logged.find(line);
+        EXPECT_EQ(at != std::string::npos, c.leftOut) << logged;
+        if (at != std::string::npos)
+            EXPECT_EQ(logged.find(line, at + 1), std::string::npos) << "logged once";
+    }
+}

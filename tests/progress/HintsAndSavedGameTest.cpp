@@ -35,6 +35,7 @@ TEST_F(Services, HintDefinitionsLoadOnceAndAreReadInPlace)
              "<string>Bare</string><ToRightOrientShift x=\"12\" y=\"5\"/></Message>"
              "<Message id=\"Plain\"><string>Plain</string></Message>"
              "<Message id=\"FirstChain\"><string>Second definition</string></Message>"
+             "<Message id=\"Plain\"><string>Again</string></Message>"
              "</Hints>");
     info_.LoadHintMessages("Hints.xml");
     EXPECT_TRUE(boxes_.empty());
@@ -42,6 +43,7 @@ TEST_F(Services, HintDefinitionsLoadOnceAndAreReadInPlace)
     ASSERT_NE(first, nullptr);
     const std::string firstText = first->text.paragraphs.at(0).text;
 
+    // One box for the file, however many names it repeats.
     info_.LoadHintMessages("more.xml");
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_NE(boxes_[0].find("Два HintMessage'а имеют имя FirstChain"), std::string::npos) << boxes_[0];

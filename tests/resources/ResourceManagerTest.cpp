@@ -145,6 +145,48 @@ TEST_F(ResourceManagerTest, ReadingAFileAgainMakesAndUploadsNothingNew)
     EXPECT_EQ(LogText().find("уже есть"), std::string::npos);
 }
 
+// A resource file gives up to 2048 entries, counted in the order its
+// sections are read (Textures before Textures2D, whatever the file's
+// order); past them the file is named in the log once and the rest is left
+// out.
+TEST_F(ResourceManagerTest, AFilesEntriesAreReadUpToTheirBound)
+{
+    const auto file = [](int textures2D, int textures) {
+        std::string s = "<Resources><Textures2D>";
+        for (int i = 0; i < textures2D; ++i)
+            s += "<texture2D id=\"b" + std::to_string(i) + "\" path=\"pics\\plain.png\"/>";
+        s += "</Textures2D><Textures>";
+        for (int i = 0; i < textures; ++i)
+            s += "<texture id=\"a" + std::to_string(i) + "\" path=\"pics\\plain.png\"/>";
+        return s + "</Textures></Resources>";
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        size_t textures, textures2D;
+        bool leftOut;
+    } cases[] = {
+        {"2048 entries", file(1048, 1000), 1000, 1048, false},
+        {"2049 entries: the last texture2D is not read", file(1049, 1000), 1000, 1048, true},
+        {"2049 textures: the last is not read, nor any texture2D", file(3, 2049), 2048, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resourceManager.Clear();
+        Write("Many.xml", c.text);
+        const size_t logBefore = LogText().size();
+        resourceManager.LoadResourceFile("Many.xml");
+        EXPECT_EQ(resourceManager.Textures().size(), c.textures);
+        EXPECT_EQ(resourceManager.Textures2D().size(), c.textures2D);
+        const std::string logged = LogText().substr(logBefore);
+        const std::string line = "Many.xml: ресурсов больше 2048, лишние не читаются";
+        const size_t at = logged.find(line);
+        EXPECT_EQ(at != std::string::npos, c.leftOut) << logged;
+        if (at != std::string::npos)
+            EXPECT_EQ(logged.find(line, at + 1), std::string::npos) << "logged once";
+    }
+}
+
 TEST_F(ResourceManagerTest, NamesResolveToTextures)
 {
     resourceManager.LoadResourceFile("AllSections.xml");

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "foundation/Log.h"
+
+// The errors of one file's reading: the first is shown in its box, the rest
+// only logged. A damaged file that names one thing thousands of times would
+// otherwise stack up a modal box for each.
+class ErrorBoxOnce {
+public:
+    void Show(const std::string& text, LogSite site = {__builtin_FILE(), __builtin_LINE()})
+    {
+        if (shown_)
+            LogError(text, site);
+        else
+            ShowError(text, site);
+        shown_ = true;
+    }
+
+private:
+    bool shown_ = false;
+};
