@@ -50,7 +50,7 @@ protected:
         gameInfo.LoadHintMessages(folder_ + "/TipHints.xml");
         faerie.presets = FaerieJobPresets();
         faerie.presets.Load(folder_ + "/TipPresets.xml");
-        faerie.Hide(true, true);
+        HideFairy();
         faerie.ClearJobs();
         gameInfo.setHintsEnabled(true);
         gameInfo.ShownHintId.clear();
@@ -58,7 +58,7 @@ protected:
     }
     void TearDown() override
     {
-        faerie.Hide(true, true);
+        HideFairy();
         faerie.ClearJobs();
         gameInfo.HintWindowShown = false;
         FieldFixture::TearDown();
@@ -81,8 +81,18 @@ protected:
         Start(plan, level);
         field->cameraX = 0;
         field->cameraY = 0;
-        faerie.Hide(true, true);
+        HideFairy();
         faerie.ClearJobs();
+    }
+
+    // The fairy gone at once, even from a fade under way (which Hide leaves
+    // to run on): no frames come in these tests to end it, and a tip waits
+    // for her to be hidden.
+    static void HideFairy()
+    {
+        faerie.Hide(true, true);
+        faerie.showState = Faerie::kHidden;
+        faerie.alpha = 0.0f;
     }
 
     void StopEnergy()
