@@ -9,7 +9,7 @@ PACKAGES=(
   libpng-dev libjpeg62-turbo-dev zlib1g-dev
   libsdl2-dev libx11-dev libsndfile1-dev libgl-dev libgl1-mesa-dri libglx-mesa0
   libgtest-dev libgmock-dev
-  xvfb xauth xdotool imagemagick xfonts-base
+  xvfb xauth xdotool imagemagick xfonts-base gdb
   fonts-dejavu-core libfreetype-dev
   p7zip-full
   clang libclang-rt-14-dev

@@ -149,7 +149,8 @@ void GameSession::StartGame()
     window_.CountFramesIn(launch.heartbeat);
     game_pid_ = test_support::StartGame(launch);
     ASSERT_GT(game_pid_, 0);
-    ASSERT_TRUE(window_.Find(kScreenPatience, game_pid_)) << Output() << window_.Why();
+    ASSERT_TRUE(window_.Find(kScreenPatience, game_pid_))
+        << Output() << window_.Why() << "\n" << test_support::GameStacks(game_pid_);
 }
 
 void GameSession::CloseWindow()

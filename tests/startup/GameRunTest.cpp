@@ -176,7 +176,7 @@ TEST_F(GameRun, SecondCopyEndsAtOnceAndLeavesTheFirstAlone)
     EXPECT_EQ(Quit(first), 0) << Output(0);
     // The lock goes with the first copy: a new start runs.
     const pid_t third = Start();
-    EXPECT_TRUE(WaitForWindow(third)) << Output(2);
+    EXPECT_TRUE(WaitForWindow(third)) << Output(2) << test_support::GameStacks(third);
     EXPECT_EQ(Quit(third), 0) << Output(2);
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -153,6 +154,22 @@ int WaitGameExit(pid_t pid)
         Pause();
     }
     return -1;
+}
+
+std::string GameStacks(pid_t pid)
+{
+    if (!GameAlive(pid))
+        return "the game has ended; no stacks\n";
+    const std::string command = "timeout 60 gdb -p " + std::to_string(pid) +
+                                " -batch -nx -ex 'thread apply all bt' 2>&1 | grep -E '^(Thread|#)' | head -c 20000";
+    std::string text;
+    if (FILE* out = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;)
+            text.append(buffer, n);
+        ::pclose(out);
+    }
+    return "the game's threads:\n" + (text.empty() ? std::string("(gdb gave nothing)\n") : text);
 }
 
 bool GameAlive(pid_t pid)

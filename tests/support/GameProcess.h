@@ -43,6 +43,11 @@ bool GameAlive(pid_t pid);
 // The same without reaping an ended one: its exit code stays for a wait.
 bool GameStillRuns(pid_t pid);
 
+// Where a running game waits: every thread's stack, as gdb prints it (or
+// why there is none), for the report of a start that never came to its
+// window.
+std::string GameStacks(pid_t pid);
+
 // One <DataElem> of a seeded player.
 struct PlayerValue {
     std::string name, type, value;
