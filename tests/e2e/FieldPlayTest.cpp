@@ -429,7 +429,17 @@ TEST_F(FieldPlay, ALevelLeftThroughTheMenuAndContinuedRunsOn)
         }
         return std::vector<Cell>();
     };
-    ASSERT_FALSE(move("2").empty()) << "no chain was taken";
+    // The first chain the field takes starts the level's clock. One dragged
+    // while the level's opening still runs is refused, and yet the opening's
+    // words passing over its chips can read as chips taken: chains until the
+    // gauge's liquid falls.
+    const int full = e2e::GaugeTop(window_.Take(screens_ / "2-gauge.png"));
+    ASSERT_GE(full, 0) << "no time gauge";
+    int chains = 0;
+    ASSERT_TRUE(RepeatUntil([&] { move("2-" + std::to_string(chains++)); },
+                            [&](const e2e::Screenshot& s) { return e2e::GaugeTop(s) > full + 2; },
+                            screens_ / "2-clock.png"))
+        << "no chain started the level's clock";
 
     // Menu: the main menu; its players' button, Play and the question's
     // Continue: the level again.
