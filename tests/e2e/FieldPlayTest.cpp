@@ -433,6 +433,7 @@ TEST_F(FieldPlay, ALevelLeftThroughTheMenuAndContinuedRunsOn)
     // while the level's opening still runs is refused, and yet the opening's
     // words passing over its chips can read as chips taken: chains until the
     // gauge's liquid falls.
+    ASSERT_NO_FATAL_FAILURE(StillBoard("2-dealt.png", usable));
     const int full = e2e::GaugeTop(window_.Take(screens_ / "2-gauge.png"));
     ASSERT_GE(full, 0) << "no time gauge";
     int chains = 0;
