@@ -28,6 +28,7 @@
 
 #include "FieldSession.h"
 #include "GameSession.h"
+#include "Shelf.h"
 #include "tests/support/GameProcess.h"
 
 namespace fs = std::filesystem;
@@ -525,15 +526,24 @@ TEST_F(FieldPlay, AnUnreachableLevelIsLostAndStartsAgainThenTheCheatKeyWinsIt)
     ASSERT_TRUE(window_.WaitFor(ShowsTallyTotal, screens_ / "10-tally.png", kPatience)) << "no tally";
     // The fairy also brings the tip by herself a little later: a click that
     // came after it would land on its window, so the click is made only
-    // while no window shows.
+    // while no window shows. On a busy machine her window can still come
+    // between that look and the click, which then closes it at once: the
+    // book of the shelf opens on what the level won, as the tip's closing
+    // leads there.
+    bool tip = false;
     ASSERT_TRUE(RepeatUntil(
         [&] {
             if (!ShowsHintWindow(window_.Take(screens_ / "11-wise-tip.png")))
                 window_.Click(400, 300);
         },
-        ShowsHintWindow, screens_ / "11-wise-tip.png"))
+        [&](const e2e::Screenshot& s) {
+            tip = ShowsHintWindow(s);
+            return tip || e2e::ShowsOpenBook(s);
+        },
+        screens_ / "11-wise-tip.png"))
         << "no wise tip";
-    ASSERT_NO_FATAL_FAILURE(CloseHintWindow("11-wise-tip.png"));
+    if (tip)
+        ASSERT_NO_FATAL_FAILURE(CloseHintWindow("11-wise-tip.png"));
     ASSERT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return !FindFrame(s).Found(); },
                                 screens_ / "12-back-on-the-shelf.png", kPatience))
         << Log();
