@@ -391,6 +391,16 @@ TEST_F(FieldPlay, ALevelLeftWithTheEnergyFlowingGoesOnAsItWasWhenTheGameStartsAg
         for (size_t k = 0; k < nearest.size(); ++k)
             turn.push_back(nearest[(size_t(moves) + k) % nearest.size()]);
         turn.insert(turn.end(), edge.begin() + std::ptrdiff_t(nearest.size()), edge.end());
+        // Where no square of the edge has a chain, the chain nearest the
+        // edge's head: it breaks earth on the way or brings other chips to
+        // it, where a chain far off spends the level's time for nothing.
+        std::vector<Cell> rest = usable;
+        const Cell head = edge.front();
+        std::stable_sort(rest.begin(), rest.end(), [&](const Cell& a, const Cell& b) {
+            return std::abs(a.first - head.first) + std::abs(a.second - head.second) <
+                   std::abs(b.first - head.first) + std::abs(b.second - head.second);
+        });
+        turn.insert(turn.end(), rest.begin(), rest.end());
         const std::vector<Cell> chain = ChainThroughAny(board, turn, usable);
         if (chain.empty()) {
             ASSERT_LT(++looks, 30) << "no chain on the boards; see the last board picture";
