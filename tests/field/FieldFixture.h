@@ -100,10 +100,10 @@ protected:
                                "StonePieces", "MusorPieces", "EnergyPart", "Arrows", "ReceiversSymbols",
                                "RamkaDialog", "Mouse", "Strata", "Transh", "EarthTop", "EarthMiddle",
                                "EarthBottom01", "Empty", "Strata_1", "Receivers_1", "Wonder1", "Pieces01"})
-            AddTexture(id, 256, 256);
+            AddTexture(id, textureSide_, textureSide_);
         for (int i = 1; i <= 16; ++i) {
-            AddTexture("Fon" + std::to_string(i), 256, 256);
-            AddTexture("LevelScope" + std::to_string(i), 256, 256);
+            AddTexture("Fon" + std::to_string(i), textureSide_, textureSide_);
+            AddTexture("LevelScope" + std::to_string(i), textureSide_, textureSide_);
         }
         gameInfo.AddNewPlayer("Tester");
         gameInfo.setActivePlayer("Tester");
@@ -231,6 +231,8 @@ protected:
 
     std::unique_ptr<GameField> field;
     std::string folder_;
+    // The side of the textures every field test has (set before SetUp).
+    int textureSide_ = 256;
 
 private:
     std::vector<std::vector<uint8_t>> pixels_;

@@ -46,6 +46,10 @@ class FieldState : public BonusFixture {
 protected:
     void SetUp() override
     {
+        // Every restore uploads the level's style textures again, as a
+        // level's start does, and the recording device copies them: small
+        // ones keep the tests that restore a thousand times quick.
+        textureSide_ = 8;
         BonusFixture::SetUp();
         // Field level 16 (the player's level 20) is the test's level.
         Write("LevelMap.xml", "<Map><Level number=\"16\" levelName=\"Test\"/></Map>");

@@ -28,7 +28,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr auto kPatience = std::chrono::seconds(test_support::kGamePatienceSeconds);
 using test_support::ReadAll;
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -107,8 +106,8 @@ protected:
 
     bool WaitForLog(const std::string& text, pid_t pid)
     {
-        const auto deadline = std::chrono::steady_clock::now() + kPatience;
-        while (std::chrono::steady_clock::now() < deadline && Alive(pid)) {
+        test_support::GamePatience patience(pid);
+        while (patience.Lasts() && Alive(pid)) {
             if (Contains(ReadAll(log_), text))
                 return true;
             std::this_thread::sleep_for(20ms);
@@ -300,13 +299,15 @@ namespace {
 
 // Runs in a private virtual screen of exactly 800 x 600, so that no other
 // test's window can cover the picture: waits until the centre of the screen
-// shows the cleared frame, then records the window and quits the game.
+// shows the cleared frame, then records the window and quits the game. The
+// bound is as long as a wait's ceiling on a game (GamePatience): a starved
+// game may take minutes to draw, and one that ends stops the wait.
 const char kScreenScript[] = R"SH(#!/bin/sh
 "$1" &
 pid=$!
 pixel=none
-until=$(( $(date +%s) + 120 ))
-while [ "$(date +%s)" -lt $until ]; do
+until=$(( $(date +%s) + 420 ))
+while [ "$(date +%s)" -lt $until ] && ! grep -qs '^State:[[:space:]]*Z' /proc/$pid/status; do
   pixel=$(import -window root -crop 1x1+400+300 -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-Fa-f]\{6\}' | head -n 1)
   [ "$pixel" = "#3C3C3C" ] && break
   sleep 0.1

@@ -18,7 +18,28 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-Clock::time_point Deadline() { return Clock::now() + std::chrono::seconds(kGamePatienceSeconds); }
+// The processor time the process and all its threads have spent, in
+// seconds; -1 once it cannot be read (the process is gone).
+double WorkSeconds(pid_t pid)
+{
+    const std::string stat = ReadAll("/proc/" + std::to_string(pid) + "/stat");
+    // The command name, in parentheses, may hold spaces: count fields after it.
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return -1;
+    std::istringstream fields(stat.substr(close + 1));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    for (int n = 3; n <= 15 && fields >> field; ++n) {
+        if (n == 14)
+            utime = std::stoull(field);
+        else if (n == 15)
+            stime = std::stoull(field);
+    }
+    if (!fields)
+        return -1;
+    return double(utime + stime) / double(::sysconf(_SC_CLK_TCK));
+}
 
 void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
 
@@ -36,6 +57,27 @@ bool CatchesSigterm(pid_t pid)
 }
 
 }  // namespace
+
+GamePatience::GamePatience(pid_t pid, std::chrono::seconds patience, std::chrono::seconds ceiling)
+    : pid_(pid), patience_(patience), ceiling_(ceiling), start_(Clock::now()), lastProgress_(start_)
+{
+    startWork_ = lastWork_ = WorkSeconds(pid);
+}
+
+bool GamePatience::Lasts()
+{
+    const auto now = Clock::now();
+    const double work = WorkSeconds(pid_);
+    if (work > lastWork_) {
+        lastWork_ = work;
+        lastProgress_ = now;
+    }
+    if (now - start_ < patience_)
+        return true;
+    if (now - start_ >= ceiling_ || work < 0)
+        return false;
+    return work - startWork_ < double(patience_.count()) && now - lastProgress_ < patience_;
+}
 
 std::string ReadAll(const std::filesystem::path& file)
 {
@@ -127,8 +169,8 @@ bool WaitForGameWindow(pid_t pid, bool* ended, int* exitCode)
 {
     if (ended)
         *ended = false;
-    const auto deadline = Deadline();
-    while (Clock::now() < deadline) {
+    GamePatience patience(pid);
+    while (patience.Lasts()) {
         int status = 0;
         if (::waitpid(pid, &status, WNOHANG) == pid) {
             if (ended)
@@ -146,8 +188,8 @@ bool WaitForGameWindow(pid_t pid, bool* ended, int* exitCode)
 
 int WaitGameExit(pid_t pid)
 {
-    const auto deadline = Deadline();
-    while (Clock::now() < deadline) {
+    GamePatience patience(pid);
+    while (patience.Lasts()) {
         int status = 0;
         if (::waitpid(pid, &status, WNOHANG) == pid)
             return CodeOf(status);

@@ -4,6 +4,7 @@
 // until its window is up and until it ends.
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +13,26 @@ namespace test_support {
 
 // A guard against a hang, not a speed goal.
 constexpr int kGamePatienceSeconds = 120;
+
+// How long a wait on a game lasts: at least kGamePatienceSeconds of wall
+// clock, and past that for as long as the game keeps working (its processor
+// time grows) and has spent less than kGamePatienceSeconds of processor time
+// since the wait began. A game starved by a busy machine is waited for; a
+// stuck one (no work) or a spinning one (all work, no window) is not. A
+// ceiling keeps every wait inside CTest's own bound.
+class GamePatience {
+public:
+    explicit GamePatience(pid_t pid, std::chrono::seconds patience = std::chrono::seconds(kGamePatienceSeconds),
+                          std::chrono::seconds ceiling = std::chrono::seconds(420));
+    // False once patience has run out.
+    bool Lasts();
+
+private:
+    pid_t pid_;
+    std::chrono::seconds patience_, ceiling_;
+    double startWork_ = 0, lastWork_ = 0;
+    std::chrono::steady_clock::time_point start_, lastProgress_;
+};
 
 // The whole file, or "" when it cannot be read.
 std::string ReadAll(const std::filesystem::path& file);
