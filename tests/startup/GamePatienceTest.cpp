@@ -28,11 +28,18 @@ pid_t StartShell(const char* script)
     return pid;
 }
 
+enum class Ends {
+    AfterTheFloor,   // soon after the floor, well before the ceiling
+    WhenWorkRunsOut, // once the floor's worth of work is spent (or at the
+                     // ceiling, if the machine never gave it that much)
+    AtTheCeiling,
+};
+
 struct PatienceCase {
     const char* what;
     const char* script;
     std::chrono::seconds floor, ceiling;
-    bool lastsToTheCeiling;
+    Ends ends;
 };
 
 class GamePatienceCases : public ::testing::TestWithParam<PatienceCase> {};
@@ -42,35 +49,46 @@ TEST_P(GamePatienceCases, LastsPastItsFloorOnlyWhileTheGameWorks)
     const auto floor = GetParam().floor, ceiling = GetParam().ceiling;
     const pid_t pid = StartShell(GetParam().script);
     ASSERT_GT(pid, 0);
-    test_support::GamePatience patience(pid, floor, ceiling);
     const auto start = Clock::now();
+    const double startWork = test_support::GameWorkSeconds(pid);
+    test_support::GamePatience patience(pid, floor, ceiling);
     while (patience.Lasts())
         std::this_thread::sleep_for(20ms);
     const auto waited = Clock::now() - start;
+    const double work = test_support::GameWorkSeconds(pid) - startWork;
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
 
     EXPECT_GE(waited, floor);
-    if (GetParam().lastsToTheCeiling)
-        EXPECT_GE(waited, ceiling);
-    else
+    switch (GetParam().ends) {
+    case Ends::AfterTheFloor:
         EXPECT_LT(waited, ceiling);
+        break;
+    case Ends::WhenWorkRunsOut:
+        if (waited < ceiling)
+            EXPECT_GE(work, double(floor.count()));
+        else
+            EXPECT_LT(work, double(floor.count()));
+        break;
+    case Ends::AtTheCeiling:
+        EXPECT_GE(waited, ceiling);
+        break;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Games, GamePatienceCases,
     ::testing::Values(
         // Waits and does nothing: stuck.
-        PatienceCase{"Stuck", "exec sleep 60", 2s, 30s, false},
+        PatienceCase{"Stuck", "exec sleep 60", 2s, 30s, Ends::AfterTheFloor},
         // Works without pause and never comes to anything: it runs out of
-        // the floor's worth of processor time (the ceiling leaves room for a
-        // busy machine's share of a core).
-        PatienceCase{"Spinning", "while :; do :; done", 1s, 30s, false},
+        // the floor's worth of processor time.
+        PatienceCase{"Spinning", "while :; do :; done", 1s, 30s, Ends::WhenWorkRunsOut},
         // Works a little at a time, as a starved game does: waited for
         // until the ceiling.
         PatienceCase{"Starved",
                      "while :; do i=0; while [ $i -lt 10000 ]; do i=$((i+1)); done; sleep 0.3; done", 4s, 12s,
-                     true}),
+                     Ends::AtTheCeiling}),
     [](const ::testing::TestParamInfo<PatienceCase>& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -18,9 +18,24 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The processor time the process and all its threads have spent, in
-// seconds; -1 once it cannot be read (the process is gone).
-double WorkSeconds(pid_t pid)
+void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
+
+int CodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
+bool CatchesSigterm(pid_t pid)
+{
+    std::istringstream lines(ReadAll("/proc/" + std::to_string(pid) + "/status"));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("SigCgt:", 0) == 0 &&
+            (std::stoull(line.substr(7), nullptr, 16) & (1ull << (SIGTERM - 1))))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+double GameWorkSeconds(pid_t pid)
 {
     const std::string stat = ReadAll("/proc/" + std::to_string(pid) + "/stat");
     // The command name, in parentheses, may hold spaces: count fields after it.
@@ -41,33 +56,16 @@ double WorkSeconds(pid_t pid)
     return double(utime + stime) / double(::sysconf(_SC_CLK_TCK));
 }
 
-void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
-
-int CodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
-
-bool CatchesSigterm(pid_t pid)
-{
-    std::istringstream lines(ReadAll("/proc/" + std::to_string(pid) + "/status"));
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("SigCgt:", 0) == 0 &&
-            (std::stoull(line.substr(7), nullptr, 16) & (1ull << (SIGTERM - 1))))
-            return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 GamePatience::GamePatience(pid_t pid, std::chrono::seconds patience, std::chrono::seconds ceiling)
     : pid_(pid), patience_(patience), ceiling_(ceiling), start_(Clock::now()), lastProgress_(start_)
 {
-    startWork_ = lastWork_ = WorkSeconds(pid);
+    startWork_ = lastWork_ = GameWorkSeconds(pid);
 }
 
 bool GamePatience::Lasts()
 {
     const auto now = Clock::now();
-    const double work = WorkSeconds(pid_);
+    const double work = GameWorkSeconds(pid_);
     if (work > lastWork_) {
         lastWork_ = work;
         lastProgress_ = now;

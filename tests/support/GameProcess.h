@@ -20,6 +20,10 @@ constexpr int kGamePatienceSeconds = 120;
 // since the wait began. A game starved by a busy machine is waited for; a
 // stuck one (no work) or a spinning one (all work, no window) is not. A
 // ceiling keeps every wait inside CTest's own bound.
+// The processor time a process and all its threads have spent, in seconds;
+// -1 once it cannot be read (the process is gone).
+double GameWorkSeconds(pid_t pid);
+
 class GamePatience {
 public:
     explicit GamePatience(pid_t pid, std::chrono::seconds patience = std::chrono::seconds(kGamePatienceSeconds),
