@@ -22,6 +22,7 @@ pid_t StartShell(const char* script)
 {
     const pid_t pid = ::fork();
     if (pid == 0) {
+        ::setpgid(0, 0);  // so that the whole group can be ended
         ::execl("/bin/sh", "sh", "-c", script, static_cast<char*>(nullptr));
         ::_exit(127);
     }
@@ -56,9 +57,11 @@ TEST_P(GamePatienceCases, LastsPastItsFloorOnlyWhileTheGameWorks)
         std::this_thread::sleep_for(20ms);
     const auto waited = Clock::now() - start;
     const double work = test_support::GameWorkSeconds(pid) - startWork;
-    ::kill(pid, SIGKILL);
+    ::kill(-pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
 
+    SCOPED_TRACE(testing::Message() << "waited " << std::chrono::duration<double>(waited).count() << " s, work "
+                                    << work << " s");
     EXPECT_GE(waited, floor);
     switch (GetParam().ends) {
     case Ends::AfterTheFloor:
@@ -83,12 +86,17 @@ INSTANTIATE_TEST_SUITE_P(
         PatienceCase{"Stuck", "exec sleep 60", 2s, 30s, Ends::AfterTheFloor},
         // Works without pause and never comes to anything: it runs out of
         // the floor's worth of processor time.
-        PatienceCase{"Spinning", "while :; do :; done", 1s, 30s, Ends::WhenWorkRunsOut},
+        PatienceCase{"Spinning", "while :; do :; done", 3s, 60s, Ends::WhenWorkRunsOut},
         // Works a little at a time, as a starved game does: waited for
         // until the ceiling.
         PatienceCase{"Starved",
                      "while :; do i=0; while [ $i -lt 10000 ]; do i=$((i+1)); done; sleep 0.3; done", 4s, 12s,
-                     Ends::AtTheCeiling}),
+                     Ends::AtTheCeiling},
+        // The same under a wrapper that only waits, as xvfb-run does: the
+        // work below it counts.
+        PatienceCase{"StarvedUnderAWrapper",
+                     "sh -c 'while :; do i=0; while [ $i -lt 10000 ]; do i=$((i+1)); done; sleep 0.3; done' & wait",
+                     4s, 12s, Ends::AtTheCeiling}),
     [](const ::testing::TestParamInfo<PatienceCase>& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -9,8 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace test_support {
 
@@ -35,46 +38,88 @@ bool CatchesSigterm(pid_t pid)
 
 }  // namespace
 
-double GameWorkSeconds(pid_t pid)
+namespace {
+
+// A process's parent and the processor time it and its reaped children
+// have spent, in clock ticks, from /proc/<pid>/stat.
+bool ReadWork(pid_t pid, pid_t* parent, long long* ticks)
 {
     const std::string stat = ReadAll("/proc/" + std::to_string(pid) + "/stat");
     // The command name, in parentheses, may hold spaces: count fields after it.
     const size_t close = stat.rfind(')');
     if (close == std::string::npos)
-        return -1;
+        return false;
     std::istringstream fields(stat.substr(close + 1));
     std::string field;
-    unsigned long long utime = 0, stime = 0;
-    for (int n = 3; n <= 15 && fields >> field; ++n) {
-        if (n == 14)
-            utime = std::stoull(field);
-        else if (n == 15)
-            stime = std::stoull(field);
+    long long sum = 0;
+    for (int n = 3; n <= 17 && fields >> field; ++n) {
+        if (n == 4)
+            *parent = pid_t(std::stoll(field));
+        else if (n >= 14)  // utime, stime, cutime, cstime
+            sum += std::stoll(field);
     }
     if (!fields)
+        return false;
+    *ticks = sum;
+    return true;
+}
+
+}  // namespace
+
+double GameWorkSeconds(pid_t pid)
+{
+    pid_t parent = 0;
+    long long total = 0;
+    if (!ReadWork(pid, &parent, &total))
         return -1;
-    return double(utime + stime) / double(::sysconf(_SC_CLK_TCK));
+    // A game may run under a wrapper (xvfb-run) that only waits: the work of
+    // every process below it counts.
+    std::map<pid_t, std::vector<std::pair<pid_t, long long>>> children;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const pid_t other = pid_t(std::stol(name));
+        long long ticks = 0;
+        if (other != pid && ReadWork(other, &parent, &ticks))
+            children[parent].emplace_back(other, ticks);
+    }
+    std::vector<pid_t> below = {pid};
+    while (!below.empty()) {
+        const pid_t next = below.back();
+        below.pop_back();
+        for (const auto& [child, ticks] : children[next]) {
+            total += ticks;
+            below.push_back(child);
+        }
+    }
+    return double(total) / double(::sysconf(_SC_CLK_TCK));
 }
 
 GamePatience::GamePatience(pid_t pid, std::chrono::seconds patience, std::chrono::seconds ceiling)
-    : pid_(pid), patience_(patience), ceiling_(ceiling), start_(Clock::now()), lastProgress_(start_)
+    : pid_(pid), patience_(patience), ceiling_(ceiling), start_(Clock::now()), lastProgress_(start_), lastSample_(start_)
 {
-    startWork_ = lastWork_ = GameWorkSeconds(pid);
+    startWork_ = lastWork_ = work_ = GameWorkSeconds(pid);
 }
 
 bool GamePatience::Lasts()
 {
     const auto now = Clock::now();
-    const double work = GameWorkSeconds(pid_);
-    if (work > lastWork_) {
-        lastWork_ = work;
-        lastProgress_ = now;
+    // Reading every process's times is not free: a few times a second will do.
+    if (now - lastSample_ >= std::chrono::milliseconds(250)) {
+        lastSample_ = now;
+        work_ = GameWorkSeconds(pid_);
+        if (work_ > lastWork_) {
+            lastWork_ = work_;
+            lastProgress_ = now;
+        }
     }
     if (now - start_ < patience_)
         return true;
-    if (now - start_ >= ceiling_ || work < 0)
+    if (now - start_ >= ceiling_ || work_ < 0)
         return false;
-    return work - startWork_ < double(patience_.count()) && now - lastProgress_ < patience_;
+    return work_ - startWork_ < double(patience_.count()) && now - lastProgress_ < patience_;
 }
 
 std::string ReadAll(const std::filesystem::path& file)

@@ -14,16 +14,18 @@ namespace test_support {
 // A guard against a hang, not a speed goal.
 constexpr int kGamePatienceSeconds = 120;
 
-// How long a wait on a game lasts: at least kGamePatienceSeconds of wall
-// clock, and past that for as long as the game keeps working (its processor
-// time grows) and has spent less than kGamePatienceSeconds of processor time
-// since the wait began. A game starved by a busy machine is waited for; a
-// stuck one (no work) or a spinning one (all work, no window) is not. A
-// ceiling keeps every wait inside CTest's own bound.
-// The processor time a process and all its threads have spent, in seconds;
-// -1 once it cannot be read (the process is gone).
+// The processor time a process and every process below it (ended ones
+// included) have spent, in seconds; -1 once it cannot be read (the process
+// is gone).
 double GameWorkSeconds(pid_t pid);
 
+// How long a wait on a game lasts: at least kGamePatienceSeconds of wall
+// clock, and past that for as long as the game keeps working (its processor
+// time, with that of the processes it started, grows) and has spent less
+// than kGamePatienceSeconds of processor time since the wait began. A game
+// starved by a busy machine is waited for; a stuck one (no work) or a
+// spinning one (all work, no window) is not. A ceiling keeps every wait
+// inside CTest's own bound.
 class GamePatience {
 public:
     explicit GamePatience(pid_t pid, std::chrono::seconds patience = std::chrono::seconds(kGamePatienceSeconds),
@@ -34,8 +36,8 @@ public:
 private:
     pid_t pid_;
     std::chrono::seconds patience_, ceiling_;
-    double startWork_ = 0, lastWork_ = 0;
-    std::chrono::steady_clock::time_point start_, lastProgress_;
+    double startWork_ = 0, lastWork_ = 0, work_ = 0;
+    std::chrono::steady_clock::time_point start_, lastProgress_, lastSample_;
 };
 
 // The whole file, or "" when it cannot be read.
