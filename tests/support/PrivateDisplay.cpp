@@ -64,9 +64,12 @@ bool PrivateDisplay::Start(const std::filesystem::path& logFile, int width, int 
     if (::pipe(pipeEnds) != 0)
         return false;
     ::fcntl(pipeEnds[0], F_SETFD, FD_CLOEXEC);
+    // No key repeat: a key press is a tap, but on a busy machine xdotool may
+    // hold a key past the repeat delay, and the game then takes one press as
+    // several (a cheat key stepped three levels too far that way).
     std::vector<std::string> args = {"Xvfb",       "-displayfd", std::to_string(pipeEnds[1]),
                                      "-screen",    "0",          std::to_string(width) + "x" + std::to_string(height) + "x24",
-                                     "-nolisten",  "tcp",        "-noreset"};
+                                     "-nolisten",  "tcp",        "-noreset", "-r"};
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());

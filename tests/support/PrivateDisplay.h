@@ -7,8 +7,10 @@
 // never races another server for a number. It never resets (-noreset, and
 // one connection of ours stays open for the whole test): an X server resets
 // whenever its last client leaves, which in a test is the moment between one
-// game and the next. Its messages go to a log file, and a test asks Alive()
-// and Report() instead of waiting out its patience on a display that is gone.
+// game and the next. Its keys never repeat (-r): a test's key press is a
+// tap, however long a busy machine holds it. Its messages go to a log file,
+// and a test asks Alive() and Report() instead of waiting out its patience
+// on a display that is gone.
 #include <sys/types.h>
 
 #include <cstdint>
