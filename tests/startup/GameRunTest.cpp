@@ -300,7 +300,7 @@ namespace {
 // Runs in a private virtual screen of exactly 800 x 600, so that no other
 // test's window can cover the picture: waits until the centre of the screen
 // shows the cleared frame, then records the window and quits the game. The
-// bound is as long as a wait's ceiling on a game (GamePatience): a starved
+// bound is kGameCeilingSeconds, a wait's ceiling on a game: a starved
 // game may take minutes to draw, and one that ends stops the wait.
 const char kScreenScript[] = R"SH(#!/bin/sh
 "$1" &

@@ -36,10 +36,6 @@ bool CatchesSigterm(pid_t pid)
     return false;
 }
 
-}  // namespace
-
-namespace {
-
 // A process's parent and the processor time it and its reaped children
 // have spent, in clock ticks, from /proc/<pid>/stat.
 bool ReadWork(pid_t pid, pid_t* parent, long long* ticks)

@@ -13,6 +13,8 @@ namespace test_support {
 
 // A guard against a hang, not a speed goal.
 constexpr int kGamePatienceSeconds = 120;
+// The longest any one wait on a working game lasts.
+constexpr int kGameCeilingSeconds = 420;
 
 // The processor time a process and every process below it (ended ones
 // included) have spent, in seconds; -1 once it cannot be read (the process
@@ -29,7 +31,7 @@ double GameWorkSeconds(pid_t pid);
 class GamePatience {
 public:
     explicit GamePatience(pid_t pid, std::chrono::seconds patience = std::chrono::seconds(kGamePatienceSeconds),
-                          std::chrono::seconds ceiling = std::chrono::seconds(420));
+                          std::chrono::seconds ceiling = std::chrono::seconds(kGameCeilingSeconds));
     // False once patience has run out.
     bool Lasts();
 
