@@ -22,50 +22,104 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// $1 the game, $2 the run's folder. Each wait polls one pixel of the screen
-// until it passes its check (for at most two minutes, however slow the
-// machine), then saves a screenshot; its result goes to <step>.txt. The
-// first step that fails ends the run. The game is then quit the way a
-// closed window quits it.
-const char kTitleScript[] = R"SH(#!/bin/sh
+// $1 the game, $2 the run's folder, $3 how long a step may wait, in
+// seconds. Each wait polls one pixel of the screen until it passes its
+// check, then saves a screenshot; its result goes to <step>.txt, and every
+// probe to probes.txt. The first step that fails ends the run, and so does
+// the game's end. The game is then quit the way a closed window quits it.
+// A splash stands for three seconds of the game's clock, and on a busy
+// machine one probe of the screen can take longer than that. So from its
+// window's coming to the title, the game is held (SIGSTOP) and let run only
+// half a second at a time between probes: no splash can pass unseen, and a
+// click is sent only on a frame that shows the splash it is meant for. The
+// game's clock takes one short step at most over a hold.
+const char kTitleScript[] = R"SH(#!/bin/bash
 "$1" &
 pid=$!
-probe() {
-  import -window root -crop 1x1+$1+$2 -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-Fa-f]\{6\}' | head -n 1
+OUT="$2"
+BOUND=$3
+held=
+p=none
+# A pipe that nothing writes to: a read from it with a time limit waits
+# without a process of its own, so the game's slices stay short.
+mkfifo "$OUT/idle" && exec 9<>"$OUT/idle"
+alive() {
+  ! grep -qs '^State:[[:space:]]*Z' /proc/$pid/status
 }
-# wait_for <step> <x> <y> <min r> <max r> <min g> <max g> <min b> <max b>
+hold() {
+  kill -STOP $pid 2>/dev/null
+}
+go_on() {
+  kill -CONT $pid 2>/dev/null
+}
+# The held game runs for half a second; the free one is only waited for.
+run_a_little() {
+  [ -n "$held" ] && go_on
+  read -t 0.5 -u 9
+  [ -n "$held" ] && hold
+}
+# shows <x> <y> <min r> <max r> <min g> <max g> <min b> <max b>
+shows() {
+  p=$(import -window root -crop 1x1+$1+$2 -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-Fa-f]\{6\}' | head -n 1)
+  echo "$(date +%T.%N) $1,$2 $p" >> "$OUT/probes.txt"
+  [ -n "$p" ] || return 1
+  r=$((0x${p:1:2})); g=$((0x${p:3:2})); b=$((0x${p:5:2}))
+  [ $r -ge $3 ] && [ $r -le $4 ] && [ $g -ge $5 ] && [ $g -le $6 ] && [ $b -ge $7 ] && [ $b -le $8 ]
+}
+# wait_for <step> <pixel and ranges as for shows>
 wait_for() {
-  until=$(( $(date +%s) + 120 ))
-  while [ "$(date +%s)" -lt $until ]; do
-    p=$(probe $2 $3)
-    if [ -n "$p" ]; then
-      r=$((0x$(echo $p | cut -c2-3))); g=$((0x$(echo $p | cut -c4-5))); b=$((0x$(echo $p | cut -c6-7)))
-      if [ $r -ge $4 ] && [ $r -le $5 ] && [ $g -ge $6 ] && [ $g -le $7 ] && [ $b -ge $8 ] && [ $b -le $9 ]; then
-        import -window root "$OUT/$1.png" 2>/dev/null
-        echo "ok $p" > "$OUT/$1.txt"
-        return 0
-      fi
+  local step=$1 until=$((SECONDS + BOUND))
+  shift
+  while [ $SECONDS -lt $until ] && alive; do
+    if shows "$@"; then
+      import -window root "$OUT/$step.png" 2>/dev/null
+      echo "ok $p" > "$OUT/$step.txt"
+      return 0
     fi
-    sleep 0.1
+    run_a_little
   done
-  echo "timeout $p" > "$OUT/$1.txt"
-  import -window root "$OUT/$1.png" 2>/dev/null
+  echo "timeout $p" > "$OUT/$step.txt"
+  import -window root "$OUT/$step.png" 2>/dev/null
   return 1
 }
-OUT="$2"
-# The studio's splash: its warm sky at the top. A click skips it once it
-# stands (a click during its fade-in changes nothing).
-wait_for splash 400 20 200 255 140 230 60 170 &&
-sleep 1 && xdotool mousemove 400 300 click 1 &&
-# The second splash: its red chip.
-wait_for splash2 240 250 180 255 0 110 0 110 &&
-sleep 1 && xdotool mousemove 400 300 click 1 &&
-# The title picture: the lit window of the castle on the hill.
-wait_for title 128 430 200 255 170 255 60 170 &&
-xdotool mousemove 400 300 click 1 &&
-# The click leads on: the title is gone, the first screen (the players'
-# screen, blue beside its panel) shows.
-wait_for first 60 300 20 55 45 80 110 150
+# click_away <pixel and ranges as for shows>: clicks the splash until it
+# goes (a click during its fade-in changes nothing).
+click_away() {
+  local until=$((SECONDS + BOUND))
+  while [ $SECONDS -lt $until ] && alive; do
+    shows "$@" || return 0
+    xdotool mousemove 400 300 click 1
+    echo "$(date +%T.%N) click" >> "$OUT/probes.txt"
+    run_a_little
+  done
+  return 1
+}
+steps() {
+  local until=$((SECONDS + BOUND))
+  until xdotool search --name '^Quarvel$' >/dev/null 2>&1; do
+    [ $SECONDS -lt $until ] && alive || { echo "no window" > "$OUT/splash.txt"; return 1; }
+    run_a_little
+  done
+  hold
+  held=1
+  # The studio's splash: its warm sky at the top.
+  wait_for splash 400 20 200 255 140 230 60 170 || return
+  click_away 400 20 200 255 140 230 60 170 || return
+  # The second splash: its red chip.
+  wait_for splash2 240 250 180 255 0 110 0 110 || return
+  click_away 240 250 180 255 0 110 0 110 || return
+  held=
+  go_on
+  # The title picture: the lit window of the castle on the hill. It takes
+  # any click once it shows.
+  wait_for title 128 430 200 255 170 255 60 170 || return
+  xdotool mousemove 400 300 click 1
+  # The click leads on: the title is gone, the first screen (the players'
+  # screen, blue beside its panel) shows.
+  wait_for first 60 300 20 55 45 80 110 150
+}
+steps
+go_on
 kill -TERM $pid
 wait $pid
 echo $? > "$OUT/exit.txt"
@@ -101,19 +155,20 @@ TEST(TitleRun, SplashLoadScreenAndTitleLeadToTheFirstScreenOnAClick)
     // game's start it would otherwise reset whenever its last client left,
     // and a connection that comes then is refused.
     test_support::GameLaunch launch;
-    launch.argv = {"xvfb-run", "-a", "-s", "-screen 0 800x600x24 -noreset", script.string(), QV_GAME_BINARY,
-                   root.string()};
+    launch.argv = {"xvfb-run",     "-a",           "-s", "-screen 0 800x600x24 -noreset", script.string(),
+                   QV_GAME_BINARY, root.string(), std::to_string(test_support::kGameCeilingSeconds)};
     launch.folder = game;
     launch.home = home;
     launch.output = root / "run.txt";
     launch.ownProcessGroup = true;
     const pid_t pid = test_support::StartGame(launch);
     ASSERT_GT(pid, 0);
-    // The script bounds each of its steps; the run is given up only when no
-    // step has ended for as long as a step may take.
+    // The script bounds each of its steps by a wait's ceiling on a game; the
+    // run is given up only when no step has ended for as long as a step may
+    // take.
     int code = -1;
     int stepsSeen = 0;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(test_support::kGamePatienceSeconds + 30);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(test_support::kGameCeilingSeconds + 30);
     while (std::chrono::steady_clock::now() < deadline) {
         int status = 0;
         if (::waitpid(pid, &status, WNOHANG) == pid) {
@@ -125,7 +180,7 @@ TEST(TitleRun, SplashLoadScreenAndTitleLeadToTheFirstScreenOnAClick)
             steps += fs::exists(root / (std::string(step) + ".txt"));
         if (steps > stepsSeen) {
             stepsSeen = steps;
-            deadline = std::chrono::steady_clock::now() + std::chrono::seconds(test_support::kGamePatienceSeconds + 30);
+            deadline = std::chrono::steady_clock::now() + std::chrono::seconds(test_support::kGameCeilingSeconds + 30);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
