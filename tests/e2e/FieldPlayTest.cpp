@@ -62,8 +62,18 @@ bool ShowsMiddleText(const e2e::Screenshot& s) { return WhiteIn(s, 150, 230, 650
 // middle (the field's big start text stands above it).
 bool ShowsTitle(const e2e::Screenshot& s) { return WhiteIn(s, 300, 295, 500, 313) > 40; }
 
-// The lose-life words' second line, right-aligned at x 480 below the first.
-bool ShowsLoseLifeWords(const e2e::Screenshot& s) { return WhiteIn(s, 200, 342, 480, 370) > 60; }
+// The lose-life words' second line, right-aligned at x 480 below the first,
+// over a board whose chips have shrunk away: the idle player's chain pulse
+// lights chips of the bottom row white in the same place.
+bool ShowsLoseLifeWords(const e2e::Screenshot& s, const Frame& f)
+{
+    if (WhiteIn(s, 200, 342, 480, 370) <= 60)
+        return false;
+    for (const Cell& corner : {Cell{1, 1}, Cell{12, 1}, Cell{1, 5}, Cell{12, 5}})
+        if (e2e::ChipAt(s, f, corner.first, corner.second) >= 0)
+            return false;
+    return true;
+}
 
 // The tally's total: golden digits from x 465 on the last row (screen y
 // 243, window y 357), over the screen dimmed to a third.
@@ -494,14 +504,18 @@ TEST_F(FieldPlay, AnUnreachableLevelIsLostAndStartsAgainThenTheCheatKeyWinsIt)
     ASSERT_NO_FATAL_FAILURE(StillBoard("3-board.png", right));
     // One press starts the clock (a press during the field's start movement
     // is refused, and then the press is made again): its 3 s run out, the
-    // lose-life words fall in the middle of the screen.
+    // chips shrink away and the lose-life words fall in the middle of the
+    // screen. On a busy machine the fairy's window may already have come,
+    // or have been closed by a press made again.
     const int starts = Count(Log(), " start</");
     ASSERT_TRUE(RepeatUntil(
         [&] {
             window_.Click(frame_.CentreX(11), frame_.CentreY(3));
             e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
         },
-        [](const e2e::Screenshot& s) { return ShowsLoseLifeWords(s) || ShowsHintWindow(s); },
+        [&](const e2e::Screenshot& s) {
+            return ShowsLoseLifeWords(s, frame_) || ShowsHintWindow(s) || Count(Log(), " start</") > starts;
+        },
         screens_ / "4-lose-life-words.png"))
         << "no lose-life words\n"
         << Log();
