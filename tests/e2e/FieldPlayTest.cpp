@@ -508,13 +508,14 @@ TEST_F(FieldPlay, AnUnreachableLevelIsLostAndStartsAgainThenTheCheatKeyWinsIt)
     // screen. On a busy machine the fairy's window may already have come,
     // or have been closed by a press made again.
     const int starts = Count(Log(), " start</");
+    const auto restarted = [&] { return Count(Log(), " start</") > starts; };
     ASSERT_TRUE(RepeatUntil(
         [&] {
             window_.Click(frame_.CentreX(11), frame_.CentreY(3));
             e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
         },
         [&](const e2e::Screenshot& s) {
-            return ShowsLoseLifeWords(s, frame_) || ShowsHintWindow(s) || Count(Log(), " start</") > starts;
+            return ShowsLoseLifeWords(s, frame_) || ShowsHintWindow(s) || restarted();
         },
         screens_ / "4-lose-life-words.png"))
         << "no lose-life words\n"
@@ -522,12 +523,12 @@ TEST_F(FieldPlay, AnUnreachableLevelIsLostAndStartsAgainThenTheCheatKeyWinsIt)
     // The fairy says a life is lost; closing her window starts the level
     // again, with its title. On a busy machine a press made again just as her
     // window came may have closed it already: then the level has started again.
-    if (Count(Log(), " start</") == starts &&
-        window_.WaitFor([&](const e2e::Screenshot& s) { return ShowsHintWindow(s) || Count(Log(), " start</") > starts; },
+    if (!restarted() &&
+        window_.WaitFor([&](const e2e::Screenshot& s) { return ShowsHintWindow(s) || restarted(); },
                         screens_ / "5-lost-life.png", kPatience) &&
-        Count(Log(), " start</") == starts)
+        !restarted())
         ASSERT_NO_FATAL_FAILURE(CloseHintWindow("5-lost-life.png"));
-    ASSERT_TRUE(window_.WaitFor([&](const e2e::Screenshot&) { return Count(Log(), " start</") > starts; },
+    ASSERT_TRUE(window_.WaitFor([&](const e2e::Screenshot&) { return restarted(); },
                                 screens_ / "6-restarted.png", kPatience))
         << "the lost level did not start again\n"
         << Log();
