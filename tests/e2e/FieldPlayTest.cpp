@@ -845,6 +845,16 @@ int Light(const e2e::Screenshot& s, const Frame& f, Cell c)
     return sum / (24 * 24);
 }
 
+// What WhiteIn(s, left, top, right, bottom) counts on one square: the same
+// sampled pixels, so that it can be taken from that count.
+int WhiteOnSquare(const e2e::Screenshot& s, const Frame& f, Cell c, int left, int top, int right,
+                  int bottom)
+{
+    const auto onGrid = [](int from, int v) { return v < from ? from : from + (v - from + 1) / 2 * 2; };
+    return WhiteIn(s, onGrid(left, f.CentreX(c.first) - 22), onGrid(top, f.CentreY(c.second) - 22),
+                   std::min(right, f.CentreX(c.first) + 22), std::min(bottom, f.CentreY(c.second) + 22));
+}
+
 bool FieldPlay::PressLightsUp(Cell pressed, const std::string& shot)
 {
     const int before = Light(window_.Take(screens_ / (shot + "-before-press.png")), frame_, pressed);
@@ -951,19 +961,26 @@ TEST_F(FieldPlay, ANewPlayerIsShownTheFirstChainAndTheWayOfTheEnergy)
         [&](const e2e::Screenshot& s) {
             fairy = ShowsHintWindow(s) || e2e::ShowsFairy(s);
             int pulsing = 0, others = 0;
+            // The shown chain's chips shine white as they pulse: a long one
+            // across the middle rows holds as much white as the middle text,
+            // so only the white off its squares tells the text.
+            int whiteOff = WhiteIn(s, 150, 230, 650, 370);
             std::vector<int> lights;
             for (size_t i = 0; i < squares.size(); ++i) {
                 lights.push_back(Light(s, frame_, squares[i]));
                 int unlit = lights[i];
                 for (const std::vector<int>& earlier : seen)
                     unlit = std::min(unlit, earlier[i]);
-                if (lights[i] > unlit + 8)
-                    ++(inChain[i] ? pulsing : others);
+                if (lights[i] <= unlit + 8)
+                    continue;
+                ++(inChain[i] ? pulsing : others);
+                if (inChain[i])
+                    whiteOff -= WhiteOnSquare(s, frame_, squares[i], 150, 230, 650, 370);
             }
             seen.push_back(lights);
             if (seen.size() > 4)
                 seen.pop_front();
-            return fairy || (quiet(s) && pulsing >= 2 && others <= 1);
+            return fairy || (whiteOff < 30 && pulsing >= 2 && others <= 1);
         },
         screens_ / "12-idle.png", kPatience))
         << Log();
