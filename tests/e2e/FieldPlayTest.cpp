@@ -244,6 +244,19 @@ protected:
     // level, and the question's Continue opens it (the pointer then goes
     // aside).
     void ContinueSavedLevel();
+
+    // The level left as a player leaves it: to the main menu, whose start
+    // leads to the shelf, whose start button opens the level anew, dealt
+    // anew.
+    void OpenLevelAgain(const std::string& shot)
+    {
+        window_.Key("Escape");
+        ASSERT_TRUE(window_.WaitFor(e2e::ShowsMainMenu, screens_ / (shot + "-menu.png"), kPatience)) << Log();
+        ASSERT_TRUE(ClickUntil(e2e::kStartGameX, e2e::kStartGameY,
+                               [](const e2e::Screenshot& s) { return !e2e::ShowsMainMenu(s); },
+                               screens_ / (shot + "-menu-left.png")));
+        ASSERT_NO_FATAL_FAILURE(StartFromShelf(shot));
+    }
 };
 
 TEST_F(FieldPlay, ChainsBreakTheEarthToTheReceiverAndWinTheLevel)
@@ -273,12 +286,7 @@ TEST_F(FieldPlay, ChainsBreakTheEarthToTheReceiverAndWinTheLevel)
                 continue;
             unread = 0;
             ASSERT_LT(++reentries, 5) << "the boards had no chain of three; see the last board picture";
-            window_.Key("Escape");
-            ASSERT_TRUE(window_.WaitFor(e2e::ShowsMainMenu, screens_ / "2-left.png", kPatience)) << Log();
-            ASSERT_TRUE(ClickUntil(e2e::kStartGameX, e2e::kStartGameY,
-                                   [](const e2e::Screenshot& s) { return !e2e::ShowsMainMenu(s); },
-                                   screens_ / "2-left.png"));
-            ASSERT_NO_FATAL_FAILURE(StartFromShelf("2-again"));
+            ASSERT_NO_FATAL_FAILURE(OpenLevelAgain("2-again"));
             continue;
         }
         unread = 0;
@@ -329,17 +337,32 @@ TEST_F(FieldPlay, ALevelLeftWithTheEnergyFlowingGoesOnAsItWasWhenTheGameStartsAg
     // Chains beside the source, or below (4, 3) to bring it other chips,
     // until the energy flows out of the source. A board read without a
     // chain (a chip in flight or misread, or a field about to deal anew) is
-    // looked at again.
+    // looked at again. Where none of those squares has a chain, a chain
+    // elsewhere; but chips fall only within their columns, and a deal can
+    // leave the squares around the source without a chain for good while
+    // chains far off go on: after six such moves in a row the level is
+    // opened anew.
+    const std::vector<Cell> beside = {{4, 3}, {2, 3}, {3, 2}, {3, 4}, {4, 2}, {4, 1}};
     Board board;
-    for (int moves = 0, looks = 0;;) {
+    for (int moves = 0, looks = 0, aside = 0, deals = 1;;) {
         ASSERT_NO_FATAL_FAILURE(board = StillBoard("2-board-" + std::to_string(moves) + ".png", usable));
         if (FlowsOut(EnergySeen("2-energy.png")))
             break;
-        ASSERT_LT(moves, 20) << "the energy did not flow out of the source";
-        const std::vector<Cell> chain =
-            ChainThroughAny(board, {{4, 3}, {2, 3}, {3, 2}, {3, 4}, {4, 2}, {4, 1}}, usable);
+        ASSERT_LT(moves, 30) << "the energy did not flow out of the source";
+        const std::vector<Cell> chain = ChainThroughAny(board, beside, usable);
         if (chain.empty()) {
             ASSERT_LT(++looks, 30) << "no chain on the boards; see the last board picture";
+            continue;
+        }
+        const bool nearSource = std::any_of(chain.begin(), chain.end(), [&](const Cell& c) {
+            return std::find(beside.begin(), beside.end(), c) != beside.end();
+        });
+        aside = nearSource ? 0 : aside + 1;
+        if (aside > 6) {
+            ASSERT_LT(deals++, 3) << "three deals left the source without a chain beside it; see the last board "
+                                     "picture";
+            ASSERT_NO_FATAL_FAILURE(OpenLevelAgain("2-deal-" + std::to_string(deals)));
+            aside = 0;
             continue;
         }
         DragTaken(board, chain, "2-dragged-" + std::to_string(moves++) + ".png");
@@ -380,9 +403,12 @@ TEST_F(FieldPlay, ALevelLeftWithTheEnergyFlowingGoesOnAsItWasWhenTheGameStartsAg
     // Played on: chains through the earth at the energy's edge, nearest the
     // receiver first and in turn, until the energy reaches the receiver and
     // the level is won (where it came out of the source depends on the deal).
+    // Most deals take a dozen chains; one whose squares by the receiver held
+    // no chain for long took more than 60, while chains nearby kept bringing
+    // other chips to them.
     const std::string won = "complete after receiver activating";
     for (int moves = 0, looks = 0; Log().find(won) == std::string::npos;) {
-        ASSERT_LT(moves, 60) << "the continued level was not won\n" << Log();
+        ASSERT_LT(moves, 150) << "the continued level was not won\n" << Log();
         ASSERT_NO_FATAL_FAILURE(board = StillBoard("7-board-" + std::to_string(moves) + ".png", usable, won));
         if (Log().find(won) != std::string::npos)
             break;
@@ -921,12 +947,7 @@ TEST_F(FieldPlay, ANewPlayerIsShownTheFirstChainAndTheWayOfTheEnergy)
     // the player stays idle the field shows a chain by itself (the chips of
     // one chain pulse, the rest stay as they were), long after the first
     // tip would have come.
-    window_.Key("Escape");
-    ASSERT_TRUE(window_.WaitFor(e2e::ShowsMainMenu, screens_ / "9-menu.png", kPatience)) << Log();
-    ASSERT_TRUE(ClickUntil(e2e::kStartGameX, e2e::kStartGameY,
-                           [](const e2e::Screenshot& s) { return !e2e::ShowsMainMenu(s); },
-                           screens_ / "9-menu-left.png"));
-    ASSERT_NO_FATAL_FAILURE(StartFromShelf("10-again"));
+    ASSERT_NO_FATAL_FAILURE(OpenLevelAgain("10-again"));
     e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
     ASSERT_NO_FATAL_FAILURE(StillBoard("11-dealt.png", chain));
     auto quiet = [](const e2e::Screenshot& s) { return WhiteIn(s, 150, 230, 650, 370) < 30; };
