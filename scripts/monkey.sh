@@ -12,8 +12,11 @@
 # told and, on every second point, CheatMode on.
 #
 # Fails on a crash, a sanitizer report, a hang (no frame presented for
-# MONKEY_HANG_SECONDS, default 5, while the window has the focus) or a player
-# file that no longer loads afterwards. A game that ends by itself (its own
+# MONKEY_HANG_SECONDS, default 5, while the window has the focus, and in that
+# time the game either did no work at all or spent as much processor time
+# without a frame, or 120 s went by) or a player file that no longer loads
+# afterwards. A game that a busy machine starves keeps working a little at a
+# time: it is not hung. A game that ends by itself (its own
 # exit button) is checked the same way and started again.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -87,6 +90,17 @@ seed_player() {
 }
 echo "monkey: starting at point $start_point (MONKEY_START=$start_point repeats it)"
 
+# The processor time the game has spent, in clock ticks (utime + stime of
+# all its threads); -1 once it is gone.
+hz=$(getconf CLK_TCK)
+game_ticks() {
+  local stat
+  stat=$(cat "/proc/$game_pid/stat" 2>/dev/null) || { echo -1; return; }
+  # The command name, in parentheses, may hold spaces: count fields after it.
+  read -r -a fields <<< "${stat##*) }"
+  echo $((fields[11] + fields[12]))
+}
+
 runs=0
 start_game() {
   runs=$((runs + 1))
@@ -103,6 +117,7 @@ start_game() {
   [ -n "$window" ] && [ -f "$heartbeat" ] || { game_ended; fail "the game showed no window and no frame"; }
   xdotool windowfocus "$window" 2>/dev/null || true
   focused_since=$(date +%s)
+  seen_last=0
 }
 
 # Checks the player file the way the game reads it at start.
@@ -170,7 +185,20 @@ while [ "$(date +%s)" -lt "$end" ]; do
   fi
   beat=$(stat -c %Y "$heartbeat" 2>/dev/null || echo 0)
   last=$(( beat > focused_since ? beat : focused_since ))
-  [ $((now - last)) -le "$hang" ] || fail "no frame presented for $((now - last)) s"
+  ticks=$(game_ticks)
+  if [ "$last" != "$seen_last" ]; then
+    # A frame (or the focus given back): the game's work is counted anew.
+    seen_last=$last
+    frame_ticks=$ticks worked_ticks=$ticks worked_at=$now
+  elif [ "$ticks" -gt "$worked_ticks" ]; then
+    worked_ticks=$ticks worked_at=$now
+  fi
+  if [ $((now - last)) -gt "$hang" ] && [ "$ticks" -ge 0 ]; then
+    spent=$(( (ticks - frame_ticks) / hz ))
+    [ "$spent" -lt "$hang" ] || fail "no frame presented for $((now - last)) s, with $spent s of processor time spent"
+    [ $((now - worked_at)) -le "$hang" ] || fail "no frame presented for $((now - last)) s, and no work done for $((now - worked_at)) s"
+    [ $((now - last)) -le 120 ] || fail "no frame presented for $((now - last)) s"
+  fi
 
   # A few actions between two looks at the game.
   for _ in 1 2 3 4 5; do
