@@ -252,9 +252,7 @@ protected:
     {
         window_.Key("Escape");
         ASSERT_TRUE(window_.WaitFor(e2e::ShowsMainMenu, screens_ / (shot + "-menu.png"), kPatience)) << Log();
-        ASSERT_TRUE(ClickUntil(e2e::kStartGameX, e2e::kStartGameY,
-                               [](const e2e::Screenshot& s) { return !e2e::ShowsMainMenu(s); },
-                               screens_ / (shot + "-menu-left.png")));
+        ASSERT_NO_FATAL_FAILURE(StartFromMenu(shot + "-menu-left.png"));
         ASSERT_NO_FATAL_FAILURE(StartFromShelf(shot));
     }
 };
