@@ -180,28 +180,30 @@ void EarthLevel::FindItem(int slot, const std::vector<const char*>& pieces, cons
 {
     const Screenshot before = window_.Take(screens_ / shot);
     std::vector<const char*> left = pieces;
+    bool complete = false;
     const auto green = [&](const Screenshot& s) { return LightIsGreen(s, slot); };
-    for (int round = 0; round < 3 && !left.empty(); ++round) {
+    // A found piece flies to its slot through a random point with a flame
+    // round it, so a piece still in its place can look gone in one
+    // screenshot: each round reads every piece anew, and a round ends only
+    // on the slot's light or when the clicks had a click's frames and time.
+    for (int round = 0; round < 5 && !complete; ++round) {
         for (const char* piece : left)
             ClickAt(Place(piece));
-        // The clicks are given the frames and time a click is given; pieces
-        // still in their places then are clicked again.
         window_.NewFrames();
         int frames = 0;
         const auto clicked = GameWindow::Clock::now();
-        std::vector<const char*> still = left;
+        std::vector<const char*> still;
         ASSERT_TRUE(window_.WaitFor(
             [&](const Screenshot& s) {
                 frames += window_.NewFrames();
                 still.clear();
                 if (green(s))
-                    return true;
-                for (const char* piece : left)
+                    return complete = true;
+                for (const char* piece : pieces)
                     if (!Moved(before, s, Place(piece)))
                         still.push_back(piece);
-                return still.empty() ||
-                       (frames >= kFramesToTakeAClick &&
-                        GameWindow::Clock::now() - clicked >= std::chrono::duration<double>(kSecondsToTakeAClick));
+                return frames >= kFramesToTakeAClick &&
+                       GameWindow::Clock::now() - clicked >= std::chrono::duration<double>(kSecondsToTakeAClick);
             },
             screens_ / shot, kScreenPatience))
             << "see " << (screens_ / shot) << "\n" << window_.Why();
