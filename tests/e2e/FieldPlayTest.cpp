@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -817,19 +818,34 @@ TEST_F(FieldPlay, DecorationsStandAroundTheLevelAndTheCavesEyesFollowThePointer)
     ASSERT_TRUE(dressed) << "not shown:" << missing;
 
     // The pointer far left of the cave, far right, and left again: the eyes
-    // look after it (a pixel or two each way across the screen). They follow
-    // a moment later (the camera's pan at the start, the pointer's move):
-    // each look is taken once they are still in three pictures in a row.
+    // look after it (a pixel or two each way across the screen). They move
+    // in steps: a pause of up to half a second, then a second's glide onto
+    // the pointer's line, and they blink (often, with the pointer near). A
+    // look is taken once the open eyes have kept within a third of a pixel
+    // for longer than a step: two seconds and twenty looks at new frames
+    // (a busy machine's frames come seconds apart, or not between two
+    // looks).
     auto look = [&](int x, const std::string& shot, const std::function<bool(float)>& turned, float& seen) {
         window_.Move(x, 292);
-        float last = -1;
-        int still = 0;
+        window_.NewFrames();
+        float first = -1;
+        int frames = 0;
+        auto since = e2e::GameWindow::Clock::now();
         return window_.WaitFor(
             [&](const e2e::Screenshot& s) {
+                const int fresh = window_.NewFrames();
                 const Eyes e = CaveEyes(s);
-                still = e.count > 60 && std::abs(e.x - last) < 0.3f ? still + 1 : 0;
-                last = seen = e.x;
-                return still >= 2 && turned(e.x);
+                if (e.count <= 60)
+                    return false;  // closed
+                seen = e.x;
+                if (std::abs(e.x - first) >= 0.3f) {
+                    first = e.x;
+                    frames = 0;
+                    since = e2e::GameWindow::Clock::now();
+                    return false;
+                }
+                frames += fresh;
+                return frames >= 20 && e2e::GameWindow::Clock::now() - since >= std::chrono::seconds(2) && turned(e.x);
             },
             screens_ / shot, kPatience);
     };
