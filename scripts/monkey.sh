@@ -51,6 +51,9 @@ export QUARVEL_HEADLESS=1 SDL_AUDIODRIVER=dummy GALLIUM_DRIVER=softpipe
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1"
+# Without a session bus named, the sanitized game can hang at its window's
+# start in libdbus's fork of a bus launcher (see tests/support/TestMain.cpp).
+export DBUS_SESSION_BUS_ADDRESS="${DBUS_SESSION_BUS_ADDRESS:-disabled:}"
 heartbeat="$work/heartbeat"
 player_file="$XDG_DATA_HOME/Ostrane Entertainment/Quarvel/GameInfo.xml"
 

@@ -24,6 +24,12 @@ int main(int argc, char** argv)
     setenv("GALLIUM_DRIVER", "softpipe", 0);
     if (!getenv("SDL_AUDIODRIVER"))
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // With no session bus named, SDL's video start has libdbus fork a helper
+    // to launch one, and the child allocates before it execs. Under the
+    // sanitizer a lock of its allocator held at the fork by another thread
+    // (the game's picture decoders, slow on a busy machine) is never let go
+    // in the child, and the game waits on it for ever. The tests need no bus.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
 
     char tmpl[] = "/tmp/quarvel-test-XXXXXX";
     const char* home = mkdtemp(tmpl);
