@@ -97,7 +97,7 @@ echo "monkey: starting at point $start_point (MONKEY_START=$start_point repeats 
 # all its threads); -1 once it is gone.
 hz=$(getconf CLK_TCK)
 game_ticks() {
-  local stat
+  local stat fields
   stat=$(cat "/proc/$game_pid/stat" 2>/dev/null) || { echo -1; return; }
   # The command name, in parentheses, may hold spaces: count fields after it.
   read -r -a fields <<< "${stat##*) }"

@@ -206,8 +206,9 @@ TEST_F(CardsFileTest, IncompleteFilesAreLogged)
         EXPECT_EQ(cards.size(), c.cards) << c.what;
         EXPECT_EQ(cards.empty() ? 0u : cards[0].differences.size(), c.differences) << c.what;
         EXPECT_NE(LogText().find(c.logged, logBefore), std::string::npos) << c.what;
-        if (c.differences == 64 && std::string(c.what) == "64 differences")
+        if (c.differences == 64 && std::string(c.what) == "64 differences") {
             EXPECT_EQ(LogText().find("лишние не читаются", logBefore), std::string::npos);
+        }
     }
 }
 

@@ -551,8 +551,9 @@ TEST_F(FieldPlay, AnUnreachableLevelIsLostAndStartsAgainThenTheCheatKeyWinsIt)
     if (!restarted() &&
         window_.WaitFor([&](const e2e::Screenshot& s) { return ShowsHintWindow(s) || restarted(); },
                         screens_ / "5-lost-life.png", kPatience) &&
-        !restarted())
+        !restarted()) {
         ASSERT_NO_FATAL_FAILURE(CloseHintWindow("5-lost-life.png"));
+    }
     ASSERT_TRUE(window_.WaitFor([&](const e2e::Screenshot&) { return restarted(); },
                                 screens_ / "6-restarted.png", kPatience))
         << "the lost level did not start again\n"
@@ -592,8 +593,9 @@ TEST_F(FieldPlay, AnUnreachableLevelIsLostAndStartsAgainThenTheCheatKeyWinsIt)
         },
         screens_ / "11-wise-tip.png"))
         << "no wise tip";
-    if (tip)
+    if (tip) {
         ASSERT_NO_FATAL_FAILURE(CloseHintWindow("11-wise-tip.png"));
+    }
     ASSERT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return !FindFrame(s).Found(); },
                                 screens_ / "12-back-on-the-shelf.png", kPatience))
         << Log();

@@ -894,8 +894,9 @@ TEST_F(LevelEditor, DemonstrationLevelsComeInTurnDealtWithoutALevelStart)
         EXPECT_FALSE(field->endScene->titleShown) << expected;
         EXPECT_EQ(field->energyLiveCount, 1) << "the source's first cell";
         for (const Square& s : field->squares)
-            if (!s.fixed)
+            if (!s.fixed) {
                 EXPECT_GE(s.chipKind, 0) << expected << " " << s.column << ", " << s.row;
+            }
         EXPECT_EQ(field->squareCopy.size(), field->squares.size());
         Frame();
     }

@@ -154,8 +154,9 @@ TEST_F(SampleLevels, TheFirstBookWidensAndTakesItsReceiverFurtherStepByStep)
                        float(receiver.y) + float(receiver.height - 1) / 2 - float(field->energySourceRow));
         EXPECT_GE(width, lastWidth) << names[i];
         EXPECT_GE(distance, lastDistance) << names[i];
-        if (i == 1)
+        if (i == 1) {
             EXPECT_LE(width * 44, 1200) << names[i];
+        }
         lastWidth = width;
         lastDistance = distance;
     }

@@ -379,8 +379,9 @@ TEST_F(GUIManagerTest, ALayerFilesLayersAndWidgetsAreReadUpToTheirBounds)
             EXPECT_EQ(read->widgets.size(), c.widgets[i]) << name;
         }
         EXPECT_EQ(log.Count("не читаются"), *c.leftOut ? 1 : 0) << log.Text();
-        if (*c.leftOut)
+        if (*c.leftOut) {
             EXPECT_EQ(log.Count(path + ": " + c.leftOut), 1) << log.Text();
+        }
     }
 }
 
@@ -419,8 +420,9 @@ TEST_F(GUIManagerTest, ATextFilesFormattedTextsAreReadUpToTheirBound)
         EXPECT_EQ(GetGlobalFormattedText("t1000"), nullptr);
         EXPECT_EQ(getGlobalString("last"), "after");
         EXPECT_EQ(log.Count("не читаются"), c.leftOut ? 1 : 0) << log.Text();
-        if (c.leftOut)
+        if (c.leftOut) {
             EXPECT_EQ(log.Count(path + ": текстов больше 1000, лишние не читаются"), 1) << log.Text();
+        }
     }
 }
 

@@ -318,7 +318,8 @@ TEST_F(ParticleTest, AFilesSystemsAreReadUpToTheirBound)
         const std::string line = path + ": систем частиц больше 256, лишние не читаются";
         const size_t at = logged.find(line);
         EXPECT_EQ(at != std::string::npos, c.leftOut) << logged;
-        if (at != std::string::npos)
+        if (at != std::string::npos) {
             EXPECT_EQ(logged.find(line, at + 1), std::string::npos) << "logged once";
+        }
     }
 }

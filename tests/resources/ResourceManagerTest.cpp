@@ -182,8 +182,9 @@ TEST_F(ResourceManagerTest, AFilesEntriesAreReadUpToTheirBound)
         const std::string line = "Many.xml: ресурсов больше 2048, лишние не читаются";
         const size_t at = logged.find(line);
         EXPECT_EQ(at != std::string::npos, c.leftOut) << logged;
-        if (at != std::string::npos)
+        if (at != std::string::npos) {
             EXPECT_EQ(logged.find(line, at + 1), std::string::npos) << "logged once";
+        }
     }
 }
 

@@ -250,10 +250,11 @@ TEST_F(GameRun, HostileSettingsReachTheWindowAndKeepThePerUserFolder)
         const pid_t game = Start();
         ASSERT_TRUE(WaitForWindow(game)) << Output(int(running_.size()) - 1);
         EXPECT_TRUE(WaitForLog(c.logged, game)) << ReadAll(log_);
-        if (what != "no folder line")
+        if (what != "no folder line") {
             EXPECT_TRUE(Contains(ReadAll(log_), "settings.ini cannot be read: players and the log are kept in the "
                                                 "per-user folder"))
                 << ReadAll(log_);
+        }
         EXPECT_EQ(Quit(game), 0);
         EXPECT_TRUE(fs::exists(home_ / "Ostrane Entertainment" / "Quarvel" / "GameInfo.xml"));
         EXPECT_FALSE(fs::exists(game_ / "Log"));
