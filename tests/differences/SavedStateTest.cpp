@@ -91,7 +91,9 @@ TEST_F(SavedStateTest, AFullDiskKeepsTheCardStateBeforeAndTheNextSaveWrites)
     std::vector<uint8_t> written;
     ASSERT_TRUE(gameInfo.ReadSavedStateFile(written));
     ASSERT_GE(written.size(), 4u);
-    EXPECT_EQ(std::vector<uint8_t>(written.begin(), written.begin() + 4), (std::vector<uint8_t>{0xAE, 0x7D, 0x00, 0x00}));
+    EXPECT_EQ(std::vector<uint8_t>(written.begin(), written.begin() + 4),
+              (std::vector<uint8_t>{0xAE, 0x7D, 0x00, 0x00}))
+        << "first word 32174";
     EXPECT_TRUE(fs::exists(state));
 }
 
