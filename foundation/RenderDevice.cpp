@@ -135,13 +135,21 @@ bool RenderDevice::Reset()
     return true;
 }
 
-void RenderDevice::SetWindowed(bool windowed)
+bool RenderDevice::SetWindowed(bool windowed)
 {
-    windowed_ = windowed;
     // The switch of the display itself; nothing when the window code did it.
-    if (window_ && window_->IsCreated() && window_->IsFullScreen() == windowed)
-        window_->SetFullScreen(!windowed);
+    // The mode is recorded only once the window has it: after a refusal the
+    // game goes on in the mode it is really in, and may ask again.
+    if (window_ && window_->IsCreated() && window_->IsFullScreen() == windowed &&
+        !window_->SetFullScreen(!windowed)) {
+        LogError(std::string(windowed ? "Не удалось перейти в оконный режим: "
+                                      : "Не удалось перейти в полноэкранный режим: ") +
+                 window_->SwitchError());
+        return false;
+    }
+    windowed_ = windowed;
     ResetStates();
+    return true;
 }
 
 // Textures and vertex buffers are kept; states, transforms and the

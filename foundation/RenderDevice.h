@@ -40,8 +40,10 @@ public:
     // Re-applies the fixed states, identity transforms and the full viewport.
     // False when the device was never created.
     bool Reset();
-    // After the window switched between window and full screen.
-    void SetWindowed(bool windowed);
+    // Switches the window between window and full screen (unless it is
+    // there already) and starts the states afresh. False, with the mode
+    // unchanged and the reason logged, when the window cannot be switched.
+    bool SetWindowed(bool windowed);
     bool IsWindowed() const { return windowed_; }
     // True means "skip this frame"; this device is never lost.
     bool CheckDevice();
