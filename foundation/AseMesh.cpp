@@ -115,8 +115,8 @@ bool AseMesh::Load(const std::string& path)
     }
 
     std::vector<std::string> lines;
-    if (!platform::ReadLines(path, lines)) {
-        LogError("Не найден файл модели " + path);
+    if (!platform::ReadLines(path, lines, SIZE_MAX, kMaxMeshTextBytes)) {
+        LogMeshFileNotRead(path);
         return false;
     }
     if (!ParseText(lines, error) || !Consistent(error)) {

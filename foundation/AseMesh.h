@@ -31,6 +31,12 @@ struct AseRotationSample {
     float angle = 0;  // radians
 };
 
+// The largest mesh text read. The sample book's page is 267 KB: a 13 x 5 grid
+// over 9 frames, about 320 bytes per face and frame. A finely divided page
+// (32 x 24 cells) curling over 50 frames is about 24 MB; this leaves room
+// beyond that while keeping the parse (several times the text) in bounds.
+constexpr uint64_t kMaxMeshTextBytes = uint64_t(64) << 20;
+
 class AseMesh {
 public:
     AseMesh() = default;
@@ -39,8 +45,9 @@ public:
     AseMesh& operator=(const AseMesh&) = delete;
 
     // Reads the cache beside `path` (a game path) when it holds a mesh,
-    // else parses the text and writes the cache. A missing or malformed
-    // file is logged by name and leaves the mesh empty; nothing is cached
+    // else parses the text (at most kMaxMeshTextBytes) and writes the cache.
+    // A missing, refused or malformed file is logged by name with its cause
+    // and leaves the mesh empty; nothing is cached
     // for it, so the real file is read once it appears.
     bool Load(const std::string& path);
     // Draws at animation position t (0..1; outside, the nearest end) with
