@@ -281,11 +281,13 @@ void Faerie::QueueJobPreset(const std::string& name)
     idleDelay = NewIdleDelay();
     const std::vector<FaerieJob>* preset = presets.Find(name);
     if (!preset) {
-        // Once per name: a screen may ask for it on every tip, and each box
-        // stops the game.
+        // The boxes once per name: a screen may ask for it on every tip, and
+        // each box stops the game. Every later miss is still logged.
         if (missingPresets_.insert(name).second) {
             platform::ShowErrorMessageBox("", "JobPreset not found: " + name);
             ShowError("Не найден JobPreset: " + name);
+        } else {
+            LogError("Не найден JobPreset: " + name);
         }
         return;
     }
