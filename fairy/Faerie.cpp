@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/EffectObserver.h"
+#include "engine/GameScreens.h"
 #include "engine/GUIManager.h"
 #include "engine/Layer.h"
 #include "engine/MessageManager.h"
@@ -308,6 +309,16 @@ void Faerie::DeliverMessage()
 void Faerie::ShowHint()
 {
     currentJob.hintShown = true;
+    if (!gameInfo.FindHintMessage(currentJob.hintId)) {
+        // Nothing to show: no hint layer is pushed (nothing would ever pop
+        // it, and the screen below would get no input), and the hint ends at
+        // once, so that whoever waits for its end message goes on. With
+        // another hint's window up, its closing delivers them.
+        LogError("Подсказка фейки " + currentJob.hintId + " не найдена");
+        if (!gameInfo.HintWindowShown && !gameInfo.HintWindowOpening)
+            SendHintEndMessages(gameInfo);
+        return;
+    }
     if (screen.getMainLayerName() != "Hint") {
         if (Layer* layer = GUI.getLayer("Hint"))
             screen.pushLayer(layer);
