@@ -171,8 +171,10 @@ bool RenderDevice::CheckDevice() { return false; }
 
 void RenderDevice::BeginFrame()
 {
-    if (device_)
-        device_->Clear(kClearColor, 1.0f);
+    if (!device_)
+        return;
+    device_->Clear(kClearColor, 1.0f);
+    inFrame_ = true;
 }
 
 void RenderDevice::FillScreen(const Color& colour)
@@ -183,6 +185,7 @@ void RenderDevice::FillScreen(const Color& colour)
 
 void RenderDevice::EndFrame()
 {
+    inFrame_ = false;
     if (!device_)
         return;
     device_->Present();
@@ -194,6 +197,7 @@ void RenderDevice::Release()
 {
     device_.reset();
     created_ = false;
+    inFrame_ = false;
     window_ = nullptr;
     currentTexture_ = 0;
 }

@@ -54,6 +54,9 @@ public:
     void FillScreen(const Color& colour);
     // Ends the scene and presents.
     void EndFrame();
+    // Between BeginFrame and EndFrame: a frame is being drawn, and nothing
+    // else may clear or present until it is shown.
+    bool InFrame() const { return inFrame_; }
     void Release();
     void LogDriverInfo();
     bool IsCreated() const { return created_; }
@@ -169,6 +172,7 @@ private:
     platform::Window* window_ = nullptr;
     bool windowed_ = true;
     bool created_ = false;
+    bool inFrame_ = false;
 
     Stack worldStack_, projectionStack_, textureStack_;
     Stack* currentStack_ = &worldStack_;

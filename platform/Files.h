@@ -18,8 +18,9 @@ namespace platform {
 constexpr uint64_t kMaxReadBytes = uint64_t(256) << 20;
 
 // The XML and text files of the game's own (levels, texts, lists, fonts,
-// meshes, scripts, settings): the largest the game ships is a few hundred
-// kilobytes, and a parsed file takes many times its size in memory.
+// scripts, settings; meshes have a cap of their own): the largest the game
+// ships is a few hundred kilobytes, and a parsed file takes many times its
+// size in memory.
 constexpr uint64_t kMaxTextFileBytes = uint64_t(8) << 20;
 
 // Opens a native path for reading: answers a close-on-exec descriptor of a
