@@ -164,6 +164,21 @@ TEST_F(SavedStateTest, RoundTripWithFlamesInFlight)
     }
 }
 
+// The menu's start moves the saved game to the shelf before the card it
+// leads back into is continued: the continued card is the saved game again,
+// so that leaving it once more saves it.
+TEST_F(SavedStateTest, AContinuedCardIsTheSavedGameAgain)
+{
+    Play(5);
+    level->MouseDown(Centre(0));
+    Run(0.1f);
+    level->AcceptMessage(Message("SaveState"));
+    gameInfo.setSavedInfo(2);
+    level->AcceptMessage(Message("LoadState"));
+    EXPECT_EQ(gameInfo.getSavedInfo(), 3);
+    EXPECT_EQ(level->foundCount, 1);
+}
+
 // A file that does not fit the cards or its own length: logged, and the
 // player's card starts afresh in play.
 TEST_F(SavedStateTest, BadFilesStartTheCardAfresh)
