@@ -24,26 +24,17 @@ constexpr int kScoresBackX = 400, kScoresBackY = 568;
 constexpr int kHelpNextX = 695, kHelpBackX = 400, kHelpButtonsY = 576;
 
 // The game's cursor is golden; the white arrow is the system's look. The
-// cursor's tip is at the pointer, its body below and to the right.
-int GoldenCursorPixels(const Screenshot& s, int x, int y)
+// cursor's tip is at the pointer, its body below and to the right: the
+// pixels there of a colour.
+bool Golden(uint32_t c) { return Red(c) > 220 && Green(c) > 150 && Blue(c) < 130; }
+bool White(uint32_t c) { return Red(c) > 235 && Green(c) > 235 && Blue(c) > 235; }
+int CursorPixels(const Screenshot& s, int x, int y, bool (*colour)(uint32_t))
 {
-    int golden = 0;
+    int count = 0;
     for (int dy = 2; dy < 16; ++dy)
-        for (int dx = 1; dx < 10; ++dx) {
-            const uint32_t c = s.At(x + dx, y + dy);
-            golden += Red(c) > 220 && Green(c) > 150 && Blue(c) < 130;
-        }
-    return golden;
-}
-int WhiteCursorPixels(const Screenshot& s, int x, int y)
-{
-    int white = 0;
-    for (int dy = 2; dy < 16; ++dy)
-        for (int dx = 1; dx < 10; ++dx) {
-            const uint32_t c = s.At(x + dx, y + dy);
-            white += Red(c) > 235 && Green(c) > 235 && Blue(c) > 235;
-        }
-    return white;
+        for (int dx = 1; dx < 10; ++dx)
+            count += colour(s.At(x + dx, y + dy));
+    return count;
 }
 
 class ReturningPlayer : public GameSession {
@@ -127,8 +118,8 @@ TEST_F(ReturningPlayer, TheFirstPressOnPlayBesideTheWelcomeReachesTheButton)
         frames += NewFrames();
     // The dark wall above the books: nothing there is clickable.
     const Screenshot shelf = PointerAt(620, 60, "10-shelf.png");
-    EXPECT_GT(GoldenCursorPixels(shelf, 620, 60), 10) << "the game's cursor is not drawn on the shelf";
-    EXPECT_LT(WhiteCursorPixels(shelf, 620, 60), 5) << "a white arrow stands on the shelf";
+    EXPECT_GT(CursorPixels(shelf, 620, 60, Golden), 10) << "the game's cursor is not drawn on the shelf";
+    EXPECT_LT(CursorPixels(shelf, 620, 60, White), 5) << "a white arrow stands on the shelf";
 }
 
 }  // namespace
