@@ -81,8 +81,9 @@ TEST_F(ReturningPlayer, TheFirstPressOnPlayBesideTheWelcomeReachesTheButton)
     EXPECT_TRUE(taken) << "the press on Play did not reach the button; see " << (screens_ / "3-menu.png") << "\n"
                        << window_.Why();
     // The rest of the story goes on from the menu all the same.
-    if (!taken)
+    if (!taken) {
         ASSERT_TRUE(ClickUntil(kPlayX, kPlayY, ShowsMainMenu, screens_ / "3-menu.png"));
+    }
     ASSERT_NO_FATAL_FAILURE(PointerAt(560, 460, "3-menu.png"));
 
     // What follows only passes through the screens (repeated presses are
