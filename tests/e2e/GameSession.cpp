@@ -220,9 +220,13 @@ bool GameSession::WaitForSteady(const Shows& shows, const Area& area, const fs::
 
 void GameSession::ReachProfiles(const std::string& shot)
 {
-    bool titleSeen = false, studioSeen = false, engineSeen = false;
+    bool titleSeen = false, studioSeen = false, engineSeen = false, firstLook = true, cameLate = false;
     const bool reached = window_.WaitFor(
         [&](const Screenshot& s) {
+            // A story that waited for the title itself comes after the
+            // splash pictures.
+            cameLate = cameLate || (firstLook && (ShowsTitle(s) || ShowsProfiles(s)));
+            firstLook = false;
             if (ShowsProfiles(s))
                 return true;
             studioSeen = studioSeen || ShowsStudioSplash(s);
@@ -241,8 +245,8 @@ void GameSession::ReachProfiles(const std::string& shot)
     ASSERT_TRUE(titleSeen) << "the title picture never showed";
     // The two splash pictures come first, the studio's and then the
     // engine's, each for seconds and without a click.
-    EXPECT_TRUE(studioSeen && engineSeen) << "splash pictures seen: the studio's " << studioSeen
-                                          << ", the engine's " << engineSeen;
+    EXPECT_TRUE(cameLate || (studioSeen && engineSeen))
+        << "splash pictures seen: the studio's " << studioSeen << ", the engine's " << engineSeen;
     ASSERT_TRUE(ClickUntil(kTitleClickX, kTitleClickY, ShowsProfiles, screens_ / shot))
         << "no players' screen after a click on the title\n"
         << Output();
