@@ -340,7 +340,7 @@ void GameInfo::ReadPlayerFile(const TiXmlDocument& doc)
         const bool usable = IsValidPlayerName(name);
         if (!usable || players.count(name)) {
             LogError("Player \"" + EscapeHtml(name) + "\" is not played (" +
-                     (usable ? "a second record of the name" : "a name is 1 to 20 of A-Z, a-z, 0-9") +
+                     (usable ? "a second record of the name" : "a name is 1 to 20 Latin or Russian letters and digits") +
                      "); the record is kept in the file unchanged");
             keptPlayers_.emplace_back(element->Clone()->ToElement());
             continue;

@@ -61,15 +61,14 @@ bool ShowsBonusLevel(const Screenshot& s)
 
 bool ShowsGhostCursor(const Screenshot& s)
 {
-    // The white inside of the arrow, a little below and right of its tip
-    // (a pixel either way still lies inside), where the sky is blue, and
-    // the dark outline of its left edge beside it: the pale frame of a card
-    // still flying in is as white as the arrow, and clicks sent then are
-    // lost.
+    // The golden inside of the arrow (the game's normal cursor picture), a
+    // little below and right of its tip (a pixel either way still lies
+    // inside), where the sky is blue, and the dark outline of its left edge
+    // beside it: clicks sent while a card still flies in are lost.
     const int x = kRightSkyX - (kRightPictureX - kLeftPictureX);
     for (const auto& at : {std::make_pair(x + 2, kRightSkyY + 11), std::make_pair(x + 4, kRightSkyY + 12)}) {
         const uint32_t c = s.At(at.first, at.second);
-        if (Red(c) < 210 || Green(c) < 210 || Blue(c) < 210)
+        if (Red(c) < 210 || Green(c) < 150 || Green(c) > 235 || Blue(c) > 130)
             return false;
     }
     for (const int y : {kRightSkyY + 4, kRightSkyY + 12}) {
