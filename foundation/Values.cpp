@@ -9,6 +9,7 @@
 
 #include <tinyxml.h>
 
+#include "foundation/Log.h"
 #include "platform/Random.h"
 
 float Lerp(const float& a, const float& b, float t)
@@ -261,4 +262,74 @@ Color ReadColor(const TiXmlElement* element)
     }
     return Color(static_cast<uint8_t>(v[0] & 0xFF), static_cast<uint8_t>(v[1] & 0xFF),
                  static_cast<uint8_t>(v[2] & 0xFF), static_cast<uint8_t>(v[3] & 0xFF));
+}
+
+int SaturatingAdd(int a, int b)
+{
+    int sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum))
+        return sum;
+    return b > 0 ? INT_MAX : INT_MIN;
+}
+
+void LogValueOutOfRange(const TiXmlElement* element, const std::string& name, const std::string& value,
+                        const std::string& range, const std::string& outcome, const std::string& where,
+                        LogSite site)
+{
+    std::string file = where;
+    if (file.empty() && element && element->GetDocument())
+        file = element->GetDocument()->ValueStr();
+    const std::string tag = element ? element->ValueStr() : std::string();
+    gameLog.Write(EscapeHtml(file + ": " + tag + " " + name + "=\"" + value + "\" вне " + range + ", " + outcome),
+                  "Red", site);
+}
+
+bool XmlReadIntInRange(const TiXmlElement* element, const std::string& name, int lo, int hi, int& out,
+                       OutOfRange policy, const std::string& where, LogSite site)
+{
+    const char* text = element ? element->Attribute(name.c_str()) : nullptr;
+    if (!text)
+        return false;
+    // Read wide, so that a number past the int range is seen as such.
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(text, &end, 10);
+    if (end == text)
+        return true;  // no number: left as it was, as the plain reader does
+    if (value >= lo && value <= hi) {
+        out = static_cast<int>(value);
+        return true;
+    }
+    const std::string range = IntToString(lo) + ".." + IntToString(hi);
+    if (policy == OutOfRange::Keep) {
+        LogValueOutOfRange(element, name, text, range, "оставлено " + IntToString(out), where, site);
+        return true;
+    }
+    out = value < lo ? lo : hi;
+    LogValueOutOfRange(element, name, text, range, "взято " + IntToString(out), where, site);
+    return true;
+}
+
+bool ReadFloatInRange(const TiXmlElement* element, const std::string& name, float lo, float hi, float& out,
+                      OutOfRange policy, const std::string& where, LogSite site)
+{
+    const char* text = element ? element->Attribute(name.c_str()) : nullptr;
+    if (!text)
+        return false;
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    if (end == text)
+        return true;
+    if (std::isfinite(value) && value >= lo && value <= hi) {
+        out = static_cast<float>(value);
+        return true;
+    }
+    const std::string range = FloatToString(lo) + ".." + FloatToString(hi);
+    if (policy == OutOfRange::Keep || std::isnan(value)) {
+        LogValueOutOfRange(element, name, text, range, "оставлено " + FloatToString(out), where, site);
+        return true;
+    }
+    out = value < lo ? lo : hi;
+    LogValueOutOfRange(element, name, text, range, "взято " + FloatToString(out), where, site);
+    return true;
 }
