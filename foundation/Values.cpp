@@ -284,52 +284,50 @@ void LogValueOutOfRange(const TiXmlElement* element, const std::string& name, co
                   "Red", site);
 }
 
-bool XmlReadIntInRange(const TiXmlElement* element, const std::string& name, int lo, int hi, int& out,
-                       OutOfRange policy, const std::string& where, LogSite site)
+namespace {
+
+// The attribute's text read wide (long long, double), so that a value past
+// the type's range is seen as such; then taken, held or kept.
+template <class T, class Wide>
+bool ReadInRange(const TiXmlElement* element, const std::string& name, T lo, T hi, T& out, OutOfRange policy,
+                 const std::string& where, LogSite site, Wide (*parse)(const char*, char**),
+                 std::string (*show)(const T&))
 {
     const char* text = element ? element->Attribute(name.c_str()) : nullptr;
     if (!text)
         return false;
-    // Read wide, so that a number past the int range is seen as such.
     char* end = nullptr;
-    errno = 0;
-    const long long value = std::strtoll(text, &end, 10);
+    const Wide value = parse(text, &end);
     if (end == text)
-        return true;  // no number: left as it was, as the plain reader does
-    if (value >= lo && value <= hi) {
-        out = static_cast<int>(value);
+        return true;  // no number: left as it was, as the plain readers do
+    // Not a number fails both comparisons.
+    if (value >= Wide(lo) && value <= Wide(hi)) {
+        out = static_cast<T>(value);
         return true;
     }
-    const std::string range = IntToString(lo) + ".." + IntToString(hi);
-    if (policy == OutOfRange::Keep) {
-        LogValueOutOfRange(element, name, text, range, "оставлено " + IntToString(out), where, site);
+    const std::string range = show(lo) + ".." + show(hi);
+    if (policy == OutOfRange::Keep || !(value < Wide(lo) || value > Wide(hi))) {
+        LogValueOutOfRange(element, name, text, range, "оставлено " + show(out), where, site);
         return true;
     }
-    out = value < lo ? lo : hi;
-    LogValueOutOfRange(element, name, text, range, "взято " + IntToString(out), where, site);
+    out = value < Wide(lo) ? lo : hi;
+    LogValueOutOfRange(element, name, text, range, "взято " + show(out), where, site);
     return true;
+}
+
+long long ParseWholeNumber(const char* text, char** end) { return std::strtoll(text, end, 10); }
+
+}  // namespace
+
+bool XmlReadIntInRange(const TiXmlElement* element, const std::string& name, int lo, int hi, int& out,
+                       OutOfRange policy, const std::string& where, LogSite site)
+{
+    return ReadInRange<int, long long>(element, name, lo, hi, out, policy, where, site, ParseWholeNumber,
+                                       IntToString);
 }
 
 bool ReadFloatInRange(const TiXmlElement* element, const std::string& name, float lo, float hi, float& out,
                       OutOfRange policy, const std::string& where, LogSite site)
 {
-    const char* text = element ? element->Attribute(name.c_str()) : nullptr;
-    if (!text)
-        return false;
-    char* end = nullptr;
-    const double value = std::strtod(text, &end);
-    if (end == text)
-        return true;
-    if (std::isfinite(value) && value >= lo && value <= hi) {
-        out = static_cast<float>(value);
-        return true;
-    }
-    const std::string range = FloatToString(lo) + ".." + FloatToString(hi);
-    if (policy == OutOfRange::Keep || std::isnan(value)) {
-        LogValueOutOfRange(element, name, text, range, "оставлено " + FloatToString(out), where, site);
-        return true;
-    }
-    out = value < lo ? lo : hi;
-    LogValueOutOfRange(element, name, text, range, "взято " + FloatToString(out), where, site);
-    return true;
+    return ReadInRange<float, double>(element, name, lo, hi, out, policy, where, site, std::strtod, FloatToString);
 }
