@@ -26,6 +26,9 @@ const int kBookCell[4][2] = {{0, 3}, {3, 0}, {0, 0}, {3, 3}};
 
 // Every cell of the field a bonus square: more values can never be taken.
 constexpr size_t kMaxBonusValues = size_t(kMaxFieldSize) * kMaxFieldSize;
+// One checkpoint per cell of the field at most; the editor places them on
+// squares, their radius a distance within the field.
+constexpr size_t kMaxCheckPoints = size_t(kMaxFieldSize) * kMaxFieldSize;
 // A bonus reaches squares in a line; the editor sets the reach as a distance
 // within the field.
 constexpr int kMaxBonusReach = kMaxFieldSize;
@@ -287,17 +290,22 @@ void GameField::ReadLevelLayout(const TiXmlElement* found, int)
                 LevelWarning(name, "Musor: больше 200 столбцов, лишние пропущены");
                 break;
             }
-            XmlReadInt(c, "max", debrisLimit[k]);
+            XmlReadIntInRange(c, "max", 0, kMaxFieldSize, debrisLimit[k], OutOfRange::Clamp, LevelPlace(name));
         }
     }
 
     if (const TiXmlElement* points = found->FirstChildElement("CheckPoints")) {
         checkPoints.clear();
         for (const TiXmlElement* p = points->FirstChildElement("Point"); p; p = p->NextSiblingElement("Point")) {
+            if (checkPoints.size() == kMaxCheckPoints) {
+                LevelWarning(name, "CheckPoints: больше " + IntToString(int(kMaxCheckPoints)) +
+                                       " точек, лишние пропущены");
+                break;
+            }
             CheckPoint cp;
-            XmlReadInt(p, "x", cp.x);
-            XmlReadInt(p, "y", cp.y);
-            XmlReadInt(p, "r", cp.r);
+            XmlReadIntInRange(p, "x", 0, kMaxFieldSize, cp.x, OutOfRange::Clamp, LevelPlace(name));
+            XmlReadIntInRange(p, "y", 0, kMaxFieldSize, cp.y, OutOfRange::Clamp, LevelPlace(name));
+            XmlReadIntInRange(p, "r", 0, 2 * kMaxFieldSize, cp.r, OutOfRange::Clamp, LevelPlace(name));
             checkPoints.push_back(cp);
         }
     }

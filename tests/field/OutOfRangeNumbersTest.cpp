@@ -32,7 +32,33 @@ bool LoggedTogether(const std::string& log, std::initializer_list<std::string> f
     return false;
 }
 
-class OutOfRangeNumbers : public FieldFixture {};
+// A receiver of one square's rectangle and a timer, as the sample levels
+// give them.
+std::string ReceiverXml(const std::string& rect, const std::string& initTime)
+{
+    return "<Rect " + rect + "/><UV u=\"0\" v=\"0\"/><Map><Line>F</Line></Map><Timer initTime=\"" + initTime +
+           "\"/>";
+}
+
+const char* const kRightOfTheSource = R"(x="1" y="0" width="1" height="1")";
+
+class OutOfRangeNumbers : public FieldFixture {
+protected:
+    // Builds the field on the level "Test" of these rows, receiver and further
+    // children, loads it and answers what the log got meanwhile.
+    std::string Load(const std::vector<std::string>& lines, const std::string& receiver,
+                     const std::string& extra = std::string())
+    {
+        LevelSpec plan;
+        plan.lines = lines;
+        plan.receiver = receiver;
+        plan.extra = extra;
+        Build({plan});
+        const size_t before = LogText().size();
+        EXPECT_TRUE(field->LoadLevel("Test"));
+        return LogText().substr(before);
+    }
+};
 
 // FieldSettings.xml and GamePanel.xml, read from documents named as the
 // game names them.
@@ -95,42 +121,48 @@ TEST_F(OutOfRangeNumbers, ConfigurationNumbersAreHeldOrRefusedWithALine)
     }
 }
 
-// A receiver's Timer and a bonus square's reach, read with the level.
+// A receiver's Timer, a bonus square's reach, a column's debris limit and a
+// checkpoint, read with the level.
 TEST_F(OutOfRangeNumbers, LevelNumbersAreHeldOrRefusedWithALine)
 {
-    enum Value { Time, Reach };
+    enum Value { Time, Reach, DebrisLimit, CheckPointX, CheckPointRadius };
     struct Case {
-        const char* timer;    // the Timer's initTime
-        const char* reach;    // the one BonusInfo value
+        const char* timer;  // the Timer's initTime
+        const char* extra;  // further children of the level
         Value value;
         float expected;
         const char* logged;
     } cases[] = {
-        {"inf", "3", Time, 3600.0f, "Timer initTime=&quot;inf&quot;"},
-        {"3e38", "3", Time, 3600.0f, "Timer initTime=&quot;3e38&quot;"},
-        {"0", "3", Time, 300.0f, "Timer initTime=&quot;0&quot;"},
-        {"-40", "3", Time, 300.0f, "Timer initTime=&quot;-40&quot;"},
-        {"nan", "3", Time, 300.0f, "Timer initTime=&quot;nan&quot;"},
-        {"775", "3", Time, 775.0f, ""},
-        {"100", "2147483647", Reach, 200.0f, "Bonus r=&quot;2147483647&quot;"},
-        {"100", "-2147483648", Reach, 0.0f, "Bonus r=&quot;-2147483648&quot;"},
-        {"100", "5", Reach, 5.0f, ""},
+        {"inf", "", Time, 3600.0f, "Timer initTime=&quot;inf&quot;"},
+        {"3e38", "", Time, 3600.0f, "Timer initTime=&quot;3e38&quot;"},
+        {"0", "", Time, 300.0f, "Timer initTime=&quot;0&quot;"},
+        {"-40", "", Time, 300.0f, "Timer initTime=&quot;-40&quot;"},
+        {"nan", "", Time, 300.0f, "Timer initTime=&quot;nan&quot;"},
+        {"775", "", Time, 775.0f, ""},
+        {"100", R"(<BonusInfo><Bonus r="2147483647"/></BonusInfo>)", Reach, 200.0f, "Bonus r=&quot;2147483647&quot;"},
+        {"100", R"(<BonusInfo><Bonus r="-2147483648"/></BonusInfo>)", Reach, 0.0f, "Bonus r=&quot;-2147483648&quot;"},
+        {"100", R"(<BonusInfo><Bonus r="5"/></BonusInfo>)", Reach, 5.0f, ""},
+        {"100", R"(<Musor><Column max="2147483647"/></Musor>)", DebrisLimit, 200.0f,
+         "Column max=&quot;2147483647&quot;"},
+        {"100", R"(<Musor><Column max="-1"/></Musor>)", DebrisLimit, 0.0f, "Column max=&quot;-1&quot;"},
+        {"100", R"(<CheckPoints><Point x="-2147483648" y="1" r="3"/></CheckPoints>)", CheckPointX, 0.0f,
+         "Point x=&quot;-2147483648&quot;"},
+        {"100", R"(<CheckPoints><Point x="1" y="1" r="2147483647"/></CheckPoints>)", CheckPointRadius, 400.0f,
+         "Point r=&quot;2147483647&quot;"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.timer) + " " + c.reach);
-        LevelSpec plan;
-        plan.lines = {"0B", "e0"};
-        plan.receiver = std::string("<Rect x=\"1\" y=\"0\" width=\"1\" height=\"1\"/><UV u=\"0\" v=\"0\"/>"
-                                    "<Map><Line>F</Line></Map><Timer initTime=\"") +
-                        c.timer + "\"/>";
-        plan.extra = std::string("<BonusInfo><Bonus r=\"") + c.reach + "\"/></BonusInfo>";
-        Build({plan});
-        const size_t before = LogText().size();
-        ASSERT_TRUE(field->LoadLevel("Test"));
+        SCOPED_TRACE(std::string(c.timer) + " " + c.extra);
+        const std::string added = Load({"0B", "e0"}, ReceiverXml(kRightOfTheSource, c.timer), c.extra);
         ASSERT_EQ(field->receivers.size(), 1u);
-        const float got = c.value == Time ? field->receivers[0].time : float(At(1, 1).bonusValue);
+        float got = 0;
+        switch (c.value) {
+        case Time: got = field->receivers[0].time; break;
+        case Reach: got = float(At(1, 1).bonusValue); break;
+        case DebrisLimit: got = float(field->debrisLimit[0]); break;
+        case CheckPointX: got = float(field->checkPoints.at(0).x); break;
+        case CheckPointRadius: got = float(field->checkPoints.at(0).r); break;
+        }
         EXPECT_FLOAT_EQ(got, c.expected);
-        const std::string added = LogText().substr(before);
         if (*c.logged)
             EXPECT_TRUE(LoggedTogether(added, {"level.xml, уровень Test", c.logged})) << added;
         else
@@ -141,26 +173,26 @@ TEST_F(OutOfRangeNumbers, LevelNumbersAreHeldOrRefusedWithALine)
 
 TEST_F(OutOfRangeNumbers, ListsPastWhatTheFieldCanUseAreCutWithALine)
 {
-    // 100,000 bonus values for one bonus square, and 1,200 flags.
-    LevelSpec plan;
-    plan.lines = {"0B", "e0"};
-    plan.receiver = "<Rect x=\"1\" y=\"0\" width=\"1\" height=\"1\"/><UV u=\"0\" v=\"0\"/>"
-                    "<Map><Line>F</Line></Map><Timer initTime=\"100\"/>";
+    // 100,000 bonus values for one bonus square, 40,001 checkpoints and
+    // 1,200 flags.
     std::string values = "<BonusInfo><Bonus r=\"4\"/>";
     for (int i = 1; i < 100000; ++i)
         values += "<Bonus r=\"3\"/>";
+    std::string points = "<CheckPoints>";
+    for (int i = 0; i < 40001; ++i)
+        points += "<Point x=\"1\" y=\"1\" r=\"3\"/>";
     std::string flags = "<Ryushki>";
     for (int i = 0; i < 1200; ++i)
         flags += "<FlagImage name=\"f\" steps=\"4\" freq=\"2\"><Texture name=\"#Wonder1\"/>"
                  "<Position x=\"10\" y=\"10\"/></FlagImage>";
-    plan.extra = values + "</BonusInfo>" + flags + "</Ryushki>";
-    Build({plan});
-    ASSERT_TRUE(field->LoadLevel("Test"));
+    const std::string log =
+        Load({"0B", "e0"}, ReceiverXml(kRightOfTheSource, "100"), values + "</BonusInfo>" + points + "</CheckPoints>" + flags + "</Ryushki>");
     EXPECT_EQ(At(1, 1).bonusValue, 4);
+    EXPECT_EQ(field->checkPoints.size(), 40000u);
     EXPECT_EQ(field->decorations.size(), 1000u);
-    const std::string log = LogText();
     EXPECT_TRUE(LoggedTogether(log, {"level.xml, уровень Test", "BonusInfo: больше 40000 значений"})) << log;
     EXPECT_TRUE(LoggedTogether(log, {"level.xml, уровень Test", "больше 1000 украшений, 200 не читаются"})) << log;
+    EXPECT_TRUE(LoggedTogether(log, {"level.xml, уровень Test", "CheckPoints: больше 40000 точек"})) << log;
 }
 
 TEST_F(OutOfRangeNumbers, AReceiverOnNoSquareOfTheFieldIsLeftOutWithALine)
@@ -175,28 +207,20 @@ TEST_F(OutOfRangeNumbers, AReceiverOnNoSquareOfTheFieldIsLeftOutWithALine)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rect);
-        LevelSpec plan;
-        plan.lines = {"00", "e0"};
-        plan.receiver = std::string("<Rect ") + c.rect +
-                        "/><UV u=\"0\" v=\"0\"/><Map><Line>F</Line></Map><Timer initTime=\"100\"/>";
-        Build({plan});
-        const size_t before = LogText().size();
-        ASSERT_TRUE(field->LoadLevel("Test"));
+        const std::string added = Load({"00", "e0"}, ReceiverXml(c.rect, "100"));
         EXPECT_TRUE(field->receivers.empty());
-        EXPECT_TRUE(LoggedTogether(LogText().substr(before), {"level.xml, уровень Test", c.logged}))
-            << LogText().substr(before);
+        EXPECT_TRUE(LoggedTogether(added, {"level.xml, уровень Test", c.logged})) << added;
         field.reset();
     }
 }
 
 // The score of a player at the top of the range takes a won level's bonus
-// and every chain without wrapping round.
-TEST_F(OutOfRangeNumbers, ScoresAtTheEndOfTheRangeStayThere)
+// and every chain without wrapping round; so does the restart count.
+TEST_F(OutOfRangeNumbers, ScoresAndCountsAtTheEndOfTheRangeStayThere)
 {
     LevelSpec plan;
     plan.lines = {"00", "e0"};
-    plan.receiver = "<Rect x=\"1\" y=\"0\" width=\"1\" height=\"1\"/><UV u=\"0\" v=\"0\"/>"
-                    "<Map><Line>F</Line></Map><Timer initTime=\"600\"/>";
+    plan.receiver = ReceiverXml(kRightOfTheSource, "600");
     gameInfo.setScore(INT_MAX);
     Start(plan);
     field->AddScore(100);
@@ -218,6 +242,11 @@ TEST_F(OutOfRangeNumbers, ScoresAtTheEndOfTheRangeStayThere)
     EXPECT_EQ(field->endOfLevelLines[5], "2147483647");
     for (int i = 0; i < 40; ++i)
         field->RollScore(0.02f);
+
+    // The restart count of a saved state at the end of the range.
+    field->statistics["NumRestart"] = "2147483647";
+    field->AcceptMessage(Message("RestartLevel"));
+    EXPECT_EQ(field->statistics["NumRestart"], "2147483647");
 }
 
 }  // namespace
