@@ -57,6 +57,17 @@ protected:
         input.rightButton = false;
     }
     void PressSquare(int column, int row, bool right = false) { Press(ScreenPoint(column, row), right); }
+
+    // The level "L" of the level-log tests in the editor, with a Log folder.
+    void OpenLevelWithLogFolder()
+    {
+        LevelSpec plan;
+        plan.name = "L";
+        plan.lines = {"00", "e0"};
+        OpenEditor({plan});
+        field->LoadLevel("L");
+        std::filesystem::create_directory(folder_ + "/Log");
+    }
     void ChooseTool(int tool) { Press(Point(tool * 44 + 22, 22)); }
 
     // The level's content as one text: squares, source, receivers, bonus
@@ -451,12 +462,7 @@ TEST(LevelLogs, HexToIntReadsUpperCaseDigitsOnly)
 
 TEST_F(LevelEditor, LevelLogsAverageFrontTimesAndSkipForeignAndBrokenLogs)
 {
-    LevelSpec plan;
-    plan.name = "L";
-    plan.lines = {"00", "e0"};
-    OpenEditor({plan});
-    field->LoadLevel("L");
-    std::filesystem::create_directory(folder_ + "/Log");
+    OpenLevelWithLogFolder();
     // Rows from the bottom, four hexadecimal digits per column.
     Write("Log/a.xml", "<Logs><Level name=\"L\"><Line>000A0000</Line><Line>00000001</Line></Level></Logs>");
     Write("Log/b.xml", "<Logs><Level name=\"L\"><Line>001E0000</Line></Level></Logs>");
@@ -492,13 +498,8 @@ TEST_F(LevelEditor, LevelLogsAverageFrontTimesAndSkipForeignAndBrokenLogs)
 // named in the log; the logs beside it are still read.
 TEST_F(LevelEditor, LogsThatAreFoldersOrLoopsOfLinksAreNamedAndTheRestRead)
 {
-    LevelSpec plan;
-    plan.name = "L";
-    plan.lines = {"00", "e0"};
-    OpenEditor({plan});
-    field->LoadLevel("L");
+    OpenLevelWithLogFolder();
     const std::filesystem::path logs = std::filesystem::path(folder_) / "Log";
-    std::filesystem::create_directory(logs);
     std::filesystem::create_directory(logs / "folder.xml");
     std::filesystem::create_symlink("loop.xml", logs / "loop.xml");
     Write("Log/a.xml", "<Logs><Level name=\"L\"><Line>000A0000</Line></Level></Logs>");
