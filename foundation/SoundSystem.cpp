@@ -132,10 +132,12 @@ void SoundSystemImpl::AddTrack(const std::string& name, const std::string& tag, 
     track.tag = tag;
     track.useSoundVolume = useSoundVolume;
     std::string path = kSoundFolder + file;
-    std::string error;
-    track.stream = mixer_.CreateStream(platform::NativePath(path), &error);
+    std::string error, warning;
+    track.stream = mixer_.CreateStream(platform::NativePath(path), &error, &warning);
     if (!track.stream)
         LogError("Не удалось открыть трек '" + name + "' из файла '" + path + "': " + error);
+    else if (!warning.empty())
+        gameLog.Write("Трек '" + name + "' из файла '" + path + "' играет, что есть: " + warning, "Red");
     tracks_.push_back(std::move(track));
 }
 

@@ -9,6 +9,7 @@
 
 #include <tinyxml.h>
 
+#include "foundation/Log.h"
 #include "platform/Random.h"
 
 float Lerp(const float& a, const float& b, float t)
@@ -261,4 +262,72 @@ Color ReadColor(const TiXmlElement* element)
     }
     return Color(static_cast<uint8_t>(v[0] & 0xFF), static_cast<uint8_t>(v[1] & 0xFF),
                  static_cast<uint8_t>(v[2] & 0xFF), static_cast<uint8_t>(v[3] & 0xFF));
+}
+
+int SaturatingAdd(int a, int b)
+{
+    int sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum))
+        return sum;
+    return b > 0 ? INT_MAX : INT_MIN;
+}
+
+void LogValueOutOfRange(const TiXmlElement* element, const std::string& name, const std::string& value,
+                        const std::string& range, const std::string& outcome, const std::string& where,
+                        LogSite site)
+{
+    std::string file = where;
+    if (file.empty() && element && element->GetDocument())
+        file = element->GetDocument()->ValueStr();
+    const std::string tag = element ? element->ValueStr() : std::string();
+    gameLog.Write(EscapeHtml(file + ": " + tag + " " + name + "=\"" + value + "\" вне " + range + ", " + outcome),
+                  "Red", site);
+}
+
+namespace {
+
+// The attribute's text read wide (long long, double), so that a value past
+// the type's range is seen as such; then taken, held or kept.
+template <class T, class Wide>
+bool ReadInRange(const TiXmlElement* element, const std::string& name, T lo, T hi, T& out, OutOfRange policy,
+                 const std::string& where, LogSite site, Wide (*parse)(const char*, char**),
+                 std::string (*show)(const T&))
+{
+    const char* text = element ? element->Attribute(name.c_str()) : nullptr;
+    if (!text)
+        return false;
+    char* end = nullptr;
+    const Wide value = parse(text, &end);
+    if (end == text)
+        return true;  // no number: left as it was, as the plain readers do
+    // Not a number fails both comparisons.
+    if (value >= Wide(lo) && value <= Wide(hi)) {
+        out = static_cast<T>(value);
+        return true;
+    }
+    const std::string range = show(lo) + ".." + show(hi);
+    if (policy == OutOfRange::Keep || !(value < Wide(lo) || value > Wide(hi))) {
+        LogValueOutOfRange(element, name, text, range, "оставлено " + show(out), where, site);
+        return true;
+    }
+    out = value < Wide(lo) ? lo : hi;
+    LogValueOutOfRange(element, name, text, range, "взято " + show(out), where, site);
+    return true;
+}
+
+long long ParseWholeNumber(const char* text, char** end) { return std::strtoll(text, end, 10); }
+
+}  // namespace
+
+bool XmlReadIntInRange(const TiXmlElement* element, const std::string& name, int lo, int hi, int& out,
+                       OutOfRange policy, const std::string& where, LogSite site)
+{
+    return ReadInRange<int, long long>(element, name, lo, hi, out, policy, where, site, ParseWholeNumber,
+                                       IntToString);
+}
+
+bool ReadFloatInRange(const TiXmlElement* element, const std::string& name, float lo, float hi, float& out,
+                      OutOfRange policy, const std::string& where, LogSite site)
+{
+    return ReadInRange<float, double>(element, name, lo, hi, out, policy, where, site, std::strtod, FloatToString);
 }

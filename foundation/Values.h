@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Log.h"
+
 class TiXmlElement;
 
 struct Color {
@@ -73,4 +75,26 @@ bool XmlReadInt(const TiXmlElement* element, const std::string& name, int& out);
 bool XmlReadBool(const TiXmlElement* element, const std::string& name, bool& out);
 bool ReadFloatAttribute(const TiXmlElement* element, const std::string& name, float& out);
 Rect ReadRect(const TiXmlElement* element);
+
+// Numbers that must lie in [lo, hi]. A present attribute whose value lies
+// outside (or that holds no finite number) gets a red log line naming the
+// file, the element, the attribute and its text; Clamp then holds the value
+// at the nearer end (an unreadable one keeps `out`), Keep leaves `out` as it
+// was. The file is the element's document (LoadXmlFile names it) unless
+// `where` says otherwise. Each answers whether the attribute was present.
+enum class OutOfRange { Clamp, Keep };
+// The line counts as the caller's (see Log's bursts).
+bool XmlReadIntInRange(const TiXmlElement* element, const std::string& name, int lo, int hi, int& out,
+                       OutOfRange policy, const std::string& where = std::string(),
+                       LogSite site = {__builtin_FILE(), __builtin_LINE()});
+bool ReadFloatInRange(const TiXmlElement* element, const std::string& name, float lo, float hi, float& out,
+                      OutOfRange policy, const std::string& where = std::string(),
+                      LogSite site = {__builtin_FILE(), __builtin_LINE()});
+// The red line those readers write, for a value checked after it was read.
+void LogValueOutOfRange(const TiXmlElement* element, const std::string& name, const std::string& value,
+                        const std::string& range, const std::string& outcome, const std::string& where = std::string(),
+                        LogSite site = {__builtin_FILE(), __builtin_LINE()});
+
+// Sums that stay at the ends of the int range instead of wrapping.
+int SaturatingAdd(int a, int b);
 Color ReadColor(const TiXmlElement* element);

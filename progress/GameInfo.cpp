@@ -1,8 +1,10 @@
 #include "progress/GameInfo.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 
 #include <tinyxml.h>
 
@@ -178,7 +180,7 @@ void GameInfo::setLevel(int level)
 void GameInfo::IncLevel()
 {
     if (activePlayer_)
-        setLevel(getLevel() + 1);
+        setLevel(SaturatingAdd(getLevel(), 1));
 }
 
 int GameInfo::getScore()
@@ -401,7 +403,7 @@ void GameInfo::CompleteISpyLevel()
 {
     if (!activePlayer_)
         return;
-    activePlayer_->variables.setInt("CompleteISpyLevels", getCompletedISpyLevels() + 1);
+    activePlayer_->variables.setInt("CompleteISpyLevels", SaturatingAdd(getCompletedISpyLevels(), 1));
     setSavedInfo(2);
 }
 
@@ -416,8 +418,29 @@ void GameInfo::FadeInGameTrack()
 int GameInfo::TakeHighScoresId()
 {
     const int id = settings.getInt("FirstFreeHighScoresID");
-    settings.setInt("FirstFreeHighScoresID", id + 1);
-    return id;
+    if (id < INT_MAX) {
+        settings.setInt("FirstFreeHighScoresID", id + 1);
+        return id;
+    }
+    // The counter cannot move on: the lowest id that no player and no line
+    // of the table holds serves instead, and the counter stays.
+    std::set<int> taken;
+    for (const auto& entry : players)
+        taken.insert(entry.second.highScoreId);
+    for (const auto& kept : keptPlayers_) {
+        int keptId = 0;
+        if (kept->QueryIntAttribute("highScoresId", &keptId) == TIXML_SUCCESS)
+            taken.insert(keptId);
+    }
+    for (const HighScoreLine& line : highScores_)
+        taken.insert(line.id);
+    int spare = 0;
+    while (taken.count(spare))
+        ++spare;
+    gameLog.Write("GameInfo.xml: FirstFreeHighScoresID=" + IntToString(id) + " больше не растёт, взят свободный id " +
+                      IntToString(spare),
+                  "Red");
+    return spare;
 }
 
 void GameInfo::AddResultToHighScores()

@@ -120,10 +120,13 @@ ListBox::ListBox(const std::string& name, const TiXmlElement* element) : Widget(
     fixed = true;
     if (!element)
         return;
-    if (!XmlReadInt(element, "width", width))
+    // Lines are laid out on the 800 x 600 screen: a line is 1 to 600
+    // pixels high, at most 600 of them show, the hit area is at most the
+    // screen's width. Outside that the sums of Draw and MouseDown overflow.
+    if (!XmlReadIntInRange(element, "width", 0, kScreenWidth, width, OutOfRange::Clamp))
         inputs::ReportBadElement(*this, "нет атрибута width");
-    XmlReadInt(element, "step", step);
-    XmlReadInt(element, "numOfItems", numOfItems);
+    XmlReadIntInRange(element, "step", 1, kScreenHeight, step, OutOfRange::Clamp);
+    XmlReadIntInRange(element, "numOfItems", 0, kScreenHeight, numOfItems, OutOfRange::Clamp);
     rect.width = width;
     for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
         const char* tag = child->Value();

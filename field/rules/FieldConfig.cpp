@@ -7,6 +7,9 @@
 
 namespace {
 
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 600;
+
 int IntAttribute(const TiXmlElement* e, const char* name, int fallback)
 {
     int v = fallback;
@@ -79,8 +82,14 @@ void ReadFieldSettings(const TiXmlDocument& doc, EnergySettings& settings)
     const TiXmlElement* root = doc.RootElement();
     if (!root)
         return;
-    ReadFloatAttribute(root->FirstChildElement("EnergyTimeScale"), "value", settings.timeScale);
-    ReadFloatAttribute(root->FirstChildElement("EnergyMinLevel"), "value", settings.minLevel);
+    // The shipped file has 1.0 and 10.0; a tenth to ten times the scale and
+    // up to ten times the level leave room. Past that energy stands still
+    // or floods in a frame (a cell holds at most 1000), and the default
+    // holds.
+    ReadFloatInRange(root->FirstChildElement("EnergyTimeScale"), "value", 0.1f, 10.0f, settings.timeScale,
+                     OutOfRange::Keep);
+    ReadFloatInRange(root->FirstChildElement("EnergyMinLevel"), "value", 0.0f, 100.0f, settings.minLevel,
+                     OutOfRange::Keep);
     const TiXmlElement* sets = root->FirstChildElement("EnergyColorSets");
     for (const TiXmlElement* set = sets ? sets->FirstChildElement("EnergyColorSet") : nullptr; set;
          set = set->NextSiblingElement("EnergyColorSet")) {
@@ -163,8 +172,11 @@ void ReadPanelPositions(const TiXmlDocument& doc, PanelButtonRecord (&buttons)[4
         b.phase = platform::Random15() / 32768.0f;
         if (bonus) {
             const TiXmlElement* position = bonus->FirstChildElement("Position");
-            b.x = IntAttribute(position, "x", 0);
-            b.y = IntAttribute(position, "y", 0);
+            // The buttons stand on the 800 x 600 screen.
+            b.x = 0;
+            b.y = 0;
+            XmlReadIntInRange(position, "x", 0, kScreenWidth, b.x, OutOfRange::Clamp);
+            XmlReadIntInRange(position, "y", 0, kScreenHeight, b.y, OutOfRange::Clamp);
             bonus = bonus->NextSiblingElement("Bonus");
         }
     }

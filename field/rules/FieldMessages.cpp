@@ -189,7 +189,7 @@ void GameField::AcceptMessage(const Message& m)
         const std::string trys = statistics["NumTrys"], restarts = statistics["NumRestart"];
         StartLevel();
         statistics["NumTrys"] = trys;
-        statistics["NumRestart"] = IntToString(StringToInt(restarts) + 1);
+        statistics["NumRestart"] = IntToString(SaturatingAdd(StringToInt(restarts), 1));
     }
     if (m.is("PlayEnergyTrack"))
         gameInfo.StartEnergyTrack();

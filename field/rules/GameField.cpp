@@ -375,8 +375,8 @@ void GameField::RollScore(float)
 {
     if (shownScore == totalScore)
         return;
-    const int difference = totalScore - shownScore;
-    shownScore += difference < 10 ? 1 : difference / 10;
+    const int64_t difference = int64_t(totalScore) - shownScore;
+    shownScore += int(difference < 10 ? 1 : difference / 10);
 }
 
 void GameField::UpdateReceiverActivation(float dt)

@@ -24,9 +24,54 @@ const int kBookBonus[4][4][2] = {{{2, 3}, {3, 1}, {4, 2}, {9, 0}},
                                  {{11, 2}, {12, 3}, {13, 1}, {14, 0}}};
 const int kBookCell[4][2] = {{0, 3}, {3, 0}, {0, 0}, {3, 3}};
 
+// Every cell of the field a bonus square: more values can never be taken.
+constexpr size_t kMaxBonusValues = size_t(kMaxFieldSize) * kMaxFieldSize;
+// One checkpoint per cell of the field at most; the editor places them on
+// squares, their radius a distance within the field.
+constexpr size_t kMaxCheckPoints = size_t(kMaxFieldSize) * kMaxFieldSize;
+// A bonus reaches squares in a line; the editor sets the reach as a distance
+// within the field.
+constexpr int kMaxBonusReach = kMaxFieldSize;
+// The editor's time slider goes up to 900 seconds and the sample levels to
+// under 800; an hour leaves room. A time below a second is no level.
+constexpr float kMaxReceiverTime = 3600.0f;
+constexpr float kMinReceiverTime = 1.0f;
+// What the editor starts a new level with, for a time that cannot be used.
+constexpr float kDefaultReceiverTime = 300.0f;
+
+std::string LevelPlace(const std::string& levelName)
+{
+    return "level.xml, уровень " + levelName;
+}
+
 void LevelWarning(const std::string& levelName, const std::string& text)
 {
-    gameLog.Write("level.xml, уровень " + levelName + ": " + text, "Red");
+    gameLog.Write(LevelPlace(levelName) + ": " + text, "Red");
+}
+
+// The receiver's time in seconds as the Timer gives it: an absent Timer
+// gives 0, as before; a time past the bound is held at it; one that is no
+// time at all (not a number, 0, negative, under a second) is refused for
+// the editor's default.
+float ReadReceiverTime(const TiXmlElement* timer, const std::string& levelName)
+{
+    const char* text = timer ? timer->Attribute("initTime") : nullptr;
+    if (!text)
+        return 0.0f;
+    float initTime = 0.0f;
+    ReadFloatAttribute(timer, "initTime", initTime);
+    const std::string range = FloatToString(kMinReceiverTime) + ".." + FloatToString(kMaxReceiverTime);
+    if (initTime > kMaxReceiverTime) {
+        LogValueOutOfRange(timer, "initTime", text, range, "взято " + FloatToString(kMaxReceiverTime),
+                           LevelPlace(levelName));
+        return kMaxReceiverTime;
+    }
+    if (!(initTime >= kMinReceiverTime)) {
+        LogValueOutOfRange(timer, "initTime", text, range, "взято " + FloatToString(kDefaultReceiverTime),
+                           LevelPlace(levelName));
+        return kDefaultReceiverTime;
+    }
+    return initTime;
 }
 
 const char* ElementText(const TiXmlElement* e)
@@ -120,8 +165,13 @@ void GameField::ReadLevelLayout(const TiXmlElement* found, int)
     const TiXmlElement* info = found->FirstChildElement("BonusInfo");
     for (const TiXmlElement* b = info ? info->FirstChildElement("Bonus") : nullptr; b;
          b = b->NextSiblingElement("Bonus")) {
+        if (bonusValues.size() == kMaxBonusValues) {
+            LevelWarning(name, "BonusInfo: больше " + IntToString(int(kMaxBonusValues)) +
+                                   " значений, лишние пропущены");
+            break;
+        }
         int r = 3;
-        XmlReadInt(b, "r", r);
+        XmlReadIntInRange(b, "r", 0, kMaxBonusReach, r, OutOfRange::Clamp, LevelPlace(name));
         bonusValues.push_back(r);
     }
     size_t nextBonus = 0;
@@ -240,17 +290,22 @@ void GameField::ReadLevelLayout(const TiXmlElement* found, int)
                 LevelWarning(name, "Musor: больше 200 столбцов, лишние пропущены");
                 break;
             }
-            XmlReadInt(c, "max", debrisLimit[k]);
+            XmlReadIntInRange(c, "max", 0, kMaxFieldSize, debrisLimit[k], OutOfRange::Clamp, LevelPlace(name));
         }
     }
 
     if (const TiXmlElement* points = found->FirstChildElement("CheckPoints")) {
         checkPoints.clear();
         for (const TiXmlElement* p = points->FirstChildElement("Point"); p; p = p->NextSiblingElement("Point")) {
+            if (checkPoints.size() == kMaxCheckPoints) {
+                LevelWarning(name, "CheckPoints: больше " + IntToString(int(kMaxCheckPoints)) +
+                                       " точек, лишние пропущены");
+                break;
+            }
             CheckPoint cp;
-            XmlReadInt(p, "x", cp.x);
-            XmlReadInt(p, "y", cp.y);
-            XmlReadInt(p, "r", cp.r);
+            XmlReadIntInRange(p, "x", 0, kMaxFieldSize, cp.x, OutOfRange::Clamp, LevelPlace(name));
+            XmlReadIntInRange(p, "y", 0, kMaxFieldSize, cp.y, OutOfRange::Clamp, LevelPlace(name));
+            XmlReadIntInRange(p, "r", 0, 2 * kMaxFieldSize, cp.r, OutOfRange::Clamp, LevelPlace(name));
             checkPoints.push_back(cp);
         }
     }
@@ -285,8 +340,20 @@ void GameField::ReadReceivers(const TiXmlElement* found, int book)
             r.width = std::min(5, std::max(1, r.width));
             r.height = std::min(5, std::max(1, r.height));
         }
-        if (r.x < 0 || r.y < 0 || r.x + r.width > kMaxFieldSize || r.y + r.height > kMaxFieldSize) {
-            LevelWarning(name, "приёмник вне поля пропущен");
+        const std::string rectText = "(" + IntToString(r.x) + ", " + IntToString(r.y) + ", " +
+                                     IntToString(r.width) + ", " + IntToString(r.height) + ")";
+        if (r.x < 0 || r.y < 0 || r.x > kMaxFieldSize - r.width || r.y > kMaxFieldSize - r.height) {
+            LevelWarning(name, "приёмник " + rectText + " вне поля пропущен");
+            continue;
+        }
+        // Energy wins the level on a square of the rectangle: without one
+        // the level could never be won.
+        bool onField = false;
+        for (int i = 0; i < r.width && !onField; ++i)
+            for (int j = 0; j < r.height && !onField; ++j)
+                onField = IsSquare(At(r.x + i, r.y + j));
+        if (!onField) {
+            LevelWarning(name, "приёмник " + rectText + " не накрывает ни одной клетки поля, пропущен");
             continue;
         }
         XmlReadInt(e, "cameraSens", r.cameraSens);
@@ -319,9 +386,16 @@ void GameField::ReadReceivers(const TiXmlElement* found, int book)
         }
         if (badDigit)
             LevelWarning(name, "неверная цифра в карте приёмника");
-        float initTime = 0;
-        ReadFloatAttribute(e->FirstChildElement("Timer"), "initTime", initTime);
-        r.time = initTime * gameInfo.getDifficultyFactor();
+        const float initTime = ReadReceiverTime(e->FirstChildElement("Timer"), name);
+        const float factor = gameInfo.getDifficultyFactor();
+        r.time = initTime * factor;
+        // A damaged player file can make the factor anything.
+        if (!(r.time >= 0.0f && r.time <= kMaxReceiverTime) && initTime > 0.0f) {
+            LevelWarning(name, "время приёмника " + FloatToString(initTime) + " x коэффициент сложности " +
+                                   FloatToString(factor) + " вне 0.." + FloatToString(kMaxReceiverTime) +
+                                   ", взято " + FloatToString(r.time > 0.0f ? kMaxReceiverTime : initTime));
+            r.time = r.time > 0.0f ? kMaxReceiverTime : initTime;
+        }
         receivers.push_back(std::move(r));
     }
     if (receivers.empty())

@@ -15,12 +15,35 @@ namespace {
 const char* const kLogFolder = "Log";
 const char* const kDefaultLog = "Log\\log.xml";
 
-// A log read without a box: a missing, unreadable or malformed log is only skipped.
+// Why a log that did not read is skipped: "" when there is no such file (or
+// the reader has already said why it refused it), else what stands there.
+std::string UnreadableReason(const std::string& gamePath)
+{
+    namespace fs = std::filesystem;
+    const fs::path native = platform::NativePath(gamePath);
+    std::error_code ec;
+    const fs::file_status link = fs::symlink_status(native, ec);
+    if (ec || link.type() == fs::file_type::not_found)
+        return std::string();
+    const fs::file_status target = fs::status(native, ec);
+    if (ec)
+        return ec.message();  // a link to nowhere, or a loop of links
+    if (target.type() == fs::file_type::directory)
+        return "это папка";
+    return std::string();
+}
+
+// A log read without a box: a missing, unreadable or malformed log is only
+// skipped, with a line when something stands in its place.
 bool ReadLogDocument(const std::string& gamePath, TiXmlDocument& doc)
 {
     std::string text;
-    if (!platform::ReadTextFile(gamePath, text))
+    if (!platform::ReadTextFile(gamePath, text)) {
+        const std::string reason = UnreadableReason(gamePath);
+        if (!reason.empty())
+            gameLog.Write("Журнал уровня " + gamePath + " пропущен: " + reason, "Red");
         return false;
+    }
     const TiXmlEncoding encoding = PrepareXmlText(text, TIXML_DEFAULT_ENCODING);
     const std::string refusal = XmlTextRefusal(text, encoding);
     if (!refusal.empty()) {
@@ -72,15 +95,28 @@ int GameField::ReadLevelLogs(const std::string& name)
     ResetSquareLogCounters();
     std::vector<std::string> files;
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(platform::NativePath(kLogFolder), ec), end; !ec && it != end;
-         it.increment(ec)) {
+    std::filesystem::directory_iterator it(platform::NativePath(kLogFolder), ec), end;
+    // No folder at all is the usual case; anything else in its place is said.
+    const bool opened = !ec;
+    if (ec && ec != std::errc::no_such_file_or_directory)
+        gameLog.Write(std::string("Папка журналов ") + kLogFolder + " не читается: " + ec.message(), "Red");
+    for (; !ec && it != end; it.increment(ec)) {
         const std::string entry = it->path().filename().string();
-        if (it->is_directory(ec) || entry.size() < 5)
+        if (entry.size() < 5)
             continue;
         const std::string tail = entry.substr(entry.size() - 3);
-        if (tail == "xml" || tail == "XML")
-            files.push_back(entry);
+        if (tail != "xml" && tail != "XML")
+            continue;
+        // The entry's own error: a loop of links must not end the listing.
+        std::error_code entryError;
+        if (it->is_directory(entryError)) {
+            gameLog.Write("Журнал уровня " + std::string(kLogFolder) + "\\" + entry + " пропущен: это папка", "Red");
+            continue;
+        }
+        files.push_back(entry);
     }
+    if (opened && ec)
+        gameLog.Write(std::string("Папка журналов ") + kLogFolder + " прочитана не вся: " + ec.message(), "Red");
     std::sort(files.begin(), files.end());
     int found = 0;
     for (const std::string& f : files)
@@ -138,7 +174,8 @@ void GameField::ReadBonusLog(const std::string& name, const std::string& file)
 {
     const std::string path = file.empty() ? kDefaultLog : file;
     TiXmlDocument doc;
-    if (!platform::FileExists(path) || !ReadLogDocument(path, doc))
+    // Anything by that name is read, so that what stands in a file's place is said.
+    if (!platform::NameExists(path) || !ReadLogDocument(path, doc))
         return;
     const TiXmlElement* level = FindLogLevel(doc, name);
     const TiXmlElement* log = level ? level->FirstChildElement("BonusLog") : nullptr;

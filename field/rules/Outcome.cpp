@@ -1,6 +1,7 @@
 // The two endings of a level, the drain of the time left after a win, and
 // the level's statistics.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "fairy/Faerie.h"
@@ -11,6 +12,14 @@
 #include "progress/GameInfo.h"
 
 namespace {
+
+// Truncated to whole seconds, 0 for no time (or not a number), at most `most`.
+int WholeSecondsInRange(float seconds, int most)
+{
+    if (!(seconds > 0))
+        return 0;
+    return seconds >= float(most) ? most : int(seconds);
+}
 
 // Gives a chosen but unused panel tool back to its slot.
 void HandBackBonus(GameField& f)
@@ -135,8 +144,10 @@ void GameField::BuildEndOfLevelLines()
     int used = 0, bonus = 0;
     if (!receivers.empty()) {
         const EnergyReceiver& r = receivers.back();
-        used = std::max(0, int(r.time - r.countdown + 0.5f));
-        bonus = int(r.countdown) * 5;
+        // A saved state may bring any float: the whole seconds are taken
+        // within what an int holds, five points each.
+        used = WholeSecondsInRange(r.time - r.countdown + 0.5f, INT_MAX);
+        bonus = WholeSecondsInRange(r.countdown, INT_MAX / 5) * 5;
     }
     std::string usedText;
     if (used >= 60)
@@ -145,9 +156,7 @@ void GameField::BuildEndOfLevelLines()
         usedText = "0:" + IntToString(used);
     else
         usedText = "0:0" + IntToString(used);
-    levelScore += bonus;
-    totalScore += bonus;
-    gameInfo.setScore(totalScore);
+    AddScore(bonus);
     int filled = 0;
     for (const Square& s : squares)
         if (s.energyCount > 0)

@@ -76,8 +76,9 @@ void GameField::BreakSquare(int column, int row, float startValue, bool playSoun
 
 void GameField::AddScore(int points)
 {
-    levelScore += points;
-    totalScore += points;
+    // A score from a damaged player file may be at the end of the range.
+    levelScore = SaturatingAdd(levelScore, points);
+    totalScore = SaturatingAdd(totalScore, points);
     gameInfo.setScore(totalScore);
 }
 

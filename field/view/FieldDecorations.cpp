@@ -13,6 +13,14 @@
 #include "foundation/Log.h"
 #include "foundation/XmlFile.h"
 
+namespace {
+
+// The sample levels carry at most a dozen decorations, a level of the
+// editor a few tens.
+constexpr size_t kMaxDecorations = 1000;
+
+}  // namespace
+
 void GameField::ClearDecorations()
 {
     for (Ryushka* r : decorations) {
@@ -28,7 +36,15 @@ void GameField::ClearDecorations()
 void GameField::ReadDecorations(const TiXmlElement* ryushki)
 {
     ClearDecorations();
+    size_t past = 0;
     for (const TiXmlElement* e = ryushki ? ryushki->FirstChildElement() : nullptr; e; e = e->NextSiblingElement()) {
+        // Each is updated and drawn every frame; the ones past the bound go
+        // back into the file unread, like a damaged one.
+        if (decorations.size() == kMaxDecorations) {
+            unreadDecorations.InsertEndChild(*e);
+            ++past;
+            continue;
+        }
         Ryushka* r = CreateRyushka(*e, "level.xml, уровень " + levelName);
         if (!r) {
             // A damaged decoration was logged by its reader; either way the
@@ -39,6 +55,10 @@ void GameField::ReadDecorations(const TiXmlElement* ryushki)
         r->UploadTextures();
         decorations.push_back(r);
     }
+    if (past > 0)
+        gameLog.Write("level.xml, уровень " + levelName + ": Ryushki: больше " + std::to_string(kMaxDecorations) +
+                          " украшений, " + std::to_string(past) + " не читаются",
+                      "Red");
     if (!unreadDecorations.NoChildren())
         gameLog.Write("level.xml, уровень " + levelName + ": элементы Ryushki без украшения сохранены как были",
                       "Red");

@@ -256,7 +256,7 @@ void AudioMixer::StopChannel(uint32_t handle)
     }
 }
 
-uint32_t AudioMixer::CreateStream(const std::string& nativePath, std::string* error)
+uint32_t AudioMixer::CreateStream(const std::string& nativePath, std::string* error, std::string* warning)
 {
     auto opened = std::make_unique<SoundFileReader>();
     std::string reason;
@@ -265,6 +265,8 @@ uint32_t AudioMixer::CreateStream(const std::string& nativePath, std::string* er
             *error = reason;
         return 0;
     }
+    if (warning)
+        *warning = opened->Warning();
     std::lock_guard<std::mutex> guard(lock_);
     long slot = TakeSlot(streams_, kMaxSlots);
     if (slot < 0) {

@@ -48,7 +48,10 @@ public:
     void StopChannel(uint32_t channel);
 
     // Opens the file for streaming; it does not play yet. 0 on failure.
-    uint32_t CreateStream(const std::string& nativePath, std::string* error = nullptr);
+    // A file that opens but is damaged or cut short plays what it holds and
+    // says so in warning.
+    uint32_t CreateStream(const std::string& nativePath, std::string* error = nullptr,
+                          std::string* warning = nullptr);
     // restart: from the beginning; otherwise it continues where it stopped
     // (a stream that had played to its end starts again).
     void PlayStream(uint32_t stream, bool restart, bool loop);

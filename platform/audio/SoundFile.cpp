@@ -58,6 +58,21 @@ SNDFILE* OpenForReading(const std::string& path, SF_INFO& info, std::string& err
     return file;
 }
 
+// What the decoder noted about a damaged file while it opened it: a header
+// that promises more data than the file holds, pages it had to skip, or an
+// end that comes without the stream's end mark.
+std::string DamageNote(SNDFILE* file)
+{
+    char text[16384] = {};
+    sf_command(file, SFC_GET_LOG_INFO, text, sizeof text - 1);
+    const std::string log(text);
+    if (log.find("should be") != std::string::npos)
+        return "the file is shorter than its header says (cut short)";
+    if (log.find("Corrupt") != std::string::npos || log.find("unexpectedly") != std::string::npos)
+        return "the file is damaged or cut short: the sound ends early";
+    return std::string();
+}
+
 }  // namespace
 
 bool DecodeSoundFile(const std::string& nativePath, DecodedSound& out, std::string& error)
@@ -160,6 +175,17 @@ bool SoundFileReader::Open(const std::string& nativePath, std::string& error)
     SNDFILE* file = OpenForReading(nativePath, info, error);
     if (!file)
         return false;
+    // One frame, then back to the start: a file whose header promises sound
+    // (or does not know how much) but that gives none is refused here rather
+    // than played as silence. A file of no frames is an empty track.
+    std::vector<float> first(static_cast<size_t>(info.channels));
+    if (info.frames != 0 &&
+        (sf_readf_float(file, first.data(), 1) != 1 || sf_seek(file, 0, SEEK_SET) != 0)) {
+        error = "no sound data: the file is damaged";
+        sf_close(file);
+        return false;
+    }
+    warning_ = DamageNote(file);
     file_ = file;
     rate_ = info.samplerate;
     channels_ = info.channels;
@@ -175,6 +201,7 @@ void SoundFileReader::Close()
         sf_close(static_cast<SNDFILE*>(file_));
     file_ = nullptr;
     rate_ = channels_ = 0;
+    warning_.clear();
 }
 
 size_t SoundFileReader::Read(float* stereo, size_t frames)

@@ -37,7 +37,11 @@ public:
     SoundFileReader(const SoundFileReader&) = delete;
     SoundFileReader& operator=(const SoundFileReader&) = delete;
 
+    // A file that gives no sound at all is refused. One that opens but is
+    // cut short or damaged (the decoder says so while reading its header)
+    // opens, and Warning() says what is wrong with it.
     bool Open(const std::string& nativePath, std::string& error);
+    const std::string& Warning() const { return warning_; }
     void Close();
     bool IsOpen() const { return file_ != nullptr; }
     int Rate() const { return rate_; }
@@ -51,6 +55,7 @@ private:
     int rate_ = 0;
     int channels_ = 0;
     std::vector<float> scratch_;
+    std::string warning_;
 };
 
 }  // namespace platform

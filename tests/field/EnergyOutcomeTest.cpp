@@ -156,7 +156,10 @@ TEST_F(Outcome, UsedTimeIsWrittenAsMinutesAndSeconds)
 
 TEST_F(Outcome, ALevelTimeOfZeroCountsAsFullyUsedAndDrainsNothing)
 {
-    StartOpen({"000", "e00"}, Receiver(2, 1, "F", 0));
+    // The editor's time slider reaches 0 (a file's 0 is refused on reading).
+    StartOpen({"000", "e00"}, Receiver(2, 1));
+    field->receivers[0].time = 0;
+    field->receivers[0].countdown = 0;
     gameInfo.setLevel(12);
     field->OnLevelComplete();
     field->StartTimeBonus();

@@ -57,6 +57,17 @@ protected:
         input.rightButton = false;
     }
     void PressSquare(int column, int row, bool right = false) { Press(ScreenPoint(column, row), right); }
+
+    // The level "L" of the level-log tests in the editor, with a Log folder.
+    void OpenLevelWithLogFolder()
+    {
+        LevelSpec plan;
+        plan.name = "L";
+        plan.lines = {"00", "e0"};
+        OpenEditor({plan});
+        field->LoadLevel("L");
+        std::filesystem::create_directory(folder_ + "/Log");
+    }
     void ChooseTool(int tool) { Press(Point(tool * 44 + 22, 22)); }
 
     // The level's content as one text: squares, source, receivers, bonus
@@ -451,12 +462,7 @@ TEST(LevelLogs, HexToIntReadsUpperCaseDigitsOnly)
 
 TEST_F(LevelEditor, LevelLogsAverageFrontTimesAndSkipForeignAndBrokenLogs)
 {
-    LevelSpec plan;
-    plan.name = "L";
-    plan.lines = {"00", "e0"};
-    OpenEditor({plan});
-    field->LoadLevel("L");
-    std::filesystem::create_directory(folder_ + "/Log");
+    OpenLevelWithLogFolder();
     // Rows from the bottom, four hexadecimal digits per column.
     Write("Log/a.xml", "<Logs><Level name=\"L\"><Line>000A0000</Line><Line>00000001</Line></Level></Logs>");
     Write("Log/b.xml", "<Logs><Level name=\"L\"><Line>001E0000</Line></Level></Logs>");
@@ -486,6 +492,34 @@ TEST_F(LevelEditor, LevelLogsAverageFrontTimesAndSkipForeignAndBrokenLogs)
     EXPECT_TRUE(field->bonusLog[0].used);
     EXPECT_FALSE(field->bonusLog[1].used);
     EXPECT_TRUE(field->bonusLog[1].taken);
+}
+
+// What stands in place of a log or of the log folder and cannot be read is
+// named in the log; the logs beside it are still read.
+TEST_F(LevelEditor, LogsThatAreFoldersOrLoopsOfLinksAreNamedAndTheRestRead)
+{
+    OpenLevelWithLogFolder();
+    const std::filesystem::path logs = std::filesystem::path(folder_) / "Log";
+    std::filesystem::create_directory(logs / "folder.xml");
+    std::filesystem::create_symlink("loop.xml", logs / "loop.xml");
+    Write("Log/a.xml", "<Logs><Level name=\"L\"><Line>000A0000</Line></Level></Logs>");
+    EXPECT_EQ(field->ReadLevelLogs("L"), 1);
+    EXPECT_FLOAT_EQ(At(0, 0).logCounter, 10.0f);
+    std::string log = LogText();
+    EXPECT_NE(log.find("Журнал уровня Log\\folder.xml пропущен: это папка"), std::string::npos) << log;
+    EXPECT_NE(log.find("Журнал уровня Log\\loop.xml пропущен: Too many levels of symbolic links"),
+              std::string::npos)
+        << log;
+
+    // The bonus log's own file a folder, then the whole folder a loop of links.
+    std::filesystem::create_directory(logs / "log.xml");
+    field->ReadBonusLog("L", "");
+    EXPECT_NE(LogText().find("Журнал уровня Log\\log.xml пропущен: это папка"), std::string::npos) << LogText();
+    std::filesystem::remove_all(logs);
+    std::filesystem::create_symlink("Log", logs);
+    EXPECT_EQ(field->ReadLevelLogs("L"), 0);
+    EXPECT_NE(LogText().find("Папка журналов Log не читается: Too many levels of symbolic links"), std::string::npos)
+        << LogText();
 }
 
 }  // namespace

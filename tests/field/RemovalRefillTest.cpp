@@ -202,6 +202,9 @@ TEST_F(Refill, AColumnBelowItsLimitGetsDebrisAboutOnceInFive)
     for (int round = 0; round < 300; ++round) {
         for (int r = 0; r < 10; ++r)
             At(0, r).chipKind = kNoChip;
+        // The emptied column holds no debris any more: it stays below its
+        // limit (a limit is at most the 200 squares of a column).
+        field->debrisCount[0] = 0;
         field->RefillColumn(0, false, 0);
         for (int r = 0; r < 10; ++r, ++total)
             debris += At(0, r).chipKind == kDebrisChip;

@@ -56,16 +56,18 @@ TEST_F(Gauge, BubblesFadeOutBelowAFifthOfTheTime)
 TEST_F(Gauge, TheWarningGlowsOnlyBelowItsThresholdAndNeverAfterTheLevelEnds)
 {
     struct Case {
-        const char* time;
+        float time;
         float share;
         bool over;
         bool glows;
     };
-    // 100 s of level time: 30 s is a share of 0.3. A time of 0 falls back to 0.25.
-    for (const Case& c : {Case{"100", 0.29f, false, true}, Case{"100", 0.31f, false, false},
-                          Case{"100", 0.1f, true, false}, Case{"0", 0.24f, false, true},
-                          Case{"0", 0.26f, false, false}}) {
-        StartPlain(1, c.time);
+    // 100 s of level time: 30 s is a share of 0.3. A time of 0 (the editor's
+    // time slider reaches it; a file's 0 is refused) falls back to 0.25.
+    for (const Case& c : {Case{100, 0.29f, false, true}, Case{100, 0.31f, false, false},
+                          Case{100, 0.1f, true, false}, Case{0, 0.24f, false, true},
+                          Case{0, 0.26f, false, false}}) {
+        StartPlain(1);
+        field->receivers.back().time = c.time;
         field->warningPhase = 3.14159265f / 2;  // pulse at its height
         field->levelOver = c.over;
         DrawGauge(c.share);

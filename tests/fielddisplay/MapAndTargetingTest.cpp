@@ -211,19 +211,21 @@ TEST_F(Display, TheGaugeIsFullWithoutAReceiverOrTime)
 {
     struct Case {
         bool receiver;
-        const char* time;
+        float time;  // 0: the editor's time slider reaches it (a file's 0 is refused)
         float countdown;
         float share;
     };
-    for (const Case& c : {Case{true, "100", 25, 0.25f}, Case{true, "0", 0, 1}, Case{false, "100", 0, 1}}) {
+    for (const Case& c : {Case{true, 100, 25, 0.25f}, Case{true, 0, 0, 1}, Case{false, 100, 0, 1}}) {
         LevelSpec plan;
         plan.lines = {"000", "e00"};
         plan.hasReceiver = c.receiver;
-        plan.receiver = std::string("<Rect x=\"2\" y=\"1\" width=\"1\" height=\"1\"/><UV u=\"0\" v=\"0\"/>"
-                                    "<Map><Line>F</Line></Map><Timer initTime=\"") + c.time + "\"/>";
+        plan.receiver = "<Rect x=\"2\" y=\"1\" width=\"1\" height=\"1\"/><UV u=\"0\" v=\"0\"/>"
+                        "<Map><Line>F</Line></Map><Timer initTime=\"100\"/>";
         Start(plan);
-        if (c.receiver)
+        if (c.receiver) {
+            field->receivers.back().time = c.time;
             field->receivers.back().countdown = c.countdown;
+        }
         EXPECT_FLOAT_EQ(field->GaugeShare(), c.share);
         field.reset();
     }

@@ -352,3 +352,50 @@ TEST_F(ListTest, ListBoxFromALayerFileSwitchesTheScrollButtonsOfItsLayer)
         EXPECT_EQ(list->QueryState(Message("CurrentItem")).data, s.current) << s.message << " " << s.data;
     }
 }
+
+// Sizes of a layer file past what an 800 x 600 screen holds are held at its
+// edges with a line naming the file and the value, so that drawing,
+// pressing and scrolling stay within the int range.
+TEST_F(ListTest, ListBoxSizesPastTheScreenAreHeldAtItsEdges)
+{
+    struct Case {
+        const char* attributes;
+        int width, step, lines;
+        const char* logged;
+    } cases[] = {
+        {"width='200' step='-2147483648' numOfItems='3'", 200, 1, 3, "Menus.xml: ListBox step=&quot;-2147483648&quot;"},
+        {"width='200' step='2147483647' numOfItems='3'", 200, 600, 3, "Menus.xml: ListBox step=&quot;2147483647&quot;"},
+        {"width='200' step='20' numOfItems='2147483647'", 200, 20, 600,
+         "Menus.xml: ListBox numOfItems=&quot;2147483647&quot;"},
+        {"width='2147483647' step='20' numOfItems='3'", 800, 20, 3, "Menus.xml: ListBox width=&quot;2147483647&quot;"},
+        {"width='-2147483648' step='20' numOfItems='-5'", 0, 20, 0, "Menus.xml: ListBox width=&quot;-2147483648&quot;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        TiXmlDocument doc;
+        doc.SetValue("Menus.xml");
+        doc.Parse((std::string("<ListBox name='l' ") + c.attributes +
+                   "><position x='400' y='300'/><font normal='Tiny' active='Tiny'/>"
+                   "<items><item>Ann</item><item>Bob</item><item>Cid</item><item>Dan</item></items></ListBox>")
+                      .c_str());
+        const size_t before = LogText().size();
+        ListBox list("l", doc.RootElement());
+        EXPECT_EQ(list.width, c.width);
+        EXPECT_EQ(list.step, c.step);
+        EXPECT_EQ(list.numOfItems, c.lines);
+        EXPECT_NE(LogText().find(c.logged, before), std::string::npos) << LogText().substr(before);
+        list.Draw();
+        list.MouseDown(Point(400, 300));
+        list.MouseDown(Point(400, -2000000000));
+        list.AcceptMessage(Message("ScrollDown"));
+        for (int i = 0; i < 6; ++i) {
+            RunFrame(i == 0 ? 0.0f : 0.05f);
+            list.Draw();
+        }
+        list.AcceptMessage(Message("ScrollUp"));
+        for (int i = 0; i < 6; ++i) {
+            RunFrame(i == 0 ? 0.0f : 0.05f);
+            list.Draw();
+        }
+    }
+}

@@ -476,3 +476,76 @@ TEST_F(Tracks, OutputOpensPausesAndCloses)
 }
 
 }  // namespace
+
+namespace {
+
+// The offset of the first Ogg page that carries sound (its granule position
+// is past 0): the pages before it hold only the stream's headers.
+size_t FirstSoundPage(const std::string& bytes)
+{
+    for (size_t at = bytes.find("OggS"); at != std::string::npos; at = bytes.find("OggS", at + 4)) {
+        int64_t granule = 0;
+        for (int i = 7; i >= 0; --i)
+            granule = granule * 256 + static_cast<uint8_t>(bytes[at + 6 + size_t(i)]);
+        if (granule > 0)
+            return at;
+    }
+    return std::string::npos;
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+}  // namespace
+
+// Music whose header opens but whose sound is cut short or damaged: what
+// plays nothing is refused, what plays a part plays it; either way the log
+// names the file and what is wrong.
+TEST_F(Tracks, CutShortOrDamagedMusicIsNamedInTheLog)
+{
+    enum class Damage { CutWave, HeadersOnly, GarbledSound };
+    struct Case {
+        const char* file;
+        Damage damage;
+        bool opens;
+        const char* logged;
+    } cases[] = {
+        {"cut.wav", Damage::CutWave, true, "'sound\\cut.wav' играет, что есть"},
+        {"headers.ogg", Damage::HeadersOnly, false, "из файла 'sound\\headers.ogg': no sound data"},
+        {"garbled.ogg", Damage::GarbledSound, false, "из файла 'sound\\garbled.ogg': no sound data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = folder_.SoundPath(c.file);
+        folder_.Tone(c.file, 22050, 44100);
+        std::string bytes = ReadBytes(path);
+        if (c.damage == Damage::CutWave) {
+            bytes.resize(bytes.size() / 2);
+        } else {
+            const size_t sound = FirstSoundPage(bytes);
+            ASSERT_NE(sound, std::string::npos);
+            if (c.damage == Damage::HeadersOnly) {
+                bytes.resize(sound + 200);
+            } else {
+                for (size_t i = sound + 100; i < bytes.size(); i += 7)
+                    bytes[i] = char(bytes[i] ^ 0x5a);
+            }
+        }
+        WriteBytes(path, bytes);
+        Sound::SoundSystemImpl sound;
+        sound.AddTrack("music", "", c.file, false);
+        ASSERT_NE(sound.FindTrack("music"), nullptr);
+        EXPECT_EQ(sound.FindTrack("music")->stream != 0, c.opens);
+        EXPECT_NE(folder_.LogText().find(c.logged), std::string::npos) << folder_.LogText();
+        if (c.opens) {
+            sound.PlayTrack("music");
+            soundtest::Render(sound.Mixer(), 4000);
+            EXPECT_TRUE(sound.Mixer().IsPlaying(sound.FindTrack("music")->stream)) << "the part that is there plays";
+        }
+    }
+}
