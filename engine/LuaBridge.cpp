@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include <lua.hpp>
@@ -11,10 +12,37 @@
 #include "foundation/Message.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/Signals.h"
 
 namespace {
 
 lua_State* state = nullptr;
+
+// A script call that runs this many Lua instructions is taken for one that
+// never returns and is stopped with an error. Counted in instructions, not
+// time: a slow or busy machine never cuts a call that would end, and the
+// work of the game's own functions (a level's load) is not counted at all.
+constexpr long long kMaxCallInstructions = 1000000000;
+// The script watch runs after this many instructions: it counts them and
+// looks for a quit signal.
+constexpr int kWatchInterval = 1000;
+// What the state may hold at most while a script runs.
+constexpr size_t kMaxStateBytes = size_t(256) << 20;
+
+// The memory of one state, counted by its allocator.
+struct StateMemory {
+    size_t bytes = 0;
+    // Set when a script's allocation was refused for the limit.
+    bool refused = false;
+};
+StateMemory stateMemory;
+
+// The script call under way: how deep calls are nested (a script calling
+// the game calling a script), the instructions of the outermost one so far,
+// and the name of the innermost, for the error.
+int callDepth = 0;
+long long callInstructions = 0;
+const char* callName = "";
 
 // luabind builds its objects inside Lua userdata and takes that memory to
 // be aligned for any type (16 bytes); Lua 5.2 puts userdata 40 bytes into
@@ -22,15 +50,92 @@ lua_State* state = nullptr;
 // the amount that brings userdata onto 16 bytes (measured once).
 size_t blockShift = 0;
 
-void* AllocateShifted(void*, void* block, size_t, size_t size)
+// Also counts the state's memory, and refuses a script more than
+// kMaxStateBytes: Lua collects its garbage and tries again, then raises a
+// memory error inside the script's protected call. Outside a script call
+// (the game pushing arguments, binding classes) nothing is refused, since a
+// memory error there could not be caught.
+void* AllocateShifted(void* memoryUsed, void* block, size_t oldSize, size_t size)
 {
+    StateMemory& memory = *static_cast<StateMemory*>(memoryUsed);
+    // Without a block the old size is the kind of object to make.
+    const size_t before = block ? oldSize : 0;
     char* raw = block ? static_cast<char*>(block) - blockShift : nullptr;
     if (size == 0) {
         std::free(raw);
+        memory.bytes -= before;
+        return nullptr;
+    }
+    if (size > before && callDepth > 0 && memory.bytes - before + size > kMaxStateBytes) {
+        memory.refused = true;
         return nullptr;
     }
     char* moved = static_cast<char*>(std::realloc(raw, size + blockShift));
-    return moved ? moved + blockShift : nullptr;
+    if (!moved)
+        return nullptr;
+    memory.bytes = memory.bytes - before + size;
+    return moved + blockShift;
+}
+
+// The count hook. Nothing of C++ may live across lua_error: it unwinds
+// with a long jump.
+void WatchScript(lua_State* L, lua_Debug* event)
+{
+    const int quitSignal = platform::PendingQuitSignal();
+    callInstructions += kWatchInterval;
+    if (!quitSignal && callInstructions <= kMaxCallInstructions)
+        return;
+    // From now on at every instruction, so that a script catching the
+    // error with pcall cannot go on for long.
+    lua_sethook(L, &WatchScript, LUA_MASKCOUNT, 1);
+    if (state && state != L)
+        lua_sethook(state, &WatchScript, LUA_MASKCOUNT, 1);
+    lua_getinfo(L, "Sln", event);
+    // The script and the function: the running function's own name, or
+    // the name it was called by from the game; a file's main chunk by the
+    // file.
+    const bool mainChunk = !event->name && std::strcmp(event->what, "main") == 0;
+    const char* what = mainChunk ? "основного блока" : "функции";
+    const char* name = event->name ? event->name : mainChunk ? event->short_src : callName;
+    if (quitSignal)
+        lua_pushfstring(L, "%s:%d: выполнение %s %s прервано: игра завершается (%s)", event->short_src,
+                        event->currentline, what, name, platform::SignalName(quitSignal));
+    else
+        lua_pushfstring(L, "%s:%d: выполнение %s %s остановлено: оно длится дольше %d млн инструкций Lua",
+                        event->short_src, event->currentline, what, name, int(kMaxCallInstructions / 1000000));
+    lua_error(L);
+}
+
+// Around each protected call of a script: the limits count from the
+// outermost one.
+class ScriptCall {
+public:
+    explicit ScriptCall(const char* name) : outerName_(callName)
+    {
+        if (callDepth++ == 0) {
+            callInstructions = 0;
+            stateMemory.refused = false;
+            lua_sethook(state, &WatchScript, LUA_MASKCOUNT, kWatchInterval);
+        }
+        callName = name;
+    }
+    ~ScriptCall()
+    {
+        --callDepth;
+        callName = outerName_;
+    }
+    ScriptCall(const ScriptCall&) = delete;
+    ScriptCall& operator=(const ScriptCall&) = delete;
+
+private:
+    const char* outerName_;
+};
+
+// lua_pcall of what is on the stack, within the limits.
+int ProtectedCall(lua_State* L, int arguments, const std::string& name)
+{
+    ScriptCall call(name.c_str());
+    return lua_pcall(L, arguments, 0, 0);
 }
 
 // An error outside any protected call: Lua ends the process after this.
@@ -48,7 +153,8 @@ void MeasureBlockShift()
         return;
     measured = true;
     blockShift = 0;
-    lua_State* probe = lua_newstate(&AllocateShifted, nullptr);
+    StateMemory probeMemory;
+    lua_State* probe = lua_newstate(&AllocateShifted, &probeMemory);
     if (!probe)
         return;
     const uintptr_t address = reinterpret_cast<uintptr_t>(lua_newuserdata(probe, 1));
@@ -67,7 +173,23 @@ std::string PopError(lua_State* L)
     else
         text = std::string("(error object is a ") + luaL_typename(L, -1) + " value)";
     lua_pop(L, 1);
+    if (stateMemory.refused)
+        text += " (память Lua исчерпана: предел " + std::to_string(kMaxStateBytes >> 20) + " МБ)";
     return text;
+}
+
+// Where an error raised by a called function goes: a box, or (for calls
+// made every frame) the log only.
+enum class OnError { Box, Log };
+
+// A script cut short by a quit signal is only logged: a box would hold up
+// the quit.
+void ReportError(const std::string& caption, const std::string& text, OnError onError)
+{
+    if (onError == OnError::Box && !platform::PendingQuitSignal())
+        ShowErrorBox(caption, text);
+    else
+        gameLog.Error(caption, text);
 }
 
 // Runs inside the protected call, so that a metamethod on the global table
@@ -90,10 +212,6 @@ bool StateMissing(const std::string& caption)
     gameLog.Error(caption, "состояние Lua не создано");
     return true;
 }
-
-// Where an error raised by a called function goes: a box, or (for calls
-// made every frame) the log only.
-enum class OnError { Box, Log };
 
 // Calls the global function of that name with the message and the number
 // that are given, in this order.
@@ -120,13 +238,8 @@ void CallGlobal(const std::string& name, const std::string& caption, OnError onE
     }
     if (number)
         lua_pushnumber(L, *number);
-    if (lua_pcall(L, lua_gettop(L) - top - 1, 0, 0) != LUA_OK) {
-        const std::string error = PopError(L);
-        if (onError == OnError::Box)
-            ShowErrorBox(caption, error);
-        else
-            gameLog.Error(caption, error);
-    }
+    if (ProtectedCall(L, lua_gettop(L) - top - 1, name) != LUA_OK)
+        ReportError(caption, PopError(L), onError);
     lua_settop(L, top);
 }
 
@@ -242,7 +355,8 @@ void CreateLuaState()
 {
     CloseLuaState();
     MeasureBlockShift();
-    lua_State* L = lua_newstate(&AllocateShifted, nullptr);
+    stateMemory = StateMemory();
+    lua_State* L = lua_newstate(&AllocateShifted, &stateMemory);
     if (!L) {
         ShowError("LUA: не хватает памяти для состояния Lua");
         return;
@@ -257,6 +371,7 @@ void CreateLuaState()
     LoadTextOnlyInBaseLibrary(L);
     lua_register(L, "print", &PrintToLog);
     luabind::open(L);
+    lua_sethook(L, &WatchScript, LUA_MASKCOUNT, kWatchInterval);
     state = L;
 }
 
@@ -283,8 +398,8 @@ bool RunScriptFile(const std::string& fileName)
     bool ran = false;
     if (LoadScriptFile(L, fileName) != LUA_OK) {
         ShowErrorBox("LUA: Ошибка компиляции", "Файл: " + fileName + "\n" + PopError(L));
-    } else if (lua_pcall(L, 0, 0, 0) != LUA_OK) {
-        ShowErrorBox("LUA: Ошибка выполнения", "Файл: " + fileName + "\n" + PopError(L));
+    } else if (ProtectedCall(L, 0, fileName) != LUA_OK) {
+        ReportError("LUA: Ошибка выполнения", "Файл: " + fileName + "\n" + PopError(L), OnError::Box);
     } else {
         ran = true;
     }
@@ -299,8 +414,8 @@ void RunScriptString(const std::string& text)
     lua_State* L = state;
     const int top = lua_gettop(L);
     if (luaL_loadbufferx(L, text.data(), text.size(), text.c_str(), "t") != LUA_OK ||
-        lua_pcall(L, 0, 0, 0) != LUA_OK) {
-        ShowErrorBox("LUA: Ошибка вызова DoString", PopError(L) + "\nString: " + text);
+        ProtectedCall(L, 0, "DoString") != LUA_OK) {
+        ReportError("LUA: Ошибка вызова DoString", PopError(L) + "\nString: " + text, OnError::Box);
     }
     lua_settop(L, top);
 }
