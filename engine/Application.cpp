@@ -148,6 +148,10 @@ void Application::Init(bool fullScreenOption)
     useCustomCursor = false;
 
     LogSystemInformation();
+    // From here on a quit signal is a closed window: the level in play and
+    // the player file are saved as at any other close. Caught before SDL
+    // starts, which then leaves the signals to the game.
+    platform::CatchQuitSignals();
     window = std::make_unique<platform::Window>();
     if (!window->Create("Quarvel", fullScreen)) {
         // Without a window there is nothing to run: shutdown follows at once.
@@ -156,9 +160,6 @@ void Application::Init(bool fullScreenOption)
         return;
     }
     fullScreen = window->IsFullScreen();
-    // From here on a quit signal is a closed window: the level in play and
-    // the player file are saved as at any other close.
-    platform::CatchQuitSignals();
     // The particles' shared vertex buffer is made as soon as the device exists.
     renderDevice.afterCreate = &CreateParticleVertexBuffer;
     renderDevice.Create(window.get());

@@ -9,8 +9,8 @@ namespace platform {
 void IgnoreFileSizeSignal();
 
 // SIGTERM, SIGINT and SIGHUP (a closed terminal, the end of a session) ask
-// the game to quit as its window's close does. Installed once the window
-// exists, in place of SDL's own handlers.
+// the game to quit as its window's close does. Installed before SDL
+// starts its video, which then leaves these signals alone.
 void CatchQuitSignals();
 
 // The signal that asked the game to quit and has not been taken yet, or 0.

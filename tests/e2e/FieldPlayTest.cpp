@@ -1078,6 +1078,32 @@ TEST_F(FieldPlay, MenuTakesItsPressWhileTheFirstLevelTipIsOpen)
     CloseWindow();
 }
 
+// A level in play when the terminal the game was started from closes
+// (SIGHUP): the game closes as its window's close does, the level is saved
+// where it stood and the shutdown is logged.
+TEST_F(FieldPlay, ALevelInPlayIsSavedWhenTheTerminalCloses)
+{
+    SeedPlayer(1);
+    ASSERT_NO_FATAL_FAILURE(OpenLevel("1"));
+    e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
+    ASSERT_NO_FATAL_FAILURE(StillBoard("2-dealt.png", FirstLevelChipSquares()));
+    ASSERT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return WhiteIn(s, 150, 230, 650, 370) < 30; },
+                                screens_ / "2-opened.png", kPatience));
+    // The first press puts the level in play.
+    bool lit = false;
+    for (int attempt = 1; attempt <= 3 && !lit; ++attempt)
+        lit = PressLightsUp({1, 1}, "3-" + std::to_string(attempt));
+    ASSERT_TRUE(lit) << "a pressed chip did not light up";
+
+    ASSERT_EQ(::kill(game_pid_, SIGHUP), 0);
+    EXPECT_EQ(test_support::WaitGameExit(game_pid_), 0) << Output();
+    if (!test_support::GameAlive(game_pid_))
+        game_pid_ = -1;
+    EXPECT_NE(Log().find("Application shutdown!"), std::string::npos) << Log();
+    EXPECT_EQ(StoredInt(PlayerFile(), "SavedInfo"), 1) << PlayerFile();
+    EXPECT_TRUE(fs::exists(data_ / "Ann_state.bin"));
+}
+
 // The level editor, with the cheats on: "e" opens it on the player's level,
 // the mouse paints a row of walls and puts the source on it, "r" tries the
 // level and "c" comes back; "s" saves it as level_11. After a restart the
