@@ -26,14 +26,21 @@ constexpr long long kMaxCallInstructions = 1000000000;
 // The script watch runs after this many instructions: it counts them and
 // looks for a quit signal.
 constexpr int kWatchInterval = 1000;
-// What the state may hold at most while a script runs.
+// What the state may hold while a script runs: past it the script is
+// stopped by the watch, between two of its instructions (never inside the
+// game's own functions, which a memory error would leave half done)...
 constexpr size_t kMaxStateBytes = size_t(256) << 20;
+// ...and an allocation that would take the state past this is refused
+// outright (one huge string, or much within one watch interval).
+constexpr size_t kRefusedStateBytes = kMaxStateBytes * 2;
 
 // The memory of one state, counted by its allocator.
 struct StateMemory {
     size_t bytes = 0;
-    // Set when a script's allocation was refused for the limit.
+    // Set when a script's allocation was refused.
     bool refused = false;
+    // The state's garbage was collected by the watch in this call.
+    bool collected = false;
 };
 StateMemory stateMemory;
 
@@ -51,8 +58,8 @@ const char* callName = "";
 size_t blockShift = 0;
 
 // Also counts the state's memory, and refuses a script more than
-// kMaxStateBytes: Lua collects its garbage and tries again, then raises a
-// memory error inside the script's protected call. Outside a script call
+// kRefusedStateBytes: Lua collects its garbage and tries again, then raises
+// a memory error inside the script's protected call. Outside a script call
 // (the game pushing arguments, binding classes) nothing is refused, since a
 // memory error there could not be caught.
 void* AllocateShifted(void* memoryUsed, void* block, size_t oldSize, size_t size)
@@ -66,7 +73,7 @@ void* AllocateShifted(void* memoryUsed, void* block, size_t oldSize, size_t size
         memory.bytes -= before;
         return nullptr;
     }
-    if (size > before && callDepth > 0 && memory.bytes - before + size > kMaxStateBytes) {
+    if (size > before && callDepth > 0 && memory.bytes - before + size > kRefusedStateBytes) {
         memory.refused = true;
         return nullptr;
     }
@@ -83,7 +90,16 @@ void WatchScript(lua_State* L, lua_Debug* event)
 {
     const int quitSignal = platform::PendingQuitSignal();
     callInstructions += kWatchInterval;
-    if (!quitSignal && callInstructions <= kMaxCallInstructions)
+    const bool tooLong = callInstructions > kMaxCallInstructions;
+    bool tooBig = stateMemory.bytes > kMaxStateBytes;
+    if (tooBig && !stateMemory.collected) {
+        // Garbage may make up the excess: collected once in a call, since a
+        // full collection of a state this big takes its time.
+        stateMemory.collected = true;
+        lua_gc(L, LUA_GCCOLLECT, 0);
+        tooBig = stateMemory.bytes > kMaxStateBytes;
+    }
+    if (!quitSignal && !tooLong && !tooBig)
         return;
     // From now on at every instruction, so that a script catching the
     // error with pcall cannot go on for long.
@@ -100,6 +116,9 @@ void WatchScript(lua_State* L, lua_Debug* event)
     if (quitSignal)
         lua_pushfstring(L, "%s:%d: выполнение %s %s прервано: игра завершается (%s)", event->short_src,
                         event->currentline, what, name, platform::SignalName(quitSignal));
+    else if (tooBig)
+        lua_pushfstring(L, "%s:%d: выполнение %s %s остановлено: память Lua больше предела в %d МБ",
+                        event->short_src, event->currentline, what, name, int(kMaxStateBytes >> 20));
     else
         lua_pushfstring(L, "%s:%d: выполнение %s %s остановлено: оно длится дольше %d млн инструкций Lua",
                         event->short_src, event->currentline, what, name, int(kMaxCallInstructions / 1000000));
@@ -115,6 +134,7 @@ public:
         if (callDepth++ == 0) {
             callInstructions = 0;
             stateMemory.refused = false;
+            stateMemory.collected = false;
             lua_sethook(state, &WatchScript, LUA_MASKCOUNT, kWatchInterval);
         }
         callName = name;
@@ -164,8 +184,9 @@ void MeasureBlockShift()
 
 // Takes the error on top of the stack as text and pops it. An error value
 // that is not a string or a number (error({}), error(nil)) still gets a
-// text instead of a null pointer.
-std::string PopError(lua_State* L)
+// text instead of a null pointer. A memory error at the state's limit says
+// so.
+std::string PopError(lua_State* L, int status = LUA_OK)
 {
     std::string text;
     if (const char* message = lua_tostring(L, -1))
@@ -173,8 +194,8 @@ std::string PopError(lua_State* L)
     else
         text = std::string("(error object is a ") + luaL_typename(L, -1) + " value)";
     lua_pop(L, 1);
-    if (stateMemory.refused)
-        text += " (память Lua исчерпана: предел " + std::to_string(kMaxStateBytes >> 20) + " МБ)";
+    if (status == LUA_ERRMEM && stateMemory.refused)
+        text += " (память Lua исчерпана: предел " + std::to_string(kRefusedStateBytes >> 20) + " МБ)";
     return text;
 }
 
@@ -238,8 +259,9 @@ void CallGlobal(const std::string& name, const std::string& caption, OnError onE
     }
     if (number)
         lua_pushnumber(L, *number);
-    if (ProtectedCall(L, lua_gettop(L) - top - 1, name) != LUA_OK)
-        ReportError(caption, PopError(L), onError);
+    const int status = ProtectedCall(L, lua_gettop(L) - top - 1, name);
+    if (status != LUA_OK)
+        ReportError(caption, PopError(L, status), onError);
     lua_settop(L, top);
 }
 
@@ -398,8 +420,8 @@ bool RunScriptFile(const std::string& fileName)
     bool ran = false;
     if (LoadScriptFile(L, fileName) != LUA_OK) {
         ShowErrorBox("LUA: Ошибка компиляции", "Файл: " + fileName + "\n" + PopError(L));
-    } else if (ProtectedCall(L, 0, fileName) != LUA_OK) {
-        ReportError("LUA: Ошибка выполнения", "Файл: " + fileName + "\n" + PopError(L), OnError::Box);
+    } else if (const int status = ProtectedCall(L, 0, fileName); status != LUA_OK) {
+        ReportError("LUA: Ошибка выполнения", "Файл: " + fileName + "\n" + PopError(L, status), OnError::Box);
     } else {
         ran = true;
     }
@@ -413,10 +435,11 @@ void RunScriptString(const std::string& text)
         return;
     lua_State* L = state;
     const int top = lua_gettop(L);
-    if (luaL_loadbufferx(L, text.data(), text.size(), text.c_str(), "t") != LUA_OK ||
-        ProtectedCall(L, 0, "DoString") != LUA_OK) {
-        ReportError("LUA: Ошибка вызова DoString", PopError(L) + "\nString: " + text, OnError::Box);
-    }
+    int status = luaL_loadbufferx(L, text.data(), text.size(), text.c_str(), "t");
+    if (status == LUA_OK)
+        status = ProtectedCall(L, 0, "DoString");
+    if (status != LUA_OK)
+        ReportError("LUA: Ошибка вызова DoString", PopError(L, status) + "\nString: " + text, OnError::Box);
     lua_settop(L, top);
 }
 

@@ -8,7 +8,7 @@
 // field without a chain is dealt anew and an idle player is shown a chain.
 // A level left with the energy flowing, the window closed, goes on after the
 // game starts again exactly as it was, through the continue-game question,
-// and is won.
+// and is won. A level in play is saved when the terminal closes (SIGHUP).
 #include <gtest/gtest.h>
 
 #include <signal.h>

@@ -3,7 +3,8 @@
 // typed and created (Escape on the way ends nothing), the music volume is
 // set with the mouse, both written at once, the window is closed, and a
 // second run finds both again; a long list of players scrolls by its lit
-// arrow; started outside its folder the game refuses to run. Screenshots of
+// arrow; a menu function that never returns is stopped and the screen goes
+// on; started outside its folder the game refuses to run. Screenshots of
 // every screen stay in the test's output folder
 // (build/tests/e2e-screens/<test>/).
 #include <gtest/gtest.h>

@@ -301,33 +301,48 @@ TEST_F(LuaBridgeTest, ACallThatNeverReturnsIsStoppedAndTheGameGoesOn)
     }
 }
 
-// A script that allocates without end gets a memory error at the state's
-// limit (not the machine's), and what it held comes back; the game's own
-// pushes (a message for a handler) never fail at the limit.
+// A script that allocates without end is stopped at the state's limit (not
+// the machine's), and what it held comes back; held in a global, the game's
+// own pushes (a message for a handler) and objects still work, and a short
+// call can let it go. One allocation past twice the limit is refused at
+// once.
 TEST_F(LuaBridgeTest, AScriptThatAllocatesWithoutEndIsStoppedAtTheLimit)
 {
+    const std::string stopped = "остановлено: память Lua больше предела в 256 МБ";
     Run("function Keep(m) Kept = m end");
     // A gigabyte of strings of 1 KB.
     const std::string hoard = "for i = 1, 1000000 do Hoard[i] = string.rep('x', 1024) .. i end";
     RunScriptString("local Hoard = {} " + hoard);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "LUA: Ошибка вызова DoString");
-    EXPECT_NE(boxes[0].text.find("not enough memory (память Lua исчерпана: предел 256 МБ)"), std::string::npos)
-        << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find(stopped), std::string::npos) << boxes[0].text;
     boxes.clear();
     Run("collectgarbage()");
     EXPECT_EQ(Eval("collectgarbage('count') < 16 * 1024"), "true");
 
-    // Held in a global: the state stays at its limit.
     RunScriptString("Hoard = {} " + hoard);
     ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find(stopped), std::string::npos) << boxes[0].text;
     boxes.clear();
     CallLuaFunction("Keep", Message("Play", "press"));
+    EXPECT_TRUE(boxes.empty());
+    // The hoard's garbage collected, the state may be under its limit
+    // again: objects are made, or the call stops at the limit; nothing
+    // crashes or leaks.
+    RunScriptString("for i = 1, 1000 do Made = Message('Play', 'press') Made:getVariables():setInt('n', i) end");
+    EXPECT_LE(boxes.size(), 1u);
     EXPECT_EQ(lua_gettop(LuaState()), 0);
     boxes.clear();
-    Run("Hoard = nil collectgarbage() Kept = nil");
+    Run("Hoard = nil Kept = nil collectgarbage()");
     Run("Big = string.rep('y', 1000000)");
     EXPECT_EQ(Eval("#Big"), "1000000");
+
+    RunScriptString("Huge = string.rep('x', 600 * 1024 * 1024)");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("not enough memory (память Lua исчерпана: предел 512 МБ)"), std::string::npos)
+        << boxes[0].text;
+    boxes.clear();
+    EXPECT_EQ(Eval("Huge"), "nil");
 }
 
 // SIGTERM, SIGINT and SIGHUP only note the quit; a script running when one
