@@ -78,6 +78,25 @@ struct ErrorCase {
     std::string textEnd;
 };
 
+// Runs the case's action: one box, as the case says, and the stack as it was.
+void ExpectReportedOnce(const ErrorCase& c, std::vector<ErrorBox>& boxes)
+{
+    boxes.clear();
+    c.action();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, c.caption);
+    const std::string& text = boxes[0].text;
+    EXPECT_EQ(text.compare(0, c.textStart.size(), c.textStart), 0) << text;
+    EXPECT_NE(text.find(c.textContains), std::string::npos) << text;
+    if (!c.textEnd.empty()) {
+        EXPECT_TRUE(text.size() >= c.textEnd.size() &&
+                    text.compare(text.size() - c.textEnd.size(), c.textEnd.size(), c.textEnd) == 0)
+            << text;
+    }
+    EXPECT_EQ(lua_gettop(LuaState()), 0);
+    boxes.clear();
+}
+
 TEST_F(LuaBridgeTest, EveryScriptErrorIsReportedAndTheGameGoesOn)
 {
     const std::string missing = kFixtures + "no_such_script.lua";
@@ -116,20 +135,7 @@ TEST_F(LuaBridgeTest, EveryScriptErrorIsReportedAndTheGameGoesOn)
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.what);
-        boxes.clear();
-        c.action();
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].caption, c.caption);
-        const std::string& text = boxes[0].text;
-        EXPECT_EQ(text.compare(0, c.textStart.size(), c.textStart), 0) << text;
-        EXPECT_NE(text.find(c.textContains), std::string::npos) << text;
-        if (!c.textEnd.empty()) {
-            EXPECT_TRUE(text.size() >= c.textEnd.size() &&
-                        text.compare(text.size() - c.textEnd.size(), c.textEnd.size(), c.textEnd) == 0)
-                << text;
-        }
-        EXPECT_EQ(lua_gettop(LuaState()), 0);
-        boxes.clear();
+        ASSERT_NO_FATAL_FAILURE(ExpectReportedOnce(c, boxes));
         Run("StillRunning = true");
     }
 }
@@ -281,20 +287,7 @@ TEST_F(LuaBridgeTest, ACallThatNeverReturnsIsStoppedAndTheGameGoesOn)
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.what);
-        boxes.clear();
-        c.action();
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].caption, c.caption);
-        const std::string& text = boxes[0].text;
-        EXPECT_EQ(text.compare(0, c.textStart.size(), c.textStart), 0) << text;
-        EXPECT_NE(text.find(c.textContains), std::string::npos) << text;
-        if (!c.textEnd.empty()) {
-            EXPECT_TRUE(text.size() >= c.textEnd.size() &&
-                        text.compare(text.size() - c.textEnd.size(), c.textEnd.size(), c.textEnd) == 0)
-                << text;
-        }
-        EXPECT_EQ(lua_gettop(LuaState()), 0);
-        boxes.clear();
+        ASSERT_NO_FATAL_FAILURE(ExpectReportedOnce(c, boxes));
         // A long loop that ends is not stopped: the count starts again.
         Run("local n = 0 for i = 1, 10000000 do n = n + i end Summed = n");
         EXPECT_EQ(Eval("Summed"), "50000005000000");
