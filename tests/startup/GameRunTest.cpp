@@ -1,6 +1,7 @@
 // Whole runs of the game binary in a virtual X server: a throw-away game
 // folder (a copy of data/) and a throw-away per-user folder for each run.
-// The quit is SDL's own: SIGTERM becomes a quit event once the window exists.
+// The quit is SIGTERM, which the game takes as its window's close once the
+// window is on its way.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
