@@ -27,6 +27,7 @@ namespace {
 constexpr int kQuitSignalLookMs = 100;
 
 Window* mainWindow = nullptr;
+DisplaySwitchHook displaySwitchHook;
 
 SDL_Window* Sdl(void* window)
 {
@@ -90,6 +91,11 @@ void CoverDesktopWithoutWindowManager(SDL_Window* window)
 Window* MainWindow()
 {
     return mainWindow;
+}
+
+void SetDisplaySwitchHook(DisplaySwitchHook hook)
+{
+    displaySwitchHook = std::move(hook);
 }
 
 Window::~Window()
@@ -246,8 +252,15 @@ bool Window::SetFullScreen(bool fullScreen)
         return false;
     if (fullScreen == fullScreen_)
         return true;
-    if (SDL_SetWindowFullscreen(Sdl(window_), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    std::string reason;
+    if (displaySwitchHook && !displaySwitchHook(fullScreen, reason)) {
+        switchError_ = reason;
         return false;
+    }
+    if (SDL_SetWindowFullscreen(Sdl(window_), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        switchError_ = SDL_GetError();
+        return false;
+    }
     if (fullScreen) {
         CoverDesktopWithoutWindowManager(Sdl(window_));
     } else {
