@@ -1,7 +1,7 @@
 #pragma once
 // The real game binary run by the start-up and memory benchmarks: started
 // by the tests' game launcher on the sample data with a throw-away per-user
-// folder, its output caught in a file, ended by SIGTERM (SDL's quit).
+// folder, its output caught in a file, ended by SIGTERM (its window's close).
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>

@@ -33,6 +33,7 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Random.h"
+#include "platform/Signals.h"
 #include "platform/SystemCursor.h"
 #include "platform/Window.h"
 #include "progress/GameInfo.h"
@@ -147,6 +148,10 @@ void Application::Init(bool fullScreenOption)
     useCustomCursor = false;
 
     LogSystemInformation();
+    // From here on a quit signal is a closed window: the level in play and
+    // the player file are saved as at any other close. Caught before SDL
+    // starts, which then leaves the signals to the game.
+    platform::CatchQuitSignals();
     window = std::make_unique<platform::Window>();
     if (!window->Create("Quarvel", fullScreen)) {
         // Without a window there is nothing to run: shutdown follows at once.
@@ -214,6 +219,9 @@ void Application::Init(bool fullScreenOption)
 
     if (running) {
         if (!RunScriptFile("start.lua")) {
+            // Cut short by a quit signal: the main loop takes the quit.
+            if (platform::PendingQuitSignal())
+                return;
             // The script builds the first screen: after its error (in its
             // box) the load screen would wait for ever for a screen that
             // will not come. The game ends instead.
@@ -314,15 +322,29 @@ void Application::Release()
     keyMap.shrink_to_fit();
 }
 
+bool Application::TakeQuitSignal()
+{
+    const int signalNumber = platform::PendingQuitSignal();
+    if (!signalNumber)
+        return false;
+    platform::TakeQuitSignal();
+    gameLog.Write(std::string(platform::SignalName(signalNumber)) + ": the game closes as when its window is closed",
+                  "Maroon");
+    Close();
+    return true;
+}
+
 bool Application::PumpOneEvent()
 {
     if (!window || !window->IsCreated())
         return false;
+    if (TakeQuitSignal())
+        return true;
     platform::WindowEvent event;
     // While the window is not active the loop sleeps until something happens.
     const bool got = inactive ? window->WaitEvent(event) : window->PollEvent(event);
     if (!got)
-        return false;
+        return TakeQuitSignal();
     if (currentCursorSet)
         currentCursorSet->ResetState();
     HandleEvent(event);

@@ -81,6 +81,8 @@ private:
     // Takes one window event (waiting while inactive) and handles it.
     // True when an event was taken: the pass ends there.
     bool PumpOneEvent();
+    // A quit signal that came is taken as the window's close. True when one was.
+    bool TakeQuitSignal();
     // False when the device is lost and the frame must be skipped.
     bool DeviceReady();
     void RunSplashLoop();

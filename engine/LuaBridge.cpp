@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include <lua.hpp>
@@ -11,10 +12,44 @@
 #include "foundation/Message.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/Signals.h"
 
 namespace {
 
 lua_State* state = nullptr;
+
+// A script call that runs this many Lua instructions is taken for one that
+// never returns and is stopped with an error. Counted in instructions, not
+// time: a slow or busy machine never cuts a call that would end, and the
+// work of the game's own functions (a level's load) is not counted at all.
+constexpr long long kMaxCallInstructions = 1000000000;
+// The script watch runs after this many instructions: it counts them and
+// looks for a quit signal.
+constexpr int kWatchInterval = 1000;
+// What the state may hold while a script runs: past it the script is
+// stopped by the watch, between two of its instructions (never inside the
+// game's own functions, which a memory error would leave half done)...
+constexpr size_t kMaxStateBytes = size_t(256) << 20;
+// ...and an allocation that would take the state past this is refused
+// outright (one huge string, or much within one watch interval).
+constexpr size_t kRefusedStateBytes = kMaxStateBytes * 2;
+
+// The memory of one state, counted by its allocator.
+struct StateMemory {
+    size_t bytes = 0;
+    // Set when a script's allocation was refused.
+    bool refused = false;
+    // The state's garbage was collected by the watch in this call.
+    bool collected = false;
+};
+StateMemory stateMemory;
+
+// The script call under way: how deep calls are nested (a script calling
+// the game calling a script), the instructions of the outermost one so far,
+// and the name of the innermost, for the error.
+int callDepth = 0;
+long long callInstructions = 0;
+const char* callName = "";
 
 // luabind builds its objects inside Lua userdata and takes that memory to
 // be aligned for any type (16 bytes); Lua 5.2 puts userdata 40 bytes into
@@ -22,15 +57,105 @@ lua_State* state = nullptr;
 // the amount that brings userdata onto 16 bytes (measured once).
 size_t blockShift = 0;
 
-void* AllocateShifted(void*, void* block, size_t, size_t size)
+// Also counts the state's memory, and refuses a script more than
+// kRefusedStateBytes: Lua collects its garbage and tries again, then raises
+// a memory error inside the script's protected call. Outside a script call
+// (the game pushing arguments, binding classes) nothing is refused, since a
+// memory error there could not be caught.
+void* AllocateShifted(void* memoryUsed, void* block, size_t oldSize, size_t size)
 {
+    StateMemory& memory = *static_cast<StateMemory*>(memoryUsed);
+    // Without a block the old size is the kind of object to make.
+    const size_t before = block ? oldSize : 0;
     char* raw = block ? static_cast<char*>(block) - blockShift : nullptr;
     if (size == 0) {
         std::free(raw);
+        memory.bytes -= before;
+        return nullptr;
+    }
+    if (size > before && callDepth > 0 && memory.bytes - before + size > kRefusedStateBytes) {
+        memory.refused = true;
         return nullptr;
     }
     char* moved = static_cast<char*>(std::realloc(raw, size + blockShift));
-    return moved ? moved + blockShift : nullptr;
+    if (!moved)
+        return nullptr;
+    memory.bytes = memory.bytes - before + size;
+    return moved + blockShift;
+}
+
+// The count hook. Nothing of C++ may live across lua_error: it unwinds
+// with a long jump.
+void WatchScript(lua_State* L, lua_Debug* event)
+{
+    const int quitSignal = platform::PendingQuitSignal();
+    callInstructions += kWatchInterval;
+    const bool tooLong = callInstructions > kMaxCallInstructions;
+    bool tooBig = stateMemory.bytes > kMaxStateBytes;
+    if (tooBig && !stateMemory.collected) {
+        // Garbage may make up the excess: collected once in a call, since a
+        // full collection of a state this big takes its time.
+        stateMemory.collected = true;
+        lua_gc(L, LUA_GCCOLLECT, 0);
+        tooBig = stateMemory.bytes > kMaxStateBytes;
+    }
+    if (!quitSignal && !tooLong && !tooBig)
+        return;
+    // From now on at every instruction, so that a script catching the
+    // error with pcall cannot go on for long.
+    lua_sethook(L, &WatchScript, LUA_MASKCOUNT, 1);
+    if (state && state != L)
+        lua_sethook(state, &WatchScript, LUA_MASKCOUNT, 1);
+    lua_getinfo(L, "Sln", event);
+    // The script and the function: the running function's own name, or
+    // the name it was called by from the game; a file's main chunk by the
+    // file.
+    const bool mainChunk = !event->name && std::strcmp(event->what, "main") == 0;
+    const char* what = mainChunk ? "основного блока" : "функции";
+    const char* name = event->name ? event->name : mainChunk ? event->short_src : callName;
+    if (quitSignal)
+        lua_pushfstring(L, "%s:%d: выполнение %s %s прервано: игра завершается (%s)", event->short_src,
+                        event->currentline, what, name, platform::SignalName(quitSignal));
+    else if (tooBig)
+        lua_pushfstring(L, "%s:%d: выполнение %s %s остановлено: память Lua больше предела в %d МБ",
+                        event->short_src, event->currentline, what, name, int(kMaxStateBytes >> 20));
+    else
+        lua_pushfstring(L, "%s:%d: выполнение %s %s остановлено: оно длится дольше %d млн инструкций Lua",
+                        event->short_src, event->currentline, what, name, int(kMaxCallInstructions / 1000000));
+    lua_error(L);
+}
+
+// Around each protected call of a script: the limits count from the
+// outermost one.
+class ScriptCall {
+public:
+    explicit ScriptCall(const char* name) : outerName_(callName)
+    {
+        if (callDepth++ == 0) {
+            callInstructions = 0;
+            stateMemory.refused = false;
+            stateMemory.collected = false;
+            lua_sethook(state, &WatchScript, LUA_MASKCOUNT, kWatchInterval);
+        }
+        callName = name;
+    }
+    ~ScriptCall()
+    {
+        --callDepth;
+        callName = outerName_;
+    }
+    ScriptCall(const ScriptCall&) = delete;
+    ScriptCall& operator=(const ScriptCall&) = delete;
+
+private:
+    const char* outerName_;
+};
+
+// lua_pcall of what is on the stack, within the limits.
+int ProtectedCall(lua_State* L, int arguments, const std::string& name)
+{
+    ScriptCall call(name.c_str());
+    return lua_pcall(L, arguments, 0, 0);
 }
 
 // An error outside any protected call: Lua ends the process after this.
@@ -48,7 +173,8 @@ void MeasureBlockShift()
         return;
     measured = true;
     blockShift = 0;
-    lua_State* probe = lua_newstate(&AllocateShifted, nullptr);
+    StateMemory probeMemory;
+    lua_State* probe = lua_newstate(&AllocateShifted, &probeMemory);
     if (!probe)
         return;
     const uintptr_t address = reinterpret_cast<uintptr_t>(lua_newuserdata(probe, 1));
@@ -58,8 +184,9 @@ void MeasureBlockShift()
 
 // Takes the error on top of the stack as text and pops it. An error value
 // that is not a string or a number (error({}), error(nil)) still gets a
-// text instead of a null pointer.
-std::string PopError(lua_State* L)
+// text instead of a null pointer. A memory error at the state's limit says
+// so.
+std::string PopError(lua_State* L, int status = LUA_OK)
 {
     std::string text;
     if (const char* message = lua_tostring(L, -1))
@@ -67,7 +194,23 @@ std::string PopError(lua_State* L)
     else
         text = std::string("(error object is a ") + luaL_typename(L, -1) + " value)";
     lua_pop(L, 1);
+    if (status == LUA_ERRMEM && stateMemory.refused)
+        text += " (память Lua исчерпана: предел " + std::to_string(kRefusedStateBytes >> 20) + " МБ)";
     return text;
+}
+
+// Where an error raised by a called function goes: a box, or (for calls
+// made every frame) the log only.
+enum class OnError { Box, Log };
+
+// A script cut short by a quit signal is only logged: a box would hold up
+// the quit.
+void ReportError(const std::string& caption, const std::string& text, OnError onError)
+{
+    if (onError == OnError::Box && !platform::PendingQuitSignal())
+        ShowErrorBox(caption, text);
+    else
+        gameLog.Error(caption, text);
 }
 
 // Runs inside the protected call, so that a metamethod on the global table
@@ -90,10 +233,6 @@ bool StateMissing(const std::string& caption)
     gameLog.Error(caption, "состояние Lua не создано");
     return true;
 }
-
-// Where an error raised by a called function goes: a box, or (for calls
-// made every frame) the log only.
-enum class OnError { Box, Log };
 
 // Calls the global function of that name with the message and the number
 // that are given, in this order.
@@ -120,13 +259,9 @@ void CallGlobal(const std::string& name, const std::string& caption, OnError onE
     }
     if (number)
         lua_pushnumber(L, *number);
-    if (lua_pcall(L, lua_gettop(L) - top - 1, 0, 0) != LUA_OK) {
-        const std::string error = PopError(L);
-        if (onError == OnError::Box)
-            ShowErrorBox(caption, error);
-        else
-            gameLog.Error(caption, error);
-    }
+    const int status = ProtectedCall(L, lua_gettop(L) - top - 1, name);
+    if (status != LUA_OK)
+        ReportError(caption, PopError(L, status), onError);
     lua_settop(L, top);
 }
 
@@ -242,7 +377,8 @@ void CreateLuaState()
 {
     CloseLuaState();
     MeasureBlockShift();
-    lua_State* L = lua_newstate(&AllocateShifted, nullptr);
+    stateMemory = StateMemory();
+    lua_State* L = lua_newstate(&AllocateShifted, &stateMemory);
     if (!L) {
         ShowError("LUA: не хватает памяти для состояния Lua");
         return;
@@ -257,6 +393,7 @@ void CreateLuaState()
     LoadTextOnlyInBaseLibrary(L);
     lua_register(L, "print", &PrintToLog);
     luabind::open(L);
+    lua_sethook(L, &WatchScript, LUA_MASKCOUNT, kWatchInterval);
     state = L;
 }
 
@@ -283,8 +420,8 @@ bool RunScriptFile(const std::string& fileName)
     bool ran = false;
     if (LoadScriptFile(L, fileName) != LUA_OK) {
         ShowErrorBox("LUA: Ошибка компиляции", "Файл: " + fileName + "\n" + PopError(L));
-    } else if (lua_pcall(L, 0, 0, 0) != LUA_OK) {
-        ShowErrorBox("LUA: Ошибка выполнения", "Файл: " + fileName + "\n" + PopError(L));
+    } else if (const int status = ProtectedCall(L, 0, fileName); status != LUA_OK) {
+        ReportError("LUA: Ошибка выполнения", "Файл: " + fileName + "\n" + PopError(L, status), OnError::Box);
     } else {
         ran = true;
     }
@@ -298,10 +435,11 @@ void RunScriptString(const std::string& text)
         return;
     lua_State* L = state;
     const int top = lua_gettop(L);
-    if (luaL_loadbufferx(L, text.data(), text.size(), text.c_str(), "t") != LUA_OK ||
-        lua_pcall(L, 0, 0, 0) != LUA_OK) {
-        ShowErrorBox("LUA: Ошибка вызова DoString", PopError(L) + "\nString: " + text);
-    }
+    int status = luaL_loadbufferx(L, text.data(), text.size(), text.c_str(), "t");
+    if (status == LUA_OK)
+        status = ProtectedCall(L, 0, "DoString");
+    if (status != LUA_OK)
+        ReportError("LUA: Ошибка вызова DoString", PopError(L, status) + "\nString: " + text, OnError::Box);
     lua_settop(L, top);
 }
 

@@ -16,6 +16,7 @@
 #include "foundation/StartupFlags.h"
 #include "platform/Encoding.h"
 #include "platform/Paths.h"
+#include "platform/Signals.h"
 #include "progress/GameInfo.h"
 
 namespace {
@@ -57,6 +58,9 @@ void EndTheRun()
 
 int RunGame(int, char**)
 {
+    // A file past the size limit must fail its write (which is reported),
+    // not end the game with the player's progress unsaved.
+    platform::IgnoreFileSizeSignal();
     if (!GameDataHere())
         return 1;
     // A second copy ends at once and leaves the running one alone; a lock

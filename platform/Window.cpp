@@ -2,6 +2,7 @@
 
 #include "platform/Encoding.h"
 #include "platform/SdlEventTranslation.h"
+#include "platform/Signals.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -21,6 +22,9 @@
 namespace platform {
 
 namespace {
+
+// How often a waiting window looks whether a quit signal came.
+constexpr int kQuitSignalLookMs = 100;
 
 Window* mainWindow = nullptr;
 DisplaySwitchHook displaySwitchHook;
@@ -211,9 +215,18 @@ bool Window::NextEvent(WindowEvent& event, bool wait)
     if (!window_)
         return false;
     SDL_Event e;
-    while (wait ? SDL_WaitEvent(&e) : SDL_PollEvent(&e))
-        if (Translate(&e, event))
+    if (!wait) {
+        while (SDL_PollEvent(&e))
+            if (Translate(&e, event))
+                return true;
+        return false;
+    }
+    // A quit signal wakes nothing up: the wait looks for its note between
+    // short waits.
+    while (!PendingQuitSignal()) {
+        if (SDL_WaitEventTimeout(&e, kQuitSignalLookMs) && Translate(&e, event))
             return true;
+    }
     return false;
 }
 

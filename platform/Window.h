@@ -48,7 +48,8 @@ public:
     void Destroy();
     bool IsCreated() const { return window_ != nullptr; }
 
-    // Takes one event if there is one (PollEvent) or waits for one (WaitEvent).
+    // Takes one event if there is one (PollEvent) or waits for one
+    // (WaitEvent; false when a quit signal ends the wait).
     bool PollEvent(WindowEvent& event);
     bool WaitEvent(WindowEvent& event);
 

@@ -211,7 +211,7 @@ while [ "$(date +%s)" -lt "$end" ]; do
   sleep 0.0$((RANDOM % 10))
 done
 
-# A normal end: SDL turns SIGTERM into the window's quit.
+# A normal end: the game takes SIGTERM as its window's close.
 kill -TERM "$game_pid" 2>/dev/null || true
 for _ in $(seq 1 120); do
   kill -0 "$game_pid" 2>/dev/null || break

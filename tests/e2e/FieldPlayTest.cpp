@@ -8,7 +8,7 @@
 // field without a chain is dealt anew and an idle player is shown a chain.
 // A level left with the energy flowing, the window closed, goes on after the
 // game starts again exactly as it was, through the continue-game question,
-// and is won.
+// and is won. A level in play is saved when the terminal closes (SIGHUP).
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -241,6 +241,11 @@ protected:
     // The chip at `pressed` is pressed (and let go): whether it lights up,
     // as a chip pressed for a chain does on a field that takes presses.
     bool PressLightsUp(Cell pressed, const std::string& shot);
+    // The same once the level's opening (its title, "START") has gone and
+    // presses count, tried up to three times: the opening's last fade may
+    // still brighten the board as the light before the press is read (a
+    // blocked field fails every try).
+    bool PressLightsUpOnceOpened(Cell pressed, const std::string& shot);
     // On the players' screen: Play asks whether to go on with the saved
     // level, and the question's Continue opens it (the pointer then goes
     // aside).
@@ -909,6 +914,17 @@ bool FieldPlay::PressLightsUp(Cell pressed, const std::string& shot)
     return lit;
 }
 
+bool FieldPlay::PressLightsUpOnceOpened(Cell pressed, const std::string& shot)
+{
+    if (!window_.WaitFor([](const e2e::Screenshot& s) { return WhiteIn(s, 150, 230, 650, 370) < 30; },
+                         screens_ / (shot + "-opened.png"), kPatience))
+        return false;
+    for (int attempt = 1; attempt <= 3; ++attempt)
+        if (PressLightsUp(pressed, shot + "-" + std::to_string(attempt)))
+            return true;
+    return false;
+}
+
 // A new player on the sample game's first level: the fairy points at the
 // three like chips right of the energy source and her tip stays until they
 // are dragged; then she shows the energy, the receiver and a last word, each
@@ -1066,16 +1082,29 @@ TEST_F(FieldPlay, MenuTakesItsPressWhileTheFirstLevelTipIsOpen)
     e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
     const std::vector<Cell> chain = {{4, 4}, {5, 4}, {6, 4}};
     ASSERT_NO_FATAL_FAILURE(StillBoard("6-dealt.png", chain));
-    // The level's opening (its title, "START") has gone: presses count.
-    ASSERT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return WhiteIn(s, 150, 230, 650, 370) < 30; },
-                                screens_ / "6-opened.png", kPatience));
-    // The opening's last fade may still brighten the board as the light
-    // before the press is read: a blocked field fails every try.
-    bool lit = false;
-    for (int attempt = 1; attempt <= 3 && !lit; ++attempt)
-        lit = PressLightsUp({3, 6}, "7-" + std::to_string(attempt));
-    EXPECT_TRUE(lit) << "a pressed chip did not light up: the field stayed blocked";
+    EXPECT_TRUE(PressLightsUpOnceOpened({3, 6}, "7")) << "a pressed chip did not light up: the field stayed blocked";
     CloseWindow();
+}
+
+// A level in play when the terminal the game was started from closes
+// (SIGHUP): the game closes as its window's close does, the level is saved
+// where it stood and the shutdown is logged.
+TEST_F(FieldPlay, ALevelInPlayIsSavedWhenTheTerminalCloses)
+{
+    SeedPlayer(1);
+    ASSERT_NO_FATAL_FAILURE(OpenLevel("1"));
+    e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
+    ASSERT_NO_FATAL_FAILURE(StillBoard("2-dealt.png", FirstLevelChipSquares()));
+    // The first press puts the level in play.
+    ASSERT_TRUE(PressLightsUpOnceOpened({1, 1}, "3")) << "a pressed chip did not light up";
+
+    ASSERT_EQ(::kill(game_pid_, SIGHUP), 0);
+    EXPECT_EQ(test_support::WaitGameExit(game_pid_), 0) << Output();
+    if (!test_support::GameAlive(game_pid_))
+        game_pid_ = -1;
+    EXPECT_NE(Log().find("Application shutdown!"), std::string::npos) << Log();
+    EXPECT_EQ(StoredInt(PlayerFile(), "SavedInfo"), 1) << PlayerFile();
+    EXPECT_TRUE(fs::exists(data_ / "Ann_state.bin"));
 }
 
 // The level editor, with the cheats on: "e" opens it on the player's level,

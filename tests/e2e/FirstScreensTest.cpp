@@ -3,7 +3,8 @@
 // typed and created (Escape on the way ends nothing), the music volume is
 // set with the mouse, both written at once, the window is closed, and a
 // second run finds both again; a long list of players scrolls by its lit
-// arrow; started outside its folder the game refuses to run. Screenshots of
+// arrow; a menu function that never returns is stopped and the screen goes
+// on; started outside its folder the game refuses to run. Screenshots of
 // every screen stay in the test's output folder
 // (build/tests/e2e-screens/<test>/).
 #include <gtest/gtest.h>
@@ -272,6 +273,47 @@ TEST_F(FirstScreens, ClosingDuringACrossFadeLosesNothing)
     ASSERT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return TextPixelsOnFirstPlayerLine(s) > 60; },
                                 screens_ / "3-next-run.png", kScreenPatience));
     ASSERT_NO_FATAL_FAILURE(CloseWindow());
+}
+
+// A menu function that never returns (here the one Play calls) is stopped
+// with a line naming the script and the function; the players' screen stays
+// and goes on drawing, and the game closes as ever.
+TEST_F(FirstScreens, AMenuFunctionThatNeverReturnsIsStoppedAndTheScreenGoesOn)
+{
+    std::string menus = test_support::ReadAll(fs::path(QV_SOURCE_DIR) / "data" / "menus.lua");
+    const std::string choose = "function ChooseSelectedPlayer()\n";
+    ASSERT_NE(menus.find(choose), std::string::npos);
+    menus.insert(menus.find(choose) + choose.size(), "    while true do end\n");
+    fs::remove(game_ / "menus.lua");
+    std::ofstream(game_ / "menus.lua") << menus;
+    WritePlayerFile(SamplePlayerFile("<Players>\n"
+                                     "        <Player name=\"Bob\" ignoreShowedHints=\"false\" highScoresId=\"10\">\n"
+                                     "            <DataElem name=\"Level\" type=\"int\" value=\"3\" />\n"
+                                     "        </Player>\n"
+                                     "    </Players>\n    <ActivePlayer name=\"Bob\" />"));
+
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(ReachProfiles("1-profiles.png"));
+    ASSERT_NO_FATAL_FAILURE(DismissWelcome("1-welcome.png"));
+    window_.Click(kPlayX, kPlayY);
+    const std::string stopped = "выполнение функции ChooseSelectedPlayer остановлено";
+    ASSERT_TRUE(window_.WaitFor([&](const e2e::Screenshot&) { return Log().find(stopped) != std::string::npos; },
+                                screens_ / "2-stopped.png", kScreenPatience))
+        << "no line about the stopped function\n"
+        << Log() << window_.Why();
+    EXPECT_NE(Log().find("menus.lua:115: " + stopped), std::string::npos) << Log();
+    NewFrames();  // counted from here on
+    int frames = 0;
+    EXPECT_TRUE(window_.WaitFor(
+        [&](const e2e::Screenshot& s) {
+            frames += NewFrames();
+            return frames >= kFramesAtRest && ShowsProfiles(s);
+        },
+        screens_ / "3-goes-on.png", kScreenPatience))
+        << "the players' screen did not go on drawing\n"
+        << window_.Why();
+    ASSERT_NO_FATAL_FAILURE(CloseWindow());
+    EXPECT_NE(Log().find("Application shutdown!"), std::string::npos) << Log();
 }
 
 // Started from a folder without the game's data (the project's root, say),

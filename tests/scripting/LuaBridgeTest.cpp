@@ -1,6 +1,7 @@
 // The Lua state: which libraries scripts get, running files and lines,
 // calling global functions, and how every kind of script error is reported
 // while the game goes on.
+#include <signal.h>
 #include <stdlib.h>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "engine/LuaBridge.h"
 #include "foundation/Log.h"
 #include "foundation/Message.h"
+#include "platform/Signals.h"
 #include "tests/scripting/ScriptTestSupport.h"
 
 namespace {
@@ -76,6 +78,25 @@ struct ErrorCase {
     std::string textEnd;
 };
 
+// Runs the case's action: one box, as the case says, and the stack as it was.
+void ExpectReportedOnce(const ErrorCase& c, std::vector<ErrorBox>& boxes)
+{
+    boxes.clear();
+    c.action();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, c.caption);
+    const std::string& text = boxes[0].text;
+    EXPECT_EQ(text.compare(0, c.textStart.size(), c.textStart), 0) << text;
+    EXPECT_NE(text.find(c.textContains), std::string::npos) << text;
+    if (!c.textEnd.empty()) {
+        EXPECT_TRUE(text.size() >= c.textEnd.size() &&
+                    text.compare(text.size() - c.textEnd.size(), c.textEnd.size(), c.textEnd) == 0)
+            << text;
+    }
+    EXPECT_EQ(lua_gettop(LuaState()), 0);
+    boxes.clear();
+}
+
 TEST_F(LuaBridgeTest, EveryScriptErrorIsReportedAndTheGameGoesOn)
 {
     const std::string missing = kFixtures + "no_such_script.lua";
@@ -114,20 +135,7 @@ TEST_F(LuaBridgeTest, EveryScriptErrorIsReportedAndTheGameGoesOn)
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.what);
-        boxes.clear();
-        c.action();
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].caption, c.caption);
-        const std::string& text = boxes[0].text;
-        EXPECT_EQ(text.compare(0, c.textStart.size(), c.textStart), 0) << text;
-        EXPECT_NE(text.find(c.textContains), std::string::npos) << text;
-        if (!c.textEnd.empty()) {
-            EXPECT_TRUE(text.size() >= c.textEnd.size() &&
-                        text.compare(text.size() - c.textEnd.size(), c.textEnd.size(), c.textEnd) == 0)
-                << text;
-        }
-        EXPECT_EQ(lua_gettop(LuaState()), 0);
-        boxes.clear();
+        ASSERT_NO_FATAL_FAILURE(ExpectReportedOnce(c, boxes));
         Run("StillRunning = true");
     }
 }
@@ -252,6 +260,116 @@ TEST_F(LuaBridgeTest, AMessageBeforeTheBindingsIsReportedNotThrown)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "LUA: Ошибка вызова [Handler]");
     EXPECT_EQ(lua_gettop(LuaState()), 0);
+}
+
+// A script call that never returns is stopped with an error naming the
+// script and the function, reported as every script error is; the next
+// calls run in full.
+TEST_F(LuaBridgeTest, ACallThatNeverReturnsIsStoppedAndTheGameGoesOn)
+{
+    const std::string file = kFixtures + "runaway.lua";
+    const std::string mainChunk = kFixtures + "runaway_main.lua";
+    RunScriptFile(file);
+    ASSERT_TRUE(boxes.empty());
+
+    const ErrorCase cases[] = {
+        {"function called by name", [] { CallLuaFunction("Spin"); }, "LUA: Ошибка вызова [Spin]", "",
+         "runaway.lua:3: выполнение функции Spin остановлено", ""},
+        {"helper of a handler", [] { CallLuaFunction("OnChoose", Message("Play", "press")); },
+         "LUA: Ошибка вызова [OnChoose]", "", "runaway.lua:3: выполнение функции Spin остановлено", ""},
+        {"script that catches the error and tries again", [] { CallLuaFunction("Stubborn"); },
+         "LUA: Ошибка вызова [Stubborn]", "", "выполнение функции", ""},
+        {"main chunk of a file", [&] { RunScriptFile(mainChunk); }, "LUA: Ошибка выполнения",
+         "Файл: " + mainChunk + "\n", "runaway_main.lua:1: выполнение основного блока", ""},
+        {"line", [] { RunScriptString("while true do end"); }, "LUA: Ошибка вызова DoString", "",
+         "[string \"while true do end\"]:1: выполнение основного блока [string \"while true do end\"] остановлено",
+         "\nString: while true do end"},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(ExpectReportedOnce(c, boxes));
+        // A long loop that ends is not stopped: the count starts again.
+        Run("local n = 0 for i = 1, 10000000 do n = n + i end Summed = n");
+        EXPECT_EQ(Eval("Summed"), "50000005000000");
+    }
+}
+
+// A script that allocates without end is stopped at the state's limit (not
+// the machine's), and what it held comes back; held in a global, the game's
+// own pushes (a message for a handler) and objects still work, and a short
+// call can let it go. One allocation past twice the limit is refused at
+// once.
+TEST_F(LuaBridgeTest, AScriptThatAllocatesWithoutEndIsStoppedAtTheLimit)
+{
+    const std::string stopped = "остановлено: память Lua больше предела в 256 МБ";
+    Run("function Keep(m) Kept = m end");
+    // A gigabyte of strings of 1 KB.
+    const std::string hoard = "for i = 1, 1000000 do Hoard[i] = string.rep('x', 1024) .. i end";
+    RunScriptString("local Hoard = {} " + hoard);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "LUA: Ошибка вызова DoString");
+    EXPECT_NE(boxes[0].text.find(stopped), std::string::npos) << boxes[0].text;
+    boxes.clear();
+    Run("collectgarbage()");
+    EXPECT_EQ(Eval("collectgarbage('count') < 16 * 1024"), "true");
+
+    RunScriptString("Hoard = {} " + hoard);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find(stopped), std::string::npos) << boxes[0].text;
+    boxes.clear();
+    CallLuaFunction("Keep", Message("Play", "press"));
+    EXPECT_TRUE(boxes.empty());
+    // The hoard's garbage collected, the state may be under its limit
+    // again: objects are made, or the call stops at the limit; nothing
+    // crashes or leaks.
+    RunScriptString("for i = 1, 1000 do Made = Message('Play', 'press') Made:getVariables():setInt('n', i) end");
+    EXPECT_LE(boxes.size(), 1u);
+    EXPECT_EQ(lua_gettop(LuaState()), 0);
+    boxes.clear();
+    Run("Hoard = nil Kept = nil collectgarbage()");
+    Run("Big = string.rep('y', 1000000)");
+    EXPECT_EQ(Eval("#Big"), "1000000");
+
+    RunScriptString("Huge = string.rep('x', 600 * 1024 * 1024)");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("not enough memory (память Lua исчерпана: предел 512 МБ)"), std::string::npos)
+        << boxes[0].text;
+    boxes.clear();
+    EXPECT_EQ(Eval("Huge"), "nil");
+}
+
+// SIGTERM, SIGINT and SIGHUP only note the quit; a script running when one
+// came stops at once, in the log only (a box would hold up the quit).
+TEST_F(LuaBridgeTest, AQuitSignalStopsARunningScriptWithALogLineOnly)
+{
+    char folder[] = "/tmp/quarvel-lua-quit-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string logFile = std::string(folder) + "/log.htm";
+    gameLog.WriteLogHeader(logFile, true);
+    platform::CatchQuitSignals();
+    const struct {
+        int signalNumber;
+        const char* logged;
+    } cases[] = {
+        {SIGTERM, "выполнение основного блока [string \"while true do end\"] прервано: игра завершается (SIGTERM)"},
+        {SIGINT, "выполнение основного блока [string \"while true do end\"] прервано: игра завершается (SIGINT)"},
+        {SIGHUP, "выполнение основного блока [string \"while true do end\"] прервано: игра завершается (SIGHUP)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.logged);
+        ASSERT_EQ(::raise(c.signalNumber), 0);
+        EXPECT_EQ(platform::PendingQuitSignal(), c.signalNumber);
+        RunScriptString("while true do end");
+        EXPECT_TRUE(boxes.empty());
+        platform::TakeQuitSignal();
+        std::ifstream in(logFile, std::ios::binary);
+        const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    }
+    gameLog.WriteLogHeader("", false);
+    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP})
+        ::signal(signalNumber, SIG_DFL);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Whole runs of the game binary in a virtual X server: a throw-away game
 // folder (a copy of data/) and a throw-away per-user folder for each run.
-// The quit is SDL's own: SIGTERM becomes a quit event once the window exists.
+// The quit is SIGTERM, which the game takes as its window's close once the
+// window is on its way.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -435,6 +436,101 @@ TEST_F(GameRun, ClosedDuringACrossFadeWithEffectsRunningEndsCleanly)
     const std::string log = ReadAll(log_);
     EXPECT_TRUE(Contains(log, "Application shutdown!")) << log;
     EXPECT_FALSE(Contains(log, "LUA")) << log;
+}
+
+}  // namespace
+
+namespace {
+
+// A quit signal after the window is up closes the game as its window's
+// close does: the shutdown is logged and the exit is clean. SIGHUP comes
+// when the terminal the game was started from closes, or the session ends.
+TEST_F(GameRun, QuitSignalsCloseTheGameAsItsWindowDoes)
+{
+    const struct {
+        int signalNumber;
+        const char* logged;
+    } cases[] = {
+        {SIGHUP, "SIGHUP: the game closes as when its window is closed"},
+        {SIGTERM, "SIGTERM: the game closes as when its window is closed"},
+        {SIGINT, "SIGINT: the game closes as when its window is closed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.logged);
+        const int run = started_;
+        const pid_t game = Start();
+        ASSERT_TRUE(WaitForWindow(game)) << Output(run);
+        ::kill(game, c.signalNumber);
+        EXPECT_EQ(WaitExit(game), 0) << Output(run);
+        const std::string log = ReadAll(log_);
+        EXPECT_TRUE(Contains(log, c.logged)) << log;
+        EXPECT_TRUE(Contains(log, "Application shutdown!")) << log;
+    }
+}
+
+// Past the file-size limit (ulimit -f) a write fails instead of ending the
+// process: the log stops at the limit and the game runs and quits cleanly.
+TEST_F(GameRun, AFileSizeLimitFailsTheWritesAndTheGameRunsOn)
+{
+    // 512 bytes: the log passes it before the window opens.
+    const pid_t game = Start(true, {"sh", "-c", "ulimit -f 1 && exec \"$0\""});
+    bool ended = false;
+    int code = 0;
+    ASSERT_TRUE(test_support::WaitForGameWindow(game, &ended, &code))
+        << "ended: " << ended << ", exit code " << code << "\n"
+        << Output(0);
+    EXPECT_EQ(Quit(game), 0) << Output(0);
+    EXPECT_LE(fs::file_size(log_), 512u);
+    EXPECT_FALSE(Contains(Output(0), "Sanitizer")) << Output(0);
+}
+
+// The sample game's start.lua with `head` in front of it.
+void WriteStartScriptWith(const fs::path& game, const std::string& head)
+{
+    const std::string start = ReadAll(fs::path(QV_SOURCE_DIR) / "data" / "start.lua");
+    fs::remove(game / "start.lua");
+    std::ofstream(game / "start.lua") << head << start;
+}
+
+// start.lua that never returns is stopped with a line naming it; without
+// its first screen the game then ends, as after any error of start.lua.
+// On a display of its own: a window without the focus waits in the splash
+// loop.
+TEST_F(GameRun, AStartUpScriptThatNeverReturnsIsStoppedAndTheGameEnds)
+{
+    WriteStartScriptWith(game_, "while true do end\n");
+    test_support::PrivateDisplay display;
+    ASSERT_TRUE(display.Start(root_ / "xvfb.log")) << display.Report();
+    const pid_t game = Start();
+    EXPECT_EQ(WaitExit(game), 1) << Output(0);
+    const std::string log = ReadAll(log_);
+    EXPECT_TRUE(Contains(log, "LUA: Ошибка выполнения")) << log;
+    EXPECT_TRUE(Contains(log, "start.lua:1: выполнение основного блока start.lua остановлено")) << log;
+    EXPECT_TRUE(Contains(log, "start.lua не выполнен до конца")) << log;
+    EXPECT_TRUE(Contains(log, "Application shutdown!")) << log;
+}
+
+// SIGTERM while a script runs (one that would run for many minutes before
+// its instruction count stops it) ends the game within moments: the script
+// is stopped with a line, and the player file is written.
+TEST_F(GameRun, SigtermWhileAScriptRunsEndsTheGameCleanly)
+{
+    WriteStartScriptWith(game_, "print('QV-TEST running')\nwhile true do string.rep('x', 100000) end\n");
+    test_support::PrivateDisplay display;
+    ASSERT_TRUE(display.Start(root_ / "xvfb.log")) << display.Report();
+    const pid_t game = Start();
+    ASSERT_TRUE(WaitForWindow(game)) << Output(0);
+    ASSERT_TRUE(WaitForLog("QV-TEST running", game)) << Output(0) << ReadAll(log_);
+
+    EXPECT_EQ(Quit(game), 0) << Output(0);
+    const std::string log = ReadAll(log_);
+    EXPECT_TRUE(Contains(log, "start.lua:2: выполнение основного блока start.lua прервано: игра завершается (SIGTERM)"))
+        << log;
+    EXPECT_TRUE(Contains(log, "SIGTERM: the game closes as when its window is closed")) << log;
+    EXPECT_TRUE(Contains(log, "Application shutdown!")) << log;
+    EXPECT_FALSE(Contains(log, "start.lua не выполнен до конца")) << log;
+    EXPECT_TRUE(fs::exists(home_ / "Ostrane Entertainment" / "Quarvel" / "GameInfo.xml"));
+    EXPECT_FALSE(Contains(Output(0), "Sanitizer")) << Output(0);
 }
 
 }  // namespace

@@ -58,8 +58,8 @@ struct GameLaunch {
 // Forks and starts the program; answers its process id, or -1.
 pid_t StartGame(const GameLaunch& launch);
 
-// Waits until the game has its window (SDL has taken over SIGTERM, which it
-// turns into a quit event). Answers false when it ended first (then
+// Waits until the game has its window (it has taken over SIGTERM, which it
+// then takes as its window's close). Answers false when it ended first (then
 // *exitCode, if given, holds its exit code, -1 for a signal) or took too long.
 bool WaitForGameWindow(pid_t pid, bool* ended = nullptr, int* exitCode = nullptr);
 
