@@ -144,6 +144,7 @@ private:
     // The tutorial's lock of the scene, and its opening at the end.
     void LockScene();
     void UnlockScene();
+    void OpenHintButton();
     // The hint's fairy flight from a random start to the target.
     void SendFaerie(float targetX, float targetY);
 

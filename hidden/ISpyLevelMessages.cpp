@@ -209,6 +209,12 @@ void ISpyLevel::SendFaerie(float targetX, float targetY)
 
 void ISpyLevel::ShowFaerieHint()
 {
+    // During the tutorial the button asks the fairy for the current step
+    // again: she goes back to it and repeats what is to be done.
+    if (isLoaded && helpStep != 0) {
+        HelpStep(helpStep);
+        return;
+    }
     ++hintCount;
     if (!isLoaded)
         return;

@@ -121,10 +121,7 @@ void ISpyLevel::UnlockScene()
 {
     if (!isLoaded)
         return;
-    if (hintButton) {
-        hintButton->updateFlag = true;
-        hintButton->disabled = false;
-    }
+    OpenHintButton();
     // The lamp and the dragon were done in the tutorial; the bush opens by
     // the chest's actions.
     for (size_t i = 2; i < sizeof kPieces / sizeof kPieces[0]; ++i)
@@ -134,6 +131,17 @@ void ISpyLevel::UnlockScene()
     for (const char* name : {"earth_chest", "earth_stones"})
         if (ISpyRegion* region = regions->Find(name))
             region->isEnabled = true;
+}
+
+// In the steps that wait for the player's own action (a piece, the lamp in
+// its slot, the dragon) the hint window closes without moving the tutorial
+// on; the hint button then stays the way back to what is to be done.
+void ISpyLevel::OpenHintButton()
+{
+    if (hintButton) {
+        hintButton->updateFlag = true;
+        hintButton->disabled = false;
+    }
 }
 
 void ISpyLevel::HelpStep(int step)
@@ -220,9 +228,14 @@ void ISpyLevel::RestoreHelpStep()
         break;
     case 3:
         enable("lamp_1");
+        OpenHintButton();
         break;
     case 4:
         enable("lamp_2");
+        OpenHintButton();
+        break;
+    case 6:
+        OpenHintButton();
         break;
     case 7:
         if (dragon) {
@@ -230,6 +243,7 @@ void ISpyLevel::RestoreHelpStep()
             dragon->alwaysPulse = true;
             dragon->pulseTime = 0.0f;
         }
+        OpenHintButton();
         break;
     case 8:
         if (dragon)

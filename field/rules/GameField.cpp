@@ -205,8 +205,11 @@ Square* GameField::At(int column, int row) const
 
 void GameField::ScreenToSquare(const Point& point, int& column, int& row) const
 {
-    const int px = int(cameraX) + point.x - kViewLeft;
-    const int py = int(cameraY) + point.y - kViewBottom;
+    // The field is drawn shifted by the camera's exact position, so the
+    // square drawn under the pointer is the floor of that sum (a view in
+    // motion stands on fractions, below or left of the field negative ones).
+    const int px = int(std::floor(cameraX + float(point.x - kViewLeft)));
+    const int py = int(std::floor(cameraY + float(point.y - kViewBottom)));
     // Floor, not truncation: with the camera left of or below the field a
     // point just outside it is no square of column or row 0.
     column = px >= 0 ? px / kSquareSize : -((-px + kSquareSize - 1) / kSquareSize);

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "engine/GUIManager.h"
+#include "engine/Input.h"
 #include "engine/Layer.h"
 #include "engine/ParticleEffect.h"
 #include "engine/Screen.h"
@@ -47,12 +48,15 @@ void FieldMover::Update(float dt)
 {
     if (!tipShown)
         elapsed += dt;
-    // The view also holds still while the player drags a chain: the chips
-    // stay under the pointer where she sees them, and the drag acts on them.
+    // The view also holds still from a press to its release, whether or not
+    // the press started a chain: the chips stay under the pointer where the
+    // player sees them, and the drag acts on them.
     if (gameInfo.HintWindowShown || faerie.showState == Faerie::kShown || faerie.showState == Faerie::kShowing ||
-        field->chainDragging) {
-        field->cameraX = float(int(field->cameraX + 0.5f));
-        field->cameraY = float(int(field->cameraY + 0.5f));
+        field->chainDragging || input.down) {
+        // Rounded to whole pixels; truncation would creep a view that
+        // stands left of or below the field (negative) a pixel a frame.
+        field->cameraX = std::floor(field->cameraX + 0.5f);
+        field->cameraY = std::floor(field->cameraY + 0.5f);
         return;
     }
     arrived = true;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "FieldFixture.h"
+#include "engine/Input.h"
 #include "field/rules/ViewControllers.h"
 #include "foundation/RenderDevice.h"
 
@@ -103,6 +104,57 @@ TEST_F(Camera, TheViewHoldsStillWhileAChainIsDragged)
     for (int i = 0; i < 20; ++i)
         mover->Update(0.05f);
     EXPECT_GT(field->cameraX, 100.0f) << "after the release the view scrolls on";
+}
+
+// A press while the view scrolls towards the energy: it takes the square
+// drawn under the pointer (the view stands between pixels, here left of and
+// below the field's corner, as on a level lower than the view), and the
+// view holds from the press to the release, not a pixel off, whether the
+// press started a chain or fell on a chip still falling, which starts none.
+TEST_F(Camera, APressTakesTheSquareDrawnUnderItAndTheViewHoldsUntilTheRelease)
+{
+    struct Case {
+        const char* what;
+        bool pressedChipFalls;
+        size_t chainLength;
+    };
+    const Case cases[] = {
+        {"a press that starts a chain", false, 1},
+        {"a press on a falling chip", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(WideLevel());
+        field->playStarted = true;
+        input.rightButton = false;
+        field->cameraX = field->cameraY = -10.5f;
+        field->cameraTargetX = field->smoothedX = 900;
+        field->cameraTargetY = field->smoothedY = 300;
+        FieldMover* mover = StartController<FieldMover>(field.get(), 0.6f);
+        // Drawn at (-10.5, -10.5), the window's point (274, 318) lies over
+        // field pixel (263.5, 263.5): square (5, 5), half a pixel short of (6, 6).
+        const Point press(274, 318);
+        field->At(5, 5)->falling = c.pressedChipFalls ? 1 : 0;
+        input.MouseMove(press.x, 600 - press.y);
+        input.MouseDown();
+        field->MouseDown(press);
+        ASSERT_EQ(field->chain.size(), c.chainLength);
+        if (c.chainLength > 0) {
+            EXPECT_EQ(field->chain[0].column, 5);
+            EXPECT_EQ(field->chain[0].row, 5);
+        }
+        const float heldX = field->cameraX, heldY = field->cameraY;
+        for (int i = 0; i < 40; ++i)
+            mover->Update(0.05f);
+        EXPECT_NEAR(field->cameraX, heldX, 0.5f) << "the view moved with the button held";
+        EXPECT_NEAR(field->cameraY, heldY, 0.5f) << "the view moved with the button held";
+        input.MouseUp();
+        field->MouseUp(press);
+        for (int i = 0; i < 20; ++i)
+            mover->Update(0.05f);
+        EXPECT_GT(field->cameraX, 100.0f) << "after the release the view scrolls on";
+        field->KillFieldControllers();
+    }
 }
 
 TEST_F(Camera, TheReceiverNearFlagPutsTheTargetOnTheReceiver)

@@ -97,6 +97,7 @@ protected:
         gameInfo.players.clear();
         gameInfo.AddNewPlayer("Tester");
         gameInfo.HintWindowShown = gameInfo.HintWindowOpening = false;
+        gameInfo.ClearHintEndMessages();  // an earlier test's screen is gone
         faerie.jobs.clear();
         faerie.ClearJobs();
         ISpyLevel::elapsedTime = 0.0f;

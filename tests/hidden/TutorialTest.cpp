@@ -3,6 +3,7 @@
 // each step opens, how the stored step is resumed, and that a missing job
 // preset or hint text leaves no step waiting for ever.
 #include <algorithm>
+#include <functional>
 
 #include "HiddenFixture.h"
 #include "hidden/ISpyFaerieJobs.h"
@@ -175,6 +176,56 @@ TEST_F(TutorialTest, ANewPlayerLearnsStepByStep)
     level->AcceptMessage(Message("RegionFound", "earth_dragon"));
     Run(level, 0.05f);
     EXPECT_EQ(level->helpStep, 8);
+}
+
+// Once the lamp is assembled the fairy says so; closing that hint brings
+// the next one (take the lamp from its slot). That hint closes without
+// moving on, as a click beside it closes it: the hint button then points
+// at the lamp again, and the lamp taken from its slot goes on to the dragon.
+TEST_F(TutorialTest, AfterTheLampIsAssembledTheHintButtonPointsAtTheNextStep)
+{
+    Variables().setInt("ISpyHelp", 3);
+    ASSERT_TRUE(level->LoadLevel(0));
+    HintWidget* window = static_cast<HintWidget*>(GUI.getLayer("Hint")->getWidget("Hint"));
+    Widget* hintButton = GUI.getLayer("ISpyLevel")->getWidget("1_ISpyHint");
+    // Frames with the hint window among what updates, until `done`.
+    const auto runUntil = [&](const std::function<bool()>& done) {
+        for (int frame = 0; frame < 400 && !done(); ++frame) {
+            Run(level, 0.05f);
+            window->Update(0.05f);
+        }
+        return done();
+    };
+    const auto hintShown = [&](const std::string& id) {
+        return [&, id] { return gameInfo.HintWindowShown && gameInfo.ShownHintId == id; };
+    };
+    for (int k = 0; k < 2; ++k) {
+        const char* piece = kEarthPieces[k];
+        ASSERT_TRUE(runUntil([&] { return level->objects->Find(piece)->isEnabled; })) << piece;
+        level->MouseDown(EarthPiece(k));
+        ASSERT_TRUE(level->objects->Find(piece)->found) << piece;
+    }
+    ASSERT_TRUE(runUntil(hintShown("ISpyHelp5")));
+    EXPECT_EQ(level->helpStep, 5);
+    window->AcceptMessage(Message("Hide"));
+    ASSERT_TRUE(runUntil(hintShown("ISpyHelp6")));
+    EXPECT_EQ(level->helpStep, 6);
+    window->AcceptMessage(Message("Hide"));
+    ASSERT_TRUE(runUntil([] { return !gameInfo.HintWindowShown && !gameInfo.HintWindowOpening; }));
+    gameInfo.ShownHintId.clear();
+    Run(level, 1.0f);
+    EXPECT_EQ(level->helpStep, 6) << "closing the hint does not take the lamp";
+
+    EXPECT_FALSE(hintButton->disabled) << "the hint button cannot be pressed";
+    level->AcceptMessage(Message("FaerieISpyHint"));
+    EXPECT_TRUE(runUntil(hintShown("ISpyHelp6"))) << "the hint button did not point at the lamp in its slot";
+    EXPECT_EQ(faerie.position.x, 280.0f);
+    EXPECT_EQ(faerie.position.y, 50.0f);
+    EXPECT_EQ(level->helpStep, 6);
+
+    level->MouseDown(Point(199, 63));
+    Run(level, 0.05f);
+    EXPECT_EQ(level->helpStep, 7);
 }
 
 TEST_F(TutorialTest, TheStoredStepIsResumed)
