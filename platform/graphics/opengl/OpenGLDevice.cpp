@@ -276,8 +276,24 @@ void OpenGLDevice::ApplyTransforms()
         glLoadMatrixf(p.Data());
         projectionDirty_ = false;
     }
+    // A texture smaller than the picture its coordinates address gets them
+    // scaled to its own size.
+    float scaleS = 1.0f, scaleT = 1.0f;
+    if (texture0_) {
+        const Sampler& bound = textures_[texture0_];
+        scaleS = bound.scaleS;
+        scaleT = bound.scaleT;
+    }
+    if (scaleS != appliedScaleS_ || scaleT != appliedScaleT_)
+        textureDirty_ = true;
     if (textureDirty_) {
         Matrix t = TextureMatrixFor(texture_);
+        for (int row = 0; row < 4; ++row) {
+            t.m[row][0] *= scaleS;
+            t.m[row][1] *= scaleT;
+        }
+        appliedScaleS_ = scaleS;
+        appliedScaleT_ = scaleT;
         glMatrixMode(GL_TEXTURE);
         glLoadMatrixf(t.Data());
         textureDirty_ = false;
@@ -381,9 +397,10 @@ void OpenGLDevice::SetFog(bool on, uint32_t argb, float start, float end)
     Enable(GL_FOG, on);
 }
 
-TextureHandle OpenGLDevice::CreateTexture(int width, int height, bool hasAlpha, const void* pixels, int bytesPerPixel)
+TextureHandle OpenGLDevice::CreateTexture(int width, int height, bool hasAlpha, const void* pixels, int bytesPerPixel,
+                                          int coordWidth, int coordHeight)
 {
-    if (!ready_ || width <= 0 || height <= 0 || (bytesPerPixel != 3 && bytesPerPixel != 4))
+    if (!ready_ || width <= 0 || height <= 0 || (bytesPerPixel != 1 && bytesPerPixel != 3 && bytesPerPixel != 4))
         return 0;
     GLuint id = 0;
     glGenTextures(1, &id);
@@ -398,13 +415,30 @@ TextureHandle OpenGLDevice::CreateTexture(int width, int height, bool hasAlpha, 
     // Unsized formats let the driver keep the rows in their blue-first
     // order (8 bits a channel, as the rows have) instead of reordering every
     // pixel: a third less time for each upload on Mesa.
-    const bool alpha = hasAlpha && bytesPerPixel == 4;
-    glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_RGBA : GL_RGB, width, height, 0, bytesPerPixel == 4 ? GL_BGRA : GL_BGR,
-                 GL_UNSIGNED_BYTE, pixels);
+    if (bytesPerPixel == 1) {
+        // Alpha bytes: a quarter of the memory of a white BGRA picture.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, width, height, 0, GL_ALPHA, GL_UNSIGNED_BYTE, pixels);
+    } else {
+        const bool alpha = hasAlpha && bytesPerPixel == 4;
+        glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_RGBA : GL_RGB, width, height, 0,
+                     bytesPerPixel == 4 ? GL_BGRA : GL_BGR, GL_UNSIGNED_BYTE, pixels);
+    }
     Sampler& applied = textures_[id];
     applied = Sampler();
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    // The picture's padding is not stored: the border stands for it, and the
+    // coordinates are scaled from the padded size to the texture's.
+    if (coordWidth > width) {
+        applied.scaleS = float(double(coordWidth) / double(width));
+        applied.paddedS = true;
+    }
+    if (coordHeight > height) {
+        applied.scaleT = float(double(coordHeight) / double(height));
+        applied.paddedT = true;
+    }
+    const float transparent[4] = {0, 0, 0, 0};
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, transparent);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, applied.paddedS ? GL_CLAMP_TO_BORDER : GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, applied.paddedT ? GL_CLAMP_TO_BORDER : GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, texture0_);
@@ -431,9 +465,11 @@ void OpenGLDevice::ApplySampler(Sampler& applied)
     // Sampler states belong to the stage in the original and to the texture
     // object in OpenGL: give them to the bound texture whenever they differ.
     if (applied.address != stage_.address) {
+        // A padded axis keeps its border: the padding it stands for is
+        // transparent whichever way the picture was wrapped or clamped.
         GLint wrap = stage_.address == TextureAddress::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, applied.paddedS ? GL_CLAMP_TO_BORDER : wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, applied.paddedT ? GL_CLAMP_TO_BORDER : wrap);
         applied.address = stage_.address;
     }
     if (applied.filter != stage_.filter) {

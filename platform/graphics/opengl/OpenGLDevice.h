@@ -35,7 +35,8 @@ public:
     void SetLighting(bool on) override;
     void SetFog(bool on, uint32_t argb, float start, float end) override;
 
-    TextureHandle CreateTexture(int width, int height, bool hasAlpha, const void* pixels, int bytesPerPixel) override;
+    TextureHandle CreateTexture(int width, int height, bool hasAlpha, const void* pixels, int bytesPerPixel,
+                                int coordWidth, int coordHeight) override;
     void DestroyTexture(TextureHandle texture) override;
     void SetTexture(TextureHandle texture) override;
     void SetTextureAddress(TextureAddress address) override;
@@ -63,6 +64,10 @@ private:
     struct Sampler {
         TextureAddress address = TextureAddress::Wrap;
         TextureFilter filter = TextureFilter::Point;
+        // Coordinates of the padded picture to the texture's own, per axis;
+        // an axis with padding ends in the transparent border.
+        float scaleS = 1.0f, scaleT = 1.0f;
+        bool paddedS = false, paddedT = false;
     };
     void ApplyViewport();
     void ApplyTransforms();
@@ -82,6 +87,8 @@ private:
     Matrix projection_ = Matrix::Identity();
     Matrix texture_ = Matrix::Identity();
     bool modelviewDirty_ = true, projectionDirty_ = true, textureDirty_ = true;
+    // The coordinate scale of the bound texture in OpenGL's texture matrix.
+    float appliedScaleS_ = 1.0f, appliedScaleT_ = 1.0f;
 
     bool blend_ = false;
     BlendFactor blendSource_ = BlendFactor::One, blendDestination_ = BlendFactor::Zero;
