@@ -29,19 +29,28 @@ std::vector<uint8_t> Picture(int w, int h)
     return bytes;
 }
 
-// The same picture in the lower-left corner of pw x ph zero bytes.
-std::vector<uint8_t> Padded(const std::vector<uint8_t>& picture, int w, int h, int pw, int ph)
+// The picture without its alpha, three bytes a pixel (as JPEG pictures come).
+std::vector<uint8_t> WithoutAlpha(const std::vector<uint8_t>& picture)
 {
-    std::vector<uint8_t> bytes(size_t(pw) * ph * 4, 0);
-    for (int y = 0; y < h; ++y)
-        std::copy_n(&picture[size_t(y) * w * 4], size_t(w) * 4, &bytes[size_t(y) * pw * 4]);
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i < picture.size(); i += 4)
+        bytes.insert(bytes.end(), {picture[i], picture[i + 1], picture[i + 2]});
     return bytes;
 }
 
-std::unique_ptr<Texture> MakeTexture2D(int w, int h, int pw, int ph, const std::vector<uint8_t>& bytes)
+// The same picture in the lower-left corner of pw x ph zero bytes.
+std::vector<uint8_t> Padded(const std::vector<uint8_t>& picture, int w, int h, int pw, int ph, int bpp = 4)
+{
+    std::vector<uint8_t> bytes(size_t(pw) * ph * bpp, 0);
+    for (int y = 0; y < h; ++y)
+        std::copy_n(&picture[size_t(y) * w * bpp], size_t(w) * bpp, &bytes[size_t(y) * pw * bpp]);
+    return bytes;
+}
+
+std::unique_ptr<Texture> MakeTexture2D(int w, int h, int pw, int ph, const std::vector<uint8_t>& bytes, int bpp = 4)
 {
     auto texture = std::make_unique<Texture>();
-    test_support::SetTestImage(*texture, w, h, 4, bytes);
+    test_support::SetTestImage(*texture, w, h, uint32_t(bpp), bytes);
     texture->image.hasAlpha = true;
     texture->pictureWidth = w;
     texture->pictureHeight = h;
@@ -82,18 +91,22 @@ const Draw kDraws[] = {
 TEST_F(PictureSizeTextureTest, DrawsThePixelsOfThePaddedPicture)
 {
     struct Size {
-        int w, h, pw, ph;
+        int w, h, pw, ph, bpp;
     };
-    // Padded on both sides, across only, up only.
-    const Size sizes[] = {{5, 3, 8, 4}, {5, 8, 8, 8}, {8, 6, 8, 8}};
+    // Padded on both sides, across only, up only; a picture without alpha,
+    // whose padding is opaque black.
+    const Size sizes[] = {{5, 3, 8, 4, 4}, {5, 8, 8, 8, 4}, {8, 6, 8, 8, 4}, {5, 3, 8, 4, 3}};
     for (const Size& size : sizes) {
-        const std::vector<uint8_t> picture = Picture(size.w, size.h);
-        auto padded = MakeTexture2D(size.pw, size.ph, size.pw, size.ph, Padded(picture, size.w, size.h, size.pw, size.ph));
-        auto own = MakeTexture2D(size.w, size.h, size.pw, size.ph, picture);
+        const std::vector<uint8_t> picture =
+            size.bpp == 4 ? Picture(size.w, size.h) : WithoutAlpha(Picture(size.w, size.h));
+        auto padded = MakeTexture2D(size.pw, size.ph, size.pw, size.ph,
+                                    Padded(picture, size.w, size.h, size.pw, size.ph, size.bpp), size.bpp);
+        auto own = MakeTexture2D(size.w, size.h, size.pw, size.ph, picture, size.bpp);
         for (const Draw& d : kDraws)
             for (bool linear : {false, true})
                 for (int clamp : {0, 1}) {
-                    SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h) + ", " + d.name +
+                    SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h) + "x" +
+                                 std::to_string(size.bpp) + ", " + d.name +
                                  (linear ? ", linear" : ", point") + (clamp ? ", clamped" : ", wrapped"));
                     std::vector<uint32_t> screens[2];
                     for (int i = 0; i < 2; ++i) {

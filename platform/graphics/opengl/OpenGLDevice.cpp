@@ -435,8 +435,10 @@ TextureHandle OpenGLDevice::CreateTexture(int width, int height, bool hasAlpha, 
         applied.scaleT = float(double(coordHeight) / double(height));
         applied.paddedT = true;
     }
-    const float transparent[4] = {0, 0, 0, 0};
-    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, transparent);
+    // Padding was zero bytes: transparent black, or black in an opaque texture.
+    const bool opaque = bytesPerPixel == 3 || (bytesPerPixel == 4 && !hasAlpha);
+    const float border[4] = {0, 0, 0, opaque ? 1.0f : 0.0f};
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, applied.paddedS ? GL_CLAMP_TO_BORDER : GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, applied.paddedT ? GL_CLAMP_TO_BORDER : GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
