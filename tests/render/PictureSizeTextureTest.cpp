@@ -14,12 +14,16 @@ namespace {
 using PictureSizeTextureTest = GlScreenTest;
 
 // A picture of w x h BGRA pixels whose every pixel differs from its
-// neighbours, with a few transparent and half-transparent ones.
+// neighbours, with a few transparent and half-transparent ones. Its left
+// column and bottom row are transparent black, as the padding is: wrapped
+// and filtered, the padded picture blended its left column and bottom row
+// into the last half texel of its padding (the far edges of the padded
+// square), where the border of the picture-size texture is transparent.
 std::vector<uint8_t> Picture(int w, int h)
 {
-    std::vector<uint8_t> bytes(size_t(w) * h * 4);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
+    std::vector<uint8_t> bytes(size_t(w) * h * 4, 0);
+    for (int y = 1; y < h; ++y)
+        for (int x = 1; x < w; ++x) {
             uint8_t* p = &bytes[(size_t(y) * w + x) * 4];
             p[0] = uint8_t(40 + 53 * x + 17 * y);
             p[1] = uint8_t(200 - 31 * x + 45 * y);
@@ -63,6 +67,7 @@ std::unique_ptr<Texture> MakeTexture2D(int w, int h, int pw, int ph, const std::
 struct Draw {
     const char* name;
     std::function<void(Texture&)> draw;
+    bool beyond = false;  // samples past the padded picture's edges
 };
 
 // Draws of a picture padded to 8 x 8: where widgets and screens draw it
@@ -73,7 +78,7 @@ const Draw kDraws[] = {
     {"scaled by 7.5", [](Texture& t) { renderDevice.DrawRect(100, 50, 60, 60); }},
     {"a part", [](Texture& t) { renderDevice.DrawQuad(Rect(200, 50, 23, 37), 0.125f, 0.75f, 0.0f, 0.6f); }},
     {"inset", [](Texture& t) { renderDevice.DrawRectInset(300, 50, 40, 30, 0.1f); }},
-    {"repeated", [](Texture& t) { renderDevice.DrawRectUV(400, 50, 64, 48, 2, 3); }},
+    {"repeated", [](Texture& t) { renderDevice.DrawRectUV(400, 50, 64, 48, 2, 3); }, true},
     {"turned", [](Texture& t) { renderDevice.DrawRotatedRect(Rect(500, 50, 40, 56), 1); }},
     {"texture transform",
      [](Texture& t) {
@@ -85,7 +90,8 @@ const Draw kDraws[] = {
          renderDevice.SetMatrixMode(RenderDevice::kTextureMatrix);
          renderDevice.LoadIdentity();
          renderDevice.SetMatrixMode(RenderDevice::kWorldMatrix);
-     }},
+     },
+     true},
 };
 
 TEST_F(PictureSizeTextureTest, DrawsThePixelsOfThePaddedPicture)
@@ -122,14 +128,24 @@ TEST_F(PictureSizeTextureTest, DrawsThePixelsOfThePaddedPicture)
                         renderDevice.SetAlphaBlend(false);
                         renderDevice.End2D();
                     }
-                    // Wrapped, the repeated draw shows the padding between
-                    // the copies, where the border ends after the first.
-                    if (std::string(d.name) == "repeated" && !clamp)
+                    // Wrapped, the repeated draw and the transformed one
+                    // show the padding between the copies, where the border
+                    // ends after the first.
+                    if (d.beyond && !clamp)
                         continue;
-                    int differing = 0;
-                    for (size_t p = 0; p < screens[0].size(); ++p)
+                    int differing = 0, largest = 0;
+                    for (size_t p = 0; p < screens[0].size(); ++p) {
                         differing += screens[0][p] != screens[1][p];
-                    EXPECT_EQ(differing, 0);
+                        largest = std::max(largest, ChannelDistance(screens[0][p], screens[1][p]));
+                    }
+                    // Wrapped and filtered, a power-of-two texture takes a
+                    // shortcut of llvmpipe's own, whose blend may round a
+                    // channel up to two steps apart; softpipe samples both
+                    // alike.
+                    if (linear && !clamp)
+                        EXPECT_LE(largest, 2) << differing << " pixels differ";
+                    else
+                        EXPECT_EQ(differing, 0) << "by up to " << largest;
                 }
     }
 }

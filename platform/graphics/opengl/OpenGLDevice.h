@@ -64,11 +64,12 @@ private:
     struct Sampler {
         TextureAddress address = TextureAddress::Wrap;
         TextureFilter filter = TextureFilter::Point;
-        // Coordinates of the padded picture to the texture's own, per axis;
-        // an axis with padding ends in the transparent border.
+        // A rectangle texture, addressed in texels: its coordinates are
+        // scaled by the padded picture's sizes.
+        bool rectangle = false;
         float scaleS = 1.0f, scaleT = 1.0f;
-        bool paddedS = false, paddedT = false;
     };
+    static int WrapOf(const Sampler& sampler);
     void ApplyViewport();
     void ApplyTransforms();
     void ApplySampler(Sampler& applied);
