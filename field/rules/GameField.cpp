@@ -54,6 +54,12 @@ GameField::GameField(const std::string& name_, const TiXmlElement* element)
     helpAppearCurve.addKey(1);
     helpAppearCurve.CalculateGradient(false);
 
+    {
+        // Read now so that a damaged file is named in the log when the field
+        // is made; of the levels only the one in play is kept, once loaded.
+        TiXmlDocument whole;
+        LoadXmlFile(whole, "level.xml");
+    }
     longChain1 = gameInfo.getIntSetting("LongChain1");
     longChain2 = gameInfo.getIntSetting("LongChain2");
     longChain3 = gameInfo.getIntSetting("LongChain3");
