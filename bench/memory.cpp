@@ -8,8 +8,10 @@
 //                        player at that level;
 //   memory-shelf-return  the shelf, back from match-3 level 1 through the
 //                        main menu;
-//   memory-rounds        the resident size after the tenth round shelf ->
-//                        level 1 -> shelf minus that after the second.
+//   memory-rounds        the resident size on the shelf after the tenth
+//                        round level 1 -> shelf minus that after the second
+//                        (on the shelf the level's pictures have gone; in
+//                        the level the shelf's may still be going).
 // The resident size of a screen is the largest of its samples over a few
 // seconds on it (VmRSS, not the high-water mark, which keeps the peaks of
 // the screens before it).
@@ -329,7 +331,7 @@ int main()
     }
 
     long shelf = 0;
-    long rounds[kRounds + 1] = {};
+    long rounds[kRounds + 1] = {};  // on the shelf after each round
     {
         bench::GameRun game;
         std::string window;
@@ -345,6 +347,7 @@ int main()
                 return 1;
             }
             const long onShelf = ResidentKb(game);
+            rounds[round] = onShelf;
             if (round == 1) {
                 shelf = onShelf;
                 Shot(window, "shelf");
@@ -353,11 +356,11 @@ int main()
                 std::fprintf(stderr, "memory: round %d: level 1 did not start from the shelf\n", round);
                 return 1;
             }
-            rounds[round] = ResidentKb(game);
+            const long inLevel = ResidentKb(game);
             if (round == 1)
                 Shot(window, "level1");
             std::fprintf(stderr, "memory: round %d: shelf %.1f MB, level %.1f MB\n", round, Mb(onShelf),
-                         Mb(rounds[round]));
+                         Mb(inLevel));
             if (round == 2 || round == kRounds)
                 KeepMappings(game, round);
             if (round == 2)
