@@ -1,7 +1,28 @@
-// Memory: the peak resident size of the game while the players' screen is
-// up, reached as a player reaches it (clicks through the splash and title
-// pictures); and while the largest match-3 level is in play, opened with
-// Play by a player at that level. Goal: under 150 MB each.
+// Memory: the resident size of the game above that of a bare window (the
+// start-up benchmark's floor: the game's window and OpenGL context, cleared
+// and presented), both measured in this run, on the screens a player goes
+// through:
+//   memory               the players' screen, reached as a player reaches it
+//                        (clicks through the splash and title pictures);
+//   memory-field         the largest match-3 level, opened with Play by a
+//                        player at that level;
+//   memory-shelf-return  the shelf, back from match-3 level 1 through the
+//                        main menu;
+//   memory-rounds        the resident size on the shelf after the tenth
+//                        round level 1 -> shelf minus that after the second
+//                        (on the shelf the level's pictures have gone; in
+//                        the level the shelf's may still be going).
+// The resident size of a screen is the largest of its samples over a few
+// seconds on it (VmRSS, not the high-water mark, which keeps the peaks of
+// the screens before it).
+// Goals: 65, 90 and 95 MB above the bare window; 2 MB across the rounds.
+// With QV_MEMORY_SHOTS=<folder> the run also keeps a screenshot of each
+// screen there (title, profiles, menu, shelf, level1, largest), so that two
+// builds can be compared picture by picture. With QV_MEMORY_PROFILE=<folder>
+// the rounds' run keeps /proc/<pid>/smaps at the end of rounds 2 and 10
+// there, and heaptrack is attached to the game from round 2 on (its file,
+// written when the game ends, goes there too): what grows is told apart by
+// mapping and by the allocating stack.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -57,6 +78,55 @@ bool ShowsMainMenu(const std::string& window)
            g2 > r2 + 20;
 }
 
+// For QV_MEMORY_PROFILE: the game's mappings at the end of a round.
+void KeepMappings(const bench::GameRun& game, int round)
+{
+    const char* folder = std::getenv("QV_MEMORY_PROFILE");
+    if (!folder || !*folder)
+        return;
+    const std::string smaps = bench::ReadAll("/proc/" + std::to_string(game.Pid()) + "/smaps");
+    if (FILE* f = std::fopen((std::string(folder) + "/smaps-" + std::to_string(round)).c_str(), "w")) {
+        std::fwrite(smaps.data(), 1, smaps.size(), f);
+        std::fclose(f);
+    }
+}
+
+// For QV_MEMORY_PROFILE: heaptrack attached to the game from now on; it
+// ends with the game.
+void AttachHeaptrack(const bench::GameRun& game)
+{
+    const char* folder = std::getenv("QV_MEMORY_PROFILE");
+    if (!folder || !*folder)
+        return;
+    const std::string command = "heaptrack -o " + std::string(folder) + "/heaptrack -p " +
+                                std::to_string(game.Pid()) + " >" + std::string(folder) + "/heaptrack.log 2>&1 &";
+    if (std::system(command.c_str()) != 0)
+        std::fprintf(stderr, "memory: heaptrack did not start\n");
+    // Until it has attached: its log says so.
+    for (int i = 0; i < 600; ++i) {
+        if (bench::ReadAll(std::string(folder) + "/heaptrack.log").find("injection finished") != std::string::npos)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+}
+
+// A screenshot of the window as <name>.png in QV_MEMORY_SHOTS, if set.
+void Shot(const std::string& window, const std::string& name)
+{
+    const char* folder = std::getenv("QV_MEMORY_SHOTS");
+    if (folder && *folder)
+        bench::Output({"import", "-window", window, std::string(folder) + "/" + name + ".png"});
+}
+
+// The load and title pictures: deep blue at window pixel (60, 300).
+bool ShowsTitle(const std::string& window)
+{
+    int r, g, b;
+    return PixelAt(window, 60, 300, r, g, b) && std::abs(r - 40) <= 8 && std::abs(g - 37) <= 8 &&
+           std::abs(b - 95) <= 8;
+}
+
 std::string FindWindow(const bench::GameRun& game)
 {
     std::string window;
@@ -74,21 +144,25 @@ bool ReachProfiles(const bench::GameRun& game, const std::string& window)
     for (int i = 0; i < 120 && !window.empty() && game.Alive(); ++i) {
         if (ShowsProfiles(window))
             return true;
+        // The last look at the title before the click that leaves it.
+        if (ShowsTitle(window))
+            Shot(window, "title");
         bench::Output({"xdotool", "mousemove", "--window", window, "400", "560", "click", "1"});
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
     return false;
 }
 
-// The peak over a few seconds.
-long PeakKb(const bench::GameRun& game)
+// The resident size on a screen: the largest of its samples over about
+// three seconds (music, particles and the fairy run meanwhile).
+long ResidentKb(const bench::GameRun& game)
 {
-    long peak = 0;
+    long largest = 0;
     for (int i = 0; i < 30; ++i) {
-        peak = std::max(peak, game.StatusKb("VmHWM"));
+        largest = std::max(largest, game.StatusKb("VmRSS"));
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    return peak;
+    return largest;
 }
 
 // The largest match-3 level (number 63 of the level map) is the player's
@@ -96,13 +170,13 @@ long PeakKb(const bench::GameRun& game)
 // bonus level).
 constexpr int kLargestLevelPlayerLevel = 78;
 
-// A player "Bench" at that level, without tips, every book's key found and
-// the fairy's shelf stories told, in the run's per-user folder.
-bool SeedPlayer(const bench::GameRun& game)
+// A player "Bench" at the player's `level`, without tips, every book's key
+// found and the fairy's shelf stories told, in the run's per-user folder.
+bool SeedPlayer(const bench::GameRun& game, int level)
 {
     return test_support::SeedPlayerFile(game.Home() / "Ostrane Entertainment" / "Quarvel",
                                         std::filesystem::path(QV_SOURCE_DIR) / "data" / "GameInfo.xml", "Bench",
-                                        {{"Level", "int", std::to_string(kLargestLevelPlayerLevel)},
+                                        {{"Level", "int", std::to_string(level)},
                                          {"HintsEnabled", "bool", "0"},
                                          {"CompleteISpyLevels", "int", "4"},
                                          {"SavedInfo", "int", "0"}},
@@ -115,14 +189,27 @@ const char* const kPlay[2] = {"580", "438"};
 const char* const kMenuStart[2] = {"115", "80"};
 const char* const kShelfStart[2] = {"400", "300"};
 
-// The field's level in play: the welcome closed, then Play and the starts of
-// the menu and the shelf, until the field's start line is in the log; a few
-// seconds of play follow.
-bool PlayLargestLevel(const bench::GameRun& game, const std::string& window)
+std::filesystem::path LogFile(const bench::GameRun& game)
 {
-    const std::filesystem::path log = game.Home() / "Ostrane Entertainment" / "Quarvel" / "Log" / "log.htm";
+    return game.Home() / "Ostrane Entertainment" / "Quarvel" / "Log" / "log.htm";
+}
+
+// How many times the field's start line stands in the log.
+int FieldStarts(const bench::GameRun& game)
+{
+    const std::string log = bench::ReadAll(LogFile(game));
+    int n = 0;
+    for (size_t at = log.find(" start</"); at != std::string::npos; at = log.find(" start</", at + 1))
+        ++n;
+    return n;
+}
+
+// The player's level in play: the welcome closed, then Play and the starts
+// of the menu and the shelf, until the field's start line is in the log.
+bool PlayLevel(const bench::GameRun& game, const std::string& window)
+{
     for (int i = 0; i < 60 && game.Alive(); ++i) {
-        if (bench::ReadAll(log).find(" start</") != std::string::npos)
+        if (FieldStarts(game) > 0)
             return true;
         // The welcome's OK while it shows, else Play (on the players' screen),
         // the main menu's start and the shelf's start button.
@@ -130,44 +217,160 @@ bool PlayLargestLevel(const bench::GameRun& game, const std::string& window)
                                   : ShowsProfiles(window)  ? kPlay
                                   : ShowsMainMenu(window) ? kMenuStart
                                                            : kShelfStart;
+        if (spot == kMenuStart)
+            Shot(window, "menu");
         bench::Output({"xdotool", "mousemove", "--window", window, spot[0], spot[1], "click", "1"});
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     }
     return false;
 }
 
+// From the level to the shelf as a player goes: Escape leads to the main
+// menu, whose start button zooms into the shelf.
+bool LeaveForShelf(const bench::GameRun& game, const std::string& window)
+{
+    bool menu = false;
+    for (int i = 0; i < 60 && game.Alive() && !menu; ++i) {
+        if (i % 10 == 0)
+            bench::Output({"xdotool", "key", "--window", window, "Escape"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        menu = ShowsMainMenu(window);
+    }
+    for (int i = 0; i < 60 && game.Alive() && menu; ++i) {
+        bench::Output({"xdotool", "mousemove", "--window", window, kMenuStart[0], kMenuStart[1], "click", "1"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        menu = ShowsMainMenu(window);
+    }
+    return !menu && game.Alive();
+}
+
+// The shelf's start button, until the field's start line is in the log once
+// more.
+bool StartFromShelf(const bench::GameRun& game, const std::string& window)
+{
+    const int starts = FieldStarts(game);
+    for (int i = 0; i < 60 && game.Alive(); ++i) {
+        bench::Output({"xdotool", "mousemove", "--window", window, kShelfStart[0], kShelfStart[1], "click", "1"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        if (FieldStarts(game) > starts)
+            return true;
+    }
+    return false;
+}
+
+// The bare window's resident size, once it has presented its frame.
+long BareWindowKb()
+{
+    bench::GameRun bare;
+    if (!bare.Start(QV_FLOOR_BINARY))
+        return -1;
+    for (int i = 0; i < 600 && bare.Alive(); ++i) {
+        if (bare.ErrorOutput().find("first frame presented: ") != std::string::npos)
+            return ResidentKb(bare);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return -1;
+}
+
+// A game run up to the players' screen: false (with a line on stderr) when
+// it did not get there.
+bool ReachProfilesOf(bench::GameRun& game, std::string& window)
+{
+    if (!game.Start()) {
+        std::fprintf(stderr, "memory: the game did not start\n");
+        return false;
+    }
+    window = FindWindow(game);
+    if (!ReachProfiles(game, window)) {
+        std::fprintf(stderr, "memory: the players' screen did not show\n");
+        return false;
+    }
+    return true;
+}
+
+constexpr int kRounds = 10;
+
+double Mb(long kb)
+{
+    return double(kb) / 1024.0;
+}
+
 }  // namespace
 
 int main()
 {
-    long peaks[2] = {0, 0};
-    for (int run = 0; run < 2; ++run) {
+    const long bare = BareWindowKb();
+    if (bare < 0) {
+        std::fprintf(stderr, "memory: the bare window showed no frame\n");
+        return 1;
+    }
+
+    long profiles = 0;
+    {
         bench::GameRun game;
-        if (run == 1 && !SeedPlayer(game)) {
-            std::fprintf(stderr, "memory: no player file to seed\n");
+        std::string window;
+        if (!ReachProfilesOf(game, window))
             return 1;
-        }
-        if (!game.Start()) {
-            std::fprintf(stderr, "memory: the game did not start\n");
+        profiles = ResidentKb(game);
+        Shot(window, "profiles");
+    }
+
+    long field = 0;
+    {
+        bench::GameRun game;
+        std::string window;
+        if (!SeedPlayer(game, kLargestLevelPlayerLevel) || !ReachProfilesOf(game, window))
             return 1;
-        }
-        const std::string window = FindWindow(game);
-        if (!ReachProfiles(game, window)) {
-            std::fprintf(stderr, "memory: the players' screen did not show\n");
-            return 1;
-        }
-        if (run == 1 && !PlayLargestLevel(game, window)) {
+        if (!PlayLevel(game, window)) {
             std::fprintf(stderr, "memory: the largest level did not start\n");
             return 1;
         }
-        // A few seconds on the screen: music, particles and the fairy run
-        // (and the field's start, its energy and controllers).
-        peaks[run] = PeakKb(game);
-        if (run == 1)
-            peaks[run] = std::max(peaks[run], PeakKb(game));
-        game.Stop();
+        // A few seconds of play: the field's start, its energy and controllers.
+        field = std::max(ResidentKb(game), ResidentKb(game));
+        Shot(window, "largest");
     }
-    std::printf("memory: %ld MB\n", (peaks[0] + 512) / 1024);
-    std::printf("memory-field: %ld MB\n", (peaks[1] + 512) / 1024);
+
+    long shelf = 0;
+    long rounds[kRounds + 1] = {};  // on the shelf after each round
+    {
+        bench::GameRun game;
+        std::string window;
+        if (!SeedPlayer(game, 0) || !ReachProfilesOf(game, window))
+            return 1;
+        if (!PlayLevel(game, window)) {
+            std::fprintf(stderr, "memory: level 1 did not start\n");
+            return 1;
+        }
+        for (int round = 1; round <= kRounds; ++round) {
+            if (!LeaveForShelf(game, window)) {
+                std::fprintf(stderr, "memory: round %d: the shelf did not show after the level\n", round);
+                return 1;
+            }
+            const long onShelf = ResidentKb(game);
+            rounds[round] = onShelf;
+            if (round == 1) {
+                shelf = onShelf;
+                Shot(window, "shelf");
+            }
+            if (!StartFromShelf(game, window)) {
+                std::fprintf(stderr, "memory: round %d: level 1 did not start from the shelf\n", round);
+                return 1;
+            }
+            const long inLevel = ResidentKb(game);
+            if (round == 1)
+                Shot(window, "level1");
+            std::fprintf(stderr, "memory: round %d: shelf %.1f MB, level %.1f MB\n", round, Mb(onShelf),
+                         Mb(inLevel));
+            if (round == 2 || round == kRounds)
+                KeepMappings(game, round);
+            if (round == 2)
+                AttachHeaptrack(game);
+        }
+    }
+
+    std::printf("memory: %.1f MB (bare window %.1f MB)\n", Mb(profiles - bare), Mb(bare));
+    std::printf("memory-field: %.1f MB\n", Mb(field - bare));
+    std::printf("memory-shelf-return: %.1f MB\n", Mb(shelf - bare));
+    std::printf("memory-rounds: %.1f MB\n", Mb(rounds[kRounds] - rounds[2]));
     return 0;
 }

@@ -54,6 +54,6 @@ void CursorSet::Draw(int mouseX, int mouseY)
 {
     Texture& texture = CurrentTexture();
     texture.Bind();
-    renderDevice.DrawRect(mouseX - 20, (600 - mouseY) + 18 - texture.image.height, texture.paddedWidth,
+    renderDevice.DrawRect(mouseX - 20, (600 - mouseY) + 18 - texture.paddedHeight, texture.paddedWidth,
                           texture.paddedHeight);
 }

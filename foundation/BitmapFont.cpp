@@ -24,6 +24,20 @@ const std::string* FindTextVariable(const std::string& name)
 
 namespace {
 
+// Every pixel white: the atlas's colour is the text's own (modulated by the
+// vertex colour), so its alpha alone draws it.
+bool AllWhite(const Image& image)
+{
+    const uint8_t* pixels = image.Data();
+    if (!pixels || image.bytesPerPixel != 4 || image.width <= 0 || image.height <= 0)
+        return false;
+    const size_t count = size_t(image.width) * size_t(image.height);
+    for (size_t i = 0; i < count; ++i)
+        if (pixels[i * 4] != 255 || pixels[i * 4 + 1] != 255 || pixels[i * 4 + 2] != 255)
+            return false;
+    return true;
+}
+
 // A text variable may name another; deeper nesting than this is a loop.
 const int kMaxVariableDepth = 8;
 
@@ -132,8 +146,10 @@ bool BitmapFont::Load(const std::string& name_, bool keepPixels, float scale)
     }
     // An atlas that could not be read is not uploaded: the font then binds
     // nothing rather than an empty picture.
-    if (atlasRead)
+    if (atlasRead) {
+        texture->alphaOnly = AllWhite(texture->image);
         texture->Upload(false);
+    }
     return whole;
 }
 

@@ -1,6 +1,9 @@
 #include "foundation/Image.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <new>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,15 +13,48 @@
 uint8_t* ScratchImage1 = nullptr;
 uint8_t* ScratchImage2 = nullptr;
 
+namespace {
+
+unsigned scratchUses = 0;
+unsigned scratchUsesReturned = 0;
+
+// Zeroed pages that become resident only as they are first touched, so
+// that start-up does not pay for clearing 16 MB that the first pictures
+// overwrite; page-aligned, so that they can be given back.
+uint8_t* MapScratchImage()
+{
+    void* memory = ::mmap(nullptr, ScratchImageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        throw std::bad_alloc();
+    return static_cast<uint8_t*>(memory);
+}
+
+}  // namespace
+
 void AllocateScratchImages()
 {
-    // Allocated once and kept for the whole run: every load reuses them.
-    // calloc hands out zeroed pages as they are first touched, so start-up
-    // does not pay for clearing 16 MB that the first pictures overwrite.
+    // Mapped once and kept at the same addresses for the whole run: every
+    // load reuses them.
     if (!ScratchImage1)
-        ScratchImage1 = static_cast<uint8_t*>(std::calloc(ScratchImageBytes, 1));
+        ScratchImage1 = MapScratchImage();
     if (!ScratchImage2)
-        ScratchImage2 = static_cast<uint8_t*>(std::calloc(ScratchImageBytes, 1));
+        ScratchImage2 = MapScratchImage();
+    ++scratchUses;
+}
+
+void ReturnScratchImages()
+{
+    if (!ScratchImage1 || !ScratchImage2 || scratchUses == scratchUsesReturned)
+        return;
+    // The pages go back to the system and read as zeros when touched again.
+    ::madvise(ScratchImage1, ScratchImageBytes, MADV_DONTNEED);
+    ::madvise(ScratchImage2, ScratchImageBytes, MADV_DONTNEED);
+    scratchUsesReturned = scratchUses;
+}
+
+unsigned ScratchImageUses()
+{
+    return scratchUses;
 }
 
 bool FitsScratchImage(int64_t width, int64_t height, int64_t bytesPerPixel)

@@ -8,8 +8,14 @@
 #include <string>
 
 // Allocates the two 8 MB scratch images the decoders use (once; later calls
-// do nothing).
+// only count the use).
 void AllocateScratchImages();
+// Gives the scratch images' memory back to the system once loading is done:
+// they stay where they are and read as zeros until the next picture fills
+// them. Nothing is given back when they were not used since the last time.
+void ReturnScratchImages();
+// How many times the scratch images were asked for (each picture load asks).
+unsigned ScratchImageUses();
 // Reads "GfxFileInfo.xml", the cache of image sizes and channels.
 void LoadGfxFileInfo();
 

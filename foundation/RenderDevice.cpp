@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "foundation/Image.h"
 #include "foundation/ImageFile.h"
@@ -658,8 +659,19 @@ void RenderDevice::UploadTexture(TextureBase& texture)
     const uint8_t* pixels = image.Data();
     if (!pixels)
         return;
-    texture.deviceTexture =
-        device_->CreateTexture(image.width, image.height, bpp == 4 && image.hasAlpha, pixels, int(bpp));
+    int32_t coordWidth = 0, coordHeight = 0;
+    texture.CoordinateSize(coordWidth, coordHeight);
+    if (texture.alphaOnly && bpp == 4) {
+        const size_t count = size_t(image.width) * size_t(image.height);
+        std::vector<uint8_t> alpha(count);
+        for (size_t i = 0; i < count; ++i)
+            alpha[i] = pixels[i * 4 + 3];
+        texture.deviceTexture =
+            device_->CreateTexture(image.width, image.height, true, alpha.data(), 1, coordWidth, coordHeight);
+        return;
+    }
+    texture.deviceTexture = device_->CreateTexture(image.width, image.height, bpp == 4 && image.hasAlpha, pixels,
+                                                   int(bpp), coordWidth, coordHeight);
 }
 
 void RenderDevice::ReleaseTexture(TextureBase& texture)

@@ -4,6 +4,7 @@
 
 #include "foundation/XmlFile.h"
 #include "foundation/BitmapFont.h"
+#include "foundation/ImageFile.h"
 #include "foundation/Log.h"
 #include "foundation/PictureBudget.h"
 #include "foundation/RenderDevice.h"
@@ -315,10 +316,16 @@ void ResourceManager::UploadGroup(const std::string& group)
     // A texture without a group asks for its own entry by id.
     const bool ownEntry = !group.empty() && group[0] == kOwnEntryMark;
     const std::string id = ownEntry ? group.substr(1) : std::string();
+    const unsigned uses = ScratchImageUses();
     ForEachUploadable([&](const std::string& key, auto& entry) {
         if (ownEntry ? (key == id && entry.group.empty()) : entry.group == group)
             UploadEntry(key, entry);
     });
+    // Every picture of the group was uploaded as it was read: what the
+    // scratch images held before is overwritten already, and nothing waits
+    // for their pixels.
+    if (ScratchImageUses() != uses)
+        ReturnScratchImages();
 }
 
 void ResourceManager::ReleaseGroup(const std::string& group)
@@ -397,7 +404,12 @@ void ResourceManager::LoadResourceFile(const std::string& path)
     if (TrimEntries(root))
         LogError(path + ": ресурсов больше " + std::to_string(kMaxEntriesPerFile) + ", лишние не читаются");
 
+    const unsigned uses = ScratchImageUses();
     ReadFonts(root->FirstChildElement("Fonts"), path);
+    // Each atlas was uploaded as it was read: what the scratch images held
+    // before is overwritten already, and nothing waits for their pixels.
+    if (ScratchImageUses() != uses)
+        ReturnScratchImages();
     ReadTextures(root->FirstChildElement("Textures"), path);
     ReadTextures2D(root->FirstChildElement("Textures2D"), path);
     ReadBigTextures(root->FirstChildElement("BigTextures"), path);

@@ -51,6 +51,12 @@ void TextureBase::Upload(bool freePixels)
         image.FreePixels();
 }
 
+void TextureBase::CoordinateSize(int32_t& width, int32_t& height) const
+{
+    width = image.width;
+    height = image.height;
+}
+
 void TextureBase::Release()
 {
     if (deviceTexture)
@@ -83,9 +89,19 @@ bool Texture::LoadImage(const std::string& path)
     const bool loaded = Image::Load(image, path);
     pictureWidth = image.width;
     pictureHeight = image.height;
-    Image::PadToPowerOfTwo(image);
-    paddedWidth = image.width;
-    paddedHeight = image.height;
+    const int bpp = image.bytesPerPixel ? int(image.bytesPerPixel) : 4;
+    if (pictureWidth > 0 && pictureHeight > 0 &&
+        FitsScratchImage(PowerOfTwo(pictureWidth), PowerOfTwo(pictureHeight), bpp)) {
+        // Only the coordinates see the padding; the picture stays as read.
+        paddedWidth = PowerOfTwo(pictureWidth);
+        paddedHeight = PowerOfTwo(pictureHeight);
+    } else {
+        // An empty picture, or one whose padding would not fit: padding
+        // leaves the transparent stand-in.
+        Image::PadToPowerOfTwo(image);
+        paddedWidth = image.width;
+        paddedHeight = image.height;
+    }
     image.hasAlpha = true;  // every 2D texture is uploaded with an alpha channel
     if (biteMask)
         BuildHitMask();
@@ -105,6 +121,12 @@ bool Texture::ReadImageInfo(const std::string& path)
 Rect Texture::GetRect() const
 {
     return Rect(0, 0, pictureWidth, pictureHeight);
+}
+
+void Texture::CoordinateSize(int32_t& width, int32_t& height) const
+{
+    width = std::max(paddedWidth, image.width);
+    height = std::max(paddedHeight, image.height);
 }
 
 namespace {

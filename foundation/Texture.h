@@ -1,13 +1,14 @@
 #pragma once
 // Textures: a picture on the graphics device with what drawing and hit
 // testing need. TextureBase is uploaded exactly as its image comes from the
-// file; Texture is the 2D texture of widgets and screens, padded to
-// power-of-two sides, which remembers the size of its picture and can keep a
-// bit mask of its opaque pixels so that clicks on transparent areas pass
-// through.
+// file; Texture is the 2D texture of widgets and screens, whose coordinates
+// address the picture padded to power-of-two sides (the padding is
+// transparent and is not stored: the device scales the coordinates to the
+// picture), which remembers the size of its picture and can keep a bit mask
+// of its opaque pixels so that clicks on transparent areas pass through.
 //
 // Pixels pass through the scratch images (foundation/Image.h): a load
-// leaves the padded picture in the second one, where the hit mask and the
+// leaves the picture in the second one, where the hit mask and the
 // opaque-pixel list are built and from where the upload copies it.
 #include <cstdint>
 #include <string>
@@ -39,6 +40,8 @@ public:
     // Releases the device texture; it can be uploaded again.
     void Release();
     bool IsUploaded() const { return deviceTexture != 0; }
+    // The size of the picture that texture coordinates address: the image's.
+    virtual void CoordinateSize(int32_t& width, int32_t& height) const;
 
     // A `texture` element of a resource file's Textures section: null
     // without `path`; linear filtering unless `filter` is exactly "NEAREST"
@@ -52,6 +55,9 @@ public:
     bool linearFilter = false;  // false: point filtering
     int32_t clamp = 0;          // 1: clamp texture coordinates, else wrap
     bool modulate = true;       // texture x vertex colour; false: texture + vertex colour
+    // Uploaded as its alpha alone: for a white picture drawn only modulated
+    // by the vertex colour or through its alpha, a quarter of the memory.
+    bool alphaOnly = false;
     Image image;
 };
 
@@ -67,14 +73,17 @@ public:
     Texture(const std::string& path, bool biteMask, int alphaLimit);
     ~Texture() override;
 
-    // Reads the picture into the second scratch image, pads it to powers of
-    // two and builds the hit mask when biteMask is set. False when the
-    // picture could not be read: it is then transparent.
+    // Reads the picture into the second scratch image and builds the hit
+    // mask when biteMask is set; the padded sizes are the powers of two
+    // around it. False when the picture could not be read: it is then
+    // transparent.
     bool LoadImage(const std::string& path);
     // Only the picture's size (cache or header); no pixels are read.
     bool ReadImageInfo(const std::string& path);
     // (0, 0, picture width, picture height).
     Rect GetRect() const;
+    // The padded sizes.
+    void CoordinateSize(int32_t& width, int32_t& height) const override;
 
     // The hit mask: one bit per picture pixel, set where alpha >= alphaLimit.
     // Built from the padded picture in the scratch image right after a load.

@@ -11,11 +11,13 @@
 TextureCanvas::TextureCanvas(const std::string& path)
 {
     texture_ = new Texture(path, false, 1);
-    width = texture_->paddedWidth;
-    height = texture_->paddedHeight;
+    // The canvas is drawn on in the padded picture's pixels.
+    Image& image = texture_->image;
+    Image::PadToPowerOfTwo(image);
+    width = texture_->paddedWidth = image.width;
+    height = texture_->paddedHeight = image.height;
     // The canvas keeps its own copy of the picture, so that a load that
     // happens before Upload cannot draw over it.
-    Image& image = texture_->image;
     const size_t bytes = size_t(image.width) * image.height * 4;
     uint8_t* own = new uint8_t[bytes];
     std::memcpy(own, image.Data(), bytes);

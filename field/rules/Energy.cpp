@@ -3,6 +3,8 @@
 // receiver. Earth and places without a square hold the blocked cell.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 
 #include "engine/ParticleEffect.h"
 #include "fairy/Faerie.h"
@@ -15,7 +17,7 @@
 
 EnergyCell* GameField::EnergyAt(int subX, int subY) const
 {
-    if (subX < -1 || subY < -1 || subX > kSubGridSize - 2 || subY > kSubGridSize - 2)
+    if (!energyGrid || !InSubGrid(subX, subY))
         return const_cast<EnergyCell*>(&blockedCell);
     const int16_t v = energyGrid[size_t(SubIndex(subX, subY))];
     if (v == kOpenSubCell)
@@ -27,16 +29,13 @@ EnergyCell* GameField::EnergyAt(int subX, int subY) const
 
 void GameField::SetEnergyAt(int subX, int subY, EnergyCell* cell)
 {
-    if (subX < -1 || subY < -1 || subX > kSubGridSize - 2 || subY > kSubGridSize - 2)
+    if (!energyGrid || !InSubGrid(subX, subY))
         return;
     int16_t v = kOpenSubCell;
     if (cell == &blockedCell)
         v = kBlockedSubCell;
     else if (cell)
         v = int16_t(cell - energyCells.data() + 1);
-    // Writes reach past the part that levels have used: the reset must clear it.
-    energyGridColumns = std::max(energyGridColumns, subX + 2);
-    energyGridRows = std::max(energyGridRows, subY + 2);
     energyGrid[size_t(SubIndex(subX, subY))] = v;
 }
 
@@ -154,18 +153,26 @@ void GameField::ResetEnergy(bool keepEmpty)
             }
         }
     }
-    // Everything the previous levels wrote, and this level's area, is
-    // blocked again; the rest of the grid never left its blocked start.
-    energyGridColumns = std::min(kSubGridSize, std::max(energyGridColumns, 10 * width + 2));
-    energyGridRows = std::min(kSubGridSize, std::max(energyGridRows, 10 * height + 2));
-    for (int x = 0; x < energyGridColumns; ++x)
-        std::fill_n(&energyGrid[size_t(x) * kSubGridSize], energyGridRows, kBlockedSubCell);
+    // The grid is made for this level's size (outside it everything reads
+    // blocked) and starts blocked but for the open squares.
+    const int columns = std::min(kSubGridSize, 10 * std::max(width, 0) + 2);
+    const int rows = std::min(kSubGridSize, 10 * std::max(height, 0) + 2);
+    if (!energyGrid || columns != energyGridColumns || rows != energyGridRows) {
+        energyGrid.reset();
+        energyGrid.reset(static_cast<int16_t*>(std::malloc(size_t(columns) * size_t(rows) * sizeof(int16_t))));
+        if (!energyGrid)
+            throw std::bad_alloc();
+        energyGridColumns = columns;
+        energyGridRows = rows;
+    }
+    std::fill_n(energyGrid.get(), size_t(columns) * size_t(rows), kBlockedSubCell);
     for (const Square& s : squares) {
         if (s.earthLevel != 0)
             continue;
         for (int x = 0; x < 10; ++x)
             for (int y = 0; y < 10; ++y)
-                energyGrid[size_t(SubIndex(s.column * 10 + x, s.row * 10 + y))] = kOpenSubCell;
+                if (InSubGrid(s.column * 10 + x, s.row * 10 + y))
+                    energyGrid[size_t(SubIndex(s.column * 10 + x, s.row * 10 + y))] = kOpenSubCell;
     }
     energyFront = 0;
     if (!keepEmpty && hasEnergySource)

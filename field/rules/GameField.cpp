@@ -34,11 +34,6 @@ GameField::GameField(const std::string& name_, const TiXmlElement* element)
     blockedCellSquare = Square(-1, -1);
     squareGrid.fill(&sentinel);
     arrowGrid.fill(0);
-    // The sub-grid is the field's largest table: zero (blocked) pages that
-    // become resident only where a level writes.
-    energyGrid.reset(static_cast<int16_t*>(std::calloc(size_t(kSubGridSize) * kSubGridSize, sizeof(int16_t))));
-    if (!energyGrid)
-        throw std::bad_alloc();
     receiverDistance.assign(size_t(kGridSize) * kGridSize, -1.0f);
     pathDistance.assign(size_t(kGridSize) * kGridSize, -1.0f);
     bonusQueue_.reserve(64);
@@ -59,7 +54,12 @@ GameField::GameField(const std::string& name_, const TiXmlElement* element)
     helpAppearCurve.addKey(1);
     helpAppearCurve.CalculateGradient(false);
 
-    LoadXmlFile(levelDocument, "level.xml");
+    {
+        // Read now so that a damaged file is named in the log when the field
+        // is made; of the levels only the one in play is kept, once loaded.
+        TiXmlDocument whole;
+        LoadXmlFile(whole, "level.xml");
+    }
     longChain1 = gameInfo.getIntSetting("LongChain1");
     longChain2 = gameInfo.getIntSetting("LongChain2");
     longChain3 = gameInfo.getIntSetting("LongChain3");

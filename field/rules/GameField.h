@@ -199,7 +199,12 @@ public:
 
     // --- Model accessors --------------------------------------------------
     static int GridIndex(int column, int row) { return (column + 1) * kGridSize + (row + 1); }
-    static int SubIndex(int subX, int subY) { return (subX + 1) * kSubGridSize + (subY + 1); }
+    // Within the energy sub-grid of the level in play (margin included).
+    int SubIndex(int subX, int subY) const { return (subX + 1) * energyGridRows + (subY + 1); }
+    bool InSubGrid(int subX, int subY) const
+    {
+        return subX >= -1 && subY >= -1 && subX <= energyGridColumns - 2 && subY <= energyGridRows - 2;
+    }
     // The square at (column, row), the sentinel outside the grid or where no square is.
     Square* At(int column, int row) const;
     bool IsSquare(const Square* s) const { return s && s != &sentinel; }
@@ -637,6 +642,10 @@ public:
     int32_t levelNumber = 0;
     std::string levelName;
     int32_t styleIndex = -1;
+    // The level in play as level.xml held it: the file's root with that
+    // level's element only (the whole file is read again for another
+    // level). Empty until a level is loaded, and after the editor has
+    // written the file.
     TiXmlDocument levelDocument;
     int32_t width = 0, height = 0;
     int32_t usedColumnFirst = 0, usedColumnEnd = 0, usedRowEnd = 0, usedRowFirst = 0;
@@ -667,8 +676,10 @@ public:
     std::array<EnergyCell, kEnergyPoolSize> energyCells{};
     std::array<int32_t, kEnergyPoolSize> energyFreeRing{};
     int32_t energyTakeHead = 0, energyReturnHead = 0, energyLiveCount = 0;
-    std::unique_ptr<int16_t[], FreeDeleter> energyGrid;  // kSubGridSize x kSubGridSize
-    int32_t energyGridColumns = 0, energyGridRows = 0;  // the part ever written
+    // The level's sub-cells and a margin of one around them, made for the
+    // level's own size when its energy is reset; null before.
+    std::unique_ptr<int16_t[], FreeDeleter> energyGrid;
+    int32_t energyGridColumns = 0, energyGridRows = 0;
     std::vector<PendingEnergy> pendingEnergy;
     int32_t energySourceColumn = 0, energySourceRow = 0;
     bool hasEnergySource = false;

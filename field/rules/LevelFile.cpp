@@ -7,6 +7,7 @@
 #include "foundation/Log.h"
 #include "foundation/ResourceManager.h"
 #include "foundation/Texture.h"
+#include "foundation/XmlFile.h"
 #include "progress/GameInfo.h"
 
 namespace {
@@ -91,6 +92,17 @@ int HexDigit(char ch)
     return -1;
 }
 
+const TiXmlElement* FindLevel(const TiXmlDocument& document, const std::string& name)
+{
+    if (const TiXmlElement* root = document.RootElement())
+        for (const TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
+            const char* n = e->Attribute("name");
+            if (n && name == n)
+                return e;
+        }
+    return nullptr;
+}
+
 }  // namespace
 
 bool GameField::LoadLevel(const std::string& name)
@@ -98,14 +110,17 @@ bool GameField::LoadLevel(const std::string& name)
     levelName = name;
     const int level = gameInfo.getLevel();
     const int book = std::min(3, std::max(0, level / 20));
-    const TiXmlElement* found = nullptr;
-    if (const TiXmlElement* root = levelDocument.RootElement()) {
-        for (const TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
-            const char* n = e->Attribute("name");
-            if (n && name == n) {
-                found = e;
-                break;
-            }
+    const TiXmlElement* found = FindLevel(levelDocument, name);
+    if (!found) {
+        // Only the level in play is kept of the whole file.
+        TiXmlDocument whole;
+        LoadXmlFile(whole, "level.xml");
+        levelDocument.Clear();
+        if (const TiXmlElement* level = FindLevel(whole, name)) {
+            TiXmlElement root(whole.RootElement()->Value());
+            root.InsertEndChild(*level);
+            levelDocument.InsertEndChild(root);
+            found = FindLevel(levelDocument, name);
         }
     }
     if (!found) {

@@ -196,7 +196,8 @@ bool GameField::SaveLevel(const std::string& name)
         root->InsertEndChild(built);
     const bool ok = WriteLevelFile(doc);
     width = height = kMaxFieldSize;
-    LoadXmlFile(levelDocument, kLevelFile);
+    // The next level loaded reads the file as written.
+    levelDocument.Clear();
     if (ok)
         gameLog.Write("level.xml: уровень " + name + " записан");
     return ok;
@@ -205,7 +206,9 @@ bool GameField::SaveLevel(const std::string& name)
 std::vector<std::string> GameField::LevelNames() const
 {
     std::vector<std::string> names;
-    const TiXmlElement* root = levelDocument.RootElement();
+    TiXmlDocument file;
+    LoadXmlFile(file, kLevelFile);
+    const TiXmlElement* root = file.RootElement();
     for (const TiXmlElement* e = root ? root->FirstChildElement("Level") : nullptr; e;
          e = e->NextSiblingElement("Level")) {
         const char* n = e->Attribute("name");
@@ -244,7 +247,8 @@ bool GameField::DeleteLevel(const std::string& name)
         root->RemoveChild(found);
         ok = WriteLevelFile(doc);
         if (ok)
-            LoadXmlFile(levelDocument, kLevelFile);
+            // The next level loaded reads the file as written.
+    levelDocument.Clear();
     }
     FillEditorFileList();
     messageManager.putMessage(Message("ShowEditorFileList"));

@@ -73,9 +73,15 @@ public:
 
     // A texture of one level from BGRA rows (bottom row first, width x 4
     // bytes each), or BGR rows (width x 3 bytes) when `bytesPerPixel` is 3,
-    // which are opaque. Without alpha the texture reads alpha 1 everywhere.
-    virtual TextureHandle CreateTexture(int width, int height, bool hasAlpha, const void* pixels,
-                                        int bytesPerPixel) = 0;
+    // which are opaque, or alpha bytes (width x 1) when it is 1: a white
+    // picture with that alpha wherever it is modulated by the vertex colour
+    // or gives only its alpha. Without alpha the texture reads alpha 1
+    // everywhere. Texture coordinates address a picture of coordWidth x
+    // coordHeight (0: width x height) whose lower-left width x height are the
+    // texture and the rest transparent black (black for an opaque texture),
+    // as if the rows had been padded to that size.
+    virtual TextureHandle CreateTexture(int width, int height, bool hasAlpha, const void* pixels, int bytesPerPixel,
+                                        int coordWidth, int coordHeight) = 0;
     virtual void DestroyTexture(TextureHandle texture) = 0;
     // Stage-0 texture; 0 draws with the vertex colour alone.
     virtual void SetTexture(TextureHandle texture) = 0;

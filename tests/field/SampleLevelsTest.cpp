@@ -210,3 +210,30 @@ TEST_F(SampleLevels, EarlyLevelsShowWhatTheirTipsPointAt)
 }
 
 }  // namespace
+
+namespace {
+
+// The field keeps of level.xml only the element of the level in play, and
+// reads the file again for the next one, the level before it included.
+TEST_F(SampleLevels, OnlyTheLevelInPlayIsKeptOfTheLevelFile)
+{
+    const std::vector<std::string> names = LevelNames();
+    ASSERT_GE(names.size(), 2u);
+    gameInfo.AddNewPlayer("Sampler");
+    field = std::make_unique<GameField>("GameField", nullptr);
+    for (const std::string& name : {names[0], names[1], names[0], names[0]}) {
+        ASSERT_TRUE(field->LoadLevel(name)) << name;
+        const TiXmlElement* root = field->levelDocument.RootElement();
+        ASSERT_NE(root, nullptr) << name;
+        int kept = 0;
+        for (const TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement())
+            ++kept;
+        EXPECT_EQ(kept, 1) << name;
+        const char* keptName = root->FirstChildElement() ? root->FirstChildElement()->Attribute("name") : nullptr;
+        EXPECT_EQ(keptName ? std::string(keptName) : "", name);
+        EXPECT_TRUE(field->hasEnergySource) << name;
+    }
+    gameInfo.DeletePlayer("Sampler");
+}
+
+}  // namespace

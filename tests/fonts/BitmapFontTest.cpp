@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "FontTestSupport.h"
@@ -91,6 +92,29 @@ TEST_F(InFontFolder, TexturePrintFontKeepsACopyOfItsPicture)
     EXPECT_EQ(topLeft[2], 255);  // red
     EXPECT_EQ(topLeft[3], 255);  // alpha
     EXPECT_EQ(image.pixels[3], 0);
+}
+
+// An atlas white in every pixel (the font maker's) is drawn only through
+// its alpha and goes to the device as alpha alone; one with colours keeps
+// them. A copy kept for printing into pictures keeps its colours either way.
+TEST_F(InFontFolder, WhiteAtlasIsUploadedAsItsAlphaAlone)
+{
+    struct Case {
+        const char* name;
+        bool keepPixels;
+        bool alphaOnly;
+    };
+    const Case cases[] = {{"Sans12", false, true}, {"Sans12", true, true}, {"Tiny", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.keepPixels ? ", kept" : ""));
+        BitmapFont font(c.name, c.keepPixels, 1.0f);
+        ASSERT_TRUE(font.texture);
+        EXPECT_EQ(font.texture->alphaOnly, c.alphaOnly);
+        if (c.keepPixels) {
+            ASSERT_NE(font.texture->image.pixels, nullptr);
+            EXPECT_EQ(font.texture->image.bytesPerPixel, 4u);
+        }
+    }
 }
 
 TEST_F(InFontFolder, FontMakerOutputLoadsWithEveryCode)

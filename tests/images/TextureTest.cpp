@@ -92,6 +92,11 @@ TEST_F(TextureTest, PicturesBecomePaddedTexturesThatBindWithTheirStates)
         EXPECT_EQ(record.width, 512);
         EXPECT_EQ(record.height, 256);
         EXPECT_TRUE(record.hasAlpha);
+        // The driver holds the picture alone; its coordinates still address
+        // the padded one.
+        EXPECT_EQ(record.storedWidth, 300);
+        EXPECT_EQ(record.storedHeight, 200);
+        EXPECT_EQ(record.bytesPerPixel, 4);
         auto texel = [&](int x, int y) { return &record.pixels[(size_t(y) * 512 + x) * 4]; };
         EXPECT_EQ(texel(299, 199)[0], 99);
         EXPECT_EQ(texel(299, 199)[1], 199);
@@ -119,6 +124,32 @@ TEST_F(TextureTest, PicturesBecomePaddedTexturesThatBindWithTheirStates)
         EXPECT_FALSE(texture.IsUploaded());
         EXPECT_EQ(rec->textures.count(handle), 0u);
     }
+}
+
+// A texture uploaded as its alpha alone gives the device one byte a pixel
+// and draws as a white picture with that alpha.
+TEST_F(TextureTest, AlphaOnlyTextureGoesAsItsAlpha)
+{
+    Write("pics/a.png", AlphaPng(3, 2, [](int x, int y) { return 10 + 50 * x + 100 * y; }));
+    TextureBase texture;
+    ASSERT_TRUE(Image::Load(texture.image, "pics\\a.png"));
+    texture.alphaOnly = true;
+    texture.Upload(true);
+    ASSERT_TRUE(texture.IsUploaded());
+    const RecordingDevice::TextureRecord& record = rec->textures.at(texture.deviceTexture);
+    EXPECT_EQ(record.bytesPerPixel, 1);
+    EXPECT_EQ(record.storedWidth, 3);
+    EXPECT_EQ(record.storedHeight, 2);
+    EXPECT_TRUE(record.hasAlpha);
+    const uint8_t alpha[2][3] = {{10, 60, 110}, {110, 160, 210}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+            const uint8_t* texel = &record.pixels[(size_t(y) * 3 + x) * 4];
+            EXPECT_EQ(texel[0], 255);
+            EXPECT_EQ(texel[1], 255);
+            EXPECT_EQ(texel[2], 255);
+            EXPECT_EQ(texel[3], alpha[y][x]) << x << "," << y;
+        }
 }
 
 TEST_F(TextureTest, DrawShowsThePaddedTextureAtThePoint)

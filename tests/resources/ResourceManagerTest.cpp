@@ -5,9 +5,14 @@
 // the rest of the file still loads.
 #include "tests/resources/ResourceTestSupport.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <filesystem>
 
 #include "engine/Application.h"
+#include "foundation/ImageFile.h"
 #include "foundation/BitmapFont.h"
 #include "foundation/SoundSystem.h"
 #include "platform/Clock.h"
@@ -273,6 +278,41 @@ TEST_F(ResourceManagerTest, GroupsUploadAndReleaseOnce)
     // A frame animation's entry never takes part.
     EXPECT_EQ(resourceManager.GetAnimation("spark"), spark);
     EXPECT_FALSE(Entry(resourceManager.Animations(), "spark").loaded);
+}
+
+// Pages of a scratch image that are resident.
+size_t ResidentPages(const uint8_t* scratch)
+{
+    const size_t page = size_t(::sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> resident((ScratchImageBytes + page - 1) / page);
+    if (::mincore(const_cast<uint8_t*>(scratch), ScratchImageBytes, resident.data()) != 0)
+        return size_t(-1);
+    size_t n = 0;
+    for (unsigned char r : resident)
+        n += r & 1;
+    return n;
+}
+
+// Once a group's pictures are in, the scratch images' memory goes back to
+// the system; a group that reads nothing leaves a picture read before it
+// where it is.
+TEST_F(ResourceManagerTest, ScratchImagesAreGivenBackOnceAGroupIsIn)
+{
+    resourceManager.LoadResourceFile("AllSections.xml");
+    AllocateScratchImages();
+    std::memset(ScratchImage1, 1, ScratchImageBytes);
+    std::memset(ScratchImage2, 2, ScratchImageBytes);
+    ASSERT_GT(ResidentPages(ScratchImage2), 0u);
+
+    resourceManager.UploadGroup("Help");
+    EXPECT_EQ(ResidentPages(ScratchImage1), 0u);
+    EXPECT_EQ(ResidentPages(ScratchImage2), 0u);
+    EXPECT_EQ(ScratchImage2[0], 0);
+
+    Image picture;
+    ASSERT_TRUE(Image::Load(picture, "pics\\plain.png"));
+    resourceManager.UploadGroup("Help");
+    EXPECT_EQ(ScratchImage2[0], 4);
 }
 
 TEST_F(ResourceManagerTest, SingleResourcesUploadInEveryTableThatHoldsTheirId)

@@ -276,8 +276,23 @@ void OpenGLDevice::ApplyTransforms()
         glLoadMatrixf(p.Data());
         projectionDirty_ = false;
     }
+    // A rectangle texture takes its coordinates in texels.
+    float scaleS = 1.0f, scaleT = 1.0f;
+    if (texture0_) {
+        const Sampler& bound = textures_[texture0_];
+        scaleS = bound.scaleS;
+        scaleT = bound.scaleT;
+    }
+    if (scaleS != appliedScaleS_ || scaleT != appliedScaleT_)
+        textureDirty_ = true;
     if (textureDirty_) {
         Matrix t = TextureMatrixFor(texture_);
+        for (int row = 0; row < 4; ++row) {
+            t.m[row][0] *= scaleS;
+            t.m[row][1] *= scaleT;
+        }
+        appliedScaleS_ = scaleS;
+        appliedScaleT_ = scaleT;
         glMatrixMode(GL_TEXTURE);
         glLoadMatrixf(t.Data());
         textureDirty_ = false;
@@ -381,34 +396,86 @@ void OpenGLDevice::SetFog(bool on, uint32_t argb, float start, float end)
     Enable(GL_FOG, on);
 }
 
-TextureHandle OpenGLDevice::CreateTexture(int width, int height, bool hasAlpha, const void* pixels, int bytesPerPixel)
+TextureHandle OpenGLDevice::CreateTexture(int width, int height, bool hasAlpha, const void* pixels, int bytesPerPixel,
+                                          int coordWidth, int coordHeight)
 {
-    if (!ready_ || width <= 0 || height <= 0 || (bytesPerPixel != 3 && bytesPerPixel != 4))
+    if (!ready_ || width <= 0 || height <= 0 || (bytesPerPixel != 1 && bytesPerPixel != 3 && bytesPerPixel != 4))
         return 0;
     GLuint id = 0;
     glGenTextures(1, &id);
     if (!id)
         return 0;
-    glBindTexture(GL_TEXTURE_2D, id);
+    // A picture padded on both sides is stored at its own size and one
+    // transparent column and row more, as a rectangle texture addressed in
+    // texels: the coordinates, scaled by the padded (power-of-two) sizes,
+    // reach the very texels the padded picture's did, and every sample
+    // inside the padded picture reads what it read there (the extra column
+    // and row, clamping, and the border stand for the padding). A picture
+    // padded on one side only is padded here as it always was.
+    const bool rectangle = coordWidth > width && coordHeight > height;
+    const int storedWidth = rectangle ? width + 1 : std::max(width, coordWidth);
+    const int storedHeight = rectangle ? height + 1 : std::max(height, coordHeight);
+    std::vector<uint8_t> padded;
+    if (pixels && (storedWidth != width || storedHeight != height)) {
+        const size_t rowBytes = size_t(width) * size_t(bytesPerPixel);
+        const size_t storedRowBytes = size_t(storedWidth) * size_t(bytesPerPixel);
+        padded.assign(storedRowBytes * size_t(storedHeight), 0);
+        const auto* rows = static_cast<const uint8_t*>(pixels);
+        for (int y = 0; y < height; ++y)
+            std::copy_n(rows + size_t(y) * rowBytes, rowBytes, padded.data() + size_t(y) * storedRowBytes);
+        pixels = padded.data();
+    }
+    const GLenum target = rectangle ? GL_TEXTURE_RECTANGLE_ARB : GL_TEXTURE_2D;
+    glBindTexture(target, id);
     // One level only; without alpha the texture reads alpha 1.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    if (!rectangle) {
+        glTexParameteri(target, GL_TEXTURE_BASE_LEVEL, 0);
+        glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, 0);
+    }
     // Three-byte rows go in as they are: the driver converts them while it
     // copies, where a widened copy would cost another full-size buffer.
     // Unsized formats let the driver keep the rows in their blue-first
     // order (8 bits a channel, as the rows have) instead of reordering every
     // pixel: a third less time for each upload on Mesa.
-    const bool alpha = hasAlpha && bytesPerPixel == 4;
-    glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_RGBA : GL_RGB, width, height, 0, bytesPerPixel == 4 ? GL_BGRA : GL_BGR,
-                 GL_UNSIGNED_BYTE, pixels);
+    if (bytesPerPixel == 1) {
+        // Alpha bytes: a quarter of the memory of a white BGRA picture.
+        glTexImage2D(target, 0, GL_ALPHA, storedWidth, storedHeight, 0, GL_ALPHA, GL_UNSIGNED_BYTE, pixels);
+    } else {
+        const bool alpha = hasAlpha && bytesPerPixel == 4;
+        glTexImage2D(target, 0, alpha ? GL_RGBA : GL_RGB, storedWidth, storedHeight, 0,
+                     bytesPerPixel == 4 ? GL_BGRA : GL_BGR, GL_UNSIGNED_BYTE, pixels);
+    }
     Sampler& applied = textures_[id];
     applied = Sampler();
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindTexture(GL_TEXTURE_2D, texture0_);
+    if (rectangle) {
+        applied.rectangle = true;
+        applied.scaleS = float(coordWidth);
+        applied.scaleT = float(coordHeight);
+    }
+    // Padding was zero bytes: transparent black, or black in an opaque texture.
+    const bool opaque = bytesPerPixel == 3 || (bytesPerPixel == 4 && !hasAlpha);
+    const float border[4] = {0, 0, 0, opaque ? 1.0f : 0.0f};
+    glTexParameterfv(target, GL_TEXTURE_BORDER_COLOR, border);
+    const GLint wrap = WrapOf(applied);
+    glTexParameteri(target, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(target, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // The stage's own texture stays bound to its target.
+    const bool stageOnTarget = texture0_ && textures_[texture0_].rectangle == rectangle;
+    glBindTexture(target, stageOnTarget ? texture0_ : 0);
     return id;
+}
+
+GLint OpenGLDevice::WrapOf(const Sampler& sampler)
+{
+    if (!sampler.rectangle)
+        return sampler.address == TextureAddress::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+    // Clamped, the padded picture read its transparent padding past the
+    // right and top edges and its own edge pixels past the others, as the
+    // extra column and row clamped do. Wrapped, it read the padding on
+    // every side, as the border is.
+    return sampler.address == TextureAddress::Clamp ? GL_CLAMP_TO_EDGE : GL_CLAMP_TO_BORDER;
 }
 
 void OpenGLDevice::DestroyTexture(TextureHandle texture)
@@ -420,6 +487,7 @@ void OpenGLDevice::DestroyTexture(TextureHandle texture)
         Flush();
         texture0_ = 0;
         glDisable(GL_TEXTURE_2D);
+        glDisable(GL_TEXTURE_RECTANGLE_ARB);
     }
     GLuint id = texture;
     glDeleteTextures(1, &id);
@@ -430,16 +498,17 @@ void OpenGLDevice::ApplySampler(Sampler& applied)
 {
     // Sampler states belong to the stage in the original and to the texture
     // object in OpenGL: give them to the bound texture whenever they differ.
+    const GLenum target = applied.rectangle ? GL_TEXTURE_RECTANGLE_ARB : GL_TEXTURE_2D;
     if (applied.address != stage_.address) {
-        GLint wrap = stage_.address == TextureAddress::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         applied.address = stage_.address;
+        const GLint wrap = WrapOf(applied);
+        glTexParameteri(target, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(target, GL_TEXTURE_WRAP_T, wrap);
     }
     if (applied.filter != stage_.filter) {
         GLint filter = stage_.filter == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(target, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(target, GL_TEXTURE_MAG_FILTER, filter);
         applied.filter = stage_.filter;
     }
 }
@@ -452,8 +521,10 @@ void OpenGLDevice::SetTexture(TextureHandle texture)
         return;
     Flush();
     texture0_ = texture;
-    glBindTexture(GL_TEXTURE_2D, texture);
-    Enable(GL_TEXTURE_2D, texture != 0);
+    const bool rectangle = texture && textures_[texture].rectangle;
+    glBindTexture(rectangle ? GL_TEXTURE_RECTANGLE_ARB : GL_TEXTURE_2D, texture);
+    Enable(GL_TEXTURE_2D, texture != 0 && !rectangle);
+    Enable(GL_TEXTURE_RECTANGLE_ARB, rectangle);
     if (texture)
         ApplySampler(textures_[texture]);
 }

@@ -35,7 +35,8 @@ public:
     void SetLighting(bool on) override;
     void SetFog(bool on, uint32_t argb, float start, float end) override;
 
-    TextureHandle CreateTexture(int width, int height, bool hasAlpha, const void* pixels, int bytesPerPixel) override;
+    TextureHandle CreateTexture(int width, int height, bool hasAlpha, const void* pixels, int bytesPerPixel,
+                                int coordWidth, int coordHeight) override;
     void DestroyTexture(TextureHandle texture) override;
     void SetTexture(TextureHandle texture) override;
     void SetTextureAddress(TextureAddress address) override;
@@ -63,7 +64,12 @@ private:
     struct Sampler {
         TextureAddress address = TextureAddress::Wrap;
         TextureFilter filter = TextureFilter::Point;
+        // A rectangle texture, addressed in texels: its coordinates are
+        // scaled by the padded picture's sizes.
+        bool rectangle = false;
+        float scaleS = 1.0f, scaleT = 1.0f;
     };
+    static int WrapOf(const Sampler& sampler);
     void ApplyViewport();
     void ApplyTransforms();
     void ApplySampler(Sampler& applied);
@@ -82,6 +88,8 @@ private:
     Matrix projection_ = Matrix::Identity();
     Matrix texture_ = Matrix::Identity();
     bool modelviewDirty_ = true, projectionDirty_ = true, textureDirty_ = true;
+    // The coordinate scale of the bound texture in OpenGL's texture matrix.
+    float appliedScaleS_ = 1.0f, appliedScaleT_ = 1.0f;
 
     bool blend_ = false;
     BlendFactor blendSource_ = BlendFactor::One, blendDestination_ = BlendFactor::Zero;

@@ -159,34 +159,46 @@ void RecordingDevice::SetFog(bool on, uint32_t argb, float start, float end)
 }
 
 TextureHandle RecordingDevice::CreateTexture(int width, int height, bool hasAlpha, const void* pixels,
-                                             int bytesPerPixel)
+                                             int bytesPerPixel, int coordWidth, int coordHeight)
 {
-    if (width <= 0 || height <= 0 || (bytesPerPixel != 3 && bytesPerPixel != 4))
+    if (width <= 0 || height <= 0 || (bytesPerPixel != 1 && bytesPerPixel != 3 && bytesPerPixel != 4))
         return 0;
-    hasAlpha = hasAlpha && bytesPerPixel == 4;
+    hasAlpha = (hasAlpha && bytesPerPixel == 4) || bytesPerPixel == 1;
     TextureHandle handle = nextHandle_++;
     TextureRecord& t = textures[handle];
-    t.width = width;
-    t.height = height;
+    t.storedWidth = width;
+    t.storedHeight = height;
+    t.bytesPerPixel = bytesPerPixel;
+    t.width = std::max(width, coordWidth);
+    t.height = std::max(height, coordHeight);
     t.hasAlpha = hasAlpha;
-    // Kept as BGRA whatever came in, as the tests read them.
+    // Kept as BGRA whatever came in, at the size the coordinates address,
+    // as the tests read them.
     if (pixels) {
         const auto* p = static_cast<const uint8_t*>(pixels);
-        const size_t count = size_t(width) * size_t(height);
-        if (bytesPerPixel == 4) {
-            t.pixels.assign(p, p + count * 4);
-        } else {
-            t.pixels.resize(count * 4);
-            for (size_t i = 0; i < count; ++i) {
-                t.pixels[i * 4 + 0] = p[i * 3 + 0];
-                t.pixels[i * 4 + 1] = p[i * 3 + 1];
-                t.pixels[i * 4 + 2] = p[i * 3 + 2];
-                t.pixels[i * 4 + 3] = 255;
+        t.pixels.assign(size_t(t.width) * size_t(t.height) * 4, 0);
+        for (int y = 0; y < t.height; ++y)
+            for (int x = 0; x < t.width; ++x) {
+                uint8_t* to = &t.pixels[(size_t(y) * size_t(t.width) + size_t(x)) * 4];
+                if (x >= width || y >= height) {
+                    // Padding was zero bytes; three-byte rows read opaque.
+                    to[3] = bytesPerPixel == 3 ? 255 : 0;
+                    continue;
+                }
+                const uint8_t* from = p + (size_t(y) * size_t(width) + size_t(x)) * size_t(bytesPerPixel);
+                if (bytesPerPixel == 1) {
+                    to[0] = to[1] = to[2] = 255;
+                    to[3] = from[0];
+                } else {
+                    to[0] = from[0];
+                    to[1] = from[1];
+                    to[2] = from[2];
+                    to[3] = bytesPerPixel == 4 ? from[3] : 255;
+                }
             }
-        }
     }
-    calls.push_back("CreateTexture " + std::to_string(handle) + " " + std::to_string(width) + "x" +
-                    std::to_string(height) + (hasAlpha ? " alpha" : " opaque"));
+    calls.push_back("CreateTexture " + std::to_string(handle) + " " + std::to_string(t.width) + "x" +
+                    std::to_string(t.height) + (hasAlpha ? " alpha" : " opaque"));
     return handle;
 }
 

@@ -46,10 +46,16 @@ public:
         std::vector<RenderVertex> vertices;
         State state;
     };
+    // A texture as its coordinates see it: the picture of width x height
+    // (the padded size the coordinates address) as BGRA rows, the padding
+    // zero bytes (opaque black in three-byte rows), alpha bytes as white.
+    // What the driver was given: storedWidth x storedHeight pixels of
+    // bytesPerPixel bytes.
     struct TextureRecord {
         int width = 0, height = 0;
         bool hasAlpha = false;
         std::vector<uint8_t> pixels;
+        int storedWidth = 0, storedHeight = 0, bytesPerPixel = 0;
     };
 
     bool Init(Window* window) override;
@@ -68,7 +74,8 @@ public:
     void SetAlphaTest(bool on, CompareFunc func, uint8_t reference) override;
     void SetLighting(bool on) override;
     void SetFog(bool on, uint32_t argb, float start, float end) override;
-    TextureHandle CreateTexture(int width, int height, bool hasAlpha, const void* pixels, int bytesPerPixel) override;
+    TextureHandle CreateTexture(int width, int height, bool hasAlpha, const void* pixels, int bytesPerPixel,
+                                int coordWidth, int coordHeight) override;
     void DestroyTexture(TextureHandle texture) override;
     void SetTexture(TextureHandle texture) override;
     void SetTextureAddress(TextureAddress address) override;
