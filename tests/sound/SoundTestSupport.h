@@ -36,6 +36,35 @@ inline void WriteMono(const std::string& path, int rate, const std::vector<float
     ASSERT_TRUE(platform::WriteSoundFile(path, rate, 1, data, error)) << path << ": " << error;
 }
 
+// A 16-bit PCM WAV with exactly these values (interleaved), written byte by
+// byte so that no float scaling stands between the test and the file.
+inline void WritePcm16Wav(const std::string& path, int rate, int channels, const std::vector<int16_t>& values)
+{
+    std::string bytes;
+    auto put = [&bytes](uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    const uint32_t dataSize = static_cast<uint32_t>(values.size() * 2);
+    bytes += "RIFF";
+    put(36 + dataSize, 4);
+    bytes += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);  // PCM
+    put(channels, 2);
+    put(rate, 4);
+    put(rate * channels * 2, 4);
+    put(channels * 2, 2);
+    put(16, 2);
+    bytes += "data";
+    put(dataSize, 4);
+    for (int16_t v : values)
+        put(static_cast<uint16_t>(v), 2);
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << path;
+}
+
 inline std::vector<float> Render(platform::AudioMixer& mixer, size_t frames)
 {
     std::vector<float> out(frames * 2);
