@@ -122,9 +122,11 @@ void UpdateGains(int volume, int pan, float& left, float& right)
 }
 
 // Where MixInterpolated reads its frames. Load(i) gives frames i and i + 1 as
-// left, right, next left, next right, in -1..1; a 16-bit value v becomes
-// exactly v / 32768, as the decoder's floats did.
+// left, right, next left, next right, each times Scale(): 16-bit values come
+// as they are and the gains take the 1 / 32768 instead. That factor is a power
+// of two, so the sum is the same float as from the decoder's v / 32768.
 struct StereoFloats {
+    static constexpr float Scale() { return 1.0f; }
     const float* src;
 #if defined(__SSE2__)
     __m128 Load(size_t i) const { return _mm_loadu_ps(src + 2 * i); }
@@ -134,25 +136,27 @@ struct StereoFloats {
 };
 
 struct StereoPcm16 {
+    static constexpr float Scale() { return kPcmScale; }
     const int16_t* src;
 #if defined(__SSE2__)
     __m128 Load(size_t i) const
     {
         __m128i values = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + 2 * i));
         values = _mm_srai_epi32(_mm_unpacklo_epi16(values, values), 16);
-        return _mm_mul_ps(_mm_cvtepi32_ps(values), _mm_set1_ps(kPcmScale));
+        return _mm_cvtepi32_ps(values);
     }
 #else
     void Load(size_t i, float* four) const
     {
         for (int k = 0; k < 4; ++k)
-            four[k] = src[2 * i + k] * kPcmScale;
+            four[k] = src[2 * i + k];
     }
 #endif
 };
 
 // Mono is heard on both sides.
 struct MonoPcm16 {
+    static constexpr float Scale() { return kPcmScale; }
     const int16_t* src;
 #if defined(__SSE2__)
     __m128 Load(size_t i) const
@@ -161,14 +165,14 @@ struct MonoPcm16 {
         std::memcpy(&pair, src + i, sizeof pair);
         __m128i values = _mm_cvtsi32_si128(pair);
         values = _mm_srai_epi32(_mm_unpacklo_epi16(values, values), 16);
-        const __m128 two = _mm_mul_ps(_mm_cvtepi32_ps(values), _mm_set1_ps(kPcmScale));
+        const __m128 two = _mm_cvtepi32_ps(values);
         return _mm_unpacklo_ps(two, two);
     }
 #else
     void Load(size_t i, float* four) const
     {
-        four[0] = four[1] = src[i] * kPcmScale;
-        four[2] = four[3] = src[i + 1] * kPcmScale;
+        four[0] = four[1] = src[i];
+        four[2] = four[3] = src[i + 1];
     }
 #endif
 };
@@ -180,6 +184,8 @@ inline void MixInterpolated(Source source, uint64_t& position, uint64_t step, fl
                             float right, float* out, size_t frames)
 {
     uint64_t pos = position;
+    left *= Source::Scale();
+    right *= Source::Scale();
 #if defined(__SSE2__)
     // Both sides at once: this loop is where the mixer spends its time.
     const __m128 gains = _mm_setr_ps(left, right, 0.0f, 0.0f);
