@@ -88,6 +88,22 @@ TEST(Mixer, WavOggAndFlacDecode)
     }
 }
 
+// A float file is kept at the nearest 16-bit step; what lies beyond full
+// scale is clipped, and a NaN in a damaged file is silence instead of a value
+// that would turn the whole mix into noise.
+TEST(Mixer, FloatFilesAreKeptAsTheNearestSixteenBitValue)
+{
+    GameFolder folder;
+    const float nan = std::nanf("");
+    soundtest::WriteFloatWav(folder.SoundPath("float.wav"), 22050,
+                             {0.5f, 1.6f / 32768.0f, -1.4f / 32768.0f, 1.5f, -2.0f, nan, -1.0f, 32766.6f / 32768.0f});
+    platform::DecodedSound sound;
+    std::string error;
+    ASSERT_TRUE(platform::DecodeSoundFile(folder.SoundPath("float.wav"), sound, error)) << error;
+    EXPECT_EQ(sound.channels, 1);
+    EXPECT_EQ(sound.pcm, (std::vector<int16_t>{16384, 2, -1, 32767, -32768, 0, -32768, 32767}));
+}
+
 struct GainCase {
     int volume;
     int pan;
