@@ -135,15 +135,21 @@ struct StereoFloats {
 #endif
 };
 
+#if defined(__SSE2__)
+// The four low 16-bit values as floats of the same value.
+inline __m128 WidenPcm16(__m128i values)
+{
+    return _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(values, values), 16));
+}
+#endif
+
 struct StereoPcm16 {
     static constexpr float Scale() { return kPcmScale; }
     const int16_t* src;
 #if defined(__SSE2__)
     __m128 Load(size_t i) const
     {
-        __m128i values = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + 2 * i));
-        values = _mm_srai_epi32(_mm_unpacklo_epi16(values, values), 16);
-        return _mm_cvtepi32_ps(values);
+        return WidenPcm16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + 2 * i)));
     }
 #else
     void Load(size_t i, float* four) const
@@ -163,9 +169,7 @@ struct MonoPcm16 {
     {
         int32_t pair;
         std::memcpy(&pair, src + i, sizeof pair);
-        __m128i values = _mm_cvtsi32_si128(pair);
-        values = _mm_srai_epi32(_mm_unpacklo_epi16(values, values), 16);
-        const __m128 two = _mm_cvtepi32_ps(values);
+        const __m128 two = WidenPcm16(_mm_cvtsi32_si128(pair));
         return _mm_unpacklo_ps(two, two);
     }
 #else
