@@ -336,7 +336,7 @@ void FeedSound(const uint8_t* data, size_t size)
     const std::string path = Put("sound.wav", data, size);
     platform::DecodedSound sound;
     std::string error;
-    if (platform::DecodeSoundFile(path, sound, error) && sound.stereo.size() != sound.frames * 2)
+    if (platform::DecodeSoundFile(path, sound, error) && sound.pcm.size() != sound.frames * sound.channels)
         std::abort();
     // A stream reads the same file piece by piece, and again after a rewind.
     platform::SoundFileReader stream;

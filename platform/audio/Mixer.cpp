@@ -70,9 +70,10 @@ int ClampVolume(int volume) { return std::clamp(volume, 0, 100); }
 struct AudioMixer::Sample {
     bool used = false;
     uint16_t generation = 0;
-    // Stereo frames followed by one silent frame, so that interpolation past
-    // the last frame needs no test.
-    std::shared_ptr<const std::vector<float>> data;
+    // 16-bit frames of `channels` values followed by one silent frame, so
+    // that interpolation past the last frame needs no test.
+    std::shared_ptr<const std::vector<int16_t>> data;
+    int channels = 1;
     uint64_t frames = 0;
     int rate = 0;
     int maxPlays = 1;
@@ -82,7 +83,8 @@ struct AudioMixer::Channel {
     bool used = false;
     uint16_t generation = 0;
     uint32_t sample = 0;
-    std::shared_ptr<const std::vector<float>> data;
+    std::shared_ptr<const std::vector<int16_t>> data;
+    int channels = 1;
     uint64_t position = 0;  // 32.32 source frames
     uint64_t step = 0;
     uint64_t end = 0;
@@ -119,17 +121,80 @@ void UpdateGains(int volume, int pan, float& left, float& right)
     right = gain * (pan < 0 ? (100 + pan) / 100.0f : 1.0f);
 }
 
-// Adds frames of linearly interpolated stereo source to out; position
-// advances by step. The caller makes sure every index read exists.
-inline void MixInterpolated(const float* src, uint64_t& position, uint64_t step, float left,
+// Where MixInterpolated reads its frames. Load(i) gives frames i and i + 1 as
+// left, right, next left, next right, each times Scale(): 16-bit values come
+// as they are and the gains take the 1 / 32768 instead. That factor is a power
+// of two, so the sum is the same float as from the decoder's v / 32768.
+struct StereoFloats {
+    static constexpr float Scale() { return 1.0f; }
+    const float* src;
+#if defined(__SSE2__)
+    __m128 Load(size_t i) const { return _mm_loadu_ps(src + 2 * i); }
+#else
+    void Load(size_t i, float* four) const { std::memcpy(four, src + 2 * i, 4 * sizeof(float)); }
+#endif
+};
+
+#if defined(__SSE2__)
+// The four low 16-bit values as floats of the same value.
+inline __m128 WidenPcm16(__m128i values)
+{
+    return _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(values, values), 16));
+}
+#endif
+
+struct StereoPcm16 {
+    static constexpr float Scale() { return kPcmScale; }
+    const int16_t* src;
+#if defined(__SSE2__)
+    __m128 Load(size_t i) const
+    {
+        return WidenPcm16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + 2 * i)));
+    }
+#else
+    void Load(size_t i, float* four) const
+    {
+        for (int k = 0; k < 4; ++k)
+            four[k] = src[2 * i + k];
+    }
+#endif
+};
+
+// Mono is heard on both sides.
+struct MonoPcm16 {
+    static constexpr float Scale() { return kPcmScale; }
+    const int16_t* src;
+#if defined(__SSE2__)
+    __m128 Load(size_t i) const
+    {
+        int32_t pair;
+        std::memcpy(&pair, src + i, sizeof pair);
+        const __m128 two = WidenPcm16(_mm_cvtsi32_si128(pair));
+        return _mm_unpacklo_ps(two, two);
+    }
+#else
+    void Load(size_t i, float* four) const
+    {
+        four[0] = four[1] = src[i];
+        four[2] = four[3] = src[i + 1];
+    }
+#endif
+};
+
+// Adds frames of linearly interpolated source to out; position advances by
+// step. The caller makes sure every index read exists.
+template <class Source>
+inline void MixInterpolated(Source source, uint64_t& position, uint64_t step, float left,
                             float right, float* out, size_t frames)
 {
     uint64_t pos = position;
+    left *= Source::Scale();
+    right *= Source::Scale();
 #if defined(__SSE2__)
     // Both sides at once: this loop is where the mixer spends its time.
     const __m128 gains = _mm_setr_ps(left, right, 0.0f, 0.0f);
     for (size_t i = 0; i < frames; ++i) {
-        const __m128 frames01 = _mm_loadu_ps(src + 2 * (pos >> 32));  // l0 r0 l1 r1
+        const __m128 frames01 = source.Load(pos >> 32);  // l0 r0 l1 r1
         const __m128 next = _mm_movehl_ps(frames01, frames01);
         const __m128 frac = _mm_set1_ps(static_cast<float>(static_cast<uint32_t>(pos)) * kFracScale);
         const __m128 value = _mm_add_ps(frames01, _mm_mul_ps(_mm_sub_ps(next, frames01), frac));
@@ -141,7 +206,8 @@ inline void MixInterpolated(const float* src, uint64_t& position, uint64_t step,
     }
 #else
     for (size_t i = 0; i < frames; ++i) {
-        const float* a = src + 2 * (pos >> 32);
+        float a[4];
+        source.Load(pos >> 32, a);
         float frac = static_cast<float>(static_cast<uint32_t>(pos)) * kFracScale;
         float l = a[0] + (a[2] - a[0]) * frac;
         float r = a[1] + (a[3] - a[1]) * frac;
@@ -175,8 +241,8 @@ uint32_t AudioMixer::LoadSample(const std::string& nativePath, int maxPlays, std
             *error = reason;
         return 0;
     }
-    sound.stereo.push_back(0.0f);
-    sound.stereo.push_back(0.0f);
+    sound.pcm.resize(sound.pcm.size() + sound.channels, 0);
+    sound.pcm.shrink_to_fit();
 
     std::lock_guard<std::mutex> guard(lock_);
     long slot = TakeSlot(samples_, kMaxSlots);
@@ -188,7 +254,8 @@ uint32_t AudioMixer::LoadSample(const std::string& nativePath, int maxPlays, std
     Sample& sample = *samples_[slot];
     sample.used = true;
     sample.generation = NextGeneration(sample.generation);
-    sample.data = std::make_shared<const std::vector<float>>(std::move(sound.stereo));
+    sample.data = std::make_shared<const std::vector<int16_t>>(std::move(sound.pcm));
+    sample.channels = sound.channels;
     sample.frames = sound.frames;
     sample.rate = sound.rate;
     sample.maxPlays = std::max(1, maxPlays);
@@ -237,6 +304,7 @@ uint32_t AudioMixer::PlaySample(uint32_t handle, int frequency, int volume, int 
     channel.generation = NextGeneration(channel.generation);
     channel.sample = handle;
     channel.data = sample->data;
+    channel.channels = sample->channels;
     channel.frequency = frequency == kKeep ? sample->rate : std::clamp(frequency, kMinFrequency, kMaxFrequency);
     channel.volume = volume == kKeep ? 100 : ClampVolume(volume);
     channel.pan = pan == kKeepPan ? 0 : std::clamp(pan, -100, 100);
@@ -414,9 +482,15 @@ void AudioMixer::MixChannel(Channel& channel, float* out, size_t frames)
     size_t n = 0;
     if (channel.position < channel.end)
         n = static_cast<size_t>(std::min<uint64_t>(frames, (channel.end - channel.position + channel.step - 1) / channel.step));
-    if (n > 0)
-        MixInterpolated(channel.data->data(), channel.position, channel.step, channel.gainLeft,
-                        channel.gainRight, out, n);
+    if (n > 0) {
+        const int16_t* src = channel.data->data();
+        if (channel.channels == 1)
+            MixInterpolated(MonoPcm16{src}, channel.position, channel.step, channel.gainLeft,
+                            channel.gainRight, out, n);
+        else
+            MixInterpolated(StereoPcm16{src}, channel.position, channel.step, channel.gainLeft,
+                            channel.gainRight, out, n);
+    }
     if (channel.position >= channel.end) {
         channel.used = false;
         channel.data.reset();
@@ -479,7 +553,7 @@ void AudioMixer::MixStream(Stream& stream, float* out, size_t frames)
         }
         size_t n = static_cast<size_t>(
             std::min<uint64_t>(frames - done, (end - stream.position + stream.step - 1) / stream.step));
-        MixInterpolated(stream.buffer.data(), stream.position, stream.step, gain, gain, out + 2 * done, n);
+        MixInterpolated(StereoFloats{stream.buffer.data()}, stream.position, stream.step, gain, gain, out + 2 * done, n);
         done += n;
     }
 }

@@ -33,7 +33,8 @@ public:
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
 
-    // Decodes the whole file; at most maxPlays channels of it sound at once.
+    // Decodes the whole file and keeps it as 16-bit values at its own channel
+    // count; at most maxPlays channels of it sound at once.
     // 0 on failure, with the reason in *error.
     uint32_t LoadSample(const std::string& nativePath, int maxPlays, std::string* error = nullptr);
     // The file's own frequency; 0 for an unknown handle.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 
 #include "platform/Files.h"
@@ -31,6 +32,16 @@ void ToStereo(const float* in, int channels, size_t frames, float* out)
             out[2 * i + 1] = in[i * channels + 1];
         }
     }
+}
+
+// The nearest 16-bit value; beyond full scale it clips, and a float file's
+// NaN is silence.
+int16_t ToPcm16(float value)
+{
+    const float v = std::nearbyint(value * 32768.0f);
+    if (!(v == v))
+        return 0;
+    return static_cast<int16_t>(std::clamp(v, -32768.0f, 32767.0f));
 }
 
 SNDFILE* OpenForReading(const std::string& path, SF_INFO& info, std::string& error)
@@ -88,10 +99,11 @@ bool DecodeSoundFile(const std::string& nativePath, DecodedSound& out, std::stri
     };
     if (info.frames > static_cast<sf_count_t>(kMaxSampleFrames))
         return tooLong();
+    const int channels = std::min(info.channels, 2);
     std::vector<float> chunk(kChunkFrames * info.channels);
-    std::vector<float> stereo;
+    std::vector<int16_t> pcm;
     // Room for the frames the header gives, and for the mixer's closing frame.
-    stereo.reserve((static_cast<size_t>(std::max<sf_count_t>(info.frames, 0)) + 1) * 2);
+    pcm.reserve((static_cast<size_t>(std::max<sf_count_t>(info.frames, 0)) + 1) * channels);
     size_t frames = 0;
     // The frame count in the header is not trusted: read until the data ends.
     for (;;) {
@@ -100,8 +112,13 @@ bool DecodeSoundFile(const std::string& nativePath, DecodedSound& out, std::stri
             break;
         if (frames + static_cast<size_t>(got) > kMaxSampleFrames)
             return tooLong();
-        stereo.resize((frames + got) * 2);
-        ToStereo(chunk.data(), info.channels, static_cast<size_t>(got), stereo.data() + frames * 2);
+        pcm.resize((frames + got) * channels);
+        int16_t* to = pcm.data() + frames * channels;
+        // A 16-bit value v was read as exactly v / 32768, so it comes back unchanged.
+        for (sf_count_t i = 0; i < got; ++i)
+            for (int c = 0; c < channels; ++c) {
+                to[i * channels + c] = ToPcm16(chunk[i * info.channels + c]);
+            }
         frames += static_cast<size_t>(got);
     }
     int rc = sf_error(file);
@@ -116,8 +133,9 @@ bool DecodeSoundFile(const std::string& nativePath, DecodedSound& out, std::stri
         return false;
     }
     out.rate = info.samplerate;
+    out.channels = channels;
     out.frames = frames;
-    out.stereo = std::move(stereo);
+    out.pcm = std::move(pcm);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Sound files (WAV, OGG Vorbis, FLAC and whatever else libsndfile reads),
-// always handed out as interleaved stereo floats at the file's own rate.
+// Sound files (WAV, OGG Vorbis, FLAC and whatever else libsndfile reads) at
+// the file's own rate: whole samples as 16-bit values at their own channel
+// count, streams piece by piece as interleaved stereo floats.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,18 +10,24 @@
 namespace platform {
 
 struct DecodedSound {
-    int rate = 0;               // frames per second of the file
+    int rate = 0;              // frames per second of the file
+    int channels = 0;          // 1 or 2
     size_t frames = 0;
-    std::vector<float> stereo;  // 2 * frames values, left then right
+    std::vector<int16_t> pcm;  // channels * frames values, interleaved
 };
 
-// The longest sound a sample may decode to: 32 MB of stereo floats, over a
-// minute and a half at 44.1 kHz. The game's samples are short; longer sounds
-// are tracks, which stream.
+// The 16-bit value of full scale: a decoded value v stands for v / 32768.
+constexpr float kPcmScale = 1.0f / 32768.0f;
+
+// The longest sound a sample may decode to: 16 MB of 16-bit stereo (8 MB
+// mono), over a minute and a half at 44.1 kHz. The game's samples are short;
+// longer sounds are tracks, which stream.
 constexpr size_t kMaxSampleFrames = size_t(1) << 22;
 
-// Reads a whole file. Mono is copied to both sides; of more channels the
-// first two are kept. On failure answers false with a reason in error.
+// Reads a whole file as 16-bit values. Mono stays mono; of more channels the
+// first two are kept. 16-bit files come out exactly as stored; other formats
+// are rounded to the nearest 16-bit step. On failure answers false with a
+// reason in error.
 bool DecodeSoundFile(const std::string& nativePath, DecodedSound& out, std::string& error);
 
 // Writes interleaved samples (1 or 2 channels); the format follows the

@@ -77,14 +77,31 @@ TEST(Mixer, WavOggAndFlacDecode)
         platform::DecodedSound sound;
         ASSERT_TRUE(platform::DecodeSoundFile(folder.SoundPath(f.file), sound, error)) << error;
         EXPECT_EQ(sound.rate, f.rate);
+        // Kept at its own channel count: mono stays mono.
+        ASSERT_EQ(sound.channels, f.channels);
         ASSERT_EQ(sound.frames, frames);
+        ASSERT_EQ(sound.pcm.size(), frames * f.channels);
         float worst = 0.0f;
-        for (size_t i = 0; i < frames; ++i) {
-            float right = f.channels == 2 ? -mono[i] : mono[i];
-            worst = std::max({worst, std::fabs(sound.stereo[2 * i] - mono[i]), std::fabs(sound.stereo[2 * i + 1] - right)});
-        }
+        for (size_t i = 0; i < frames * f.channels; ++i)
+            worst = std::max(worst, std::fabs(sound.pcm[i] / 32768.0f - data[i]));
         EXPECT_LT(worst, f.tolerance);
     }
+}
+
+// A float file is kept at the nearest 16-bit step; what lies beyond full
+// scale is clipped, and a NaN in a damaged file is silence instead of a value
+// that would turn the whole mix into noise.
+TEST(Mixer, FloatFilesAreKeptAsTheNearestSixteenBitValue)
+{
+    GameFolder folder;
+    const float nan = std::nanf("");
+    soundtest::WriteFloatWav(folder.SoundPath("float.wav"), 22050,
+                             {0.5f, 1.6f / 32768.0f, -1.4f / 32768.0f, 1.5f, -2.0f, nan, -1.0f, 32766.6f / 32768.0f});
+    platform::DecodedSound sound;
+    std::string error;
+    ASSERT_TRUE(platform::DecodeSoundFile(folder.SoundPath("float.wav"), sound, error)) << error;
+    EXPECT_EQ(sound.channels, 1);
+    EXPECT_EQ(sound.pcm, (std::vector<int16_t>{16384, 2, -1, 32767, -32768, 0, -32768, 32767}));
 }
 
 struct GainCase {
@@ -123,6 +140,52 @@ TEST(Mixer, VolumeAndPanScaleTheTwoSides)
     std::vector<float> out = Render(mixer, 100);
     EXPECT_FLOAT_EQ(out[0], 0.5f * 0.4f * 0.5f);
     EXPECT_FLOAT_EQ(out[1], 0.5f * 0.4f);
+}
+
+struct MixCase {
+    const char* name;
+    int channels;
+    std::vector<int16_t> values;  // interleaved, at 22050 Hz
+    int frequency;
+    int volume;
+    int pan;
+    std::vector<float> expected;  // interleaved output, then silence
+};
+
+// What a 16-bit sample sounds like, frame by frame: each value v is v / 32768,
+// read between two frames by straight-line interpolation at the played
+// frequency (22050 Hz at the 44100 Hz output is half a frame a step, 33075 Hz
+// three quarters), times volume / 100, and the side away from the pan times
+// (100 - |pan|) / 100. Mono is heard on both sides; after the last frame it
+// fades to the silence that follows it.
+TEST(Mixer, SixteenBitSamplesMixFrameByFrame)
+{
+    GameFolder folder;
+    const MixCase cases[] = {
+        {"mono, own frequency, half volume, panned left", 1, {8192, -16384, 4096},
+         AudioMixer::kKeep, 50, -50,
+         {0.125f, 0.0625f, -0.0625f, -0.03125f, -0.25f, -0.125f, -0.09375f, -0.046875f, 0.0625f, 0.03125f,
+          0.03125f, 0.015625f}},
+        {"mono, three quarters of a frame a step, panned right", 1, {8192, -16384, 4096}, 33075, 100, 50,
+         {0.125f, 0.25f, -0.15625f, -0.3125f, -0.09375f, -0.1875f, 0.046875f, 0.09375f}},
+        {"stereo, three quarters of a frame a step", 2, {16384, -8192, -4096, -32768, 8192, 24576}, 33075, 100, 0,
+         {0.5f, -0.25f, 0.03125f, -0.8125f, 0.0625f, -0.125f, 0.1875f, 0.5625f}},
+        {"stereo, own frequency, quarter volume, right only", 2, {16384, -8192, -4096, -32768}, 22050, 25, 100,
+         {0.0f, -0.0625f, 0.0f, -0.15625f, 0.0f, -0.25f, 0.0f, -0.125f}},
+    };
+    for (const MixCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        soundtest::WritePcm16Wav(folder.SoundPath("mix.wav"), 22050, c.channels, c.values);
+        AudioMixer mixer;
+        const uint32_t sample = mixer.LoadSample(folder.SoundPath("mix.wav"), 1);
+        ASSERT_NE(sample, 0u);
+        ASSERT_NE(mixer.PlaySample(sample, c.frequency, c.volume, c.pan), 0u);
+        const std::vector<float> out = Render(mixer, 8);
+        std::vector<float> expected = c.expected;
+        expected.resize(16, 0.0f);
+        EXPECT_EQ(out, expected);
+        EXPECT_EQ(mixer.PlayingChannels(), 0);
+    }
 }
 
 struct LoopCase {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -34,6 +35,52 @@ inline void WriteMono(const std::string& path, int rate, const std::vector<float
 {
     std::string error;
     ASSERT_TRUE(platform::WriteSoundFile(path, rate, 1, data, error)) << path << ": " << error;
+}
+
+// A WAV file around these sample bytes, written byte by byte so that no
+// float scaling stands between the test and the file. format: 1 PCM, 3 float.
+inline void WriteWav(const std::string& path, int rate, int channels, int format, int bits,
+                     const std::string& samples)
+{
+    std::string bytes;
+    auto put = [&bytes](uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    const int frameBytes = channels * bits / 8;
+    bytes += "RIFF";
+    put(static_cast<uint32_t>(36 + samples.size()), 4);
+    bytes += "WAVEfmt ";
+    put(16, 4);
+    put(format, 2);
+    put(channels, 2);
+    put(rate, 4);
+    put(rate * frameBytes, 4);
+    put(frameBytes, 2);
+    put(bits, 2);
+    bytes += "data";
+    put(static_cast<uint32_t>(samples.size()), 4);
+    bytes += samples;
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << path;
+}
+
+inline void WritePcm16Wav(const std::string& path, int rate, int channels, const std::vector<int16_t>& values)
+{
+    std::string samples;
+    for (int16_t v : values) {
+        samples.push_back(static_cast<char>(static_cast<uint16_t>(v) & 0xFF));
+        samples.push_back(static_cast<char>(static_cast<uint16_t>(v) >> 8));
+    }
+    WriteWav(path, rate, channels, 1, 16, samples);
+}
+
+inline void WriteFloatWav(const std::string& path, int rate, const std::vector<float>& values)
+{
+    std::string samples(values.size() * 4, '\0');
+    std::memcpy(&samples[0], values.data(), samples.size());  // little-endian like the file
+    WriteWav(path, rate, 1, 3, 32, samples);
 }
 
 inline std::vector<float> Render(platform::AudioMixer& mixer, size_t frames)
