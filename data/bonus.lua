@@ -41,6 +41,15 @@ function ContinueBonusLevel()
     BonusLevelWidget():AcceptMessage(Message('LoadState'))
 end
 
+-- The card continued from the players' screen: its book waits open on the
+-- shelf under it, as when the menu's zoom reaches the shelf.
+function ContinueBonusLevelFromPlayers()
+    if PrepareShelf() then
+        Screen:setMainLayer(GUI:getLayer('BooksLayer'))
+    end
+    ContinueBonusLevel()
+end
+
 -- The card is back in its book: the shelf, drawn under the screen's veil
 -- until now, takes over and goes on with its own steps. No cross-fade
 -- writes the player file on this way back, so the won card is written here:

@@ -47,32 +47,45 @@ function ShelfWidget()
     return shelf and shelf:getWidget('Books')
 end
 
+-- Whether the zoom under way leads back into a card left in the middle:
+-- the menu's start moves the saved game to the shelf, so it is asked before.
+local cardUnderWay = false
+
+-- The shelf made ready for the player's progress: its book open on the
+-- card when the player stands at a card's differences level.
+function PrepareShelf()
+    local books = ShelfWidget()
+    if not books then
+        print('Main menu: no book shelf (layer BooksLayer, widget Books); the zoom ends on the menu')
+        return false
+    end
+    gameInfo:UploadBooksAndBonus()
+    books:AcceptMessage(Message('Init'))
+    books:AcceptMessage(Message('InitViewFromMainMenu'))
+    return true
+end
+
 -- "StartGame": the shelf is made ready behind the menu, which zooms into it.
 function StartGameFromMenu()
-    local books = ShelfWidget()
-    if books then
-        gameInfo:UploadBooksAndBonus()
-        books:AcceptMessage(Message('Init'))
-        books:AcceptMessage(Message('InitViewFromMainMenu'))
-    else
-        print('Main menu: no book shelf (layer BooksLayer, widget Books); the zoom ends on the menu')
-    end
+    cardUnderWay = gameInfo:PlayerInBonusLevel()
+    PrepareShelf()
     TellMainMenu('Start')
 end
 
 -- The zoom has ended: the shelf is on screen as the zoom left it, no fade.
--- A card left in the middle of its differences level goes on at once: the
--- shelf waits for it with the card's book open.
+-- A card left in the middle of its differences level goes on at once with
+-- its finds: the shelf waits for it with the card's book open.
 function EnterShelf()
     TellMainMenu('StopStarting')
     Screen:popLayer()
     local shelf = GUI:getLayer('BooksLayer')
     if shelf and ShelfWidget() then
         Screen:setMainLayer(shelf)
-        if gameInfo:PlayerInBonusLevel() then
+        if cardUnderWay then
             ContinueBonusLevel()
         end
     end
+    cardUnderWay = false
 end
 
 -- The information screens (high scores, help, the presentation) open over

@@ -346,5 +346,10 @@ function OnHint(m)
         -- The field's Menu button, which the hint window passes presses on
         -- to while a tip is open: the field's screen answers it.
         OnGameLayer(m)
+    elseif Screen:isLayerOnScreen('Profiles') then
+        -- A press beside the welcome closes it and goes on to the players'
+        -- screen below: its buttons' messages come here while the bubble
+        -- is still on top, and the screen answers them.
+        OnProfiles(m)
     end
 end

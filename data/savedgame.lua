@@ -1,8 +1,9 @@
--- A match-3 or hidden-object level left in the middle goes on where it
--- was. Play on the players' screen asks first: Continue restores the level
--- (the question posts "StartInLevelSavedGame", which opens the field's
--- screen, or "StartInISpyLevel", which loads the hidden-object level with
--- what was found and its hint wait), Start new
+-- A match-3, differences or hidden-object level left in the middle goes on
+-- where it was. Play on the players' screen asks first: Continue restores
+-- the level (the question posts "StartInLevelSavedGame", which opens the
+-- field's screen, "StartInBonusLevel", which brings the card back with its
+-- finds over its open book, or "StartInISpyLevel", which loads the
+-- hidden-object level with what was found and its hint wait), Start new
 -- game goes to the main menu as Play does without a saved level (the level
 -- starts afresh from the shelf), Cancel stays with the players.
 
@@ -12,7 +13,8 @@ end
 
 -- Asks when the active player has a saved level; false when there is none.
 function AskContinueSavedGame()
-    if not gameInfo:isSavedStateInLevel() and not gameInfo:PlayerInISpyLevel() then
+    if not gameInfo:isSavedStateInLevel() and not gameInfo:PlayerInBonusLevel() and
+        not gameInfo:PlayerInISpyLevel() then
         return false
     end
     ContinueGameQuestion():AcceptMessage(Message('UpdateView'))
@@ -26,11 +28,19 @@ function OnContinueGame(m)
     elseif m:is('StartInLevelSavedGame') then
         Screen:popLayer()
         ShowSavedLevel()
+    elseif m:is('StartInBonusLevel') then
+        Screen:popLayer()
+        ContinueBonusLevelFromPlayers()
     elseif m:is('StartInISpyLevel') then
         Screen:popLayer()
         ContinueISpyLevel()
     elseif m:is('StartNewGame', 'press') then
         Screen:popLayer()
+        if gameInfo:PlayerInBonusLevel() then
+            -- The menu's start would go back into the card: it is given up,
+            -- and the card's book offers it afresh.
+            gameInfo:myDebug1()
+        end
         ShowMainMenu()
     elseif m:is('Cancel', 'press') or m:is('Escape') then
         Screen:popLayer()

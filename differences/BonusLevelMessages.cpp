@@ -84,6 +84,9 @@ void BonusLevel::AcceptMessage(const Message& m)
             bytes.clear();
         if (!LoadState(bytes) && !bytes.empty())
             gameInfo.SetSavedStateFileAside();
+        // The card is in play again: leaving it once more saves it (the
+        // menu's start has moved the saved game to the shelf meanwhile).
+        SetSavedInfo(3);
         // A hand-edited player file may hold anything here.
         const float stored = gameInfo.getBonusHintTimer();
         hintTimer = stored >= 0.0f ? std::min(stored, 60.0f) : 0.0f;

@@ -302,9 +302,13 @@ void Application::Shutdown()
     }
 }
 
-void Application::Release()
+void Application::SavePlayer()
 {
     gameInfo.Save();
+}
+
+void Application::Release()
+{
     gameInfo.ZipLog();
     keyMap.clear();
     keyMap.shrink_to_fit();

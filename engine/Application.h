@@ -44,9 +44,13 @@ public:
     void Init(bool fullScreen);
     // The main loop; returns when the window is closed.
     void Run();
+    // Writes the player file. Before Shutdown: saving asks the level on
+    // screen for its state, which names pictures that the shutdown deletes.
+    void SavePlayer();
     // Releases the resources; logs the end of the run.
     void Shutdown();
-    // Writes the player file and frees the key map.
+    // Makes the log report and frees the key map. After Shutdown, so that
+    // the report holds the end of the run.
     void Release();
 
     // What the window's events do between frames.

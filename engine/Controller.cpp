@@ -97,8 +97,22 @@ void ControllerManager::Update(float dt)
     Dispose(removed_);
 }
 
-template <typename Action>
-void ControllerManager::ForEachNamed(const std::string& name, Action action)
+void ControllerManager::PauseController(const std::string& name)
+{
+    // Only running controllers: one not started yet starts unpaused.
+    for (Entry& e : active_)
+        if (e.controller && e.controller->name == name)
+            e.controller->paused = true;
+}
+
+void ControllerManager::ResumeController(const std::string& name)
+{
+    for (Entry& e : active_)
+        if (e.controller && e.controller->name == name)
+            e.controller->paused = false;
+}
+
+void ControllerManager::KillController(const std::string& name)
 {
     // The active ones, those being started by a flush now under way, and
     // those added since the last flush (in this frame): a controller added
@@ -106,22 +120,7 @@ void ControllerManager::ForEachNamed(const std::string& name, Action action)
     for (std::vector<Entry>* list : {&active_, &starting_, &pending_})
         for (Entry& e : *list)
             if (e.controller && e.controller->name == name)
-                action(*e.controller);
-}
-
-void ControllerManager::PauseController(const std::string& name)
-{
-    ForEachNamed(name, [](IController& c) { c.paused = true; });
-}
-
-void ControllerManager::ResumeController(const std::string& name)
-{
-    ForEachNamed(name, [](IController& c) { c.paused = false; });
-}
-
-void ControllerManager::KillController(const std::string& name)
-{
-    ForEachNamed(name, [](IController& c) { c.dead = true; });
+                e.controller->dead = true;
 }
 
 void ControllerManager::RemoveController(IController* controller)

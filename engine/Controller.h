@@ -50,10 +50,10 @@ public:
     void FlushPending();
     void Update(float dt);
 
-    // Every controller with exactly this name: the active ones and those
-    // added since the last flush alike. A controller killed before its start
-    // is never called; one paused before its start still gets its start
-    // update (with 0) and then waits paused.
+    // Every controller with exactly this name. Pause and resume reach the
+    // running (active) ones only: a controller added since the last flush
+    // starts unpaused. Kill reaches those added since the last flush as
+    // well: a controller killed before its start is never called.
     void PauseController(const std::string& name);
     void ResumeController(const std::string& name);
     void KillController(const std::string& name);
@@ -81,8 +81,6 @@ private:
         bool owned;  // recorded when added, so that exit never reads a destroyed static
     };
     static void Dispose(std::vector<Entry>& removed);
-    template <typename Action>
-    void ForEachNamed(const std::string& name, Action action);
 
     std::vector<Entry> active_;
     std::vector<Entry> pending_;

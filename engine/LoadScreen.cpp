@@ -136,6 +136,11 @@ void DrawLoadProgress()
     // could be read, a load step has nothing to show and is not counted.
     if (!state.initialised || state.released || !renderDevice.IsCreated())
         return;
+    // A step reported while a frame is being drawn (a cut-scene uploading
+    // its sequence on first draw) must not clear and present in the middle
+    // of that frame: it is neither shown nor counted.
+    if (renderDevice.InFrame())
+        return;
     if (std::none_of(std::begin(pictures), std::end(pictures), [](const auto& p) { return p != nullptr; }))
         return;
     if (++state.callCounter <= 2)

@@ -21,7 +21,8 @@ void InitLoadScreen();
 // Their files, in the order InitLoadScreen loads them.
 std::vector<std::string> LoadScreenPictureFiles();
 // One load step; every third one draws and presents a whole frame of the
-// load screen while load progress is on and the pictures exist.
+// load screen while load progress is on and the pictures exist, and never
+// while a frame of the game is being drawn.
 void DrawLoadProgress();
 // Load steps draw frames only while this is on (the application turns it
 // off while the splash layers load).

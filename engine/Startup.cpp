@@ -106,8 +106,10 @@ int RunGame(int, char**)
         app.Run();
         // The player file is written first: saving asks the level on screen
         // for its state, which names pictures that the shutdown deletes.
-        app.Release();
+        // The log report comes last and holds the shutdown's line.
+        app.SavePlayer();
         app.Shutdown();
+        app.Release();
         status = app.exitStatus;
     }
 

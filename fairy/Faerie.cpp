@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/EffectObserver.h"
+#include "engine/GameScreens.h"
 #include "engine/GUIManager.h"
 #include "engine/Layer.h"
 #include "engine/MessageManager.h"
@@ -281,11 +282,13 @@ void Faerie::QueueJobPreset(const std::string& name)
     idleDelay = NewIdleDelay();
     const std::vector<FaerieJob>* preset = presets.Find(name);
     if (!preset) {
-        // Once per name: a screen may ask for it on every tip, and each box
-        // stops the game.
+        // The boxes once per name: a screen may ask for it on every tip, and
+        // each box stops the game. Every later miss is still logged.
         if (missingPresets_.insert(name).second) {
             platform::ShowErrorMessageBox("", "JobPreset not found: " + name);
             ShowError("Не найден JobPreset: " + name);
+        } else {
+            LogError("Не найден JobPreset: " + name);
         }
         return;
     }
@@ -306,6 +309,16 @@ void Faerie::DeliverMessage()
 void Faerie::ShowHint()
 {
     currentJob.hintShown = true;
+    if (!gameInfo.FindHintMessage(currentJob.hintId)) {
+        // Nothing to show: no hint layer is pushed (nothing would ever pop
+        // it, and the screen below would get no input), and the hint ends at
+        // once, so that whoever waits for its end message goes on. With
+        // another hint's window up, its closing delivers them.
+        LogError("Подсказка фейки " + currentJob.hintId + " не найдена");
+        if (!gameInfo.HintWindowShown && !gameInfo.HintWindowOpening)
+            SendHintEndMessages(gameInfo);
+        return;
+    }
     if (screen.getMainLayerName() != "Hint") {
         if (Layer* layer = GUI.getLayer("Hint"))
             screen.pushLayer(layer);

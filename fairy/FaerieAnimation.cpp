@@ -66,7 +66,7 @@ bool FaerieAnimationMap::Load(const std::string& path)
         animation.Read(element);
         if (map_.count(name))
             repeated.Show("Две анимации фейки с именем " + name);
-        map_[name] = animation;
+        Set(name, animation);
     }
     return true;
 }
@@ -80,7 +80,20 @@ FaerieAnimation& FaerieAnimationMap::Get(const std::string& name)
     ShowError("Не найдена анимация фейки: " + name);
     FaerieAnimation& empty = map_[name];
     empty.length = 0.0f;
+    lookedUpMissing_.insert(name);
     return empty;
+}
+
+void FaerieAnimationMap::Set(const std::string& name, const FaerieAnimation& animation)
+{
+    map_[name] = animation;
+    lookedUpMissing_.erase(name);
+}
+
+void FaerieAnimationMap::Erase(const std::string& name)
+{
+    map_.erase(name);
+    lookedUpMissing_.erase(name);
 }
 
 const FaerieAnimation* FaerieAnimationMap::Find(const std::string& name) const
@@ -94,7 +107,7 @@ std::string FaerieAnimationMap::ToXml() const
     TiXmlDocument doc;
     TiXmlElement root("Animations");
     for (const auto& entry : map_) {
-        if (entry.first.empty() || entry.second.poses.empty())
+        if (entry.first.empty() || lookedUpMissing_.count(entry.first))
             continue;
         TiXmlElement element("Animation");
         entry.second.Write(&element);

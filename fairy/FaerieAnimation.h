@@ -3,6 +3,7 @@
 // seconds, and the map of every animation by name that her play jobs, idles
 // and the animation editor use.
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,18 +38,20 @@ public:
     FaerieAnimation& Get(const std::string& name);
     // Null when missing; nothing is reported or stored.
     const FaerieAnimation* Find(const std::string& name) const;
-    void Set(const std::string& name, const FaerieAnimation& animation) { map_[name] = animation; }
-    void Erase(const std::string& name) { map_.erase(name); }
+    void Set(const std::string& name, const FaerieAnimation& animation);
+    void Erase(const std::string& name);
     const Map& Entries() const { return map_; }
 
     // The file text: root `Animations`, one `Animation` per entry in name
-    // order. Entries without a name or without poses (left by failed
-    // lookups) are not written: they would hide the missing animation the
-    // next time the file is read.
+    // order, with or without poses. Not written: an entry without a name,
+    // and the empty ones that failed lookups left, which would hide the
+    // missing animation the next time the file is read.
     std::string ToXml() const;
     // Writes ToXml atomically over the file; failures are reported.
     bool Save(const std::string& path = "animations.xml") const;
 
 private:
     Map map_;
+    // Names that only a failed lookup put into the map.
+    std::set<std::string> lookedUpMissing_;
 };

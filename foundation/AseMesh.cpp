@@ -1,5 +1,6 @@
 #include "foundation/AseMesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -114,12 +115,12 @@ bool AseMesh::Load(const std::string& path)
         error.clear();
     }
 
-    std::vector<std::string> lines;
-    if (!platform::ReadLines(path, lines)) {
-        LogError("Не найден файл модели " + path);
+    std::string text;
+    if (!platform::ReadTextFile(path, text, kMaxMeshTextBytes)) {
+        LogMeshFileNotRead(path);
         return false;
     }
-    if (!ParseText(lines, error) || !Consistent(error)) {
+    if (!ParseText(text, error) || !Consistent(error)) {
         LogError("Неверный файл модели " + path + ": " + error);
         Reset();
         return false;
@@ -210,17 +211,23 @@ bool AseMesh::ReadCache(const std::vector<uint8_t>& bytes, std::string& error)
     return true;
 }
 
-bool AseMesh::ParseText(const std::vector<std::string>& lines, std::string& error)
+bool AseMesh::ParseText(std::string& text, std::string& error)
 {
     AseFrame current;
     std::vector<int32_t> blocks;
     size_t faceCounter = 0;
     int cornerCounter = 0;
 
-    for (size_t number = 0; number < lines.size(); ++number) {
-        const std::string& raw = lines[number];
-        const size_t start = raw.find_first_not_of(" \t");
-        const char* line = start == std::string::npos ? "" : raw.c_str() + start;
+    // Each line is ended in place: a text of many short lines costs no more
+    // than the text itself.
+    size_t next = 0;
+    for (size_t number = 0; next < text.size(); ++number) {
+        const size_t end = std::min(text.find('\n', next), text.size());
+        if (end < text.size())
+            text[end] = '\0';
+        const char* raw = text.c_str() + next;
+        next = end + 1;
+        const char* line = raw + std::strspn(raw, " \t");
         const int kind = blocks.empty() ? kTopLevel : blocks.back();
         auto bad = [&](const char* what) {
             error = "строка " + std::to_string(number + 1) + ": " + what;

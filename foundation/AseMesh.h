@@ -31,6 +31,12 @@ struct AseRotationSample {
     float angle = 0;  // radians
 };
 
+// The largest mesh text read. The sample book's page is 267 KB: 12 x 4 cells
+// (96 faces) over 9 frames, about 320 bytes per face and frame. A finer page
+// (32 x 24 cells) curling over 50 frames is about 24 MB; this leaves room
+// beyond that. The text is parsed where it lies, with no copy of each line.
+constexpr uint64_t kMaxMeshTextBytes = uint64_t(64) << 20;
+
 class AseMesh {
 public:
     AseMesh() = default;
@@ -39,8 +45,9 @@ public:
     AseMesh& operator=(const AseMesh&) = delete;
 
     // Reads the cache beside `path` (a game path) when it holds a mesh,
-    // else parses the text and writes the cache. A missing or malformed
-    // file is logged by name and leaves the mesh empty; nothing is cached
+    // else parses the text (at most kMaxMeshTextBytes) and writes the cache.
+    // A missing, refused or malformed file is logged by name with its cause
+    // and leaves the mesh empty; nothing is cached
     // for it, so the real file is read once it appears.
     bool Load(const std::string& path);
     // Draws at animation position t (0..1; outside, the nearest end) with
@@ -60,7 +67,8 @@ public:
 private:
     void Reset();
     bool ReadCache(const std::vector<uint8_t>& bytes, std::string& error);
-    bool ParseText(const std::vector<std::string>& lines, std::string& error);
+    // Parses the text, ending each of its lines in place.
+    bool ParseText(std::string& text, std::string& error);
     bool WriteCache(const std::string& cachePath) const;
     // Every index inside its frame's lists and every frame as many faces
     // as the first, so that drawing never reads out of range.

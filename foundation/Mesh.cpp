@@ -3,6 +3,15 @@
 #include "foundation/Log.h"
 #include "foundation/MeshFile.h"
 #include "platform/Files.h"
+#include "platform/Paths.h"
+
+void LogMeshFileNotRead(const std::string& path)
+{
+    if (platform::NameExists(path))
+        LogError("Файл модели " + path + " есть, но не прочитан");
+    else
+        LogError("Не найден файл модели " + path);
+}
 
 void Mesh::Clear()
 {
@@ -27,7 +36,7 @@ bool Mesh::LoadBinary(const std::string& path)
     Clear();
     std::vector<uint8_t> bytes;
     if (!platform::ReadBinaryFile(path, bytes)) {
-        LogError("Не найден файл модели " + path);
+        LogMeshFileNotRead(path);
         return false;
     }
     std::string error;

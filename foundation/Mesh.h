@@ -76,3 +76,8 @@ public:
     bool secondFlag = false;
     int32_t textureVertexCount = 0;
 };
+
+// Logs why a mesh file could not be read: missing, or there but refused (the
+// file reader has logged the reason, too large or not a regular file, just
+// before).
+void LogMeshFileNotRead(const std::string& path);

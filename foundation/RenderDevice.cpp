@@ -135,13 +135,21 @@ bool RenderDevice::Reset()
     return true;
 }
 
-void RenderDevice::SetWindowed(bool windowed)
+bool RenderDevice::SetWindowed(bool windowed)
 {
-    windowed_ = windowed;
     // The switch of the display itself; nothing when the window code did it.
-    if (window_ && window_->IsCreated() && window_->IsFullScreen() == windowed)
-        window_->SetFullScreen(!windowed);
+    // The mode is recorded only once the window has it: after a refusal the
+    // game goes on in the mode it is really in, and may ask again.
+    if (window_ && window_->IsCreated() && window_->IsFullScreen() == windowed &&
+        !window_->SetFullScreen(!windowed)) {
+        LogError(std::string(windowed ? "Не удалось перейти в оконный режим: "
+                                      : "Не удалось перейти в полноэкранный режим: ") +
+                 window_->SwitchError());
+        return false;
+    }
+    windowed_ = windowed;
     ResetStates();
+    return true;
 }
 
 // Textures and vertex buffers are kept; states, transforms and the
@@ -163,8 +171,10 @@ bool RenderDevice::CheckDevice() { return false; }
 
 void RenderDevice::BeginFrame()
 {
-    if (device_)
-        device_->Clear(kClearColor, 1.0f);
+    if (!device_)
+        return;
+    device_->Clear(kClearColor, 1.0f);
+    inFrame_ = true;
 }
 
 void RenderDevice::FillScreen(const Color& colour)
@@ -175,6 +185,7 @@ void RenderDevice::FillScreen(const Color& colour)
 
 void RenderDevice::EndFrame()
 {
+    inFrame_ = false;
     if (!device_)
         return;
     device_->Present();
@@ -186,6 +197,7 @@ void RenderDevice::Release()
 {
     device_.reset();
     created_ = false;
+    inFrame_ = false;
     window_ = nullptr;
     currentTexture_ = 0;
 }

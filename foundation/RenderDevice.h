@@ -40,8 +40,10 @@ public:
     // Re-applies the fixed states, identity transforms and the full viewport.
     // False when the device was never created.
     bool Reset();
-    // After the window switched between window and full screen.
-    void SetWindowed(bool windowed);
+    // Switches the window between window and full screen (unless it is
+    // there already) and starts the states afresh. False, with the mode
+    // unchanged and the reason logged, when the window cannot be switched.
+    bool SetWindowed(bool windowed);
     bool IsWindowed() const { return windowed_; }
     // True means "skip this frame"; this device is never lost.
     bool CheckDevice();
@@ -52,6 +54,9 @@ public:
     void FillScreen(const Color& colour);
     // Ends the scene and presents.
     void EndFrame();
+    // Between BeginFrame and EndFrame: a frame is being drawn, and nothing
+    // else may clear or present until it is shown.
+    bool InFrame() const { return inFrame_; }
     void Release();
     void LogDriverInfo();
     bool IsCreated() const { return created_; }
@@ -167,6 +172,7 @@ private:
     platform::Window* window_ = nullptr;
     bool windowed_ = true;
     bool created_ = false;
+    bool inFrame_ = false;
 
     Stack worldStack_, projectionStack_, textureStack_;
     Stack* currentStack_ = &worldStack_;

@@ -295,15 +295,9 @@ void SoundSystemImpl::SetTrackVolume(const std::string& name, int volume)
 void SoundSystemImpl::StopTrack(const std::string& name)
 {
     SoundTrack* track = Track(name);
-    if (!track)
-        return;
-    // A start that is still waiting is cancelled too, or the track would
-    // begin later although it was stopped.
-    if (track->state == TrackState::Delayed && !track->playing) {
-        track->state = TrackState::Stopped;
-        return;
-    }
-    if (!track->playing)
+    // A track whose delayed start is still waiting is not playing: its start
+    // still comes (FadeOutAllTracks is what cancels it).
+    if (!track || !track->playing)
         return;
     track->playing = false;
     track->state = TrackState::Stopped;

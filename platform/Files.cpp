@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 namespace platform {
 
@@ -86,6 +87,23 @@ int OpenForWriting(const std::string& nativePath, int flags)
     return fd;
 }
 
+WriteFault writeFault = nullptr;
+
+// Whether a test's fault fails this step; errno then holds its error.
+bool Faulted(WriteStep step, const std::string& nativePath)
+{
+    const int error = writeFault ? writeFault(step, nativePath) : 0;
+    if (error != 0)
+        errno = error;
+    return error != 0;
+}
+
+std::string ErrorText(int error)
+{
+    char buffer[256];
+    return ::strerror_r(error, buffer, sizeof buffer);
+}
+
 bool WriteAllFd(int fd, const char* data, size_t size)
 {
     while (size > 0) {
@@ -95,8 +113,10 @@ bool WriteAllFd(int fd, const char* data, size_t size)
                 continue;
             return false;
         }
-        if (n == 0)
+        if (n == 0) {
+            errno = EIO;
             return false;
+        }
         data += n;
         size -= static_cast<size_t>(n);
     }
@@ -195,10 +215,15 @@ bool ReadBinaryFileAsNamed(const std::string& nativePath, std::vector<uint8_t>& 
     return ReadAll(nativePath, out);
 }
 
-bool WriteFileAtomic(const std::string& nativePath, const void* data, size_t size)
+bool WriteFileAtomic(const std::string& nativePath, const void* data, size_t size, std::string* failure)
 {
-    if (nativePath.empty() || nativePath.back() == '/')
+    const auto fail = [&](const char* step, int error) {
+        if (failure)
+            *failure = std::string(step) + ": " + ErrorText(error);
         return false;
+    };
+    if (nativePath.empty() || nativePath.back() == '/')
+        return fail("name", EISDIR);
     std::string folder = ".";
     std::string::size_type slash = nativePath.rfind('/');
     if (slash != std::string::npos)
@@ -207,22 +232,36 @@ bool WriteFileAtomic(const std::string& nativePath, const void* data, size_t siz
     std::string tempName = nativePath + ".tmp-XXXXXX";
     std::vector<char> tmpl(tempName.begin(), tempName.end());
     tmpl.push_back('\0');
-    int fd = ::mkstemp(tmpl.data());
+    int fd = Faulted(WriteStep::Create, nativePath) ? -1 : ::mkstemp(tmpl.data());
     if (fd < 0)
-        return false;
+        return fail("create", errno);
     tempName = tmpl.data();
 
     // The player's own, whatever the file it replaces (or a link in its
     // place) allowed and whatever the umask.
     ::fchmod(fd, 0600);
 
-    bool ok = WriteAllFd(fd, static_cast<const char*>(data), size);
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(tempName.c_str(), nativePath.c_str()) == 0;
-    if (!ok) {
+    // Each step runs only after the ones before it held; the first that
+    // fails is the one named.
+    const char* failedStep = nullptr;
+    int error = 0;
+    const auto step = [&](WriteStep which, const char* name, const std::function<bool()>& run) {
+        if (failedStep)
+            return;
+        if (Faulted(which, nativePath) || !run()) {
+            failedStep = name;
+            error = errno;
+        }
+    };
+    step(WriteStep::Write, "write", [&] { return WriteAllFd(fd, static_cast<const char*>(data), size); });
+    step(WriteStep::Sync, "fsync", [&] { return ::fsync(fd) == 0; });
+    // Closed whatever came before: a descriptor is never left open.
+    const bool closed = ::close(fd) == 0;
+    step(WriteStep::Close, "close", [&] { return closed; });
+    step(WriteStep::Rename, "rename", [&] { return ::rename(tempName.c_str(), nativePath.c_str()) == 0; });
+    if (failedStep) {
         ::unlink(tempName.c_str());
-        return false;
+        return fail(failedStep, error);
     }
     // The rename itself must reach the disk too.
     int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -233,13 +272,27 @@ bool WriteFileAtomic(const std::string& nativePath, const void* data, size_t siz
     return true;
 }
 
-bool WriteFileAtomic(const std::string& nativePath, const std::string& text)
+bool WriteFileAtomic(const std::string& nativePath, const std::string& text, std::string* failure)
 {
-    return WriteFileAtomic(nativePath, text.data(), text.size());
+    return WriteFileAtomic(nativePath, text.data(), text.size(), failure);
+}
+
+WriteFault SetWriteFault(WriteFault fault)
+{
+    const WriteFault previous = writeFault;
+    writeFault = fault;
+    return previous;
 }
 
 bool DuplicateFile(const std::string& from, const std::string& to)
 {
+    // Already a second name of the same file (a save that failed after the
+    // last copy): rename between two names of one file does nothing and
+    // would leave the fresh name behind.
+    struct stat source, target;
+    if (::lstat(from.c_str(), &source) == 0 && ::lstat(to.c_str(), &target) == 0 && S_ISREG(source.st_mode) &&
+        source.st_dev == target.st_dev && source.st_ino == target.st_ino)
+        return true;
     // A fresh unique name beside the target, taken by the link itself.
     std::string name = to + ".tmp-XXXXXX";
     const int reserved = ::mkstemp(name.data());

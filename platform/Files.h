@@ -18,8 +18,9 @@ namespace platform {
 constexpr uint64_t kMaxReadBytes = uint64_t(256) << 20;
 
 // The XML and text files of the game's own (levels, texts, lists, fonts,
-// meshes, scripts, settings): the largest the game ships is a few hundred
-// kilobytes, and a parsed file takes many times its size in memory.
+// scripts, settings; meshes have a cap of their own): the largest the game
+// ships is a few hundred kilobytes, and a parsed file takes many times its
+// size in memory.
 constexpr uint64_t kMaxTextFileBytes = uint64_t(8) << 20;
 
 // Opens a native path for reading: answers a close-on-exec descriptor of a
@@ -61,10 +62,19 @@ bool ReadBinaryFileAsNamed(const std::string& nativePath, std::vector<uint8_t>& 
 
 // Writes a temporary file (0600) in the same folder, checks every write,
 // fsyncs it and renames it over the target (a link in its place is replaced,
-// never followed). On any failure the old file is untouched and false is
-// answered.
-bool WriteFileAtomic(const std::string& nativePath, const void* data, size_t size);
-bool WriteFileAtomic(const std::string& nativePath, const std::string& text);
+// never followed). On any failure the old file is untouched, the temporary
+// is removed and false is answered; `failure`, when given, then says which
+// step failed and why ("write: No space left on device").
+bool WriteFileAtomic(const std::string& nativePath, const void* data, size_t size, std::string* failure = nullptr);
+bool WriteFileAtomic(const std::string& nativePath, const std::string& text, std::string* failure = nullptr);
+
+// The steps of an atomic write that can fail on a full or broken disk.
+enum class WriteStep { Create, Write, Sync, Close, Rename };
+// Tests make a step fail as the system would: the fault answers the error
+// number a step of the write to nativePath fails with, or 0 to let it run.
+// Answers the fault it replaces; nullptr removes it.
+using WriteFault = int (*)(WriteStep step, const std::string& nativePath);
+WriteFault SetWriteFault(WriteFault fault);
 
 // Makes `to` hold what the regular file `from` holds, replacing `to`
 // atomically: a second name of the same file where the file system allows it

@@ -23,6 +23,7 @@ namespace platform {
 namespace {
 
 Window* mainWindow = nullptr;
+DisplaySwitchHook displaySwitchHook;
 
 SDL_Window* Sdl(void* window)
 {
@@ -86,6 +87,11 @@ void CoverDesktopWithoutWindowManager(SDL_Window* window)
 Window* MainWindow()
 {
     return mainWindow;
+}
+
+void SetDisplaySwitchHook(DisplaySwitchHook hook)
+{
+    displaySwitchHook = std::move(hook);
 }
 
 Window::~Window()
@@ -233,8 +239,15 @@ bool Window::SetFullScreen(bool fullScreen)
         return false;
     if (fullScreen == fullScreen_)
         return true;
-    if (SDL_SetWindowFullscreen(Sdl(window_), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    std::string reason;
+    if (displaySwitchHook && !displaySwitchHook(fullScreen, reason)) {
+        switchError_ = reason;
         return false;
+    }
+    if (SDL_SetWindowFullscreen(Sdl(window_), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        switchError_ = SDL_GetError();
+        return false;
+    }
     if (fullScreen) {
         CoverDesktopWithoutWindowManager(Sdl(window_));
     } else {

@@ -4,6 +4,7 @@
 // translated the way the game expects them.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "platform/FramePacer.h"
@@ -57,8 +58,11 @@ public:
     // (FramePacer). Frames drawn while loading are not paced.
     void PaceFrame() { pacer_.FramePresented(); }
     bool PacesFrames() const { return pacer_.Pacing(); }
+    // False when the display refuses the switch: the window stays as it was
+    // and SwitchError says why.
     bool SetFullScreen(bool fullScreen);
     bool IsFullScreen() const { return fullScreen_; }
+    const std::string& SwitchError() const { return switchError_; }
     // Size of the drawable in real pixels and the letterboxed 800 x 600 area in it
     // (x, y from the bottom-left, as OpenGL counts).
     void DrawableSize(int& width, int& height) const;
@@ -79,6 +83,7 @@ private:
     void* window_ = nullptr;
     void* glContext_ = nullptr;
     bool fullScreen_ = false;
+    std::string switchError_;
     bool ownsVideo_ = false;             // Create started SDL's video, Destroy stops it
     std::deque<WindowEvent> pending_;    // further events of one SDL event
     FramePacer pacer_;
@@ -86,5 +91,11 @@ private:
 
 // The main window while it exists (owner of message boxes), else null.
 Window* MainWindow();
+
+// Asked before each switch between window and full screen; an answer of
+// false is a refusal by the display, with this text as its reason. Tests
+// use it to see what a refused switch does; empty: SDL alone decides.
+using DisplaySwitchHook = std::function<bool(bool fullScreen, std::string& reason)>;
+void SetDisplaySwitchHook(DisplaySwitchHook hook);
 
 }  // namespace platform

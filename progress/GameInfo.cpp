@@ -10,6 +10,7 @@
 #include "foundation/SoundSystem.h"
 #include "foundation/StartupFlags.h"
 #include "foundation/Values.h"
+#include "platform/Encoding.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
@@ -47,7 +48,9 @@ std::string GameInfo::StateFilePath(const std::string& playerName)
 {
     if (!IsValidPlayerName(playerName))
         return std::string();
-    return GetDataFolder() + "/" + playerName + "_state.bin";
+    // The name is Windows-1251; the file system's names are UTF-8. A Latin
+    // name is the same in both, so its file stays where it always was.
+    return GetDataFolder() + "/" + platform::Cp1251ToUtf8(playerName) + "_state.bin";
 }
 
 bool GameInfo::isCheatMode()
@@ -99,7 +102,7 @@ bool GameInfo::AddNewPlayer(const std::string& name)
     if (players.count(name))
         return false;
     if (!IsValidPlayerName(name)) {
-        LogError("Player name \"" + EscapeHtml(name) + "\" refused: 1 to 20 of A-Z, a-z, 0-9");
+        LogError("Player name \"" + EscapeHtml(name) + "\" refused: 1 to 20 Latin or Russian letters and digits");
         return false;
     }
     for (const auto& entry : players) {

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/ErrorBoxOnce.h"
 #include "foundation/Message.h"
 #include "platform/Files.h"
 #include "progress/HighScores.h"
@@ -207,6 +208,9 @@ private:
     // The player file as Save writes it.
     std::string PlayerFileText() const;
     void CopySettings();
+    // A save that failed: the log line names the file and the cause; the
+    // first of a run is also shown to the player.
+    void ReportSaveFailure(const std::string& nativePath, const std::string& failure);
 
     PlayerInfo* activePlayer_ = nullptr;
     PlayerInfo defaultPlayer_;  // active when the file holds no players
@@ -234,6 +238,7 @@ private:
     // A player file that failed to load and could not be moved aside is
     // never written over.
     bool saveBlocked_ = false;
+    ErrorBoxOnce saveFailureBox_;
     int archiverPid_ = -1;
 };
 

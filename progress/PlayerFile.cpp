@@ -74,8 +74,9 @@ std::string PlayerDocumentText(const TiXmlDocument& doc)
 }
 
 bool WritePlayerDocument(const std::string& nativePath, const std::string& backupPath, const std::string& text,
-                         platform::FileStamp& known)
+                         platform::FileStamp& known, std::string& failure)
 {
+    failure.clear();
     const platform::FileStamp inPlace = platform::StampOf(nativePath);
     TiXmlDocument current;
     const PlayerFileKind kind = inPlace.size >= 0 && inPlace == known ? PlayerFileKind::Current
@@ -95,10 +96,8 @@ bool WritePlayerDocument(const std::string& nativePath, const std::string& backu
         }
         LogError("The file in place of the player file was kept as " + kept);
     }
-    if (!platform::WriteFileAtomic(nativePath, text)) {
-        LogError("Could not write the player file " + nativePath + "; the previous one is kept");
+    if (!platform::WriteFileAtomic(nativePath, text, &failure))
         return false;
-    }
     known = platform::StampOf(nativePath);
     return true;
 }
@@ -174,6 +173,11 @@ std::vector<std::string>& PendingPlayerFileNotes()
     return notes;
 }
 
+std::string SaveFailureText(const std::string& nativePath, const std::string& failure)
+{
+    return "Файл " + nativePath + " не записан (" + failure + "): прежний файл сохранён, прогресс игры не сохранён";
+}
+
 // ---- GameInfo's side of the player file ------------------------------------
 
 namespace {
@@ -220,7 +224,9 @@ void MigratePlayerFile()
     if (kind == PlayerFileKind::Old) {
         ConvertOldPlayerDocument(doc);
         platform::FileStamp read = platform::StampOf(path);
-        WritePlayerDocument(path, backup, PlayerDocumentText(doc), read);
+        std::string failure;
+        if (!WritePlayerDocument(path, backup, PlayerDocumentText(doc), read, failure) && !failure.empty())
+            Note(SaveFailureText(path, failure));
         return;
     }
     if (kind != PlayerFileKind::Missing && !SetAsideWithNote(path, kind))
@@ -232,8 +238,11 @@ void MigratePlayerFile()
     if (backupKind == PlayerFileKind::Current || backupKind == PlayerFileKind::Old) {
         if (backupKind == PlayerFileKind::Old)
             ConvertOldPlayerDocument(saved);
-        if (platform::WriteFileAtomic(path, PlayerDocumentText(saved)))
+        std::string failure;
+        if (platform::WriteFileAtomic(path, PlayerDocumentText(saved), &failure))
             Note("The player file was restored from " + backup);
+        else
+            Note(SaveFailureText(path, failure));
         return;
     }
     // A backup that cannot be used is kept as a player file is, before the
@@ -244,8 +253,9 @@ void MigratePlayerFile()
     TiXmlDocument installed;
     if (!LoadXmlFile(installed, "GameInfo.xml"))
         return;
-    if (!platform::WriteFileAtomic(path, PlayerDocumentText(installed)))
-        Note("Could not put the installation's GameInfo.xml in " + path);
+    std::string failure;
+    if (!platform::WriteFileAtomic(path, PlayerDocumentText(installed), &failure))
+        Note("Could not put the installation's GameInfo.xml in " + path + " (" + failure + ")");
 }
 
 void GameInfo::Load()
@@ -253,6 +263,7 @@ void GameInfo::Load()
     levelMap_.Load("LevelMap.xml");
     playerFileLoaded_ = false;
     saveBlocked_ = false;
+    saveFailureBox_ = ErrorBoxOnce();
 
     for (const std::string& note : PendingPlayerFileNotes())
         LogError(note);
@@ -329,7 +340,7 @@ void GameInfo::ReadPlayerFile(const TiXmlDocument& doc)
         const bool usable = IsValidPlayerName(name);
         if (!usable || players.count(name)) {
             LogError("Player \"" + EscapeHtml(name) + "\" is not played (" +
-                     (usable ? "a second record of the name" : "a name is 1 to 20 of A-Z, a-z, 0-9") +
+                     (usable ? "a second record of the name" : "a name is 1 to 20 Latin or Russian letters and digits") +
                      "); the record is kept in the file unchanged");
             keptPlayers_.emplace_back(element->Clone()->ToElement());
             continue;
@@ -500,5 +511,10 @@ bool GameInfo::Save()
         LogError("The player file is not written: the file that failed to load is still in its place");
         return false;
     }
-    return WritePlayerDocument(PlayerFilePath(), PlayerFileBackupPath(), PlayerFileText(), playerFileStamp_);
+    std::string failure;
+    if (WritePlayerDocument(PlayerFilePath(), PlayerFileBackupPath(), PlayerFileText(), playerFileStamp_, failure))
+        return true;
+    if (!failure.empty())
+        ReportSaveFailure(PlayerFilePath(), failure);
+    return false;
 }

@@ -34,8 +34,11 @@ std::string PlayerDocumentText(const TiXmlDocument& doc);
 // player file, it becomes the backup first. `known` is the stamp of the file
 // the game last read or wrote: a file that still has it is known to be good
 // without reading it again. On success it becomes the written file's stamp.
+// When the file itself cannot be written (a full disk), the previous one
+// stays whole, false is answered and `failure` says why; the caller reports
+// it.
 bool WritePlayerDocument(const std::string& nativePath, const std::string& backupPath,
-                         const std::string& text, platform::FileStamp& known);
+                         const std::string& text, platform::FileStamp& known, std::string& failure);
 
 // Renames the file to "<name>.<why>-<date>-<time>" beside it; answers the new
 // path, or "" when it could not be moved.
@@ -49,3 +52,7 @@ void RemoveStaleStateTemporaries(const std::string& folder);
 
 // What start-up found before the log was open; Load writes it to the log.
 std::vector<std::string>& PendingPlayerFileNotes();
+
+// The line of a save that failed: the file, the cause (as WriteFileAtomic
+// gives it) and that the player's progress is not kept.
+std::string SaveFailureText(const std::string& nativePath, const std::string& failure);

@@ -18,9 +18,15 @@ struct PlayerInfo {
     std::set<std::string> FoundRegions;
 };
 
+// A letter or digit of a player's name, as a Windows-1251 code: A-Z, a-z,
+// 0-9 and the Russian letters (А-Я, а-я, Ё, ё). None of them is a path
+// separator, a dot or anything else a file system refuses.
+bool IsPlayerNameCharacter(unsigned char c);
+
 // A player's name becomes part of file names ("<name>_state.bin"), so only
-// 1 to 20 of A-Z, a-z and 0-9 are taken.
+// 1 to 20 name characters are taken.
 bool IsValidPlayerName(const std::string& name);
 
-// Names that differ only in case are one name when a player is created.
+// Names that differ only in case, Russian letters included, are one name
+// when a player is created.
 bool SamePlayerName(const std::string& a, const std::string& b);

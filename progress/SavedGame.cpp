@@ -13,11 +13,19 @@ bool GameInfo::WriteSavedStateFile(const std::vector<uint8_t>& bytes)
         LogError("No saved state written: no player whose name can name a file");
         return false;
     }
-    if (!platform::WriteFileAtomic(path, bytes.data(), bytes.size())) {
-        LogError("Could not write the saved state " + path + "; the previous one is kept");
+    std::string failure;
+    if (!platform::WriteFileAtomic(path, bytes.data(), bytes.size(), &failure)) {
+        ReportSaveFailure(path, failure);
         return false;
     }
     return true;
+}
+
+void GameInfo::ReportSaveFailure(const std::string& nativePath, const std::string& failure)
+{
+    // Once a run on screen: a full disk fails every save that follows, and
+    // each of them is still logged.
+    saveFailureBox_.Show(SaveFailureText(nativePath, failure));
 }
 
 bool GameInfo::ReadSavedStateFile(std::vector<uint8_t>& bytes)

@@ -118,13 +118,15 @@ void Highscores::Draw()
             DrawTexts(row, 497);
 
             // The glow: the texts once more, a little larger and additive,
-            // flashing while the row comes in.
+            // flashing while the row comes in. The score glows where it
+            // stands: a glow beside it reads as a second number over the
+            // first.
             screens::ScaleAbout(kRowPivotX, 0, 1.01f);
             const int glow = int(std::sin(3.14f * row.progress) * float(A));
             if (glow > 0) {
                 renderDevice.SetColor(Color(255, 255, 255, uint8_t(glow)));
                 renderDevice.SetBlendMode(2);
-                DrawTexts(row, 550);
+                DrawTexts(row, 497);
                 renderDevice.SetBlendMode(0);
             }
         }

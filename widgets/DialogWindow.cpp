@@ -261,8 +261,10 @@ void FramedTextBox::Update(float dt)
     }
     if (progress >= 1) {
         if (state == Appearing) {
+            // Fully shown at once: hidden now, the box fades out from opaque
+            // (Hide turns the progress round).
             state = Shown;
-            progress = 0;
+            progress = 1;
         } else if (state == Disappearing) {
             state = Hidden;
             progress = 0;

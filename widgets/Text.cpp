@@ -9,6 +9,7 @@
 #include "engine/MessageManager.h"
 #include "foundation/FormattedText.h"
 #include "foundation/RenderDevice.h"
+#include "progress/PlayerInfo.h"
 #include "widgets/InputTypes.h"
 
 namespace {
@@ -141,7 +142,7 @@ void EditBox::AcceptMessage(const Message& message)
             entered.pop_back();
     } else if (code == 13) {
         messageManager.putMessage(Message("Ok", "press"));
-    } else if ((code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z') || (code >= '0' && code <= '9')) {
+    } else if (code > 0 && code < 256 && IsPlayerNameCharacter(static_cast<unsigned char>(code))) {
         if (int(entered.size()) < limit)
             entered.push_back(char(code));
     }

@@ -38,8 +38,8 @@ private:
     bool fontReported_ = false;
 };
 
-// A one-line entry field for a name: takes letters and digits from
-// "KeyPress", erases with Backspace, posts "Ok" / "press" on Enter.
+// A one-line entry field for a name: takes the letters (Latin and Russian)
+// and digits of a player's name from "KeyPress", erases with Backspace, posts "Ok" / "press" on Enter.
 class EditBox : public Widget {
 public:
     EditBox(const std::string& name, const TiXmlElement* element);

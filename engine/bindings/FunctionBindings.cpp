@@ -49,12 +49,15 @@ void SetDisplayMode(bool windowed)
     LoadTimeScope loading;
     if (renderDevice.IsWindowed() == windowed)
         return;
+    // A refused switch changes nothing: the cursor rules keep following the
+    // mode the window is really in.
+    if (!renderDevice.SetWindowed(windowed))
+        return;
     if (Application* app = GetApplication()) {
         app->fullScreen = !windowed;
         if (!windowed)
             app->customCursorShown = true;
     }
-    renderDevice.SetWindowed(windowed);
 }
 
 void SetWindowedMode()

@@ -16,14 +16,17 @@
 #include "engine/Controller.h"
 #include "engine/GUIManager.h"
 #include "engine/LayeredAnimation.h"
+#include "engine/LoadScreen.h"
 #include "engine/LuaBridge.h"
 #include "engine/ScriptBindings.h"
 #include "engine/TypeRegistry.h"
 #include "fairy/Faerie.h"
+#include "foundation/LoadObserver.h"
 #include "foundation/Log.h"
 #include "foundation/RenderDevice.h"
 #include "foundation/ResourceManager.h"
 #include "foundation/Texture.h"
+#include "foundation/TextureSequence.h"
 #include "platform/graphics/recording/RecordingDevice.h"
 #include "tests/support/RecordingFixture.h"
 
@@ -325,6 +328,59 @@ TEST_F(CutsceneTest, TheSampleScenePlaysCleanly)
     ASSERT_FALSE(faerie.jobs.empty());
     EXPECT_EQ(faerie.jobs.back().loops, -1);
     faerie.ClearJobs();
+}
+
+}  // namespace
+
+namespace {
+
+// Load steps go to the load screen, as the running game sends them.
+class LoadScreenSteps : public LoadObserver {
+public:
+    void LoadStarted() override {}
+    void LoadEnded() override {}
+    void LoadStep() override { DrawLoadProgress(); }
+};
+
+// A scene whose sequence is uploaded on its first draw, with the load screen
+// up and never released, as the sample scripts leave it.
+TEST_F(CutsceneTest, ASequenceUploadedWhileDrawingLeavesTheFrameWhole)
+{
+    fs::current_path(fs::path(QV_SOURCE_DIR) / "data");
+    ResetLoadScreen();
+    InitLoadScreen();
+    SetLoadProgress(true);
+    fs::current_path(fs::path(QV_TEST_DATA) / "cutscene" / "sequence");
+    resourceManager.Clear();
+    resourceManager.LoadResourceFile("Resources.xml");
+    LoadScreenSteps steps;
+    LoadObserver* previous = SetLoadObserver(&steps);
+
+    Upload();
+    ASSERT_NE(Object("Hearth", "Flame"), nullptr);
+    TextureSequence* flame = resourceManager.GetTextureSequence("Flame");
+    ASSERT_NE(flame, nullptr);
+    rec->presents = 0;
+    rec->clears = 0;
+    for (int frame = 1; frame <= 2; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        renderDevice.BeginFrame();
+        renderDevice.Begin2D();
+        widget->Draw();
+        renderDevice.End2D();
+        renderDevice.EndFrame();
+        EXPECT_TRUE(flame->GetFrame(2)->IsUploaded());
+        EXPECT_EQ(rec->presents, frame);
+        EXPECT_EQ(rec->clears, frame) << "nothing drawn before the upload is wiped";
+    }
+    // Outside a frame the steps draw the load screen as before.
+    const int before = rec->presents;
+    for (int i = 0; i < 3; ++i)
+        DrawLoadProgress();
+    EXPECT_EQ(rec->presents, before + 1);
+
+    SetLoadObserver(previous);
+    ResetLoadScreen();
 }
 
 }  // namespace

@@ -235,6 +235,18 @@ TEST_F(DialogWindowTest, BoxKeepsOnScreenAndFadesBackWhenHiddenEarly)
     EXPECT_FLOAT_EQ(box.progress, 1.0f);
     box.Hide();
     EXPECT_FLOAT_EQ(box.progress, 0.0f);
+    box.Update(1.0f);
+    EXPECT_FALSE(box.isVisible());
+
+    // Hidden just after it finished appearing, the box fades out from fully shown.
+    box.Show();
+    box.Update(1.0f);
+    EXPECT_EQ(box.state, FramedTextBox::Shown);
+    box.Hide();
+    box.Update(0);
+    EXPECT_EQ(box.colour.a, 255);
+    box.Update(0.5f);
+    EXPECT_NEAR(box.colour.a, 128, 1);
 }
 
 TEST_F(DialogWindowTest, BoxAndPlainFrameDrawTheSmallPieces)

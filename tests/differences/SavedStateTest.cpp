@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "foundation/BinaryFields.h"
+#include "tests/support/FullDisk.h"
 
 namespace bonus_test {
 namespace {
@@ -62,6 +63,38 @@ TEST_F(SavedStateTest, LayoutOfACardWithSevenDifferences)
     EXPECT_EQ(written, bytes);
     EXPECT_TRUE(fs::exists(folder_ / "Tester_state.bin"));
     EXPECT_EQ(gameInfo.getBonusHintTimer(), 12.5f);
+}
+
+// A card saved onto a full disk: the state before it stays whole, nothing
+// is left beside it, the player is told, and the next save writes.
+TEST_F(SavedStateTest, AFullDiskKeepsTheCardStateBeforeAndTheNextSaveWrites)
+{
+    Play(0);
+    const fs::path state = folder_ / "Tester_state.bin";
+    ASSERT_TRUE(gameInfo.WriteSavedStateFile({1, 2, 3}));
+    const std::string line = "Файл " + GameInfo::StateFilePath("Tester") +
+                             " не записан (fsync: No space left on device): прежний файл сохранён, прогресс игры не "
+                             "сохранён";
+    {
+        test_support::FullDisk full(platform::WriteStep::Sync);
+        level->AcceptMessage(Message("SaveState"));
+    }
+    std::vector<uint8_t> kept;
+    ASSERT_TRUE(gameInfo.ReadSavedStateFile(kept));
+    EXPECT_EQ(kept, (std::vector<uint8_t>{1, 2, 3}));
+    for (const auto& entry : fs::directory_iterator(folder_))
+        EXPECT_EQ(entry.path().filename().string().find("Tester_state.bin.tmp-"), std::string::npos) << entry.path();
+    EXPECT_NE(LogText().find(line), std::string::npos) << LogText();
+    EXPECT_NE(std::find(boxes.begin(), boxes.end(), "Ошибка!|" + line), boxes.end());
+
+    level->AcceptMessage(Message("SaveState"));
+    std::vector<uint8_t> written;
+    ASSERT_TRUE(gameInfo.ReadSavedStateFile(written));
+    ASSERT_GE(written.size(), 4u);
+    EXPECT_EQ(std::vector<uint8_t>(written.begin(), written.begin() + 4),
+              (std::vector<uint8_t>{0xAE, 0x7D, 0x00, 0x00}))
+        << "first word 32174";
+    EXPECT_TRUE(fs::exists(state));
 }
 
 TEST_F(SavedStateTest, RoundTripWithFlamesInFlight)
@@ -129,6 +162,21 @@ TEST_F(SavedStateTest, RoundTripWithFlamesInFlight)
         level->AcceptMessage(Message("LoadState"));
         EXPECT_EQ(level->hintTimer, stored.second) << stored.first;
     }
+}
+
+// The menu's start moves the saved game to the shelf before the card it
+// leads back into is continued: the continued card is the saved game again,
+// so that leaving it once more saves it.
+TEST_F(SavedStateTest, AContinuedCardIsTheSavedGameAgain)
+{
+    Play(5);
+    level->MouseDown(Centre(0));
+    Run(0.1f);
+    level->AcceptMessage(Message("SaveState"));
+    gameInfo.setSavedInfo(2);
+    level->AcceptMessage(Message("LoadState"));
+    EXPECT_EQ(gameInfo.getSavedInfo(), 3);
+    EXPECT_EQ(level->foundCount, 1);
 }
 
 // A file that does not fit the cards or its own length: logged, and the

@@ -1,6 +1,7 @@
 #include "BonusCards.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 
@@ -60,15 +61,14 @@ bool ShowsBonusLevel(const Screenshot& s)
 
 bool ShowsGhostCursor(const Screenshot& s)
 {
-    // The white inside of the arrow, a little below and right of its tip
-    // (a pixel either way still lies inside), where the sky is blue, and
-    // the dark outline of its left edge beside it: the pale frame of a card
-    // still flying in is as white as the arrow, and clicks sent then are
-    // lost.
+    // The golden inside of the arrow (the game's normal cursor picture), a
+    // little below and right of its tip (a pixel either way still lies
+    // inside), where the sky is blue, and the dark outline of its left edge
+    // beside it: clicks sent while a card still flies in are lost.
     const int x = kRightSkyX - (kRightPictureX - kLeftPictureX);
     for (const auto& at : {std::make_pair(x + 2, kRightSkyY + 11), std::make_pair(x + 4, kRightSkyY + 12)}) {
         const uint32_t c = s.At(at.first, at.second);
-        if (Red(c) < 210 || Green(c) < 210 || Blue(c) < 210)
+        if (Red(c) < 210 || Green(c) < 150 || Green(c) > 235 || Blue(c) > 130)
             return false;
     }
     for (const int y : {kRightSkyY + 4, kRightSkyY + 12}) {
@@ -81,6 +81,44 @@ bool ShowsGhostCursor(const Screenshot& s)
             return false;
     }
     return true;
+}
+
+namespace {
+
+// The slots' column.
+constexpr int kSlotX = 400, kSlotY = 112, kSlotStep = 36;
+
+bool Near(uint32_t a, uint32_t b)
+{
+    return std::abs(Red(a) - Red(b)) < 16 && std::abs(Green(a) - Green(b)) < 16 && std::abs(Blue(a) - Blue(b)) < 16;
+}
+
+}  // namespace
+
+bool ShowsPause(const Screenshot& s)
+{
+    for (int x : {240, 560}) {
+        const uint32_t c = s.At(x, kPauseLeaveY);
+        if (!(Red(c) > 150 && Green(c) > 100 && Blue(c) + 40 < Red(c)))
+            return false;
+    }
+    return true;
+}
+
+int LitSlots(const Screenshot& s, int total)
+{
+    int lit = 0;
+    for (int i = 0; i < total; ++i) {
+        const uint32_t c = s.At(kSlotX, 600 - (kSlotY + kSlotStep * i));
+        lit += Green(c) > Red(c) + 60 && Green(c) > Blue(c) + 60;
+    }
+    return lit;
+}
+
+bool ShowsFound(const Screenshot& s, const CardDifference& d)
+{
+    const auto left = DifferenceCentre(d, kLeftPictureX), right = DifferenceCentre(d, kRightPictureX);
+    return Near(s.At(left.first, left.second), s.At(right.first, right.second));
 }
 
 }  // namespace e2e

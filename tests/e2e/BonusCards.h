@@ -37,4 +37,20 @@ bool ShowsBonusLevel(const Screenshot& s);
 constexpr int kRightSkyX = kRightPictureX + 20, kRightSkyY = 600 - (kPictureY + 330);
 bool ShowsGhostCursor(const Screenshot& s);
 
+// A spot beside both pictures: a click there finds nothing.
+constexpr int kAsideX = 40, kAsideY = 300;
+// The pause's Leave button (window pixels, y from the top).
+constexpr int kPauseLeaveX = 490, kPauseLeaveY = 358;
+
+// The pause: its two golden buttons over the pictures' hills, beside their
+// captions.
+bool ShowsPause(const Screenshot& s);
+
+// The slots lit green, of a card with `total` differences.
+int LitSlots(const Screenshot& s, int total);
+
+// A found difference is gone from the right picture: its middle looks the
+// same in both pictures.
+bool ShowsFound(const Screenshot& s, const CardDifference& d);
+
 }  // namespace e2e

@@ -21,35 +21,6 @@ namespace {
 
 using namespace e2e;
 
-// The slots' column.
-constexpr int kSlotX = 400, kSlotY = 112, kSlotStep = 36;
-// A spot beside both pictures: a click there finds nothing.
-constexpr int kAsideX = 40, kAsideY = 300;
-// The pause's Leave button (window pixels, y from the top).
-constexpr int kPauseLeaveX = 490, kPauseLeaveY = 358;
-
-// The pause: its two golden buttons over the pictures' hills, beside their
-// captions.
-bool ShowsPause(const Screenshot& s)
-{
-    for (int x : {240, 560}) {
-        const uint32_t c = s.At(x, kPauseLeaveY);
-        if (!(Red(c) > 150 && Green(c) > 100 && Blue(c) + 40 < Red(c)))
-            return false;
-    }
-    return true;
-}
-
-int LitSlots(const Screenshot& s, int total)
-{
-    int lit = 0;
-    for (int i = 0; i < total; ++i) {
-        const uint32_t c = s.At(kSlotX, 600 - (kSlotY + kSlotStep * i));
-        lit += Green(c) > Red(c) + 60 && Green(c) > Blue(c) + 60;
-    }
-    return lit;
-}
-
 // The title's white letters across the middle of the screen.
 int TitlePixels(const Screenshot& s)
 {
@@ -60,11 +31,6 @@ int TitlePixels(const Screenshot& s)
             white += Red(c) > 240 && Green(c) > 240 && Blue(c) > 240;
         }
     return white;
-}
-
-bool Near(uint32_t a, uint32_t b)
-{
-    return std::abs(Red(a) - Red(b)) < 16 && std::abs(Green(a) - Green(b)) < 16 && std::abs(Blue(a) - Blue(b)) < 16;
 }
 
 class Differences : public GameSession {
@@ -119,12 +85,9 @@ TEST_F(Differences, FindEveryDifferenceAcrossAQuitAndAContinue)
         << "the lit slots were not kept\n" << Output();
     window_.Click(kAsideX, kAsideY);  // the mouse away from the pictures
     const Screenshot continued = window_.Take(screens_ / "4-continued.png");
-    for (int i = 0; i < 3; ++i) {
-        const auto left = DifferenceCentre(card[size_t(i)], kLeftPictureX), right = DifferenceCentre(card[size_t(i)], kRightPictureX);
-        // A found difference is gone from the right picture; the third is not found yet.
-        EXPECT_EQ(Near(continued.At(left.first, left.second), continued.At(right.first, right.second)), i < 2)
-            << "difference " << i;
-    }
+    for (int i = 0; i < 3; ++i)
+        // The third is not found yet.
+        EXPECT_EQ(ShowsFound(continued, card[size_t(i)]), i < 2) << "difference " << i;
     EXPECT_FALSE(ShowsFairy(continued)) << "the help came back";
 
     for (int i = 2; i < total; ++i)

@@ -26,6 +26,22 @@ bool ShowsTitle(const Screenshot& s)
     return std::abs(Red(c) - 40) <= 8 && std::abs(Green(c) - 37) <= 8 && std::abs(Blue(c) - 95) <= 8;
 }
 
+bool ShowsStudioSplash(const Screenshot& s)
+{
+    const uint32_t c = s.At(200, 250);
+    return Red(c) > 220 && Green(c) > 130 && Green(c) < 200 && Blue(c) < 140;
+}
+
+bool ShowsEngineSplash(const Screenshot& s)
+{
+    const uint32_t sky = s.At(200, 250), ground = s.At(600, 500);
+    const auto purple = [](uint32_t c) {
+        return Red(c) >= 30 && Red(c) <= 70 && Green(c) >= 12 && Green(c) <= 42 && Blue(c) >= 42 && Blue(c) <= 90 &&
+               Blue(c) > Red(c) + 5;
+    };
+    return purple(sky) && purple(ground);
+}
+
 bool ShowsProfiles(const Screenshot& s)
 {
     const uint32_t c = s.At(60, 300);
@@ -114,6 +130,9 @@ void GameSession::SetUp()
     // into the per-user folder.
     for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(QV_SOURCE_DIR) / "data"))
         fs::create_symlink(entry.path(), game_ / entry.path().filename());
+    // The splash pictures stand beside the game folder, as they do beside
+    // data/: the game starts with them, as a player's does.
+    fs::create_symlink(fs::path(QV_SOURCE_DIR) / "fsdata", root_ / "fsdata");
 }
 
 void GameSession::TearDown()
@@ -201,11 +220,17 @@ bool GameSession::WaitForSteady(const Shows& shows, const Area& area, const fs::
 
 void GameSession::ReachProfiles(const std::string& shot)
 {
-    bool titleSeen = false;
+    bool titleSeen = false, studioSeen = false, engineSeen = false, firstLook = true, cameLate = false;
     const bool reached = window_.WaitFor(
         [&](const Screenshot& s) {
+            // A story that waited for the title itself comes after the
+            // splash pictures.
+            cameLate = cameLate || (firstLook && (ShowsTitle(s) || ShowsProfiles(s)));
+            firstLook = false;
             if (ShowsProfiles(s))
                 return true;
+            studioSeen = studioSeen || ShowsStudioSplash(s);
+            engineSeen = engineSeen || (studioSeen && ShowsEngineSplash(s));
             if (!titleSeen && ShowsTitle(s)) {
                 titleSeen = true;
                 fs::copy_file(screens_ / shot, screens_ / ("title-before-" + shot),
@@ -218,6 +243,10 @@ void GameSession::ReachProfiles(const std::string& shot)
     ASSERT_TRUE(reached) << "no title and no players' screen; see " << (screens_ / shot) << "\n" << Output()
                          << window_.Why();
     ASSERT_TRUE(titleSeen) << "the title picture never showed";
+    // The two splash pictures come first, the studio's and then the
+    // engine's, each for seconds and without a click.
+    EXPECT_TRUE(cameLate || (studioSeen && engineSeen))
+        << "splash pictures seen: the studio's " << studioSeen << ", the engine's " << engineSeen;
     ASSERT_TRUE(ClickUntil(kTitleClickX, kTitleClickY, ShowsProfiles, screens_ / shot))
         << "no players' screen after a click on the title\n"
         << Output();

@@ -55,6 +55,10 @@ inline int Blue(uint32_t c) { return int(c & 0xFF); }
 // The load and title pictures: deep blue at (60, 300). A click on the load
 // picture does nothing; on the title it leads on.
 bool ShowsTitle(const Screenshot& s);
+// The splash pictures before the load screen: the studio's sunset sky,
+// then the engine's purple night.
+bool ShowsStudioSplash(const Screenshot& s);
+bool ShowsEngineSplash(const Screenshot& s);
 // The players' screen: its blue background beside the panel.
 bool ShowsProfiles(const Screenshot& s);
 // The fairy's welcome: the dark speech bubble over the caption.

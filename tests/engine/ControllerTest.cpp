@@ -100,8 +100,9 @@ TEST(ControllerManager, AddedDuringUpdateStartsAtTheNextFlush)
     EXPECT_EQ(Calls(log), (Events{"parent:0", "parent:20", "child:0", "parent:20", "child:20"}));
 }
 
-// Pause, resume and kill act on every controller of that exact name: the
-// active ones and the one added in this frame (still pending) alike.
+// Pause, resume and kill act on every running controller of that exact name;
+// kill reaches the one added in this frame (still pending) too, while pause
+// leaves it to start unpaused.
 struct ByNameCase {
     std::string action;   // "pause", "resume" (after a pause), "kill"
     std::string target;
@@ -137,8 +138,8 @@ TEST_P(ControlByName, ActsOnEveryControllerWithThatName)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ControlByName, ::testing::Values(
-    // Paused before its start: the start update with 0 still comes, then none.
-    ByNameCase{"pause", "fade", {"fade:0", "slide:10"}},
+    // Not started yet: it starts unpaused and runs.
+    ByNameCase{"pause", "fade", {"fade:0", "slide:10", "fade:10"}},
     ByNameCase{"resume", "fade", {"fade:0", "fade:10", "fade:10", "slide:10", "fade:10"}},
     // Killed before its start: never called, deleted at the next pass.
     ByNameCase{"kill", "fade", {"~fade", "~fade", "~fade", "slide:10"}},
@@ -146,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ControlByName, ::testing::Values(
     ByNameCase{"pause", "fad", {"fade:0", "fade:10", "fade:10", "slide:10", "fade:10"}}));
 
 // Within one frame, with nothing flushed in between: a controller added and
-// then killed, paused or resumed, in every order the game's code meets.
+// then killed, paused or resumed, in every order the game's code meets. A
+// kill reaches it; a pause does not (it starts unpaused).
 struct SameFrameCase {
     std::vector<std::string> steps;  // "add", "kill", "pause", "resume"
     Events calls;                    // over a flush and two updates
@@ -154,7 +156,7 @@ struct SameFrameCase {
 
 class SameFrame : public ::testing::TestWithParam<SameFrameCase> {};
 
-TEST_P(SameFrame, ReachesTheControllerAddedInThisFrame)
+TEST_P(SameFrame, OnlyAKillReachesTheControllerAddedInThisFrame)
 {
     Events log;
     Core::ControllerManager manager;
@@ -177,7 +179,7 @@ TEST_P(SameFrame, ReachesTheControllerAddedInThisFrame)
 INSTANTIATE_TEST_SUITE_P(Cases, SameFrame, ::testing::Values(
     SameFrameCase{{"add"}, {"new:0", "new:20", "new:20"}},
     SameFrameCase{{"add", "kill"}, {"~new"}},
-    SameFrameCase{{"add", "pause"}, {"new:0"}},
+    SameFrameCase{{"add", "pause"}, {"new:0", "new:20", "new:20"}},
     SameFrameCase{{"add", "pause", "resume"}, {"new:0", "new:20", "new:20"}},
     SameFrameCase{{"add", "pause", "kill"}, {"~new"}},
     SameFrameCase{{"add", "add", "kill"}, {"~new", "~new"}},

@@ -1,5 +1,6 @@
 // The animation file: reading, duplicates, failed lookups, and saving the
-// map atomically without the empty entries that failed lookups leave.
+// map atomically without the empty entries that failed lookups leave (an
+// animation without poses that was read or set is kept).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -85,7 +86,10 @@ TEST_F(AnimationFile, SavedMapReadsBackTheSameAndSkipsEntriesOfFailedLookups)
 
     FaerieAnimationMap back;
     ASSERT_TRUE(back.Load(path));
-    ASSERT_EQ(back.Entries().size(), 2u);
+    ASSERT_EQ(back.Entries().size(), 3u);
+    ASSERT_NE(back.Find("NoPoses"), nullptr);
+    EXPECT_TRUE(back.Find("NoPoses")->poses.empty());
+    EXPECT_EQ(back.Find("Missing"), nullptr);
     for (const char* name : {"Wave", "001 Siting  02"}) {
         const FaerieAnimation* a = back.Find(name);
         ASSERT_NE(a, nullptr) << name;
@@ -108,6 +112,29 @@ TEST_F(AnimationFile, SavedMapReadsBackTheSameAndSkipsEntriesOfFailedLookups)
     for (const auto& entry : std::filesystem::directory_iterator(scratch))
         files += entry.path().filename() != "log.htm";
     EXPECT_EQ(files, 1);
+}
+
+TEST_F(AnimationFile, AnAnimationReadWithoutPosesOutlivesTheNextSave)
+{
+    FaerieAnimationMap map;
+    ASSERT_TRUE(map.Load(Write("animations.xml",
+                               "<Animations><Animation name='Rest' length='2'/>"
+                               "<Animation name='Wave'><Pose/></Animation></Animations>")));
+    map.Get("Rest");  // found: nothing to report
+    EXPECT_TRUE(boxes.empty());
+    const std::string path = (scratch / "animations.xml").string();
+    ASSERT_TRUE(map.Save(path));
+    std::ifstream in(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("<Animation length=\"2\" name=\"Rest\" />"), std::string::npos) << text;
+
+    FaerieAnimationMap back;
+    ASSERT_TRUE(back.Load(path));
+    ASSERT_NE(back.Find("Rest"), nullptr);
+    EXPECT_EQ(back.Find("Rest")->length, 2.0f);
+    EXPECT_TRUE(back.Find("Rest")->poses.empty());
+    ASSERT_NE(back.Find("Wave"), nullptr);
+    EXPECT_EQ(back.Find("Wave")->poses.size(), 1u);
 }
 
 TEST_F(AnimationFile, AFailedSaveIsReportedAndKeepsNothingHalfWritten)

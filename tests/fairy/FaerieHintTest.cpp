@@ -32,6 +32,8 @@ protected:
     }
     void TearDown() override
     {
+        // A listener of a failed test must not be reached from the next one.
+        gameInfo.ClearHintEndMessages();
         screen.Clear();
         GUI.Clear();
         FaerieFixture::TearDown();
@@ -85,6 +87,33 @@ TEST_F(FaerieHintTest, AJobOpensItsHintWaitsForItToCloseAndThenMovesOn)
     Both(0.3f);  // the window fades out
     Both(0.01f);
     EXPECT_EQ(faerie.animationName, "Joy");
+}
+
+// A misspelt hint id shows nothing, so it must leave nothing behind: no hint
+// layer over the screen (its widgets would get no input), and its end message
+// still comes, so that the screen waiting for it goes on.
+TEST_F(FaerieHintTest, AHintWithoutADefinitionLeavesNoLayerAndStillEnds)
+{
+    Listener listener("Field");
+    FaerieJob job;
+    job.type = FaerieJob::kPlay;
+    job.SetPlay("Hand", 1);
+    job.SetHint("NoSuchTip", true, 0.0f, &listener, Message("TipClosed"));
+    job.waitHintClose = true;
+    faerie.jobs.push_back(job);
+    faerie.QueuePlayJob("Joy", 1);
+
+    faerie.StartNextJob();
+    RunUntil([] { return faerie.IsJobHintShown(); }, 2.0f);
+    EXPECT_TRUE(faerie.IsJobHintShown());
+    EXPECT_EQ(screen.getMainLayerName(), "Game");
+    EXPECT_EQ(listener.heard, (std::vector<std::string>{"TipClosed"}));
+    EXPECT_EQ(gameInfo.PendingHintEndMessages(), 0u);
+    EXPECT_NE(ReadLog().find("NoSuchTip"), std::string::npos);
+    for (int i = 0; i < 50; ++i)
+        Both(0.01f);
+    EXPECT_EQ(faerie.animationName, "Joy");
+    EXPECT_EQ(screen.getMainLayerName(), "Game");
 }
 
 TEST_F(FaerieHintTest, HidingHerClosesAnOpenHintAndDropsAPendingOne)

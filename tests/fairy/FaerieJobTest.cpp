@@ -371,9 +371,13 @@ TEST_F(FaerieJobTest, PresetFilesQueueTheirJobsByName)
     faerie.QueuePlayJob("Joy", 1);
     faerie.QueueJobPreset("Nowhere");
     EXPECT_EQ(faerie.jobs.size(), 1u);
-    faerie.QueueJobPreset("Nowhere");  // reported once
+    faerie.QueueJobPreset("Elsewhere");
+    const size_t logged = ReadLog().size();
+    faerie.QueueJobPreset("Nowhere");  // boxed once, logged every time
     EXPECT_EQ(faerie.jobs.size(), 1u);
-    EXPECT_EQ(boxes, (std::vector<std::string>{"JobPreset not found: Nowhere", "Не найден JobPreset: Nowhere"}));
+    EXPECT_EQ(boxes, (std::vector<std::string>{"JobPreset not found: Nowhere", "Не найден JobPreset: Nowhere",
+                                               "JobPreset not found: Elsewhere", "Не найден JobPreset: Elsewhere"}));
+    EXPECT_NE(ReadLog().find("Не найден JobPreset: Nowhere", logged), std::string::npos);
     faerie.presets = FaerieJobPresets();
     std::remove(path.c_str());
 }

@@ -16,6 +16,7 @@
 #include "field/rules/ViewControllers.h"
 #include "foundation/BinaryFields.h"
 #include "platform/Files.h"
+#include "tests/support/FullDisk.h"
 
 namespace {
 
@@ -416,6 +417,34 @@ TEST_F(FieldState, TheEditorWritesNothingAndLeavesThePlayersFile)
     ASSERT_TRUE(platform::ReadTextFile(path, text));
     EXPECT_EQ(text, "kept");
     field->editorMode = false;
+    field->AcceptMessage(Message("SaveState"));
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(platform::ReadBinaryFileAsNamed(path, bytes));
+    EXPECT_EQ(I32At(bytes, 0), 2314);
+}
+
+// A level saved onto a full disk: the saved level before it stays whole,
+// nothing is left beside it, the player is told, and the next save writes.
+TEST_F(FieldState, AFullDiskKeepsTheSavedLevelBeforeAndTheNextSaveWrites)
+{
+    StartPlain();
+    const std::string path = GameInfo::StateFilePath("Tester");
+    ASSERT_TRUE(platform::WriteFileAtomic(path, std::string("kept")));
+    const std::string line = "Файл " + path +
+                             " не записан (write: No space left on device): прежний файл сохранён, прогресс игры не "
+                             "сохранён";
+    {
+        test_support::FullDisk full(platform::WriteStep::Write);
+        field->AcceptMessage(Message("SaveState"));
+    }
+    std::string text;
+    ASSERT_TRUE(platform::ReadTextFile(path, text));
+    EXPECT_EQ(text, "kept");
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+        EXPECT_EQ(entry.path().filename().string().find("Tester_state.bin.tmp-"), std::string::npos) << entry.path();
+    EXPECT_NE(LogText().find(line), std::string::npos) << LogText();
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Ошибка!|" + line}));
+
     field->AcceptMessage(Message("SaveState"));
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(platform::ReadBinaryFileAsNamed(path, bytes));

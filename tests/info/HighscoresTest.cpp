@@ -85,7 +85,7 @@ TEST_F(HighscoresTest, StandingRowsAreOpaqueFrom432DownTo162WithoutGlow)
         EXPECT_NE(d.state.blendDestination, BlendFactor::One) << "a glow on a standing row";
 }
 
-TEST_F(HighscoresTest, ComingRowsGlowAdditivelyWithTheScoreAt550)
+TEST_F(HighscoresTest, ComingRowsGlowAdditivelyOverTheirOwnTexts)
 {
     auto table = Make<Highscores>("<Highscores name=\"Table\"/>");
     HighScoreTable scores = Table();
@@ -93,18 +93,26 @@ TEST_F(HighscoresTest, ComingRowsGlowAdditivelyWithTheScoreAt550)
     table->Update(0.2f);  // row 0 at 0.4 (sin(3.14 x 0.4) x 255), row 1 just starting
     rec->ClearLog();
     table->Draw();
-    std::vector<const platform::RecordingDevice::DrawCall*> glow;
+    std::vector<const platform::RecordingDevice::DrawCall*> glow, plain;
     for (const auto& d : rec->draws)
-        if (d.state.blendDestination == BlendFactor::One)
-            glow.push_back(&d);
+        (d.state.blendDestination == BlendFactor::One ? glow : plain).push_back(&d);
     ASSERT_EQ(glow.size(), 4u) << "the row's four texts again";
+    ASSERT_GE(plain.size(), 4u);
     for (const auto* d : glow)
         EXPECT_EQ(Alpha(*d), 242);
-    // The score's frame: the row at 102, scaled about 298 by the row's scale
-    // times 1.01, the score centred on 550.
-    const float s = table->rows[0].scaleCurve.getGlobalFrame(0.4f) * 1.01f;
+    // Each text's frame: the row at 102, scaled about 298 by the row's scale
+    // (times 1.01 for the glow); the score centred on 497 in both, so that
+    // its glow lies over it and no second number shows beside it.
+    const float s = table->rows[0].scaleCurve.getGlobalFrame(0.4f);
     const int width = renderDevice.GetTextWidth("9000", "Windsor_Elongated_25_1");
-    EXPECT_NEAR(WorldX(*glow[3]), 102 + 298 + s * (550 - width / 2 - 298), 0.05f);
+    EXPECT_NEAR(WorldX(*plain[3]), 102 + 298 + s * (497 - width / 2 - 298), 0.05f);
+    EXPECT_NEAR(WorldX(*glow[3]), 102 + 298 + s * 1.01f * (497 - width / 2 - 298), 0.05f);
+    // The glow is 1% larger than the score: less than a pixel apart here,
+    // never a whole glyph.
+    EXPECT_LT(std::fabs(WorldX(*glow[3]) - WorldX(*plain[3])), 5.0f);
+    const float xs[3] = {0, 45, 185};
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(WorldX(*glow[k]), 102 + 298 + s * 1.01f * (xs[k] - 298), 0.05f) << k;
 }
 
 TEST_F(HighscoresTest, FinishSetsEveryRowInPlaceAndClearEmptiesTheTable)

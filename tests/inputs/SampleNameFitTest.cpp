@@ -1,6 +1,6 @@
 // The players' screen of the sample game: its name box takes no more
 // letters than fit every place the name is shown in, in the fonts the game
-// draws it with (a name is A-Z, a-z and 0-9 only).
+// draws it with (a name is Latin and Russian letters and digits).
 #include <gtest/gtest.h>
 
 #include <tinyxml.h>
@@ -13,6 +13,7 @@
 #include "foundation/BitmapFont.h"
 #include "foundation/Message.h"
 #include "foundation/RenderDevice.h"
+#include "progress/PlayerInfo.h"
 #include "tests/support/RecordingFixture.h"
 #include "widgets/Text.h"
 
@@ -35,14 +36,16 @@ protected:
         StopRecording();
     }
 
-    // The widest letter or digit of the font, repeated.
+    // The widest character a name may hold in the font, repeated.
     static std::string WidestName(const std::string& font, size_t length)
     {
         char widest = 'A';
-        for (char c = '0'; c <= 'z'; ++c)
-            if (std::isalnum(static_cast<unsigned char>(c)) &&
+        for (int code = 1; code < 256; ++code) {
+            const char c = static_cast<char>(code);
+            if (IsPlayerNameCharacter(static_cast<unsigned char>(code)) &&
                 renderDevice.GetTextWidth(std::string(1, c), font) > renderDevice.GetTextWidth(std::string(1, widest), font))
                 widest = c;
+        }
         return std::string(length, widest);
     }
 

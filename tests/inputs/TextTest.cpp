@@ -161,6 +161,7 @@ TEST_F(TextTest, EditBoxTakesLettersAndDigitsAndPostsOk)
         const char* text;
         std::vector<std::string> posted;
     };
+    // Typed characters arrive as Windows-1251 codes.
     const Step steps[] = {
         {8, "", {}},             // nothing to erase
         {13, "", {"Ok|press|0"}},  // an empty box still posts
@@ -172,10 +173,32 @@ TEST_F(TextTest, EditBoxTakesLettersAndDigitsAndPostsOk)
         {' ', "Az", {}},
         {'-', "Az", {}},
         {'_', "Az", {}},
-        {200, "Az", {}},         // a Cyrillic letter
+        {'.', "Az", {}},
+        {'/', "Az", {}},
+        {'\\', "Az", {}},
+        {185, "Az", {}},         // the numero sign
+        {171, "Az", {}},         // a guillemet
+        {160, "Az", {}},         // a no-break space
+        {127, "Az", {}},
         {-37, "Az", {}},         // the Left arrow's key-down
+        {-200, "Az", {}},
+        {456, "Az", {}},
         {'@', "Az", {}},
         {'[', "Az", {}},
+        {200, "AzИ", {}},        // Russian letters
+        {8, "Az", {}},
+        {192, "AzА", {}},
+        {8, "Az", {}},
+        {223, "AzЯ", {}},
+        {8, "Az", {}},
+        {224, "Azа", {}},
+        {8, "Az", {}},
+        {255, "Azя", {}},
+        {8, "Az", {}},
+        {168, "AzЁ", {}},
+        {8, "Az", {}},
+        {184, "Azё", {}},
+        {8, "Az", {}},
         {'0', "Az0", {}},
         {13, "Az0", {"Ok|press|0"}},
     };

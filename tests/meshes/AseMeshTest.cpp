@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "foundation/AseMesh.h"
 #include "tests/meshes/MeshTestSupport.h"
 
@@ -306,6 +308,46 @@ TEST_F(AseMeshTest, MissingTextGivesAnEmptyMeshAndNoCache)
     EXPECT_TRUE(rec->draws.empty());
     EXPECT_FALSE(Exists("gone.bin"));
     EXPECT_NE(LogText().find("Не найден файл модели " + Path("gone.ase")), std::string::npos);
+}
+
+// A page mesh larger than the other text files' cap is read whole.
+TEST_F(AseMeshTest, AMeshTextOverEightMegabytesIsRead)
+{
+    const std::string text = TriangleAse({25000, 25000});
+    ASSERT_GT(text.size(), size_t(8) << 20);
+    Write("large.ase", text);
+    AseMesh mesh;
+    ASSERT_TRUE(mesh.Load(Path("large.ase"))) << LogText();
+    ASSERT_EQ(mesh.frames.size(), 2u);
+    EXPECT_EQ(mesh.frames[1].faces.size(), 25000u);
+    EXPECT_TRUE(Exists("large.bin"));
+}
+
+// A file that is there but refused is logged with its cause, never as missing.
+TEST_F(AseMeshTest, ARefusedTextIsLoggedWithItsCause)
+{
+    struct Case {
+        const char* name;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"huge.ase", "bytes, larger than 64 MB"},
+        {"pipe.ase", "not a regular file"},
+    };
+    // Sparse: refused by its size before anything is read.
+    std::ofstream(Path("huge.ase")).close();
+    std::filesystem::resize_file(Path("huge.ase"), (uintmax_t(64) << 20) + 1);
+    ASSERT_EQ(mkfifo(Path("pipe.ase").c_str(), 0600), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AseMesh mesh;
+        EXPECT_FALSE(mesh.Load(Path(c.name)));
+        EXPECT_TRUE(mesh.frames.empty());
+        const std::string log = LogText();
+        EXPECT_NE(log.find(c.cause), std::string::npos) << log;
+        EXPECT_NE(log.find("Файл модели " + Path(c.name) + " есть, но не прочитан"), std::string::npos) << log;
+        EXPECT_EQ(log.find("Не найден файл модели " + Path(c.name)), std::string::npos) << log;
+    }
 }
 
 TEST_F(AseMeshTest, EmptyCacheDoesNotHideTheTextOnceItAppears)

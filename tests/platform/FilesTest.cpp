@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 
 #include "TempDir.h"
+#include "tests/support/FullDisk.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -173,6 +174,13 @@ TEST(DuplicateFile, KeepsTheBytesUnderTheSecondName)
     EXPECT_NE(platform::StampOf(dir / "GameInfo.xml"), before);
     EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"GameInfo.xml", "GameInfo.xml.bak"}));
     EXPECT_EQ(platform::StampOf(dir / "missing").size, -1);
+
+    // Kept again while the second name is still the same file (the write
+    // in between failed): nothing changes and nothing is left beside them.
+    ASSERT_TRUE(platform::DuplicateFile(dir / "GameInfo.xml", dir / "GameInfo.xml.bak"));
+    ASSERT_TRUE(platform::DuplicateFile(dir / "GameInfo.xml", dir / "GameInfo.xml.bak"));
+    EXPECT_EQ(ReadWhole(dir / "GameInfo.xml.bak"), "second");
+    EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"GameInfo.xml", "GameInfo.xml.bak"}));
 }
 
 TEST(WriteFileAtomic, FailureKeepsTheOldFile)
@@ -204,6 +212,40 @@ TEST(WriteFileAtomic, FailureKeepsTheOldFile)
 
     EXPECT_EQ(ReadWhole(dir / "save/GameInfo.xml"), "old");
     EXPECT_EQ(FilesIn(dir / "save"), (std::vector<std::string>{"GameInfo.xml", "folder"}));
+}
+
+// A disk that fills up at any step of the write: the old file stays whole,
+// no temporary is left, the answer names the step and the cause, and the
+// next write, once there is room, goes through.
+TEST(WriteFileAtomic, AFullDiskAtAnyStepIsNamedAndTheNextWriteSucceeds)
+{
+    const struct {
+        platform::WriteStep step;
+        const char* failure;
+    } cases[] = {
+        {platform::WriteStep::Create, "create: No space left on device"},
+        {platform::WriteStep::Write, "write: No space left on device"},
+        {platform::WriteStep::Sync, "fsync: No space left on device"},
+        {platform::WriteStep::Close, "close: No space left on device"},
+        {platform::WriteStep::Rename, "rename: No space left on device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failure);
+        TempDir dir;
+        dir.Write("GameInfo.xml", "old");
+        std::string failure;
+        {
+            test_support::FullDisk full(c.step);
+            EXPECT_FALSE(platform::WriteFileAtomic(dir / "GameInfo.xml", std::string(8192, 'n'), &failure));
+        }
+        EXPECT_EQ(failure, c.failure);
+        EXPECT_EQ(ReadWhole(dir / "GameInfo.xml"), "old");
+        EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"GameInfo.xml"}));
+
+        EXPECT_TRUE(platform::WriteFileAtomic(dir / "GameInfo.xml", std::string("new"), &failure));
+        EXPECT_EQ(ReadWhole(dir / "GameInfo.xml"), "new");
+        EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"GameInfo.xml"}));
+    }
 }
 
 }  // namespace

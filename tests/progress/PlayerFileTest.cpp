@@ -137,8 +137,9 @@ INSTANTIATE_TEST_SUITE_P(
                       MigrationCase{"nested too deeply", "deep", nullptr, false, "damaged-"},
                       MigrationCase{"nested too deeply, backup", "deep", "current.xml", true, "damaged-"},
                       MigrationCase{"missing, backup nested too deeply", nullptr, "deep", false, ""},
+                      // The Russian name is played; the others cannot name a file.
                       MigrationCase{"skipped players", "skipped.xml", nullptr, true, "",
-                                    {"\xC8\xE2\xE0\xED", "a/b", "", "abcdefghijklmnopqrstu", "Bob"}},
+                                    {"a/b", "", "abcdefghijklmnopqrstu", "Bob"}, {"\xC8\xE2\xE0\xED"}},
                       MigrationCase{"names differing in case", "casepair.xml", nullptr, true, "", {}, {"bob"}}),
     [](const auto& info) {
         std::string name = info.param.name;

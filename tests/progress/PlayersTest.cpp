@@ -62,11 +62,40 @@ TEST(PlayerNames, OnlyNamesThatCanNameAFile)
     } cases[] = {
         {"Anna", true},         {"a", true},          {"Zz09", true},         {std::string(20, 'k'), true},
         {"", false},            {std::string(21, 'k'), false},               {"Ann Lee", false},
-        {"../x", false},        {"a/b", false},       {"a\\b", false},        {"Ян", false},
-        {"a_b", false},         {"a.b", false},       {std::string("a\0b", 3), false},
+        {"../x", false},        {"a/b", false},       {"a\\b", false},        {"a_b", false},
+        {"a.b", false},         {"..", false},        {".", false},           {std::string("a\0b", 3), false},
+        // Russian letters, Ё and ё among them, as Windows-1251 bytes.
+        {"Ян", true},           {"Слава", true},      {"ЁЛКА", true},         {"ёжик2", true},
+        {"АБВГДЕЖЗИЙКЛМНОПРСТУ", true},               {"абвгдежзийклмнопрсту", true},
+        {"ФХЦЧШЩЪЫЬЭЮЯфхцчшщъы", true},               {"ьэюяAz09", true},
+        {"абвгдежзийклмнопрсту0", false},             {"Слава Ян", false},    {"Ян..", false},
+        // Code-page characters that are no letters.
+        {"Ян№1", false},        {"«Ян»", false},      {"Ян\xA0", false},     {"Ян\x7F", false},
+        {"Ян\xA7", false},      {"\xB7", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsValidPlayerName(c.name), c.valid) << c.name;
+}
+
+TEST(PlayerNames, CaseFoldsLatinAndRussianLetters)
+{
+    struct Case {
+        std::string a, b;
+        bool same;
+    } cases[] = {
+        {"Bob", "bob", true},        {"Bob", "BOB", true},        {"Bob", "Bo", false},
+        {"Слава", "слава", true},    {"Слава", "СЛАВА", true},    {"яна", "ЯНА", true},
+        {"ёлка", "ЁЛКА", true},      {"Ёж", "ёЖ", true},          {"Ёж", "Еж", false},
+        {"ёж", "еж", false},         {"Ян", "Яна", false},        {"Ян2", "ян2", true},
+        // The Latin and the Russian letter that look alike stay apart.
+        {"A", "А", false},           {"a", "а", false},           {"Boba", "Вова", false},
+        // Letters a code page apart by 32 that are no case pair.
+        {"\xA8", "\xC8", false},     {"@", "`", false},           {"[", "{", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SamePlayerName(c.a, c.b), c.same) << c.a << " / " << c.b;
+        EXPECT_EQ(SamePlayerName(c.b, c.a), c.same) << c.b << " / " << c.a;
+    }
 }
 
 class Players : public ProgressTest {
@@ -97,7 +126,7 @@ TEST_F(Players, NewPlayersStartFreshAndBecomeActive)
     EXPECT_EQ(info_.getIntSetting("FirstFreeHighScoresID"), 12);
 
     EXPECT_FALSE(info_.AddNewPlayer("Kate")) << "an existing name";
-    for (const char* bad : {"", "../../x", "Kate Smith", "Слава"})
+    for (const char* bad : {"", "../../x", "Kate Smith", "Слава Ян", "Ян/.."})
         EXPECT_FALSE(info_.AddNewPlayer(bad)) << bad;
 
     EXPECT_EQ(info_.getNumberOfPlayers(), 2);
@@ -160,6 +189,38 @@ TEST_F(Players, NamesDifferingInCaseNeverShareAFile)
     EXPECT_FALSE(fs::exists(data_ / "bob_state.bin"));
     EXPECT_EQ(ReadAll(data_ / "Bob_state.bin"), std::string("\1\1"));
     EXPECT_TRUE(pair.isPlayerExist("Bob"));
+}
+
+// A Russian name is a player like any other: played, saved and loaded
+// again, its saved game in a file whose name is the UTF-8 spelling of the
+// Windows-1251 name; the same name in other case is refused.
+TEST_F(Players, RussianNamesArePlayedAndNameTheirFilesInUtf8)
+{
+    ASSERT_TRUE(info_.AddNewPlayer("Слава"));
+    for (const char* other : {"слава", "СЛАВА", "сЛАВА"})
+        EXPECT_FALSE(info_.AddNewPlayer(other)) << other;
+    ASSERT_TRUE(info_.AddNewPlayer("Ёлка"));
+    EXPECT_FALSE(info_.AddNewPlayer("ёлка"));
+    EXPECT_TRUE(info_.AddNewPlayer("Елка")) << "Е is not Ё";
+    EXPECT_EQ(info_.getNumberOfPlayers(), 3);
+
+    info_.setActivePlayer("Слава");
+    info_.setLevel(7);
+    ASSERT_TRUE(info_.WriteSavedStateFile({5, 6}));
+    EXPECT_EQ(ReadAll(data_ / fs::u8path(u8"Слава_state.bin")), std::string("\5\6"));
+    info_.Save();
+
+    GameInfo again;
+    again.Load();
+    ASSERT_TRUE(again.isPlayerExist("Слава"));
+    again.setActivePlayer("Слава");
+    ASSERT_NE(again.ActivePlayer(), nullptr);
+    EXPECT_EQ(again.getLevel(), 7);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(again.ReadSavedStateFile(bytes));
+    EXPECT_EQ(bytes, std::vector<uint8_t>({5, 6}));
+    again.DeletePlayer("Слава");
+    EXPECT_FALSE(fs::exists(data_ / fs::u8path(u8"Слава_state.bin")));
 }
 
 TEST_F(Players, ResetsAndCommandsChangeOnlyWhatTheySay)

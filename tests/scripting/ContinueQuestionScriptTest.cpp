@@ -1,6 +1,7 @@
 // The sample game's continue-game question (data/savedgame.lua): Play asks
-// only a player whose level was left in the middle; each of its buttons
-// leads where it says, and Continue goes through the message that the game
+// only a player whose level (a match-3 level, a differences card or a
+// hidden-object level) was left in the middle; each of its buttons leads
+// where it says, and Continue goes through the message that the game
 // information posts.
 #include <memory>
 #include <string>
@@ -26,7 +27,8 @@ protected:
         Run("function OnProfiles(m) end function ResetFadeScreens() end "
             "function ShowMainMenu() Went = 'main menu' end "
             "function ShowSavedLevel() Went = 'saved level' end "
-            "function ContinueISpyLevel() Went = 'saved hidden-object level' end");
+            "function ContinueISpyLevel() Went = 'saved hidden-object level' end "
+            "function ContinueBonusLevelFromPlayers() Went = 'saved card' end");
         gameInfo.AddNewPlayer("Asked");
     }
 
@@ -47,7 +49,7 @@ protected:
 
 TEST_F(ContinueQuestionScript, OnlyALevelLeftInTheMiddleIsOffered)
 {
-    for (int savedInfo : {0, 2, 3}) {
+    for (int savedInfo : {0, 2}) {
         screen.Clear();
         Run("Screen:pushLayer(GUI:getLayer('Profiles'))");
         gameInfo.setSavedInfo(savedInfo);
@@ -59,19 +61,25 @@ TEST_F(ContinueQuestionScript, OnlyALevelLeftInTheMiddleIsOffered)
 
 TEST_F(ContinueQuestionScript, EachButtonLeadsWhereItSays)
 {
-    // A match-3 level (SavedInfo 1) or a hidden-object level (4) left in
-    // the middle.
+    // A match-3 level (SavedInfo 1), a differences card (3) or a
+    // hidden-object level (4) left in the middle. A new game gives the card
+    // up (the menu's start would lead back into it): the saved game is on
+    // the shelf.
     const struct {
         int savedInfo;
         const char* button;
         const char* went;
+        int savedAfter;
     } cases[] = {
-        {1, "Cancel", "nil"},
-        {1, "StartNewGame", "main menu"},
-        {1, "Continue", "saved level"},
-        {4, "Cancel", "nil"},
-        {4, "StartNewGame", "main menu"},
-        {4, "Continue", "saved hidden-object level"},
+        {1, "Cancel", "nil", 1},
+        {1, "StartNewGame", "main menu", 1},
+        {1, "Continue", "saved level", 1},
+        {3, "Cancel", "nil", 3},
+        {3, "StartNewGame", "main menu", 2},
+        {3, "Continue", "saved card", 3},
+        {4, "Cancel", "nil", 4},
+        {4, "StartNewGame", "main menu", 4},
+        {4, "Continue", "saved hidden-object level", 4},
     };
     for (const auto& c : cases) {
         screen.Clear();
@@ -88,6 +96,7 @@ TEST_F(ContinueQuestionScript, EachButtonLeadsWhereItSays)
         screen.ProcessMessages();
         EXPECT_EQ(Top(), "Profiles") << c.button;
         EXPECT_EQ(Eval("Went"), c.went) << c.button;
+        EXPECT_EQ(gameInfo.getSavedInfo(), c.savedAfter) << c.savedInfo << " " << c.button;
         EXPECT_TRUE(boxes.empty()) << boxes.back().text;
     }
 }

@@ -11,9 +11,11 @@
 #include "foundation/Log.h"
 #include "foundation/RenderDevice.h"
 #include "platform/Clock.h"
+#include "platform/Window.h"
 #include "engine/MessageManager.h"
 #include "foundation/Message.h"
 #include "tests/scripting/ScriptTestSupport.h"
+#include "tests/support/GlTestWindow.h"
 
 namespace {
 
@@ -176,6 +178,51 @@ TEST_F(ScriptBindingsTest, DisplayModeSwitchesBothWays)
     Run("SetFullscreenMode() SetWindowedMode()");
     EXPECT_TRUE(renderDevice.IsWindowed());
     renderDevice.SetWindowed(before);
+}
+
+// A switch that the display refuses leaves the game in the mode the window
+// is really in and names the reason in the log; asked again, it is made.
+TEST_F(ScriptBindingsTest, RefusedDisplaySwitchChangesNothingAndCanBeAskedAgain)
+{
+    platform::Window* window = test_support::OpenTestWindow("Quarvel display switch test");
+    if (!window)
+        GTEST_SKIP() << "no display";
+    ASSERT_NE(test_support::CreateWindowDevice(window), nullptr);
+    ASSERT_TRUE(renderDevice.IsWindowed());
+    const std::string log = std::string(getenv("XDG_DATA_HOME")) + "/display-switch-log.htm";
+    gameLog.WriteLogHeader(log, true);
+
+    const struct {
+        const char* call;
+        bool windowedBefore;
+        const char* logged;
+    } cases[] = {
+        {"SetFullscreenMode()", true, "Не удалось перейти в полноэкранный режим: no mode for it"},
+        {"SetWindowedMode()", false, "Не удалось перейти в оконный режим: no mode for it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        platform::SetDisplaySwitchHook([](bool, std::string& reason) {
+            reason = "no mode for it";
+            return false;
+        });
+        Run(c.call);
+        EXPECT_EQ(renderDevice.IsWindowed(), c.windowedBefore);
+        EXPECT_EQ(window->IsFullScreen(), !c.windowedBefore);
+        platform::SetDisplaySwitchHook(nullptr);
+        Run(c.call);
+        EXPECT_EQ(renderDevice.IsWindowed(), !c.windowedBefore);
+        EXPECT_EQ(window->IsFullScreen(), c.windowedBefore);
+    }
+    gameLog.WriteLogHeader("", false);
+    renderDevice.Release();
+    test_support::CloseTestWindow(window);
+
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    for (const auto& c : cases)
+        EXPECT_NE(text.str().find(c.logged), std::string::npos) << text.str();
 }
 
 TEST_F(ScriptBindingsTest, ScriptsFillTheParticleLibrary)

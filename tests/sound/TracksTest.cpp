@@ -101,7 +101,7 @@ const Transition kTransitions[] = {
     {S::FadingOut, Op::Delay, S::Delayed, false},
     {S::FadingOut, Op::Update, S::Stopped, false},
 
-    // A delayed track is not playing yet; stopping it cancels the start.
+    // A delayed track is not playing yet; stopping it leaves its start to come.
     {S::Delayed, Op::Play, S::Playing, true},
     {S::Delayed, Op::PlayMuted, S::Playing, true},
     {S::Delayed, Op::Restore, S::Playing, true},
@@ -109,7 +109,7 @@ const Transition kTransitions[] = {
     {S::Delayed, Op::FadeInContinue, S::FadingIn, true},
     {S::Delayed, Op::FadeOut, S::Delayed, false},
     {S::Delayed, Op::FadeOutAll, S::Stopped, false},
-    {S::Delayed, Op::Stop, S::Stopped, false},
+    {S::Delayed, Op::Stop, S::Delayed, false},
     {S::Delayed, Op::Delay, S::Delayed, false},
     {S::Delayed, Op::Update, S::FadingIn, true},
 };
@@ -255,6 +255,22 @@ TEST_F(Tracks, DelayedStart)
     EXPECT_EQ(Stream(sound, "m").position, reached);
     sound.Update(0.5f);
     EXPECT_EQ(T(sound, "m").volume, 75u);
+}
+
+// Stopping a track whose delayed start is waiting changes nothing: it starts
+// when the delay has passed and fades in. Only FadeOutAllTracks cancels it.
+TEST_F(Tracks, StopTrackLeavesADelayedStartToCome)
+{
+    Sound::SoundSystemImpl sound;
+    Add(sound, "m");
+    sound.DelayPlayTrack("m", 1.0f, 1.0f, true);
+    sound.StopTrack("m");
+    sound.Update(0.5f);
+    EXPECT_FALSE(StreamPlays(sound, "m"));
+    sound.Update(0.6f);
+    EXPECT_EQ(T(sound, "m").state, S::FadingIn);
+    EXPECT_TRUE(StreamPlays(sound, "m"));
+    EXPECT_TRUE(sound.IsTrackPlaying("m"));
 }
 
 TEST_F(Tracks, FadeOutAllTracksCancelsDelayedStarts)

@@ -294,6 +294,41 @@ TEST_F(GameRun, WithoutAWindowTheFailureIsLoggedAndTheGameEndsWithAFailureStatus
     EXPECT_TRUE(Contains(log, "Application shutdown!")) << log;
 }
 
+// The log report is made once the run has ended: the log it packs holds the
+// shutdown's line. An archiver of the test's own keeps a copy of the log as
+// it found it; a run without a window ends at once.
+TEST_F(GameRun, TheLogReportHoldsTheShutdownLine)
+{
+    std::string info = ReadAll(game_ / "GameInfo.xml");
+    const std::string off = "name=\"NeedZipLog\" type=\"bool\" value=\"0\"";
+    const size_t at = info.find(off);
+    ASSERT_NE(at, std::string::npos) << info;
+    info.replace(at + off.size() - 2, 1, "1");
+    fs::remove(game_ / "GameInfo.xml");
+    std::ofstream(game_ / "GameInfo.xml", std::ios::binary) << info;
+    fs::create_directories(root_ / "bin");
+    const fs::path archiver = root_ / "bin" / "7z";
+    std::ofstream(archiver) << "#!/bin/sh\ncp \"$3/log.htm\" \"$0.part\" && mv \"$0.part\" \"" << (root_ / "packed.htm").string()
+                            << "\"\n";
+    fs::permissions(archiver, fs::perms::owner_all);
+
+    const pid_t game =
+        Start(false, {"/bin/sh", "-c", "PATH=\"$2/bin:$PATH\" XDG_DOCUMENTS_DIR=\"$2/documents\" exec \"$1\"", "sh"});
+    EXPECT_EQ(WaitExit(game), 1) << Output(0);
+    const std::string log = ReadAll(log_);
+    const size_t shutdown = log.find("Application shutdown!");
+    const size_t packing = log.find("Log report: packing");
+    ASSERT_NE(shutdown, std::string::npos) << log;
+    ASSERT_NE(packing, std::string::npos) << log;
+    EXPECT_LT(shutdown, packing) << log;
+
+    // The archiver outlives the game: its copy comes when it has run.
+    const fs::path packed = root_ / "packed.htm";
+    for (int i = 0; i < 6000 && !fs::exists(packed); ++i)
+        std::this_thread::sleep_for(20ms);
+    EXPECT_TRUE(Contains(ReadAll(packed), "Application shutdown!")) << ReadAll(packed);
+}
+
 }  // namespace
 
 namespace {

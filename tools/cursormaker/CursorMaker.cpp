@@ -5,9 +5,10 @@
 //
 // The game draws a cursor picture with its left edge 20 pixels left of the
 // mouse and its top edge 18 pixels above it, so the arrow's tip sits at
-// column 20, row 18 of a 64 x 64 picture. Normal is a white arrow, active
-// (over something clickable) a golden one, pressed a smaller orange one;
-// each has a dark outline and a soft shadow.
+// column 20, row 18 of a 64 x 64 picture. Every face is the game's own
+// golden arrow, so that it never passes for the system's white one: normal
+// golden, active (over something clickable) a little larger and lighter,
+// pressed a smaller orange one; each has a dark outline and a soft shadow.
 #include <png.h>
 
 #include <cmath>
@@ -89,8 +90,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string folder = argv[1];
-    bool ok = Write(folder + "/cur_normal.png", Draw({250, 250, 250}, 1.0f));
-    ok = Write(folder + "/cur_active.png", Draw({255, 200, 40}, 1.0f)) && ok;
+    bool ok = Write(folder + "/cur_normal.png", Draw({255, 200, 40}, 1.0f));
+    ok = Write(folder + "/cur_active.png", Draw({255, 232, 110}, 1.12f)) && ok;
     ok = Write(folder + "/cur_press.png", Draw({255, 130, 30}, 0.85f)) && ok;
     return ok ? 0 : 1;
 }

@@ -57,8 +57,10 @@ std::string TextFile()
         {"Level", "Уровень"},
         {"TimeUp", "Время на исходе!"},
         {"NoMovesReshuffle", "Ходов нет: перемешиваю!"},
-        // In the big letters of the level's end: capitals only.
-        {"LevelCompleteText", "УРОВЕНЬ ПРОЙДЕН!"},
+        // In the big letters of the level's end: capitals only, and short:
+        // the line grows and turns about the middle of the window, so a
+        // longer one leaves it.
+        {"LevelCompleteText", "ПОБЕДА!"},
     };
     // The name of each group of five levels: its style's place.
     static const char* const kGroupNames[16] = {

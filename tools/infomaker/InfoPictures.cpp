@@ -115,12 +115,14 @@ Canvas KeyPiece(int i)
     return c;
 }
 
+// The help's glowing key stands at x 669 on a panel whose golden rim ends
+// at x 792: its bit ends at x 102 of the picture, clear of the rim.
 Canvas Key()
 {
     Canvas c(128, 64);
-    const Inside key = Either(Except(Circle(24, 32, 18), Circle(24, 32, 9)),
-                              Either(RoundRect(40, 28, 120, 36, 3),
-                                     Either(RoundRect(100, 14, 108, 30, 2), RoundRect(86, 18, 94, 30, 2))));
+    const Inside key = Either(Except(Circle(20, 32, 15), Circle(20, 32, 7.5f)),
+                              Either(RoundRect(33, 28.5f, 102, 35.5f, 3),
+                                     Either(RoundRect(85, 17, 92, 30, 2), RoundRect(73, 20, 80, 30, 2))));
     c.Fill(key, [](float, float y) { return Mix(Colour(190, 130, 30), Colour(255, 220, 120), y / 64); });
     return c;
 }

@@ -25,6 +25,9 @@ constexpr int kButtonCount = 10;
 extern const ButtonSpec kButtons[kButtonCount];
 // Captions beside a ball are this wide and high.
 constexpr int kCaptionWidth = 168, kCaptionHeight = 32;
+// A caption across its ball is at most the ball's width less this: the
+// golden rim and some air on either side.
+constexpr int kCaptionAir = 18;
 
 // The centre of the window, the logo and the rays.
 constexpr int kCentreX = 400, kCentreY = 339;

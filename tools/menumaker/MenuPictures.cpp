@@ -321,7 +321,12 @@ bool Buttons(Lettering& sans)
         // enough to stay inside its column's rim.
         int size = beside ? 20 : 12;
         float cx = float(caption.width) / 2;
-        if (beside) {
+        if (!beside) {
+            // A caption across its ball keeps clear of the golden rim, with
+            // air on both sides.
+            while (size > 7 && sans.Width(b.caption, size) > float(b.ball - kCaptionAir))
+                --size;
+        } else {
             while (size > 12 && sans.Width(b.caption, size) > kCaptionWidth - 40)
                 --size;
             const float half = sans.Width(b.caption, size) / 2 + 2;
