@@ -57,6 +57,9 @@ std::string TimeStamp()
 
 constexpr char kBlackLine[] = "<Font Size = 1 Color = Black Face = Verdana>";
 
+// A line and its first repeats in a row are written; the rest are counted.
+constexpr long long kWrittenInFull = 3;
+
 // Room kept below the cap for the lines that end a full log: the line that
 // says so, the count of what was left out, the closing fragment.
 constexpr uint64_t kEndingBytes = 2048;
@@ -181,9 +184,12 @@ void Log::Enter(const std::string& stamp, const std::string& body)
         return;
     // Word for word means the time stamp too: a line that comes again a
     // second later is written again, and when it came last stays readable.
+    // The first few repeats are written as they come, so that one that
+    // stays the last line for a while is seen; only a flood is counted.
     if (!last_.empty() && last_.size() == stamp.size() + body.size() &&
         last_.compare(0, stamp.size(), stamp) == 0 && last_.compare(stamp.size(), body.size(), body) == 0) {
-        ++repeats_;
+        if (++repeats_ < kWrittenInFull)
+            Put(last_);
         return;
     }
     EndRepeats();
@@ -195,7 +201,7 @@ void Log::Enter(const std::string& stamp, const std::string& body)
 
 void Log::EndRepeats()
 {
-    const long long repeats = repeats_;
+    const long long repeats = repeats_ - (kWrittenInFull - 1);
     repeats_ = 0;
     if (repeats > 0 && full_)
         leftOut_ += repeats;

@@ -238,8 +238,8 @@ std::string RepeatLine(const std::string& text)
 
 // Every line that differs from the one before is kept (a screen with 25
 // missing pictures names all 25); a line repeated word for word right after
-// itself is written once, and how often it repeated follows it at once,
-// before any later line.
+// itself is written three times, and how often more it came follows at
+// once, before any later line.
 TEST_F(LogTest, OnlyWordForWordRepeatsInARowAreFolded)
 {
     const auto numbered = [](const std::string& what, int count) {
@@ -254,10 +254,11 @@ TEST_F(LogTest, OnlyWordForWordRepeatsInARowAreFolded)
         std::vector<std::string> expected;  // each "#n" a count line of n
     } cases[] = {
         {"25 pictures missing", numbered("Cannot open file pic", 25), numbered("Cannot open file pic", 25)},
-        {"one line twice", {"same", "same"}, {"same", "#1"}},
+        {"a line three times", {"same", "same", "same"}, {"same", "same", "same"}},
         {"two kinds alternating", {"a", "b", "a", "b", "a"}, {"a", "b", "a", "b", "a"}},
-        {"runs of two lines", {"a", "a", "a", "b", "b", "a"}, {"a", "#2", "b", "#1", "a"}},
-        {"a repeat at the end", {"x", "y", "y", "y"}, {"x", "y", "#2"}},
+        {"runs of two lines", {"a", "a", "a", "a", "b", "b", "b", "b", "b", "a"},
+         {"a", "a", "a", "#1", "b", "b", "b", "#2", "a"}},
+        {"a flood at the end", {"x", "y", "y", "y", "y", "y", "y"}, {"x", "y", "y", "y", "#3"}},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(path_);
@@ -280,7 +281,7 @@ TEST_F(LogTest, OnlyWordForWordRepeatsInARowAreFolded)
     }
 }
 
-// A hundred thousand identical lines in one second are one line and one count. The
+// A hundred thousand identical lines in one second are three lines and one count. The
 // time stamp belongs to the words: the same line a second later is written
 // again; so do the entry's kind, title and colour.
 TEST_F(LogTest, RepeatsAreFoldedWithinTheirSecondAndDifferByKindAndColour)
@@ -295,20 +296,21 @@ TEST_F(LogTest, RepeatsAreFoldedWithinTheirSecondAndDifferByKindAndColour)
             log.Error("bad element");
         log.Write("bad element");
         log.Write("bad element", "Blue");
-        log.WriteRaw("bad element");
-        log.WriteRaw("bad element");
+        for (int i = 0; i < 4; ++i)
+            log.WriteRaw("bad element");
         log.Error("Title", "bad element");
     }
     const std::string first = Stamp("<05.09.2011 - 07:03:09> ");
     const std::string later = Stamp("<05.09.2011 - 07:03:10> ");
     const std::string error = "<B><Font Size = 1 Color = Red Face = Verdana>ERROR : </B></Font>"
                               "<Font Size = 1 Color = Black Face = Verdana>bad element</Font><BR>";
-    EXPECT_EQ(Contents(), kHead + first + error +
-                              first + "<Font Size = 1 Color = Black Face = Verdana>... repeated 99999 more times</Font><BR>" +
-                              later + error +
-                              later + "<Font Size = 1 Color = Black Face = Verdana>... repeated 2 more times</Font><BR>" +
+    EXPECT_EQ(Contents(), kHead + first + error + first + error + first + error +
+                              first + "<Font Size = 1 Color = Black Face = Verdana>... repeated 99997 more times</Font><BR>" +
+                              later + error + later + error + later + error +
                               later + "<Font Size = 1 Color = Black Face = Verdana>bad element</Font><BR>" +
                               later + "<Font Size = 1 Color = Blue Face = Verdana>bad element</Font><BR>"
+                                      "<Font Size = 1 Color = Black Face = Verdana>bad element</Font><BR>"
+                                      "<Font Size = 1 Color = Black Face = Verdana>bad element</Font><BR>"
                                       "<Font Size = 1 Color = Black Face = Verdana>bad element</Font><BR>"
                                       "<Font Size = 1 Color = Black Face = Verdana>... repeated 1 more time</Font><BR>" +
                               later + "<B><Font Size = 1 Color = Red Face = Verdana>Title : </B></Font>"
