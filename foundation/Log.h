@@ -44,9 +44,9 @@ public:
     std::string Path() const;
 
 private:
-    // An entry: its time stamp (none for a raw one) and the rest. An entry
-    // that repeats the one before word for word, time stamp and all, is
-    // only counted.
+    // An entry: its time stamp (none for a raw one) and the rest. Of a run
+    // of entries that repeat the one before word for word, time stamp and
+    // all, the first few are written and the rest only counted.
     void Enter(const std::string& stamp, const std::string& body);
     // Writes how often the last entry repeated, right after it.
     void EndRepeats();
