@@ -1,5 +1,6 @@
 #include "engine/LuaBridge.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -355,6 +356,8 @@ std::string LoggedCallCaption(const std::string& label) { return "LUA Error call
 
 // Scripts' print writes a line into the game's log, with the rest of what
 // the game reports.
+// A script's text is shown as text, never read as HTML, and a huge one is
+// not copied further than the log keeps of an entry.
 int PrintToLog(lua_State* L)
 {
     std::string line;
@@ -362,12 +365,14 @@ int PrintToLog(lua_State* L)
     for (int i = 1; i <= count; ++i) {
         size_t length = 0;
         const char* text = luaL_tolstring(L, i, &length);
-        if (i > 1)
-            line += '\t';
-        line.append(text, length);
+        if (line.size() <= Log::kMaxTextBytes) {
+            if (i > 1)
+                line += '\t';
+            line.append(text, std::min(length, Log::kMaxTextBytes + 1 - line.size()));
+        }
         lua_pop(L, 1);
     }
-    gameLog.Write(line);
+    gameLog.Write(EscapeHtml(line));
     return 0;
 }
 

@@ -9,12 +9,12 @@
 // otherwise stack up a modal box for each.
 class ErrorBoxOnce {
 public:
-    void Show(const std::string& text, LogSite site = {__builtin_FILE(), __builtin_LINE()})
+    void Show(const std::string& text)
     {
         if (shown_)
-            LogError(text, site);
+            LogError(text);
         else
-            ShowError(text, site);
+            ShowError(text);
         shown_ = true;
     }
 

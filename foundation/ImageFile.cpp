@@ -618,6 +618,8 @@ bool LoadByName(const ReadBuffers& b, Image& image, const std::string& path)
 
 bool DecodeImageAhead(const std::string& path, uint8_t* work, DecodedImage& decoded)
 {
+    // A refused file is reported when the game reads it itself, on its own thread.
+    const platform::QuietRefusals quiet;
     // Of the scratch image's size, like the work area: untouched pages cost nothing.
     decoded.pixels.reset(new uint8_t[ScratchImageBytes]);
     const ReadBuffers buffers{work, decoded.pixels.get(), true};

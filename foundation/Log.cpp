@@ -1,8 +1,5 @@
 #include "foundation/Log.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 
@@ -35,17 +32,6 @@ std::tm Now()
     return local;
 }
 
-// The second an entry comes in: a run of repeats lasts at most one.
-long long Second()
-{
-    const LogClock& clock = ClockSlot();
-    if (!clock)
-        return static_cast<long long>(std::time(nullptr));
-    const std::tm t = clock();
-    return ((static_cast<long long>(t.tm_year) * 400 + t.tm_yday) * 24 + t.tm_hour) * 3600 + t.tm_min * 60 +
-           t.tm_sec;
-}
-
 std::string TwoDigits(int value)
 {
     std::string text = std::to_string(value);
@@ -55,10 +41,46 @@ std::string TwoDigits(int value)
 std::string TimeStamp()
 {
     const std::tm t = Now();
-    return "<B><Font Size = 1 Color = DarkGreen Face = Verdana>"
-           "<" + TwoDigits(t.tm_mday) + "." + TwoDigits(t.tm_mon + 1) + "." +
-           std::to_string(t.tm_year + 1900) + " - " + TwoDigits(t.tm_hour) + ":" +
-           TwoDigits(t.tm_min) + ":" + TwoDigits(t.tm_sec) + "> " + "</Font></B>";
+    // Made once a second: a flood of lines spends its time on the lines.
+    thread_local std::tm made{};
+    thread_local std::string stamp;
+    if (stamp.empty() || t.tm_sec != made.tm_sec || t.tm_min != made.tm_min || t.tm_hour != made.tm_hour ||
+        t.tm_mday != made.tm_mday || t.tm_mon != made.tm_mon || t.tm_year != made.tm_year) {
+        made = t;
+        stamp = "<B><Font Size = 1 Color = DarkGreen Face = Verdana>"
+                "<" + TwoDigits(t.tm_mday) + "." + TwoDigits(t.tm_mon + 1) + "." +
+                std::to_string(t.tm_year + 1900) + " - " + TwoDigits(t.tm_hour) + ":" +
+                TwoDigits(t.tm_min) + ":" + TwoDigits(t.tm_sec) + "> " + "</Font></B>";
+    }
+    return stamp;
+}
+
+constexpr char kBlackLine[] = "<Font Size = 1 Color = Black Face = Verdana>";
+
+// A line and its first repeats in a row are written; the rest are counted.
+constexpr long long kWrittenInFull = 3;
+
+// Room kept below the cap for the lines that end a full log: the line that
+// says so, the count of what was left out, the closing fragment.
+constexpr uint64_t kEndingBytes = 2048;
+
+std::string Megabytes(uint64_t bytes)
+{
+    return std::to_string(bytes >> 20) + " MB";
+}
+
+// The text as one entry holds it: a longer one is cut, never inside a tag
+// or a character reference, and says so.
+std::string Cut(const std::string& text)
+{
+    if (text.size() <= Log::kMaxTextBytes)
+        return text;
+    size_t end = Log::kMaxTextBytes;
+    const size_t open = text.find_last_of("<&", end - 1);
+    if (open != std::string::npos && end - open <= 64 && text.find_first_of(">;", open) >= end)
+        end = open;
+    return text.substr(0, end) + " [... cut: the text is longer than " +
+           std::to_string(Log::kMaxTextBytes / 1024) + " KB]";
 }
 
 }  // namespace
@@ -70,7 +92,8 @@ void SetLogClock(LogClock clock)
 
 Log::~Log()
 {
-    Close();
+    std::lock_guard<std::mutex> lock(mutex_);
+    CloseLocked();
     // Singletons destroyed after this one may still log; they find no path
     // and their entries are lost instead of reaching freed memory.
     destroyed_ = true;
@@ -78,8 +101,14 @@ Log::~Log()
     path_.shrink_to_fit();
     kept_.clear();
     kept_.shrink_to_fit();
-    run_.clear();
-    run_.shrink_to_fit();
+    last_.clear();
+    last_.shrink_to_fit();
+}
+
+std::string Log::Path() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return path_;
 }
 
 void Log::CloseFile()
@@ -104,20 +133,27 @@ bool Log::Append(const std::string& fragments)
         fd_ = platform::OpenForAppending(path_, false);
     if (!platform::WriteToFile(fd_, fragments))
         return false;
+    runBytes_ += fragments.size();
     opened_ = true;
     return true;
 }
 
 void Log::KeepEntriesUntilOpen()
 {
+    std::lock_guard<std::mutex> lock(mutex_);
     keeping_ = true;
 }
 
 bool Log::WriteLogHeader(const std::string& path, bool truncate)
 {
-    EndRun();
+    std::lock_guard<std::mutex> lock(mutex_);
+    EndRepeats();
     CloseFile();
     path_ = path;
+    last_.clear();
+    runBytes_ = 0;
+    full_ = false;
+    leftOut_ = 0;
     if (path_.empty()) {
         keeping_ = false;
         kept_.clear();
@@ -133,8 +169,8 @@ bool Log::WriteLogHeader(const std::string& path, bool truncate)
         keeping_ = false;
         Append(kept_);
         if (keptDropped_ > 0)
-            Append(TimeStamp() + "<Font Size = 1 Color = Black Face = Verdana>... and " +
-                   std::to_string(keptDropped_) + " more entries written before the log opened</Font><BR>");
+            Append(TimeStamp() + kBlackLine + "... and " + std::to_string(keptDropped_) +
+                   " more entries written before the log opened</Font><BR>");
         kept_.clear();
         kept_.shrink_to_fit();
         keptDropped_ = 0;
@@ -142,95 +178,110 @@ bool Log::WriteLogHeader(const std::string& path, bool truncate)
     return written;
 }
 
-bool Log::Admit(LogSite site, const std::string& text)
+void Log::Enter(const std::string& stamp, const std::string& body)
 {
-    if (destroyed_)
-        return false;
-    // Lines a second apart are not a burst: a long game logs the same
-    // event many times over, and every time counts.
-    const long long second = Second();
-    if (second != runSecond_)
-        EndRun();
-    runSecond_ = second;
-    const auto same = [&](const Repeats& r) {
-        return r.site.line == site.line && std::strcmp(r.site.file, site.file) == 0;
-    };
-    auto it = std::find_if(run_.begin(), run_.end(), same);
-    if (it == run_.end()) {
-        if (run_.size() == kSitesPerRun)
-            EndRun();
-        run_.push_back({site, 0, 0, std::string()});
-        it = run_.end() - 1;
+    if (destroyed_ || (path_.empty() && !keeping_))
+        return;
+    // Word for word means the time stamp too: a line that comes again a
+    // second later is written again, and when it came last stays readable.
+    // The first few repeats are written as they come, so that one that
+    // stays the last line for a while is seen; only a flood is counted.
+    if (!last_.empty() && last_.size() == stamp.size() + body.size() &&
+        last_.compare(0, stamp.size(), stamp) == 0 && last_.compare(stamp.size(), body.size(), body) == 0) {
+        if (++repeats_ < kWrittenInFull)
+            Put(last_);
+        return;
     }
-    if (it->shown < kRepeatsShown) {
-        ++it->shown;
-        if (it->shown == kRepeatsShown)
-            it->sample = text.substr(0, 200);
-        return true;
+    EndRepeats();
+    std::string entry = stamp + body;
+    Put(entry);
+    last_ = std::move(entry);
+    lastStamp_ = stamp;
+}
+
+void Log::EndRepeats()
+{
+    const long long repeats = repeats_ - (kWrittenInFull - 1);
+    repeats_ = 0;
+    if (repeats > 0 && full_)
+        leftOut_ += repeats;
+    else if (repeats > 0)
+        Put(lastStamp_ + kBlackLine + "... repeated " + std::to_string(repeats) +
+            (repeats == 1 ? " more time" : " more times") + "</Font><BR>");
+}
+
+void Log::Put(const std::string& entry)
+{
+    if (full_) {
+        ++leftOut_;
+        return;
     }
-    ++it->counted;
-    return false;
-}
-
-void Log::EndRun()
-{
-    std::vector<Repeats> ended;
-    ended.swap(run_);
-    for (const Repeats& r : ended)
-        if (r.counted > 0)
-            Append(TimeStamp() + "<Font Size = 1 Color = Black Face = Verdana>... and " +
-                   std::to_string(r.counted) + " more like it (" + r.sample + ")</Font><BR>");
-}
-
-void Log::Write(const std::string& text, const std::string& colour, LogSite site)
-{
-    if (!Admit(site, text))
+    if (!path_.empty() && runBytes_ + entry.size() + kEndingBytes > kMaxRunBytes) {
+        full_ = true;
+        ++leftOut_;
+        Append(TimeStamp() + "<B><Font Size = 1 Color = Red Face = Verdana>ERROR : </B></Font>" + kBlackLine +
+               "The log has reached " + Megabytes(kMaxRunBytes) +
+               " in this run: the entries that follow are left out</Font><BR>");
         return;
-    Append(TimeStamp() + "<Font Size = 1 Color = " + colour + " Face = Verdana>" + text +
-           "</Font><BR>");
+    }
+    Append(entry);
 }
 
-void Log::Error(const std::string& title, const std::string& text, LogSite site)
+void Log::Write(const std::string& text, const std::string& colour)
 {
-    if (!Admit(site, text))
-        return;
-    Append(TimeStamp() + "<B><Font Size = 1 Color = Red Face = Verdana>" + title + " : " +
-           "</B></Font>" + "<Font Size = 1 Color = Black Face = Verdana>" + text + "</Font><BR>");
+    std::lock_guard<std::mutex> lock(mutex_);
+    Enter(TimeStamp(), "<Font Size = 1 Color = " + colour + " Face = Verdana>" + Cut(text) + "</Font><BR>");
 }
 
-void Log::WriteRaw(const std::string& text, LogSite site)
+void Log::Error(const std::string& title, const std::string& text)
 {
-    if (!Admit(site, text))
-        return;
-    Append("<Font Size = 1 Color = Black Face = Verdana>" + text + "</Font><BR>");
+    std::lock_guard<std::mutex> lock(mutex_);
+    Enter(TimeStamp(), "<B><Font Size = 1 Color = Red Face = Verdana>" + Cut(title) + " : " + "</B></Font>" +
+                           kBlackLine + Cut(text) + "</Font><BR>");
+}
+
+void Log::WriteRaw(const std::string& text)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    Enter(std::string(), kBlackLine + Cut(text) + "</Font><BR>");
 }
 
 void Log::Close()
 {
-    EndRun();
+    std::lock_guard<std::mutex> lock(mutex_);
+    CloseLocked();
+}
+
+void Log::CloseLocked()
+{
+    EndRepeats();
+    last_.clear();
     if (!opened_) {
         CloseFile();
         return;
     }
+    if (leftOut_ > 0)
+        Append(TimeStamp() + kBlackLine + std::to_string(leftOut_) + " entries were left out</Font><BR>");
+    leftOut_ = 0;
     Append("</Font> </P> </Body> </Html>");
     opened_ = false;
     CloseFile();
 }
 
-void ShowErrorBox(const std::string& caption, const std::string& text, LogSite site)
+void ShowErrorBox(const std::string& caption, const std::string& text)
 {
     platform::ShowErrorMessageBox(caption, text);
-    gameLog.Error(caption, text, site);
+    gameLog.Error(caption, text);
 }
 
-void ShowError(const std::string& text, LogSite site)
+void ShowError(const std::string& text)
 {
-    ShowErrorBox("Ошибка!", text, site);
+    ShowErrorBox("Ошибка!", text);
 }
 
-void LogError(const std::string& text, LogSite site)
+void LogError(const std::string& text)
 {
-    gameLog.Error("ERROR", text, site);
+    gameLog.Error("ERROR", text);
 }
 
 std::string EscapeHtml(const std::string& text)

@@ -2,26 +2,20 @@
 // The HTML log (Log/log.htm in the data folder) and the error reports.
 // The file stays open while the game runs and every entry goes in with one
 // write, so the log is complete up to the last entry even if the game dies.
+#include <cstdint>
 #include <ctime>
 #include <functional>
+#include <mutex>
 #include <string>
-#include <vector>
-
-// Where an entry comes from: the file and line of the call that logs it.
-// Callers never name it; the default arguments take it from the call.
-struct LogSite {
-    const char* file;
-    int line;
-};
 
 class Log {
 public:
-    // Lines one call site writes in a row (within one second) before the
-    // rest are only counted.
-    static constexpr int kRepeatsShown = 20;
-    // The call sites one run of repeats may mix (a reader that writes two
-    // kinds of lines per bad element is still one reader).
-    static constexpr size_t kSitesPerRun = 4;
+    // What one run may put in the file: a whole play-through from the title
+    // to the credits writes well under a megabyte. A run that would go past
+    // it ends its log with a line that says so.
+    static constexpr uint64_t kMaxRunBytes = uint64_t(32) << 20;
+    // The longest text of one entry; a longer one is cut, and the entry says so.
+    static constexpr size_t kMaxTextBytes = 64 * 1024;
     // What is kept for the file while it is not open yet.
     static constexpr size_t kMaxKeptBytes = 256 * 1024;
 
@@ -31,36 +25,39 @@ public:
     Log(const Log&) = delete;
     Log& operator=(const Log&) = delete;
 
+    // Every operation may be called from any thread; each entry goes in whole.
+
     // From now until the header is written, entries are kept and go into
     // the file right after its head (start-up reads files before it knows
     // where the log lives).
     void KeepEntriesUntilOpen();
     // Answers whether the head went into the file. An empty path closes the log.
     bool WriteLogHeader(const std::string& path, bool truncate);
-    void Write(const std::string& text, const std::string& colour, LogSite site = {__builtin_FILE(), __builtin_LINE()});
-    void Write(const std::string& text, LogSite site = {__builtin_FILE(), __builtin_LINE()}) { Write(text, "Black", site); }
-    void Error(const std::string& title, const std::string& text, LogSite site = {__builtin_FILE(), __builtin_LINE()});
-    void Error(const std::string& text, LogSite site = {__builtin_FILE(), __builtin_LINE()}) { Error("ERROR", text, site); }
-    void WriteRaw(const std::string& text, LogSite site = {__builtin_FILE(), __builtin_LINE()});
+    void Write(const std::string& text, const std::string& colour);
+    void Write(const std::string& text) { Write(text, "Black"); }
+    void Error(const std::string& title, const std::string& text);
+    void Error(const std::string& text) { Error("ERROR", text); }
+    void WriteRaw(const std::string& text);
     // Appends the closing fragment once, and only when an entry went in.
     void Close();
 
-    const std::string& Path() const { return path_; }
+    std::string Path() const;
 
 private:
-    struct Repeats {
-        LogSite site;
-        int shown;
-        long long counted;
-        std::string sample;  // the last line shown, for the count's line
-    };
-    // Whether an entry of this site is written (false: only counted).
-    bool Admit(LogSite site, const std::string& text);
-    // Writes the counts of the run that ends and starts a new one.
-    void EndRun();
+    // An entry: its time stamp (none for a raw one) and the rest. Of a run
+    // of entries that repeat the one before word for word, time stamp and
+    // all, the first few are written and the rest only counted.
+    void Enter(const std::string& stamp, const std::string& body);
+    // Writes how often the last entry repeated, right after it.
+    void EndRepeats();
+    // Appends unless the run's bytes would pass the cap; the first entry
+    // that would ends the run's log with a line.
+    void Put(const std::string& entry);
     bool Append(const std::string& fragments);
     void CloseFile();
+    void CloseLocked();
 
+    mutable std::mutex mutex_;
     std::string path_;
     int fd_ = -1;
     bool opened_ = false;
@@ -68,8 +65,12 @@ private:
     bool destroyed_ = false;
     std::string kept_;
     long long keptDropped_ = 0;
-    std::vector<Repeats> run_;
-    long long runSecond_ = -1;
+    std::string last_;        // the last entry as written
+    std::string lastStamp_;   // its time stamp
+    long long repeats_ = 0;
+    uint64_t runBytes_ = 0;   // what this run put in the file
+    bool full_ = false;
+    long long leftOut_ = 0;   // entries after the cap
 };
 
 // Where time stamps come from: local time unless a test sets a fixed clock
@@ -81,10 +82,10 @@ void SetLogClock(LogClock clock);
 extern Log gameLog;
 
 // Message box (caption, text) on the main window, then a red log line.
-void ShowErrorBox(const std::string& caption, const std::string& text, LogSite site = {__builtin_FILE(), __builtin_LINE()});
+void ShowErrorBox(const std::string& caption, const std::string& text);
 // ShowErrorBox with the caption "Ошибка!".
-void ShowError(const std::string& text, LogSite site = {__builtin_FILE(), __builtin_LINE()});
+void ShowError(const std::string& text);
 // Only the log line, titled "ERROR".
-void LogError(const std::string& text, LogSite site = {__builtin_FILE(), __builtin_LINE()});
+void LogError(const std::string& text);
 // Text from outside the game (a player's name) as it may stand in the HTML log.
 std::string EscapeHtml(const std::string& text);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,12 +16,15 @@ namespace platform {
 
 namespace {
 
-RefusalReporter refusalReporter = nullptr;
+// Files are read on worker threads too.
+std::atomic<RefusalReporter> refusalReporter{nullptr};
+thread_local bool quietRefusals = false;
 
 void Refuse(const std::string& nativePath, const std::string& why)
 {
-    if (refusalReporter)
-        refusalReporter("File " + nativePath + " is not read: " + why);
+    const RefusalReporter reporter = refusalReporter.load();
+    if (reporter && !quietRefusals)
+        reporter("File " + nativePath + " is not read: " + why);
 }
 
 std::string Megabytes(uint64_t bytes)
@@ -150,9 +154,17 @@ int OpenRegularFile(const std::string& nativePath, uint64_t maxBytes)
 
 RefusalReporter SetRefusalReporter(RefusalReporter reporter)
 {
-    const RefusalReporter previous = refusalReporter;
-    refusalReporter = reporter;
-    return previous;
+    return refusalReporter.exchange(reporter);
+}
+
+QuietRefusals::QuietRefusals() : wasQuiet_(quietRefusals)
+{
+    quietRefusals = true;
+}
+
+QuietRefusals::~QuietRefusals()
+{
+    quietRefusals = wasQuiet_;
 }
 
 bool ReadTextFile(const std::string& gamePath, std::string& out, uint64_t maxBytes)

@@ -34,6 +34,19 @@ int OpenRegularFile(const std::string& nativePath, uint64_t maxBytes = kMaxReadB
 using RefusalReporter = void (*)(const std::string& text);
 RefusalReporter SetRefusalReporter(RefusalReporter reporter);
 
+// While one lives, refusals met on its thread are not reported: a worker
+// that reads ahead leaves the report to the game's own read of the file.
+class QuietRefusals {
+public:
+    QuietRefusals();
+    ~QuietRefusals();
+    QuietRefusals(const QuietRefusals&) = delete;
+    QuietRefusals& operator=(const QuietRefusals&) = delete;
+
+private:
+    bool wasQuiet_;
+};
+
 // Reads the whole file as text; every "\r" that ends a line is removed.
 bool ReadTextFile(const std::string& gamePath, std::string& out, uint64_t maxBytes = kMaxTextFileBytes);
 

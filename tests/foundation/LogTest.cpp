@@ -7,8 +7,10 @@
 #include <fstream>
 #include <algorithm>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/Log.h"
@@ -229,71 +231,138 @@ std::string Line(const std::string& text)
            text + "</Font><BR>";
 }
 
-std::string CountLine(const std::string& text)
+std::string RepeatLine(const std::string& text)
 {
     return Stamp("<05.09.2011 - 07:03:09> ") + "<Font Size = 1 Color = Black Face = Verdana>" + text + "</Font><BR>";
 }
 
-// A reader that meets a million bad elements writes 20 lines of each kind
-// and then one count, not a million lines; lines of other places go on.
-TEST_F(LogTest, RepeatedLinesOfOneReaderAreCappedWithACount)
+// Every line that differs from the one before is kept (a screen with 25
+// missing pictures names all 25); a line repeated word for word right after
+// itself is written three times, and how often more it came follows at
+// once, before any later line.
+TEST_F(LogTest, OnlyWordForWordRepeatsInARowAreFolded)
 {
+    const auto numbered = [](const std::string& what, int count) {
+        std::vector<std::string> lines;
+        for (int i = 1; i <= count; ++i)
+            lines.push_back(what + std::to_string(i));
+        return lines;
+    };
     const struct {
         const char* what;
-        int repeats;  // lines of each of the two places, alternating when `both`
-        bool both;
-    } cases[] = {{"at the cap", 20, false}, {"one past it", 21, false}, {"a million", 1000000, false},
-                 {"two kinds alternating", 30, true}};
+        std::vector<std::string> written;
+        std::vector<std::string> expected;  // each "#n" a count line of n
+    } cases[] = {
+        {"25 pictures missing", numbered("Cannot open file pic", 25), numbered("Cannot open file pic", 25)},
+        {"a line three times", {"same", "same", "same"}, {"same", "same", "same"}},
+        {"two kinds alternating", {"a", "b", "a", "b", "a"}, {"a", "b", "a", "b", "a"}},
+        {"runs of two lines", {"a", "a", "a", "a", "b", "b", "b", "b", "b", "a"},
+         {"a", "a", "a", "#1", "b", "b", "b", "#2", "a"}},
+        {"a flood at the end", {"x", "y", "y", "y", "y", "y", "y"}, {"x", "y", "y", "y", "#3"}},
+    };
     for (const auto& c : cases) {
         std::filesystem::remove(path_);
-        std::string expected = kHead;
         {
             Log log;
             log.WriteLogHeader(path_, true);
-            for (int i = 1; i <= c.repeats; ++i) {
-                log.Error("bad element " + std::to_string(i));
-                if (c.both)
-                    log.Error("bad value " + std::to_string(i));
-            }
-            log.Error("the level starts");
+            for (const std::string& line : c.written)
+                log.Error(line);
         }
-        for (int i = 1; i <= std::min(c.repeats, 20); ++i)
-            expected += Line("bad element " + std::to_string(i)) +
-                        (c.both ? Line("bad value " + std::to_string(i)) : std::string());
-        expected += Line("the level starts");
-        if (c.repeats > 20) {
-            expected += CountLine("... and " + std::to_string(c.repeats - 20) + " more like it (bad element 20)");
-            if (c.both)
-                expected += CountLine("... and 10 more like it (bad value 20)");
+        std::string expected = kHead;
+        for (const std::string& line : c.expected) {
+            if (line[0] == '#') {
+                const std::string n = line.substr(1);
+                expected += RepeatLine("... repeated " + n + (n == "1" ? " more time" : " more times"));
+            } else {
+                expected += Line(line);
+            }
         }
         EXPECT_EQ(Contents(), expected + kTail) << c.what;
     }
+}
 
-    // A run ends once lines of more places than one reader has come between:
-    // the same place writes again.
-    std::filesystem::remove(path_);
+// A hundred thousand identical lines in one second are three lines and one count. The
+// time stamp belongs to the words: the same line a second later is written
+// again; so do the entry's kind, title and colour.
+TEST_F(LogTest, RepeatsAreFoldedWithinTheirSecondAndDifferByKindAndColour)
+{
     {
         Log log;
         log.WriteLogHeader(path_, true);
-        for (int round = 0; round < 2; ++round) {
-            for (int i = 0; i < 25; ++i)
-                log.Error("repeated");
-            log.Write("a");
-            log.Write("b");
-            log.Write("c");
-            log.Write("d");
-        }
+        for (int i = 0; i < 100000; ++i)
+            log.Error("bad element");
+        SetLogClock([] { return MakeTime(2011, 9, 5, 7, 3, 10); });
+        for (int i = 0; i < 3; ++i)
+            log.Error("bad element");
+        log.Write("bad element");
+        log.Write("bad element", "Blue");
+        for (int i = 0; i < 4; ++i)
+            log.WriteRaw("bad element");
+        log.Error("Title", "bad element");
     }
-    const std::string text = Contents();
+    const std::string first = Stamp("<05.09.2011 - 07:03:09> ");
+    const std::string later = Stamp("<05.09.2011 - 07:03:10> ");
+    const std::string error = "<B><Font Size = 1 Color = Red Face = Verdana>ERROR : </B></Font>"
+                              "<Font Size = 1 Color = Black Face = Verdana>bad element</Font><BR>";
+    EXPECT_EQ(Contents(), kHead + first + error + first + error + first + error +
+                              first + "<Font Size = 1 Color = Black Face = Verdana>... repeated 99997 more times</Font><BR>" +
+                              later + error + later + error + later + error +
+                              later + "<Font Size = 1 Color = Black Face = Verdana>bad element</Font><BR>" +
+                              later + "<Font Size = 1 Color = Blue Face = Verdana>bad element</Font><BR>"
+                                      "<Font Size = 1 Color = Black Face = Verdana>bad element</Font><BR>"
+                                      "<Font Size = 1 Color = Black Face = Verdana>bad element</Font><BR>"
+                                      "<Font Size = 1 Color = Black Face = Verdana>bad element</Font><BR>"
+                                      "<Font Size = 1 Color = Black Face = Verdana>... repeated 1 more time</Font><BR>" +
+                              later + "<B><Font Size = 1 Color = Red Face = Verdana>Title : </B></Font>"
+                                      "<Font Size = 1 Color = Black Face = Verdana>bad element</Font><BR>" +
+                              kTail);
+}
+
+uintmax_t FileSize(const std::string& path)
+{
+    return std::filesystem::file_size(path);
+}
+
+// One run puts at most 32 MB into the file, however much is logged: the
+// last line says where the log stops, the closing fragment still ends it,
+// and its close counts what was left out.
+TEST_F(LogTest, ARunsLogStopsAtItsCapAndSaysSo)
+{
+    const std::string stop = "The log has reached 32 MB in this run: the entries that follow are left out";
+    const std::string text(60000, 'x');
+    {
+        Log log;
+        log.WriteLogHeader(path_, true);
+        for (int i = 0; i < 700; ++i)
+            log.Write(std::to_string(i) + text);
+        EXPECT_LE(FileSize(path_), 32u << 20);
+        EXPECT_GT(FileSize(path_), 31u << 20);
+        log.Write("after the cap");
+        log.Error("after the cap too");
+    }
+    const std::string contents = Contents();
+    EXPECT_LE(contents.size(), 32u << 20);
+    EXPECT_EQ(contents.find("after the cap"), std::string::npos);
     size_t shown = 0;
-    for (size_t at = text.find(">repeated<"); at != std::string::npos; at = text.find(">repeated<", at + 1))
+    for (size_t at = contents.find(text); at != std::string::npos; at = contents.find(text, at + text.size()))
         ++shown;
-    EXPECT_EQ(shown, 40u) << text;
-    size_t counts = 0;
-    for (size_t at = text.find("... and 5 more like it (repeated)"); at != std::string::npos;
-         at = text.find("... and 5 more like it (repeated)", at + 1))
-        ++counts;
-    EXPECT_EQ(counts, 2u) << "one count per run";
+    // The stop line, then the count of what was left out, then the closing fragment: every
+    // entry is either in the file or counted.
+    const std::string ending = "<B><Font Size = 1 Color = Red Face = Verdana>ERROR : </B></Font>"
+                               "<Font Size = 1 Color = Black Face = Verdana>" + stop + "</Font><BR>" +
+                               Stamp("<05.09.2011 - 07:03:09> ") + "<Font Size = 1 Color = Black Face = Verdana>" +
+                               std::to_string(702 - shown) + " entries were left out</Font><BR>" + kTail;
+    ASSERT_GT(contents.size(), ending.size());
+    EXPECT_EQ(contents.substr(contents.size() - ending.size()), ending);
+    EXPECT_EQ(contents.find(stop), contents.rfind(stop)) << "said once";
+
+    // Every run has the whole cap again, also when it appends to the last run's file.
+    {
+        Log log;
+        log.WriteLogHeader(path_, false);
+        log.Write("the next run");
+    }
+    EXPECT_NE(Contents().find("the next run"), std::string::npos);
 }
 
 // Start-up reads settings.ini and moves the player file before it knows
@@ -311,6 +380,42 @@ TEST_F(LogTest, EntriesBeforeTheHeadAreKeptWhenAskedAndLostOtherwise)
     EXPECT_EQ(Contents(), kHead + Line("kept") +
                               Stamp("<05.09.2011 - 07:03:09> ") +
                               "<Font Size = 1 Color = Blue Face = Verdana>after</Font><BR>" + kTail);
+}
+
+// Worker threads log too (a file reader's refusals): every line goes in
+// whole and once, also the lines kept while the file is not open yet, with
+// the head written while the threads write.
+TEST_F(LogTest, LinesFromSeveralThreadsGoInWholeAndOnce)
+{
+    constexpr int kThreads = 4, kLines = 300;
+    {
+        Log log;
+        log.KeepEntriesUntilOpen();
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back([&log, t] {
+                for (int i = 0; i < kLines; ++i)
+                    log.Error("thread " + std::to_string(t) + " line " + std::to_string(i));
+            });
+        log.WriteLogHeader(path_, true);
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+    const std::string contents = Contents();
+    ASSERT_EQ(contents.find(kHead), 0u);
+    ASSERT_EQ(contents.substr(contents.size() - kTail.size()), kTail);
+    std::multiset<std::string> lines;
+    const std::string entries = contents.substr(kHead.size(), contents.size() - kHead.size() - kTail.size());
+    for (size_t at = 0, end; at < entries.size(); at = end + 4) {
+        end = entries.find("<BR>", at);
+        ASSERT_NE(end, std::string::npos) << entries.substr(at);
+        lines.insert(entries.substr(at, end + 4 - at));
+    }
+    std::multiset<std::string> expected;
+    for (int t = 0; t < kThreads; ++t)
+        for (int i = 0; i < kLines; ++i)
+            expected.insert(Line("thread " + std::to_string(t) + " line " + std::to_string(i)));
+    EXPECT_TRUE(lines == expected) << "nothing but the lines, each whole and once";
 }
 
 // One open for the whole run: the file stays open, and what is written is

@@ -390,6 +390,9 @@ TEST_F(ImageDecodeTest, BadPicturesAreReportedAndTransparent)
             Write(file.first, file.second);
         JpegPairMode = c.pairMode;
         boxes.clear();
+        // Cases of one kind log the same line, and the log writes a line
+        // repeated word for word in its second only once.
+        gameLog.Write(c.name);
         const size_t logBefore = LogText().size();
         // A worker that decodes it ahead says nothing and hands nothing
         // over: the load on the game's thread reports it, once.

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/LuaBridge.h"
 #include "foundation/Log.h"
@@ -65,6 +67,56 @@ TEST_F(LuaBridgeTest, PrintWritesOneLineToTheLog)
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_NE(text.str().find("no shelf yet\t3\tnil"), std::string::npos) << text.str();
+}
+
+// What a script prints is text: its tags are shown, not read by the
+// browser, and a huge text goes in cut instead of filling the disk.
+TEST_F(LuaBridgeTest, PrintedTextIsShownAsTextAndHugeTextIsCut)
+{
+    const std::string log = std::string(getenv("XDG_DATA_HOME")) + "/print-escape-log.htm";
+    const std::string cut = " [... cut: the text is longer than 64 KB]</Font><BR>";
+    const auto escapedLess = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += "&lt;";
+        return text;
+    };
+    const struct {
+        const char* script;
+        std::vector<std::string> found;
+        std::vector<std::string> absent;
+    } cases[] = {
+        {"print('<b>bold</b> & \"co\"', '<')",
+         {">&lt;b&gt;bold&lt;/b&gt; &amp; &quot;co&quot;\t&lt;</Font><BR>"},
+         {"<b>bold"}},
+        {"print(string.rep('y', 100000))", {">" + std::string(65536, 'y') + cut}, {}},
+        // Cut between two escaped characters, never inside one.
+        {"print('a' .. string.rep('<', 70000))", {">a" + escapedLess(16383) + cut}, {"&lt [", "&l [", "& ["}},
+        {"for i = 1, 20 do print(i, string.rep('z', 1000000)) end",
+         {">1\t" + std::string(65534, 'z') + cut, ">20\t" + std::string(65533, 'z') + cut}, {}},
+    };
+    for (const auto& c : cases) {
+        gameLog.WriteLogHeader(log, true);
+        Run(c.script);
+        gameLog.WriteLogHeader("", false);
+        std::ifstream in(log, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_LT(text.size(), 2u << 20) << c.script;
+        // Each expected text ends a line of the log (a search for a long run
+        // of one letter in the whole log would take minutes).
+        std::vector<std::string> lines;
+        for (size_t at = 0, end; (end = text.find("<BR>", at)) != std::string::npos; at = end + 4)
+            lines.push_back(text.substr(at, end + 4 - at));
+        for (const std::string& f : c.found)
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                    [&](const std::string& line) {
+                                        return line.size() >= f.size() &&
+                                               line.compare(line.size() - f.size(), f.size(), f) == 0;
+                                    }))
+                << c.script << ": " << f.substr(0, 80);
+        for (const std::string& a : c.absent)
+            EXPECT_EQ(text.find(a), std::string::npos) << c.script << ": " << a.substr(0, 80);
+    }
 }
 
 // Each failure: its caption, how its text starts and ends; afterwards the
