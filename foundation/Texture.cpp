@@ -97,7 +97,7 @@ bool Texture::LoadImage(const std::string& path)
         paddedHeight = PowerOfTwo(pictureHeight);
     } else {
         // An empty picture, or one whose padding would not fit: padding
-        // leaves the transparent stand-in.
+        // leaves the transparent placeholder.
         Image::PadToPowerOfTwo(image);
         paddedWidth = image.width;
         paddedHeight = image.height;
