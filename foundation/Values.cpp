@@ -273,15 +273,14 @@ int SaturatingAdd(int a, int b)
 }
 
 void LogValueOutOfRange(const TiXmlElement* element, const std::string& name, const std::string& value,
-                        const std::string& range, const std::string& outcome, const std::string& where,
-                        LogSite site)
+                        const std::string& range, const std::string& outcome, const std::string& where)
 {
     std::string file = where;
     if (file.empty() && element && element->GetDocument())
         file = element->GetDocument()->ValueStr();
     const std::string tag = element ? element->ValueStr() : std::string();
     gameLog.Write(EscapeHtml(file + ": " + tag + " " + name + "=\"" + value + "\" вне " + range + ", " + outcome),
-                  "Red", site);
+                  "Red");
 }
 
 namespace {
@@ -290,7 +289,7 @@ namespace {
 // the type's range is seen as such; then taken, held or kept.
 template <class T, class Wide>
 bool ReadInRange(const TiXmlElement* element, const std::string& name, T lo, T hi, T& out, OutOfRange policy,
-                 const std::string& where, LogSite site, Wide (*parse)(const char*, char**),
+                 const std::string& where, Wide (*parse)(const char*, char**),
                  std::string (*show)(const T&))
 {
     const char* text = element ? element->Attribute(name.c_str()) : nullptr;
@@ -307,11 +306,11 @@ bool ReadInRange(const TiXmlElement* element, const std::string& name, T lo, T h
     }
     const std::string range = show(lo) + ".." + show(hi);
     if (policy == OutOfRange::Keep || !(value < Wide(lo) || value > Wide(hi))) {
-        LogValueOutOfRange(element, name, text, range, "оставлено " + show(out), where, site);
+        LogValueOutOfRange(element, name, text, range, "оставлено " + show(out), where);
         return true;
     }
     out = value < Wide(lo) ? lo : hi;
-    LogValueOutOfRange(element, name, text, range, "взято " + show(out), where, site);
+    LogValueOutOfRange(element, name, text, range, "взято " + show(out), where);
     return true;
 }
 
@@ -320,14 +319,14 @@ long long ParseWholeNumber(const char* text, char** end) { return std::strtoll(t
 }  // namespace
 
 bool XmlReadIntInRange(const TiXmlElement* element, const std::string& name, int lo, int hi, int& out,
-                       OutOfRange policy, const std::string& where, LogSite site)
+                       OutOfRange policy, const std::string& where)
 {
-    return ReadInRange<int, long long>(element, name, lo, hi, out, policy, where, site, ParseWholeNumber,
+    return ReadInRange<int, long long>(element, name, lo, hi, out, policy, where, ParseWholeNumber,
                                        IntToString);
 }
 
 bool ReadFloatInRange(const TiXmlElement* element, const std::string& name, float lo, float hi, float& out,
-                      OutOfRange policy, const std::string& where, LogSite site)
+                      OutOfRange policy, const std::string& where)
 {
-    return ReadInRange<float, double>(element, name, lo, hi, out, policy, where, site, std::strtod, FloatToString);
+    return ReadInRange<float, double>(element, name, lo, hi, out, policy, where, std::strtod, FloatToString);
 }

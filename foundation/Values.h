@@ -83,17 +83,13 @@ Rect ReadRect(const TiXmlElement* element);
 // was. The file is the element's document (LoadXmlFile names it) unless
 // `where` says otherwise. Each answers whether the attribute was present.
 enum class OutOfRange { Clamp, Keep };
-// The line counts as the caller's (see Log's bursts).
 bool XmlReadIntInRange(const TiXmlElement* element, const std::string& name, int lo, int hi, int& out,
-                       OutOfRange policy, const std::string& where = std::string(),
-                       LogSite site = {__builtin_FILE(), __builtin_LINE()});
+                       OutOfRange policy, const std::string& where = std::string());
 bool ReadFloatInRange(const TiXmlElement* element, const std::string& name, float lo, float hi, float& out,
-                      OutOfRange policy, const std::string& where = std::string(),
-                      LogSite site = {__builtin_FILE(), __builtin_LINE()});
+                      OutOfRange policy, const std::string& where = std::string());
 // The red line those readers write, for a value checked after it was read.
 void LogValueOutOfRange(const TiXmlElement* element, const std::string& name, const std::string& value,
-                        const std::string& range, const std::string& outcome, const std::string& where = std::string(),
-                        LogSite site = {__builtin_FILE(), __builtin_LINE()});
+                        const std::string& range, const std::string& outcome, const std::string& where = std::string());
 
 // Sums that stay at the ends of the int range instead of wrapping.
 int SaturatingAdd(int a, int b);
