@@ -60,7 +60,7 @@ void ReadDifference(const TiXmlElement* element, const std::string& cardName, Di
     d.texture = std::make_unique<Texture>(path, false, 1);
     budget.Charge(*d.texture);
     d.texture->name = d.textureName;
-    BuildDifferenceMask(d, d.texture->image);
+    BuildDifferenceMask(d, d.texture->image, d.texture->paddedWidth, d.texture->paddedHeight);
     d.texture->Upload(true);
     d.width = d.texture->pictureWidth;
     d.height = d.texture->pictureHeight;
@@ -155,7 +155,7 @@ void LoadCardPicture(const std::string& fileName, DifferenceCard& card)
     }
 }
 
-void BuildDifferenceMask(Difference& difference, const Image& image)
+void BuildDifferenceMask(Difference& difference, const Image& image, int paddedWidth, int paddedHeight)
 {
     Difference::Mask& mask = difference.mask;
     mask.fill(0);
@@ -164,8 +164,11 @@ void BuildDifferenceMask(Difference& difference, const Image& image)
         return;
     const int side = Difference::kMaskSide;
     // Only the cells of the padded picture that lie in the 256 x 256 area
-    // are set; pixels up to two beyond it still widen into it.
-    const int columns = std::min(image.width, side), rows = std::min(image.height, side);
+    // are set; pixels up to two beyond it still widen into it. The texture
+    // keeps the picture at its own size: its padding, transparent, lies
+    // after its last column and row.
+    const int columns = std::min(std::max(image.width, paddedWidth), side);
+    const int rows = std::min(std::max(image.height, paddedHeight), side);
     const int readColumns = std::min(image.width, columns + 2), readRows = std::min(image.height, rows + 2);
     // Widened across first, then up and down: the 5 x 5 square in two passes.
     std::vector<uint8_t> across(size_t(readRows) * columns, 0);

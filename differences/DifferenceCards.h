@@ -60,11 +60,12 @@ void LoadDifferences(const std::string& fileName, std::vector<DifferenceCard>& c
 // (the first `mapLayer` element and every element after it); the picture
 // files it names are decoded within one PictureBudget for the file.
 void LoadCardPicture(const std::string& fileName, DifferenceCard& card);
-// Fills the mask from a loaded picture as the loader holds it (padded, rows
+// Fills the mask from a loaded picture as the loader holds it (rows
 // bottom-up, alpha in the fourth byte): every pixel with alpha above 8 sets
-// the cells of a 5 x 5 square around it, inside the padded picture and the
+// the cells of a 5 x 5 square around it, inside the picture padded to
+// paddedWidth x paddedHeight (transparent beyond its own size) and the
 // 256 x 256 area.
-void BuildDifferenceMask(Difference& difference, const Image& image);
+void BuildDifferenceMask(Difference& difference, const Image& image, int paddedWidth = 0, int paddedHeight = 0);
 // Whether (x, y) lies on the difference's rectangle and a mask bit is set
 // within r pixels of it, either way (a square, not a circle). `origin` is
 // the bottom-left corner of the picture that carries the differences.
