@@ -218,6 +218,9 @@ TEST_F(ParticleTest, BadFilesLeaveEmptyEffects)
     for (const auto& c : cases) {
         particleLibrary.Clear();
         boxes.clear();
+        // Cases of one file log the same line, and the log folds a line
+        // repeated word for word in its second: each case starts its own.
+        gameLog.Write(std::string(c.file) + " / " + c.effect);
         const size_t logBefore = LogText().size();
         if (c.particleFile)
             particleLibrary.LoadParticles(c.file);
