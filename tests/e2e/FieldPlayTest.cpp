@@ -1094,9 +1094,19 @@ TEST_F(FieldPlay, ALevelInPlayIsSavedWhenTheTerminalCloses)
     SeedPlayer(1);
     ASSERT_NO_FATAL_FAILURE(OpenLevel("1"));
     e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
-    ASSERT_NO_FATAL_FAILURE(StillBoard("2-dealt.png", FirstLevelChipSquares()));
-    // The first press puts the level in play.
-    ASSERT_TRUE(PressLightsUpOnceOpened({1, 1}, "3")) << "a pressed chip did not light up";
+    // A chain the game takes puts the level in play: a step the story only
+    // passes through, so a chain refused during the level's opening, or
+    // misread, is tried again (a lit chip alone can be the idle pulse).
+    const std::vector<Cell> usable = FirstLevelChipSquares();
+    bool taken = false;
+    for (int tries = 0; tries < 10 && !taken; ++tries) {
+        e2e::Board board;
+        ASSERT_NO_FATAL_FAILURE(board = StillBoard("2-dealt-" + std::to_string(tries) + ".png", usable));
+        const std::vector<Cell> chain = ChainThroughAny(board, usable, usable);
+        if (!chain.empty())
+            taken = DragTaken(board, chain, "3-dragged-" + std::to_string(tries) + ".png");
+    }
+    ASSERT_TRUE(taken) << "the game took none of the chains dragged";
 
     ASSERT_EQ(::kill(game_pid_, SIGHUP), 0);
     EXPECT_EQ(test_support::WaitGameExit(game_pid_), 0) << Output();
