@@ -365,8 +365,16 @@ bool HintWidget::MouseDown(const Point& p)
 
 void HintWidget::PassToPreviousLayer(void (Layer::*call)(const Point&), const Point& p)
 {
-    if (Layer* below = screen.getPreviousLayer())
+    // The layer below the top may be the hint's own (another layer pushed
+    // over it): passing again from there would call itself without end.
+    static bool passing = false;
+    if (passing)
+        return;
+    if (Layer* below = screen.getPreviousLayer()) {
+        passing = true;
         (below->*call)(p);
+        passing = false;
+    }
 }
 
 void HintWidget::MouseMove(const Point& p)
