@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/GUIManager.h"
 #include "engine/GameScreens.h"
@@ -365,16 +366,24 @@ bool HintWidget::MouseDown(const Point& p)
 
 void HintWidget::PassToPreviousLayer(void (Layer::*call)(const Point&), const Point& p)
 {
-    // The layer below the top may be the hint's own (another layer pushed
-    // over it): passing again from there would call itself without end.
-    static bool passing = false;
-    if (passing)
-        return;
-    if (Layer* below = screen.getPreviousLayer()) {
-        passing = true;
+    if (Layer* below = LayerBelowOwn())
         (below->*call)(p);
-        passing = false;
-    }
+}
+
+Layer* HintWidget::LayerBelowOwn() const
+{
+    // From the top down: the hint's own layer may lie under another one (or
+    // stand both on top and stacked); what is beneath it is the layer
+    // below its highest place, never itself again.
+    std::vector<Layer*> fromTop(screen.getStack().rbegin(), screen.getStack().rend());
+    if (Layer* top = screen.getMainLayer())
+        fromTop.insert(fromTop.begin(), top);
+    const auto own = std::find_if(fromTop.begin(), fromTop.end(),
+                                  [this](const Layer* layer) { return layer && layer->getWidget(name) == this; });
+    if (own == fromTop.end())
+        return screen.getPreviousLayer();
+    const auto below = std::find_if(own + 1, fromTop.end(), [&](const Layer* layer) { return layer && layer != *own; });
+    return below == fromTop.end() ? nullptr : *below;
 }
 
 void HintWidget::MouseMove(const Point& p)

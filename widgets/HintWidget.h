@@ -70,4 +70,6 @@ private:
     void PlaceButtons();
     // Input for the layer beneath while this one is on top.
     void PassToPreviousLayer(void (Layer::*call)(const Point&), const Point& p);
+    // The layer directly below the one this widget belongs to, or null.
+    Layer* LayerBelowOwn() const;
 };

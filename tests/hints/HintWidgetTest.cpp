@@ -319,6 +319,35 @@ TEST_F(HintWidgetTest, PressesAfterTheBubbleClosesReachTheScreenBeneath)
     EXPECT_EQ(game->got, std::vector<std::string>{"MouseDown"}) << "a press before its layer has gone";
 }
 
+// The hint's own layer need not be the top: another layer may be pushed over
+// it, or the hint layer pushed again over itself. A press the bubble lets
+// through goes to the layer directly below the hint's own, once.
+TEST_F(HintWidgetTest, APressLetThroughReachesTheLayerBelowTheHintsOwnOnce)
+{
+    const struct {
+        const char* what;
+        bool otherLayerOnTop;
+    } cases[] = {
+        {"another layer pushed over the hint layer", true},
+        {"the hint layer pushed again over itself", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Layer menu("Menu");
+        screen.Clear();
+        screen.setMainLayer(GUI.getLayer("Game"));
+        screen.pushLayer(GUI.getLayer("Hint"));
+        screen.pushLayer(c.otherLayerOnTop ? &menu : GUI.getLayer("Hint"));
+        game->got.clear();
+        ASSERT_EQ(hint->phase, 0);
+        ASSERT_FALSE(hint->showing);
+
+        hint->MouseDown(Point(700, 500));
+        EXPECT_EQ(game->got, std::vector<std::string>{"MouseDown"});
+        screen.Clear();
+    }
+}
+
 TEST_F(HintWidgetTest, TheEndMessageGoesOnlyWhenNoHintIsQueued)
 {
     Message end("SetEndMessage");
