@@ -1,8 +1,11 @@
-// The sample game's continue-game question (data/savedgame.lua): Play asks
-// only a player whose level (a match-3 level, a differences card or a
-// hidden-object level) was left in the middle; each of its buttons leads
-// where it says, and Continue goes through the message that the game
-// information posts.
+// The sample game's ways back into a game left in the middle: the
+// continue-game question (data/savedgame.lua) asks only a player whose level
+// (a match-3 level, a differences card or a hidden-object level) was left in
+// the middle, each of its buttons leads where it says, and Continue goes
+// through the message that the game information posts; the menu's start
+// (data/mainmenu.lua, data/bonus.lua) moves the saved game to the shelf, and
+// the zoom's end still leads back into the card with its finds, over its
+// open book.
 #include <memory>
 #include <string>
 
@@ -13,7 +16,7 @@
 
 namespace {
 
-class ContinueQuestionScript : public ScriptTest {
+class SavedGameScript : public ScriptTest {
 protected:
     void SetUp() override
     {
@@ -21,20 +24,30 @@ protected:
         layers_ = std::make_unique<ScriptLayers>();
         layers_->Add("Profiles");
         layers_->Add("ContinueGame")->AddWidget(question_ = new Told("ContinueGameConfirm"));
-        ASSERT_TRUE(RunScriptFile(std::string(QV_SOURCE_DIR) + "/data/savedgame.lua"));
-        // Where the other screens' scripts lead, written down; a cleared
-        // screen tells the script.
-        Run("function OnProfiles(m) end function ResetFadeScreens() end "
+        layers_->Add("MainMenu", false)->AddWidget(menu_ = new Told("MainMenu"));
+        layers_->Add("BooksLayer", false)->AddWidget(books_ = new Told("Books"));
+        layers_->Add("BonusLevel", false)->AddWidget(level_ = new Told("BonusLevel"));
+        Run("function LoadResource(name) end function LoadParticles(name) end function LoadEffects(name) end");
+        for (const char* script : {"savedgame", "bonus", "mainmenu"})
+            ASSERT_TRUE(RunScriptFile(std::string(QV_SOURCE_DIR) + "/data/" + script + ".lua")) << script;
+        // The menu's script reads its texts from the game's folder, which a
+        // test does not run in: that box is no fault of the ways back.
+        boxes.clear();
+        // Where the question's buttons lead, written down (the menu's start
+        // goes its own way, through the shelf); a cleared screen tells the
+        // script.
+        Run("function UploadResourceGroup(name) end "
+            "function OnProfiles(m) end function ResetFadeScreens() end "
             "function ShowMainMenu() Went = 'main menu' end "
             "function ShowSavedLevel() Went = 'saved level' end "
             "function ContinueISpyLevel() Went = 'saved hidden-object level' end "
             "function ContinueBonusLevelFromPlayers() Went = 'saved card' end");
-        gameInfo.AddNewPlayer("Asked");
+        gameInfo.AddNewPlayer("Saved");
     }
 
     void TearDown() override
     {
-        gameInfo.DeletePlayer("Asked");
+        gameInfo.DeletePlayer("Saved");
         screen.Clear();
         messageManager.ClearAll();
         layers_.reset();
@@ -45,9 +58,12 @@ protected:
 
     std::unique_ptr<ScriptLayers> layers_;
     Told* question_ = nullptr;
+    Told* menu_ = nullptr;
+    Told* books_ = nullptr;
+    Told* level_ = nullptr;
 };
 
-TEST_F(ContinueQuestionScript, OnlyALevelLeftInTheMiddleIsOffered)
+TEST_F(SavedGameScript, OnlyALevelLeftInTheMiddleIsOffered)
 {
     for (int savedInfo : {0, 2}) {
         screen.Clear();
@@ -59,7 +75,7 @@ TEST_F(ContinueQuestionScript, OnlyALevelLeftInTheMiddleIsOffered)
     EXPECT_EQ(question_->told, "");
 }
 
-TEST_F(ContinueQuestionScript, EachButtonLeadsWhereItSays)
+TEST_F(SavedGameScript, EachButtonLeadsWhereItSays)
 {
     // A match-3 level (SavedInfo 1), a differences card (3) or a
     // hidden-object level (4) left in the middle. A new game gives the card
@@ -98,6 +114,33 @@ TEST_F(ContinueQuestionScript, EachButtonLeadsWhereItSays)
         EXPECT_EQ(Eval("Went"), c.went) << c.button;
         EXPECT_EQ(gameInfo.getSavedInfo(), c.savedAfter) << c.savedInfo << " " << c.button;
         EXPECT_TRUE(boxes.empty()) << boxes.back().text;
+    }
+}
+
+TEST_F(SavedGameScript, TheMenusStartLeadsBackIntoACardLeftInTheMiddle)
+{
+    const struct {
+        int savedInfo;
+        const char* top;
+        const char* levelTold;
+    } cases[] = {
+        {3, "BonusLevel", "Init;LoadState;"},
+        {2, "BooksLayer", ""},
+        {1, "BooksLayer", ""},
+    };
+    for (const auto& c : cases) {
+        screen.Clear();
+        Run("Screen:pushLayer(GUI:getLayer('MainMenu'))");
+        books_->told.clear();
+        level_->told.clear();
+        gameInfo.setSavedInfo(c.savedInfo);
+        Run("StartGameFromMenu()");
+        EXPECT_EQ(books_->told, "Init;InitViewFromMainMenu;") << c.savedInfo;
+        // The menu's start has the saved game on the shelf while it zooms.
+        gameInfo.setSavedInfo(2);
+        Run("EnterShelf()");
+        EXPECT_EQ(Top(), c.top) << c.savedInfo;
+        EXPECT_EQ(level_->told, c.levelTold) << c.savedInfo;
     }
 }
 
