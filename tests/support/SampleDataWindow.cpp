@@ -10,6 +10,7 @@
 #include "fairy/Faerie.h"
 #include "foundation/RenderDevice.h"
 #include "foundation/ResourceManager.h"
+#include "foundation/SoundSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/Random.h"
 
@@ -29,6 +30,9 @@ void SampleDataWindow::SetUp()
     renderDevice.afterCreate = &CreateParticleVertexBuffer;
     gl = CreateWindowDevice(window);
     ASSERT_NE(gl, nullptr);
+    // The colour outlives the device: the game starts drawing in white, an
+    // earlier test in this process may have left another.
+    renderDevice.ResetColor();
     resourceManager.Clear();
     GUI.Clear();
     screen.Clear();
@@ -47,6 +51,8 @@ void SampleDataWindow::TearDown()
     faerie.Reset();
     renderDevice.ReleaseFonts();
     resourceManager.Clear();
+    // The sample data's sounds go with it.
+    soundSystem.ReleaseAndInit();
     renderDevice.Release();
     renderDevice.afterCreate = nullptr;
     platform::SetMessageBoxHook(nullptr);

@@ -23,6 +23,7 @@
 #include "foundation/Log.h"
 #include "foundation/RenderDevice.h"
 #include "foundation/ResourceManager.h"
+#include "foundation/SoundSystem.h"
 #include "foundation/Texture.h"
 #include "platform/MessageBox.h"
 #include "platform/graphics/recording/RecordingDevice.h"
@@ -34,9 +35,15 @@ protected:
         auto device = std::make_unique<platform::RecordingDevice>();
         rec = device.get();
         renderDevice.Create(nullptr, std::move(device));
+        // The colour outlives the device: each test starts in white.
+        renderDevice.ResetColor();
         resourceManager.Clear();
         messageManager.ClearAll();
         input = Input();
+        // A played sound is heard here as the box about its missing sample:
+        // samples that an earlier test in this process loaded would play
+        // without one.
+        soundSystem.ReleaseAndInit();
         platform::SetMessageBoxHook([this](const std::string&, const std::string& text) {
             const size_t a = text.find('\''), b = text.rfind('\'');
             if (a != std::string::npos && b > a)
