@@ -44,7 +44,10 @@ void GameField::BuildBorderTiles()
                         mask |= 128 >> bit;
                 pass.clear();
                 int last = -1;
-                for (int k = 0; k < 256; ++k) {
+                // Only a situation whose number lies within the mask can
+                // match (mask & s.mask == k): those, in rising order, and not
+                // all 256 for each of the editor's 40,000 empty cells.
+                for (int k = 0, more = 1; more; more = k != mask, k = (k - mask) & mask) {
                     const BorderSituation& s = borderSituations[size_t(k)];
                     if ((mask & s.mask) != k || s.tiles.empty() || (q != 0 && !s.canRotate))
                         continue;
