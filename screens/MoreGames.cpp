@@ -21,12 +21,27 @@ namespace {
 
 const char* const kLabel = "Панель других игр: ";
 
+// Places and sizes on the panel. Nothing beyond a few screens can show, and
+// the tooltip's text is placed by adding its frame's place, half its width
+// and the line's own offset, which must not leave the int range.
+constexpr int kPanelReach = 4000;
+
+int ReadPanelNumber(const TiXmlElement* element, const char* name)
+{
+    int value = 0;
+    XmlReadIntInRange(element, name, -kPanelReach, kPanelReach, value, OutOfRange::Clamp);
+    return value;
+}
+
 Point ReadPoint(const TiXmlElement* element)
 {
-    Point p;
-    XmlReadInt(element, "x", p.x);
-    XmlReadInt(element, "y", p.y);
-    return p;
+    return Point(ReadPanelNumber(element, "x"), ReadPanelNumber(element, "y"));
+}
+
+Rect ReadPanelRect(const TiXmlElement* element)
+{
+    return Rect(ReadPanelNumber(element, "x"), ReadPanelNumber(element, "y"), ReadPanelNumber(element, "width"),
+                ReadPanelNumber(element, "height"));
 }
 
 // A link from the settings file goes nowhere but to the player's browser,
@@ -69,8 +84,9 @@ bool ReadItem(const Widget& panel, const TiXmlElement& element, MoreGamesItem& i
             return false;
         }
         item.image = SmoothTexture(panel, "Text/texture", texture, owned, &budget);
-        item.imageX = ReadPoint(place).x;
-        item.imageY = ReadPoint(place).y;
+        const Point at = ReadPoint(place);
+        item.imageX = at.x;
+        item.imageY = at.y;
     }
     if (!XmlReadString(&element, "goTo", item.link)) {
         missing = "goTo";
@@ -82,7 +98,7 @@ bool ReadItem(const Widget& panel, const TiXmlElement& element, MoreGamesItem& i
         missing = "Tooltip";
         return false;
     }
-    item.tooltip = ReadRect(tooltip);
+    item.tooltip = ReadPanelRect(tooltip);
     for (const TiXmlElement* line = element.FirstChildElement("Texts"); line;
          line = line->NextSiblingElement("Texts")) {
         std::string text;
@@ -159,7 +175,7 @@ void MoreGames::ReadSettings(const TiXmlElement* root, const std::string& fileNa
     const TiXmlElement* tooltip = root->FirstChildElement("Tooltip");
     if (!tooltip)
         missing += " Tooltip";
-    tryMoreTooltip = ReadRect(tooltip);
+    tryMoreTooltip = ReadPanelRect(tooltip);
     tryMoreAnchor = Point(tryMoreTooltip.x + tryMoreTooltip.width / 2, tryMoreTooltip.y + 5);
     if (!missing.empty())
         LogError(std::string(kLabel) + "в настройках нет" + missing);

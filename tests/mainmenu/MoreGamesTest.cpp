@@ -140,6 +140,27 @@ TEST_F(MoreGamesTest, ItemsShortOfARequiredPartAreLoggedAndLeftOut)
     EXPECT_EQ(panel->items[0].imageY, 350);
 }
 
+// A settings file may say anything: places and sizes far past the screen are
+// held at 4000 with a line naming the value, so that a tooltip's text,
+// placed at its frame's place plus half its width plus its own offset, is
+// still drawn within the int range.
+TEST_F(MoreGamesTest, PlacesFarPastTheScreenAreHeldWithALineAndTheTooltipStillDraws)
+{
+    WriteSettings("<Text texture=\"#Item\" goTo=\"https://example.org/a\"><PositionImage x=\"150\" y=\"350\"/>"
+                  "<Tooltip x=\"2147483647\" y=\"-2147483648\" width=\"2147483647\" height=\"50\"/>"
+                  "<Texts text=\"A game\"><Position x=\"0\" y=\"189999999999999\"/></Texts></Text>");
+    const size_t logBefore = ReadLog().size();
+    MakePanel();
+    ASSERT_EQ(panel->items.size(), 1u);
+    EXPECT_EQ(panel->items[0].tooltip, Rect(4000, -4000, 4000, 50));
+    EXPECT_EQ(panel->items[0].textPositions, (std::vector<Point>{Point(0, 4000)}));
+    const std::string log = ReadLog().substr(logBefore);
+    for (const char* value : {"2147483647", "-2147483648", "189999999999999"})
+        EXPECT_NE(log.find(value), std::string::npos) << value;
+    panel->items[0].hover = 1.0f;
+    panel->Draw();
+}
+
 // The items' picture files are decoded up to 8,388,608 pixels in all
 // (eight 1024 x 1024 pictures); one pixel more and the settings file is
 // named in the log, the item stays without its image.
