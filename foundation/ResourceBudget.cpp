@@ -5,7 +5,9 @@
 
 #include "foundation/Log.h"
 
-ResourceBudget resourceBudget;
+// Never destroyed: textures and samples held by other global objects give
+// their bytes back while the program exits, in whatever order they go.
+ResourceBudget& resourceBudget = *new ResourceBudget;
 
 MemoryAccount::MemoryAccount(std::string what, uint64_t limit) : what_(std::move(what)), limit_(limit) {}
 

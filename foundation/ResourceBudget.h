@@ -64,7 +64,7 @@ struct ResourceBudget {
 };
 
 // Built before main, like the resource manager, and kept for the whole run.
-extern ResourceBudget resourceBudget;
+extern ResourceBudget& resourceBudget;
 
 // What a picture of width x height takes on the device: 4 bytes a pixel, 1
 // when only its alpha is uploaded.

@@ -42,7 +42,11 @@ uint32_t Interpolate(uint32_t start, uint32_t end, float t)
 
 SoundSystemImpl::SoundSystemImpl() : random_([] { return platform::Random15(); }) {}
 
-SoundSystemImpl::~SoundSystemImpl() = default;
+SoundSystemImpl::~SoundSystemImpl()
+{
+    // The mixer's samples go with it.
+    resourceBudget.samples.Give(sampleBytes_);
+}
 
 void SoundSystemImpl::SetRandomSource(std::function<int()> source)
 {
