@@ -45,13 +45,14 @@ private:
 std::string Megabytes(uint64_t bytes);
 
 struct ResourceBudget {
-    // Every picture of data/textures uploaded at once is 110 MB as RGBA and
-    // the fonts' atlases 4.3 MB; the most one screen holds is about 42 MB (a
-    // match-3 level). 512 MB is over four times all of them together.
+    // Every picture of data/ uploaded at once is 110 MB as RGBA (882 PNG
+    // and 294 JPEG files) and the fonts' atlases 4.3 MB as alpha; the most
+    // one screen holds is about 42 MB (a match-3 level). 512 MB is over
+    // four times all of them together.
     static constexpr uint64_t kPictureBytes = uint64_t(512) << 20;
-    // The sound files of data/sound decode to 2.1 MB of 16-bit samples; 256
-    // MB is over a hundred times that and holds 16 samples of the longest a
-    // sample may be (4M stereo frames, 16 MB).
+    // All 75 WAV files of data/sound decode to 2.3 MB of 16-bit values (the
+    // music streams); 256 MB is over a hundred times that and holds 16
+    // samples of the longest a sample may be (4M stereo frames, 16 MB).
     static constexpr uint64_t kSampleBytes = uint64_t(256) << 20;
     // The shelf's models (the books' backs and fronts, the page's 96 faces
     // over 9 frames) take under 0.1 MB; 128 MB holds a binary model of about
