@@ -9,6 +9,7 @@
 #include "foundation/BinaryFields.h"
 #include "foundation/Log.h"
 #include "foundation/RenderDevice.h"
+#include "foundation/ResourceBudget.h"
 #include "foundation/Values.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -87,8 +88,70 @@ std::string AseMesh::CachePath(const std::string& path)
     return path.substr(0, keep) + "bin";
 }
 
+namespace {
+
+// What a cache's frames and render vertices take once read, from its counts
+// alone; false when the counts do not hold together (ReadCache says why).
+bool CacheDecodedBytes(const std::vector<uint8_t>& bytes, uint64_t& total)
+{
+    BinaryReader in(bytes);
+    uint32_t frameCount = 0;
+    if (!in.U32(frameCount))
+        return false;
+    total = 0;
+    uint64_t firstFaces = 0;
+    const auto list = [&](size_t recordBytes, size_t decodedBytes, uint32_t& count) {
+        if (!in.U32(count) || !in.Holds(count, recordBytes) || !in.Skip(size_t(count) * recordBytes))
+            return false;
+        total += uint64_t(count) * decodedBytes;
+        return true;
+    };
+    for (uint32_t f = 0; f < frameCount; ++f) {
+        uint32_t count = 0;
+        if (!list(kCacheTripleBytes, sizeof(MeshPosition), count) ||
+            !list(kCacheTripleBytes, sizeof(MeshTextureVertex), count) ||
+            !list(kCacheFaceBytes, sizeof(AseMeshFace), count))
+            return false;
+        if (f == 0)
+            firstFaces = count;
+    }
+    total += firstFaces * 3 * sizeof(RenderVertex) * 2;
+    return true;
+}
+
+}  // namespace
+
+AseMesh::~AseMesh()
+{
+    resourceBudget.meshes.Give(chargedBytes_);
+}
+
+uint64_t AseMesh::DecodedBytes() const
+{
+    uint64_t total = rotationSamples.size() * sizeof(AseRotationSample);
+    for (const AseFrame& frame : frames)
+        total += frame.positions.size() * sizeof(MeshPosition) +
+                 frame.textureVertices.size() * sizeof(MeshTextureVertex) + frame.faces.size() * sizeof(AseMeshFace);
+    // Three render vertices a face, in memory and in the vertex buffer.
+    const size_t faces = frames.empty() ? 0 : frames.front().faces.size();
+    return total + uint64_t(faces) * 3 * sizeof(RenderVertex) * 2;
+}
+
+bool AseMesh::TakeBytes(const std::string& path)
+{
+    const uint64_t bytes = DecodedBytes();
+    if (!TakeMeshBytes(path, bytes)) {
+        Reset();
+        return false;
+    }
+    chargedBytes_ = bytes;
+    return true;
+}
+
 void AseMesh::Reset()
 {
+    resourceBudget.meshes.Give(chargedBytes_);
+    chargedBytes_ = 0;
     frames.clear();
     rotationSamples.clear();
     renderMesh.Clear();
@@ -102,10 +165,18 @@ bool AseMesh::Load(const std::string& path)
 
     std::vector<uint8_t> bytes;
     if (platform::ReadBinaryFile(cachePath, bytes)) {
+        // Nothing is made of a cache whose mesh would not fit.
+        uint64_t need = 0;
+        if (CacheDecodedBytes(bytes, need) && need > 0 && !resourceBudget.meshes.Fits(need)) {
+            TakeMeshBytes(path, need);
+            return false;
+        }
         const bool read = ReadCache(bytes, error);
         // An empty cache is no cache: the text, which may have appeared
         // since it was written, is read instead.
         if (read && !frames.empty() && Consistent(error)) {
+            if (!TakeBytes(path))
+                return false;
             renderMesh.SetVertexCount(int(frames.front().faces.size() * 3));
             return true;
         }
@@ -125,6 +196,8 @@ bool AseMesh::Load(const std::string& path)
         Reset();
         return false;
     }
+    if (!TakeBytes(path))
+        return false;
     renderMesh.SetVertexCount(int(frames.back().faces.size() * 3));
     if (!WriteCache(cachePath))
         LogError("Не удалось записать кэш модели " + cachePath);

@@ -40,7 +40,7 @@ constexpr uint64_t kMaxMeshTextBytes = uint64_t(64) << 20;
 class AseMesh {
 public:
     AseMesh() = default;
-    ~AseMesh() = default;
+    ~AseMesh();
     AseMesh(const AseMesh&) = delete;
     AseMesh& operator=(const AseMesh&) = delete;
 
@@ -48,7 +48,8 @@ public:
     // else parses the text (at most kMaxMeshTextBytes) and writes the cache.
     // A missing, refused or malformed file is logged by name with its cause
     // and leaves the mesh empty; nothing is cached
-    // for it, so the real file is read once it appears.
+    // for it, so the real file is read once it appears. A mesh that would
+    // take more than the meshes' account has left is left out the same way.
     bool Load(const std::string& path);
     // Draws at animation position t (0..1; outside, the nearest end) with
     // the current world transform and render states.
@@ -65,7 +66,13 @@ public:
     float lightDirection[3] = {0.0f, 0.0f, 1.0f};
 
 private:
+    // Empties the mesh and gives its bytes back to the meshes' account.
     void Reset();
+    // What the frames, rotation samples and render vertices take.
+    uint64_t DecodedBytes() const;
+    // Takes DecodedBytes from the meshes' account; false, and the mesh
+    // emptied, when they do not fit.
+    bool TakeBytes(const std::string& path);
     bool ReadCache(const std::vector<uint8_t>& bytes, std::string& error);
     // Parses the text, ending each of its lines in place.
     bool ParseText(std::string& text, std::string& error);
@@ -74,4 +81,6 @@ private:
     // as the first, so that drawing never reads out of range.
     bool Consistent(std::string& error) const;
     uint32_t LightCorner(float nx, float ny, float nz) const;
+
+    uint64_t chargedBytes_ = 0;
 };

@@ -42,6 +42,7 @@ bool BigTexture::Load(const std::string& path)
     const int bpp = image.bytesPerPixel ? int(image.bytesPerPixel) : 4;
     const uint8_t* picture = image.Data();
 
+    leftOut = false;
     // A reload replaces the chunks of the load before.
     for (Chunk& chunk : chunks)
         if (chunk.texture)
@@ -84,16 +85,25 @@ bool BigTexture::Load(const std::string& path)
     return read;
 }
 
-void BigTexture::ApplyName()
+uint64_t BigTexture::DeviceBytes() const
 {
-    for (Chunk& chunk : chunks)
-        chunk.texture->name = name;
+    uint64_t kept = 0;
+    for (int i = 0; i < rows; ++i)
+        for (int j = 0; j < columns; ++j)
+            if (!IsIgnored(i, j))
+                ++kept;
+    return kept * uint64_t(chunkWidth) * uint64_t(chunkHeight) * 4u;
 }
 
 void BigTexture::Upload()
 {
-    for (Chunk& chunk : chunks)
+    for (Chunk& chunk : chunks) {
+        if (chunk.pixels.empty())
+            continue;  // uploaded already: its pixels went then
         chunk.texture->Upload(true);  // the chunk's pixels are not the image's to free
+        chunk.texture->image.pixels = nullptr;
+        std::vector<uint8_t>().swap(chunk.pixels);
+    }
 }
 
 void BigTexture::Release()
@@ -104,7 +114,18 @@ void BigTexture::Release()
 
 void BigTexture::Draw(const Point& point)
 {
+    bool uploaded = true;
+    for (const Chunk& chunk : chunks)
+        uploaded = uploaded && chunk.texture->IsUploaded();
+    // Not loaded since it was read, or released: its group loads it again
+    // before any chunk is bound, as the load replaces them all.
+    if ((!uploaded || (chunks.empty() && DeviceBytes() > 0)) && !leftOut && !group.empty() &&
+        renderDevice.uploadGroup)
+        renderDevice.uploadGroup(group);
     for (Chunk& chunk : chunks) {
+        // One that is still not on the device has no pixels to bind.
+        if (!chunk.texture->IsUploaded())
+            continue;
         chunk.texture->Bind();
         renderDevice.DrawRect(point.x + chunk.x, point.y + chunk.y, chunkWidth, chunkHeight);
     }
@@ -128,6 +149,13 @@ std::unique_ptr<BigTexture> ReadBigTexture(const TiXmlElement* element)
         XmlReadInt(child, "col", column);
         texture->Ignore(row, column);
     }
-    texture->Load(element->Attribute("path"));
+    texture->path = element->Attribute("path");
+    Image info;
+    if (Image::ReadInfo(info, texture->path) && info.width > 0 && info.height > 0) {
+        texture->pictureWidth = info.width;
+        texture->pictureHeight = info.height;
+        texture->columns = info.width / texture->chunkWidth + (info.width % texture->chunkWidth ? 1 : 0);
+        texture->rows = info.height / texture->chunkHeight + (info.height % texture->chunkHeight ? 1 : 0);
+    }
     return texture;
 }

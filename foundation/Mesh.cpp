@@ -2,6 +2,7 @@
 
 #include "foundation/Log.h"
 #include "foundation/MeshFile.h"
+#include "foundation/ResourceBudget.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
@@ -13,8 +14,26 @@ void LogMeshFileNotRead(const std::string& path)
         LogError("Не найден файл модели " + path);
 }
 
+bool TakeMeshBytes(const std::string& path, uint64_t bytes)
+{
+    MemoryAccount& account = resourceBudget.meshes;
+    if (account.Take(bytes))
+        return true;
+    account.LogRefusal(path, "Модель " + path + " не загружена: на все модели игры отведено " +
+                                 Megabytes(account.Limit()) + " МБ, занято " + Megabytes(account.Used()) +
+                                 " МБ, ей нужно " + Megabytes(bytes) + " МБ");
+    return false;
+}
+
+void Mesh::GiveBackBytes()
+{
+    resourceBudget.meshes.Give(chargedBytes_);
+    chargedBytes_ = 0;
+}
+
 void Mesh::Clear()
 {
+    GiveBackBytes();
     if (vertexBuffer && RenderDevice::Alive())
         renderDevice.DestroyVertexBuffer(vertexBuffer);
     vertexBuffer = 0;
@@ -39,8 +58,17 @@ bool Mesh::LoadBinary(const std::string& path)
         LogMeshFileNotRead(path);
         return false;
     }
+    // Taken before any list is made; a file whose header is cut short is
+    // refused by the parse below.
+    uint64_t need = 0;
+    if (meshfile::BinaryMeshBytes(bytes.data(), bytes.size(), need)) {
+        if (!TakeMeshBytes(path, need))
+            return false;
+        chargedBytes_ = need;
+    }
     std::string error;
     if (!meshfile::ParseBinaryMesh(bytes.data(), bytes.size(), *this, error)) {
+        GiveBackBytes();
         LogError("Неверный файл модели " + path + ": " + error);
         return false;
     }

@@ -33,6 +33,7 @@ public:
     {
         if (vertexBuffer && RenderDevice::Alive())
             renderDevice.DestroyVertexBuffer(vertexBuffer);
+        GiveBackBytes();
     }
     // The buffer belongs to one mesh.
     Mesh(const Mesh&) = delete;
@@ -49,9 +50,11 @@ public:
     void UploadVertices();
     // Reads a binary mesh file (a game path) and makes three white render
     // vertices per face in a fresh vertex buffer. A file that is missing or
-    // does not hold together is logged by name and leaves the mesh empty.
+    // does not hold together is logged by name and leaves the mesh empty, and
+    // so does one that would take more than the meshes' account has left.
     bool LoadBinary(const std::string& path);
-    // Empties every list and frees the vertex buffer.
+    // Empties every list, frees the vertex buffer and gives its bytes back
+    // to the meshes' account.
     void Clear();
     void SetColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
     {
@@ -75,7 +78,16 @@ public:
     // Read from the file and kept; nothing uses it.
     bool secondFlag = false;
     int32_t textureVertexCount = 0;
+
+private:
+    void GiveBackBytes();
+    // What LoadBinary took of the meshes' account.
+    uint64_t chargedBytes_ = 0;
 };
+
+// Takes what a model at `path` needs from the meshes' account; when it does
+// not fit, nothing is taken and the model is named in the log.
+bool TakeMeshBytes(const std::string& path, uint64_t bytes);
 
 // Logs why a mesh file could not be read: missing, or there but refused (the
 // file reader has logged the reason, too large or not a regular file, just

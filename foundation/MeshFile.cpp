@@ -33,6 +33,24 @@ bool AllBelow(const std::vector<MeshTriple>& triples, size_t limit)
 
 }  // namespace
 
+bool BinaryMeshBytes(const uint8_t* data, size_t size, uint64_t& bytes)
+{
+    BinaryReader in(data, size);
+    uint32_t vertices = 0, faces = 0, textureVertices = 0, normalsFlag = 0;
+    if (!in.Skip(kHeaderSkip) || !in.U32(vertices) || !in.U32(faces) || !in.U32(textureVertices) ||
+        !in.U32(normalsFlag))
+        return false;
+    const uint64_t f = faces;
+    bytes = uint64_t(vertices) * sizeof(MeshPosition) + f * sizeof(MeshTriple);
+    if (textureVertices != 0)
+        bytes += uint64_t(textureVertices) * sizeof(MeshTextureVertex) + f * sizeof(MeshTriple);
+    if (normalsFlag != 0)
+        bytes += f * sizeof(MeshFaceNormals);
+    // Three render vertices a face, in memory and in the vertex buffer.
+    bytes += f * 3 * sizeof(RenderVertex) * 2;
+    return true;
+}
+
 bool ParseBinaryMesh(const uint8_t* data, size_t size, Mesh& mesh, std::string& error)
 {
     BinaryReader in(data, size);

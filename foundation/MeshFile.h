@@ -17,4 +17,8 @@ namespace meshfile {
 // outside their lists; the mesh is then left as it was.
 bool ParseBinaryMesh(const uint8_t* data, size_t size, Mesh& mesh, std::string& error);
 
+// What a binary mesh file's lists, render vertices and vertex buffer take,
+// from the counts of its header alone; false when the header is cut short.
+bool BinaryMeshBytes(const uint8_t* data, size_t size, uint64_t& bytes);
+
 }  // namespace meshfile

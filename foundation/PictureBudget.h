@@ -3,7 +3,8 @@
 // of pixels, counted at the padded size a texture holds: a damaged file that
 // names thousands of large pictures would otherwise hold gigabytes. Past the
 // total no further picture of the file is decoded, and the file is named in
-// the log once.
+// the log once. The game's account of all pictures (foundation/
+// ResourceBudget.h) is asked as well.
 #include <cstdint>
 #include <string>
 

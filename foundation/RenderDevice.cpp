@@ -11,6 +11,7 @@
 #include "foundation/ImageFile.h"
 #include "foundation/Log.h"
 #include "foundation/Mesh.h"
+#include "foundation/ResourceBudget.h"
 #include "foundation/Texture.h"
 #include "platform/Files.h"
 #include "platform/Window.h"
@@ -654,11 +655,18 @@ void RenderDevice::UploadTexture(TextureBase& texture)
                  std::to_string(image.height) + ", " + std::to_string(bpp) + " байт на точку");
         return;
     }
+    const uint64_t bytes = PictureBytes(image.width, image.height, texture.alphaOnly);
+    if (!PictureFits(texture.name, image.width, image.height, bytes)) {
+        UploadPlaceholder(texture);
+        return;
+    }
     if (!image.pixels)
         AllocateScratchImages();
     const uint8_t* pixels = image.Data();
     if (!pixels)
         return;
+    resourceBudget.pictures.Take(bytes);
+    texture.deviceBytes = bytes;
     int32_t coordWidth = 0, coordHeight = 0;
     texture.CoordinateSize(coordWidth, coordHeight);
     if (texture.alphaOnly && bpp == 4) {
@@ -674,8 +682,21 @@ void RenderDevice::UploadTexture(TextureBase& texture)
                                                    int(bpp), coordWidth, coordHeight);
 }
 
+void RenderDevice::UploadPlaceholder(TextureBase& texture)
+{
+    ReleaseTexture(texture);
+    if (!device_)
+        return;
+    // Fully transparent, so a picture left out shows nothing (never a white
+    // quad), and a device texture, so binding it does not try again each frame.
+    static const uint8_t kClear[4 * 4 * 4] = {};
+    texture.deviceTexture = device_->CreateTexture(4, 4, true, kClear, 4, 4, 4);
+}
+
 void RenderDevice::ReleaseTexture(TextureBase& texture)
 {
+    resourceBudget.pictures.Give(texture.deviceBytes);
+    texture.deviceBytes = 0;
     if (texture.deviceTexture && device_)
         device_->DestroyTexture(texture.deviceTexture);
     if (currentTexture_ == texture.deviceTexture)

@@ -140,6 +140,9 @@ public:
     // image's own buffer, else the second scratch image).
     void UploadTexture(TextureBase& texture);
     void ReleaseTexture(TextureBase& texture);
+    // Gives the texture a 4 x 4 transparent device texture that the pictures'
+    // account does not count: what a picture left out draws.
+    void UploadPlaceholder(TextureBase& texture);
     // Binds for textured drawing, uploading the texture on demand.
     void Bind(TextureBase& texture);
     // Binds for drawing in the current colour with the texture's alpha.

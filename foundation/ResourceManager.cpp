@@ -8,6 +8,7 @@
 #include "foundation/Log.h"
 #include "foundation/PictureBudget.h"
 #include "foundation/RenderDevice.h"
+#include "foundation/ResourceBudget.h"
 #include "foundation/SoundSystem.h"
 #include "foundation/Values.h"
 
@@ -132,6 +133,51 @@ void LoadObject(BigTexture& texture, const std::string& path)
     texture.Upload();
 }
 
+// The size of what an entry's upload would put on the device, known before
+// its pixels are decoded; false when it is not known there (the upload
+// itself then asks the pictures' account).
+bool SizeBeforeDecode(const TextureBase&, const std::string& path, int& width, int& height, uint64_t& bytes)
+{
+    Image info;
+    if (!Image::ReadInfo(info, path) || info.width <= 0 || info.height <= 0)
+        return false;
+    width = info.width;
+    height = info.height;
+    bytes = PictureBytes(width, height, false);
+    return true;
+}
+
+bool SizeBeforeDecode(const Texture& texture, const std::string&, int& width, int& height, uint64_t& bytes)
+{
+    width = texture.pictureWidth;
+    height = texture.pictureHeight;
+    bytes = PictureBytes(width, height, false);
+    return width > 0 && height > 0;
+}
+
+bool SizeBeforeDecode(const TextureSequence&, const std::string&, int&, int&, uint64_t&)
+{
+    return false;
+}
+
+bool SizeBeforeDecode(const BigTexture& texture, const std::string&, int& width, int& height, uint64_t& bytes)
+{
+    width = texture.pictureWidth;
+    height = texture.pictureHeight;
+    bytes = texture.DeviceBytes();
+    return width > 0 && height > 0;
+}
+
+// What a picture left out by the pictures' account holds: a transparent
+// placeholder, so that binding it neither draws nor uploads its group again.
+void LeaveOut(TextureBase& texture) { renderDevice.UploadPlaceholder(texture); }
+void LeaveOut(TextureSequence&) {}
+void LeaveOut(BigTexture& texture)
+{
+    texture.Release();
+    texture.leftOut = true;
+}
+
 void ReleaseObject(TextureBase& texture) { texture.Release(); }
 
 void ReleaseObject(Texture& texture)
@@ -233,6 +279,17 @@ Texture* ResourceManager::GetTexture(const std::string& name, bool smooth, Pictu
         if (budget && !budget->Admits(name))
             return nullptr;
         texture = new Texture();
+        texture->name = name;
+        int width = 0, height = 0;
+        uint64_t bytes = 0;
+        if (texture->ReadImageInfo(name) && SizeBeforeDecode(*texture, name, width, height, bytes) &&
+            !PictureFits(name, width, height, bytes)) {
+            // Left out as an unreadable picture is: transparent, the caller's to delete.
+            LeaveOut(*texture);
+            if (smooth)
+                texture->linearFilter = true;
+            return texture;
+        }
         if (!texture->LoadImage(name))
             LogError("Текстура " + name + " не прочитана");
         if (budget)
@@ -283,6 +340,15 @@ void ResourceManager::UploadEntry(const std::string& id, ResourceEntry<T>& entry
     if (entry.loaded || !entry.resource)
         return;
     entry.loaded = true;
+    int width = 0, height = 0;
+    uint64_t bytes = 0;
+    if (SizeBeforeDecode(*entry.resource, entry.path, width, height, bytes) &&
+        !PictureFits(id, width, height, bytes)) {
+        // Loaded all the same: a release clears it, and the group's next
+        // upload tries again.
+        LeaveOut(*entry.resource);
+        return;
+    }
     LoadObject(*entry.resource, entry.path);
 }
 
@@ -522,7 +588,7 @@ void ResourceManager::ReadBigTextures(const TiXmlElement* section, const std::st
             if (!texture)
                 continue;
             texture->name = id;
-            texture->ApplyName();
+            texture->group = TextureGroupOf(id, group);
             AddEntry(id, std::move(texture), Attribute(e, "path", "None"), group);
         }
         if (UploadFlag(e))

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/Log.h"
+#include "foundation/ResourceBudget.h"
 #include "platform/Paths.h"
 #include "platform/Random.h"
 
@@ -41,7 +42,11 @@ uint32_t Interpolate(uint32_t start, uint32_t end, float t)
 
 SoundSystemImpl::SoundSystemImpl() : random_([] { return platform::Random15(); }) {}
 
-SoundSystemImpl::~SoundSystemImpl() = default;
+SoundSystemImpl::~SoundSystemImpl()
+{
+    // The mixer's samples go with it.
+    resourceBudget.samples.Give(sampleBytes_);
+}
 
 void SoundSystemImpl::SetRandomSource(std::function<int()> source)
 {
@@ -72,6 +77,8 @@ void SoundSystemImpl::Free()
 {
     output_.Close();
     mixer_.FreeAll();
+    resourceBudget.samples.Give(sampleBytes_);
+    sampleBytes_ = 0;
     outputWanted_ = false;
 }
 
@@ -112,11 +119,20 @@ void SoundSystemImpl::AddSample(const std::string& name, const std::string& file
         std::string path = kSoundFolder + piece;
         std::string error;
         SoundSample::Variant variant;
-        variant.handle = mixer_.LoadSample(platform::NativePath(path), mix, &error);
-        if (variant.handle)
+        MemoryAccount& account = resourceBudget.samples;
+        bool beyond = false;
+        variant.handle = mixer_.LoadSample(platform::NativePath(path), mix, &error, size_t(account.Left()), &beyond);
+        if (variant.handle) {
             variant.frequency = mixer_.SampleFrequency(variant.handle);
-        else
+            const size_t bytes = mixer_.SampleBytes(variant.handle);
+            account.Take(bytes);
+            sampleBytes_ += bytes;
+        } else {
+            if (beyond)
+                error = "all samples may take " + Megabytes(account.Limit()) + " MB, " + Megabytes(account.Used()) +
+                        " MB are taken; " + error;
             LogError("Не удалось загрузить звук '" + path + "' сэмпла '" + name + "': " + error);
+        }
         sample.variants.push_back(variant);
     }
     if (sample.variants.empty())

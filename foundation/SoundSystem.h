@@ -122,6 +122,9 @@ private:
     std::vector<SoundTrack> tracks_;
     std::vector<std::string> savedTrackNames_;
     std::map<std::string, uint32_t> lastChannels_;
+    // What the decoded samples take of the samples' account; given back when
+    // they are freed.
+    size_t sampleBytes_ = 0;
     uint32_t soundVolume_ = 75;
     uint32_t musicVolume_ = 75;
     bool outputWanted_ = false;  // Init was called and Free was not

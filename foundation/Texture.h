@@ -52,6 +52,9 @@ public:
     std::string group;  // resource group whose upload brings it in; may be empty
     bool bound = false;
     platform::TextureHandle deviceTexture = 0;
+    // What the device texture takes of the pictures' account (0 for none or
+    // for the placeholder of a picture left out).
+    uint64_t deviceBytes = 0;
     bool linearFilter = false;  // false: point filtering
     int32_t clamp = 0;          // 1: clamp texture coordinates, else wrap
     bool modulate = true;       // texture x vertex colour; false: texture + vertex colour

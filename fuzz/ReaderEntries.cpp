@@ -274,6 +274,7 @@ void FeedAnimation(const uint8_t* data, size_t size)
 void FeedBigTexture(const uint8_t* data, size_t size)
 {
     ForEachElement(data, size, ReadBigTexture, [](BigTexture& texture) {
+        texture.Load(texture.path);
         texture.Upload();
         texture.Draw(Point(0, 0));
         texture.Release();

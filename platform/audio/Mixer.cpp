@@ -231,12 +231,15 @@ const AudioMixer::Channel* AudioMixer::FindChannel(uint32_t handle) const { retu
 AudioMixer::Stream* AudioMixer::FindStream(uint32_t handle) { return Lookup(streams_, handle, kStreamKind); }
 const AudioMixer::Stream* AudioMixer::FindStream(uint32_t handle) const { return Lookup(streams_, handle, kStreamKind); }
 
-uint32_t AudioMixer::LoadSample(const std::string& nativePath, int maxPlays, std::string* error)
+uint32_t AudioMixer::LoadSample(const std::string& nativePath, int maxPlays, std::string* error, size_t maxBytes,
+                                bool* beyondBytes)
 {
     // Decoding happens outside the lock: the audio thread keeps playing.
     DecodedSound sound;
     std::string reason;
-    if (!DecodeSoundFile(nativePath, sound, reason)) {
+    // Room is left for the closing frame.
+    const size_t closing = 2 * sizeof(int16_t);
+    if (!DecodeSoundFile(nativePath, sound, reason, maxBytes > closing ? maxBytes - closing : 0, beyondBytes)) {
         if (error)
             *error = reason;
         return 0;
@@ -260,6 +263,13 @@ uint32_t AudioMixer::LoadSample(const std::string& nativePath, int maxPlays, std
     sample.rate = sound.rate;
     sample.maxPlays = std::max(1, maxPlays);
     return MakeHandle(kSampleKind, sample.generation, slot);
+}
+
+size_t AudioMixer::SampleBytes(uint32_t handle) const
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    const Sample* sample = FindSample(handle);
+    return sample && sample->data ? sample->data->size() * sizeof(int16_t) : 0;
 }
 
 uint32_t AudioMixer::SampleFrequency(uint32_t handle) const

@@ -35,8 +35,13 @@ public:
 
     // Decodes the whole file and keeps it as 16-bit values at its own channel
     // count; at most maxPlays channels of it sound at once.
-    // 0 on failure, with the reason in *error.
-    uint32_t LoadSample(const std::string& nativePath, int maxPlays, std::string* error = nullptr);
+    // 0 on failure, with the reason in *error. A sound that would take more
+    // than maxBytes is refused (before or while it is decoded), and then
+    // *beyondBytes is set.
+    uint32_t LoadSample(const std::string& nativePath, int maxPlays, std::string* error = nullptr,
+                        size_t maxBytes = SIZE_MAX, bool* beyondBytes = nullptr);
+    // The bytes the sample's values take; 0 for an unknown handle.
+    size_t SampleBytes(uint32_t sample) const;
     // The file's own frequency; 0 for an unknown handle.
     uint32_t SampleFrequency(uint32_t sample) const;
     void FreeSample(uint32_t sample);

@@ -86,8 +86,11 @@ std::string DamageNote(SNDFILE* file)
 
 }  // namespace
 
-bool DecodeSoundFile(const std::string& nativePath, DecodedSound& out, std::string& error)
+bool DecodeSoundFile(const std::string& nativePath, DecodedSound& out, std::string& error, size_t maxBytes,
+                     bool* beyondBytes)
 {
+    if (beyondBytes)
+        *beyondBytes = false;
     SF_INFO info;
     SNDFILE* file = OpenForReading(nativePath, info, error);
     if (!file)
@@ -100,6 +103,17 @@ bool DecodeSoundFile(const std::string& nativePath, DecodedSound& out, std::stri
     if (info.frames > static_cast<sf_count_t>(kMaxSampleFrames))
         return tooLong();
     const int channels = std::min(info.channels, 2);
+    const size_t frameBytes = size_t(channels) * sizeof(int16_t);
+    const auto tooLarge = [&](size_t frames, const char* what) {
+        error = std::string("the sound ") + what + " " + std::to_string(frames * frameBytes) +
+                " bytes as 16-bit values, over the " + std::to_string(maxBytes) + " bytes left for samples";
+        if (beyondBytes)
+            *beyondBytes = true;
+        sf_close(file);
+        return false;
+    };
+    if (info.frames > 0 && size_t(info.frames) > maxBytes / frameBytes)
+        return tooLarge(size_t(info.frames), "takes");
     std::vector<float> chunk(kChunkFrames * info.channels);
     std::vector<int16_t> pcm;
     // Room for the frames the header gives, and for the mixer's closing frame.
@@ -112,6 +126,9 @@ bool DecodeSoundFile(const std::string& nativePath, DecodedSound& out, std::stri
             break;
         if (frames + static_cast<size_t>(got) > kMaxSampleFrames)
             return tooLong();
+        // The header said less than this: the decoding stops at the limit.
+        if (frames + static_cast<size_t>(got) > maxBytes / frameBytes)
+            return tooLarge(frames + static_cast<size_t>(got), "takes more than");
         pcm.resize((frames + got) * channels);
         int16_t* to = pcm.data() + frames * channels;
         // A 16-bit value v was read as exactly v / 32768, so it comes back unchanged.

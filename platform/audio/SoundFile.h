@@ -27,8 +27,12 @@ constexpr size_t kMaxSampleFrames = size_t(1) << 22;
 // Reads a whole file as 16-bit values. Mono stays mono; of more channels the
 // first two are kept. 16-bit files come out exactly as stored; other formats
 // are rounded to the nearest 16-bit step. On failure answers false with a
-// reason in error.
-bool DecodeSoundFile(const std::string& nativePath, DecodedSound& out, std::string& error);
+// reason in error. A sound whose 16-bit values would take more than
+// maxBytes is refused before it is decoded when its header says so, and as
+// soon as its decoding passes maxBytes when the header says less; then
+// *beyondBytes is set as well.
+bool DecodeSoundFile(const std::string& nativePath, DecodedSound& out, std::string& error,
+                     size_t maxBytes = SIZE_MAX, bool* beyondBytes = nullptr);
 
 // Writes interleaved samples (1 or 2 channels); the format follows the
 // extension: .wav (16-bit PCM), .ogg (Vorbis) or .flac (16-bit).

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "foundation/AseMesh.h"
+#include "foundation/ResourceBudget.h"
 #include "tests/meshes/MeshTestSupport.h"
 
 using meshtest::Bytes;
@@ -473,6 +474,55 @@ TEST_F(AseMeshTest, BadCachesAreRefusedWithALogLine)
     ASSERT_TRUE(again.Load(Path("tri.ase")));
     ExpectSameMesh(good, again);
     EXPECT_EQ(Read("tri.bin"), goodCache);
+}
+
+// The game's meshes share one account: a mesh past it, from its text or
+// from its cache, is left out with a line, makes no vertex buffer and draws
+// nothing, as a missing file does; with room it loads as ever.
+TEST_F(AseMeshTest, AMeshBeyondTheGamesMeshMemoryIsLeftOutWithALine)
+{
+    Write("tri.ase", TriangleAse({1, 1}));
+    {
+        AseMesh made;  // writes the cache
+        ASSERT_TRUE(made.Load(Path("tri.ase")));
+    }
+    const Bytes cache = Read("tri.bin");
+    MemoryAccount& account = resourceBudget.meshes;
+    account.Reset();
+    account.SetLimit(256);  // two frames of a triangle and its render vertices take more
+    struct Case {
+        const char* what;
+        bool text, cache;
+    } cases[] = {{"text", true, false}, {"cache", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        account.SetLimit(256);  // each case gets its own line
+        std::filesystem::remove(Path("tri.ase"));
+        std::filesystem::remove(Path("tri.bin"));
+        if (c.text)
+            Write("tri.ase", TriangleAse({1, 1}));
+        if (c.cache)
+            Write("tri.bin", cache);
+        rec->ClearLog();
+        AseMesh mesh;
+        EXPECT_FALSE(mesh.Load(Path("tri.ase")));
+        EXPECT_TRUE(mesh.frames.empty());
+        EXPECT_TRUE(rec->CallsStartingWith("CreateVertexBuffer").empty());
+        EXPECT_TRUE(DrawAt(mesh, 0.5f).empty());
+        EXPECT_EQ(Count(LogText(), "Модель " + Path("tri.ase") +
+                                       " не загружена: на все модели игры отведено 0.0 МБ, занято 0.0 МБ, ей нужно"),
+                  c.cache ? 2u : 1u);
+        EXPECT_EQ(account.Used(), 0u);
+    }
+
+    account.SetLimit(ResourceBudget::kMeshBytes);
+    {
+        AseMesh mesh;
+        ASSERT_TRUE(mesh.Load(Path("tri.ase")));
+        EXPECT_GT(account.Used(), 0u);
+    }
+    EXPECT_EQ(account.Used(), 0u);  // given back with the mesh
+    account.Reset();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "foundation/Mesh.h"
+#include "foundation/ResourceBudget.h"
 #include "tests/meshes/MeshTestSupport.h"
 
 using meshtest::Bytes;
@@ -232,6 +233,41 @@ TEST_F(MeshFileTest, BadFilesLeaveAnEmptyMeshAndALogLine)
     Mesh missing;
     EXPECT_FALSE(missing.LoadBinary(Path("nothing.bin")));
     EXPECT_NE(LogText().find("Не найден файл модели " + Path("nothing.bin")), std::string::npos);
+}
+
+// The game's meshes share one account: a file that holds more faces than
+// it has left is left out before its lists are made, with a line, and the
+// mesh stays empty as for a missing file. What is taken comes back with
+// the mesh.
+TEST_F(MeshFileTest, AMeshBeyondTheGamesMeshMemoryIsLeftOutWithALine)
+{
+    MeshFileLayout many;
+    many.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    many.faces.assign(1000000, MeshTriple{{0, 1, 2}});
+    Write("many.bin", Encode(many));
+    Write("square.bin", Encode(Square()));
+    MemoryAccount& account = resourceBudget.meshes;
+    account.Reset();
+    account.SetLimit(uint64_t(1) << 20);
+
+    Mesh mesh;
+    EXPECT_FALSE(mesh.LoadBinary(Path("many.bin")));
+    EXPECT_TRUE(mesh.faces.empty());
+    EXPECT_TRUE(mesh.positions.empty());
+    EXPECT_EQ(mesh.vertexBuffer, 0u);
+    EXPECT_TRUE(rec->CallsStartingWith("CreateVertexBuffer").empty());
+    EXPECT_NE(LogText().find("Модель " + Path("many.bin") +
+                             " не загружена: на все модели игры отведено 1.0 МБ, занято 0.0 МБ, ей нужно"),
+              std::string::npos);
+    EXPECT_EQ(account.Used(), 0u);
+
+    // A small one still fits, and gives its bytes back when cleared.
+    ASSERT_TRUE(mesh.LoadBinary(Path("square.bin")));
+    EXPECT_EQ(mesh.faceCount, 2);
+    EXPECT_GT(account.Used(), 0u);
+    mesh.Clear();
+    EXPECT_EQ(account.Used(), 0u);
+    account.SetLimit(ResourceBudget::kMeshBytes);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Texture sequences load their numbered files; big textures cut their
-// picture into chunks, leave ignored chunks out and replace their chunks
-// when loaded again.
+// picture into chunks, leave ignored chunks out, replace their chunks when
+// loaded again and keep no pixels once they are on the device.
 #include "tests/resources/ResourceTestSupport.h"
 
 #include "foundation/BigTexture.h"
@@ -136,6 +136,10 @@ TEST_F(PicturesTest, BigPictureIsCutIntoChunks)
         XmlElement e(std::string("<bigtexture path='big\\scene.png'>") + c.children + "</bigtexture>");
         auto big = ReadBigTexture(e.get());
         ASSERT_NE(big, nullptr);
+        EXPECT_EQ(big->columns, 3);  // from the picture's size alone
+        EXPECT_EQ(big->rows, 2);
+        EXPECT_TRUE(big->chunks.empty());
+        big->Load(big->path);
         EXPECT_EQ(big->columns, 3);
         EXPECT_EQ(big->rows, 2);
         ASSERT_EQ(big->chunks.size(), c.corners.size());
@@ -149,6 +153,7 @@ TEST_F(PicturesTest, BigPictureIsCutIntoChunks)
 
     XmlElement e("<bigtexture path='big\\scene.png'/>");
     auto big = ReadBigTexture(e.get());
+    big->Load(big->path);
     big->Upload();
     ASSERT_EQ(DeviceTextures(), 6u);
     // Pixel (x, y) of the picture in its chunk; beyond the picture, transparent black.
@@ -186,7 +191,10 @@ TEST_F(PicturesTest, BigPictureIsCutIntoChunks)
 
     big->Release();
     EXPECT_EQ(DeviceTextures(), 0u);
-    big->Upload();  // the chunks keep their pixels
+    big->Upload();  // the pixels went with the first upload: nothing to upload
+    EXPECT_EQ(DeviceTextures(), 0u);
+    big->Load(big->path);
+    big->Upload();
     EXPECT_EQ(DeviceTextures(), 6u);
     EXPECT_TRUE(imagetest::Near(pixel(599, 299), Bgra{149, 74, 7, 255}, 0));
 }
@@ -196,6 +204,7 @@ TEST_F(PicturesTest, ReloadReplacesChunksAndKeepsIgnoredOnesOut)
     Write("big/scene.png", SolidPng(600, 300, Bgra{1, 2, 3, 255}));
     XmlElement e("<bigtexture path='big\\scene.png'><ignore row='1' col='2'/></bigtexture>");
     auto big = ReadBigTexture(e.get());
+    big->Load(big->path);
     ASSERT_EQ(big->chunks.size(), 5u);
     big->Upload();
     Write("big/scene.png", SolidPng(600, 300, Bgra{9, 9, 9, 255}));
@@ -207,11 +216,73 @@ TEST_F(PicturesTest, ReloadReplacesChunksAndKeepsIgnoredOnesOut)
     EXPECT_EQ(rec->textures.at(big->chunks[0].texture->deviceTexture).pixels[0], 9);
 }
 
+TEST_F(PicturesTest, ABigTextureKeepsNoPixelsAndDrawsItsPictureAgainAfterARelease)
+{
+    // The colour tells the pixel: blue = x / 4, green = y / 4.
+    Write("big/scene.png", Png(600, 300, [](int x, int y) { return Bgra{x / 4, y / 4, 7, 255}; }));
+    Write("Big.xml",
+          "<Resources><BigTextures>"
+          "<bigtexture id='scene' path='big\\scene.png' group='Scene'/>"
+          "<bigtexture id='later' path='big\\scene.png' group='Later' upload='false'/>"
+          "</BigTextures></Resources>");
+    resourceManager.LoadResourceFile("Big.xml");
+    BigTexture* scene = resourceManager.GetBigTexture("scene");
+    BigTexture* later = resourceManager.GetBigTexture("later");
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(later, nullptr);
+    ASSERT_EQ(scene->chunks.size(), 6u);
+    for (const BigTexture::Chunk& chunk : scene->chunks) {
+        EXPECT_TRUE(chunk.texture->IsUploaded());
+        EXPECT_TRUE(chunk.pixels.empty());
+        EXPECT_EQ(chunk.texture->image.pixels, nullptr);
+    }
+    // Not uploaded: nothing of its picture is held, yet its size is known.
+    EXPECT_TRUE(later->chunks.empty());
+    EXPECT_EQ(later->columns, 3);
+    EXPECT_EQ(later->rows, 2);
+
+    resourceManager.ReleaseGroup("Scene");
+    EXPECT_EQ(DeviceTextures(), 0u);
+    // Whatever the scratch images hold now is not what the chunks draw.
+    DirtyScratch();
+    rec->ClearLog();
+    renderDevice.ResetColor();
+    scene->Draw(Point(0, 0));
+    ASSERT_EQ(rec->draws.size(), 6u);
+    struct Probe {
+        size_t chunk;
+        int x, y;  // in the chunk
+        Bgra want;
+    } probes[] = {
+        {0, 0, 0, {0, 0, 7, 255}},
+        {1, 0, 0, {64, 0, 7, 255}},
+        {5, 87, 43, {149, 74, 7, 255}},
+        {5, 88, 0, {0, 0, 0, 0}},
+    };
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(p.chunk);
+        const platform::TextureHandle handle = rec->draws[p.chunk].state.texture0;
+        EXPECT_EQ(handle, scene->chunks[p.chunk].texture->deviceTexture);
+        const auto& record = rec->textures.at(handle);
+        const uint8_t* px = &record.pixels[(size_t(p.y) * 256 + size_t(p.x)) * 4];
+        EXPECT_TRUE(imagetest::Near(Bgra{px[0], px[1], px[2], px[3]}, p.want, 0));
+    }
+    for (const BigTexture::Chunk& chunk : scene->chunks)
+        EXPECT_TRUE(chunk.pixels.empty());
+
+    // One not uploaded since it was read is loaded by its first draw.
+    later->Draw(Point(0, 0));
+    EXPECT_EQ(later->chunks.size(), 6u);
+    EXPECT_TRUE(resourceManager.BigTextures().at("later").loaded);
+}
+
 TEST_F(PicturesTest, UnreadableBigPictureIsLoggedAndGivesNoChunks)
 {
     XmlElement e("<bigtexture path='big\\missing.png'/>");
     auto big = ReadBigTexture(e.get());
     ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->rows, 0);
+    big->Load(big->path);
     EXPECT_TRUE(big->chunks.empty());
     EXPECT_NE(LogText().find("big\\missing.png"), std::string::npos);
     big->Upload();

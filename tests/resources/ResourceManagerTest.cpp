@@ -262,15 +262,19 @@ TEST_F(ResourceManagerTest, GroupsUploadAndReleaseOnce)
     EXPECT_FALSE(Tex2D("button").resource->HasHitMask());
     BigTexture* scene = resourceManager.GetBigTexture("scene");
     EXPECT_FALSE(scene->chunks[0].texture->IsUploaded());
-    // A chunk drawn while its group is out uploads alone, from its own pixels.
+    // A big texture drawn while its group is out brings the whole group in
+    // before any chunk is bound: its picture is read again.
     DirtyScratch();
     renderDevice.ResetColor();
+    const size_t withoutGroup = DeviceTextures();
     scene->Draw(Point(0, 0));
+    EXPECT_TRUE(Entry(resourceManager.BigTextures(), "scene").loaded);
     ASSERT_TRUE(scene->chunks[1].texture->IsUploaded());
     EXPECT_EQ(FirstByte(*scene->chunks[1].texture), 5);
-    const size_t withChunks = DeviceTextures();
-    resourceManager.UploadGroup("Menu");  // the picture is read again: its chunks are replaced
-    EXPECT_EQ(DeviceTextures(), withChunks + 4);  // button, plain and both plainTwins
+    EXPECT_EQ(DeviceTextures(), withoutGroup + 2 + 4);  // both chunks, button, plain and both plainTwins
+    const size_t withGroup = DeviceTextures();
+    resourceManager.UploadGroup("Menu");  // in already
+    EXPECT_EQ(DeviceTextures(), withGroup);
     EXPECT_TRUE(Tex2D("button").resource->HasHitMask());
     EXPECT_TRUE(Entry(resourceManager.Textures(), "plain").loaded);
     EXPECT_EQ(FirstByte(*Entry(resourceManager.Textures(), "plain").resource), 4);

@@ -378,4 +378,40 @@ TEST(Mixer, SamplesThatDecodeTooLongAreRefusedAndStreamsStillPlayThem)
     EXPECT_GT(soundtest::SoundingLength(Render(mixer, 100)), 0u);
 }
 
+// A sample is kept only within the bytes it is given: one that would take
+// more is refused from its header, before its values are decoded. The bytes
+// are the 16-bit values and one closing frame.
+TEST(Mixer, ASampleLargerThanTheBytesLeftIsRefusedBeforeItIsDecoded)
+{
+    GameFolder folder;
+    soundtest::WritePcm16Wav(folder.SoundPath("stereo.wav"), 22050, 2, std::vector<int16_t>(2000, 1000));
+    soundtest::WritePcm16Wav(folder.SoundPath("mono.wav"), 22050, 1, std::vector<int16_t>(1000, 1000));
+    struct Case {
+        const char* file;
+        size_t maxBytes;
+        size_t keptBytes;  // 0: refused
+    } cases[] = {
+        {"stereo.wav", 4003, 0},
+        {"stereo.wav", 4004, 4004},
+        {"mono.wav", 1000, 0},
+        {"mono.wav", 2004, 2002},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " in " + std::to_string(c.maxBytes));
+        AudioMixer mixer;
+        std::string error;
+        bool beyond = false;
+        const uint32_t sample = mixer.LoadSample(folder.SoundPath(c.file), 2, &error, c.maxBytes, &beyond);
+        EXPECT_EQ(beyond, c.keptBytes == 0);
+        if (c.keptBytes == 0) {
+            EXPECT_EQ(sample, 0u);
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        ASSERT_NE(sample, 0u);
+        EXPECT_EQ(mixer.SampleBytes(sample), c.keptBytes);
+        EXPECT_NE(mixer.PlaySample(sample, AudioMixer::kKeep, 100, 0), 0u);
+    }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <deque>
 #include <set>
 
+#include "foundation/ResourceBudget.h"
 #include "foundation/SoundSystem.h"
 #include "tests/sound/SoundTestSupport.h"
 
@@ -236,6 +237,49 @@ TEST(Samples, EveryVariantCanOccur)
     }
     EXPECT_EQ(heard, (std::set<uint32_t>{sample->variants[0].handle, sample->variants[1].handle,
                                          sample->variants[2].handle}));
+}
+
+// The decoded samples of the whole game share one account: a sound past it
+// is left out with a line, plays nothing, and the rest of the game's sounds
+// go on. The account is given back when the samples are freed.
+TEST(Samples, SamplesBeyondTheGamesSoundMemoryAreLeftOutWithALine)
+{
+    GameFolder folder;
+    // 200,000 stereo frames: 800,000 bytes of 16-bit values each.
+    for (const char* name : {"a.wav", "b.wav", "c.wav"})
+        soundtest::WritePcm16Wav(folder.SoundPath(name), 22050, 2, std::vector<int16_t>(400000, 1000));
+    folder.Tone("small.wav", 22050, 1000);
+    MemoryAccount& account = resourceBudget.samples;
+    account.Reset();
+    account.SetLimit(uint64_t(1) << 20);
+    {
+        Sound::SoundSystemImpl sound;
+        for (const char* name : {"a", "b", "c", "small"})
+            sound.AddSample(name, std::string(name) + ".wav", 2, 1.0f, 1.0f, 0.0f, 0);
+        struct Case {
+            const char* name;
+            bool plays;
+        } cases[] = {{"a", true}, {"b", false}, {"c", false}, {"small", true}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            sound.PlaySample(c.name);
+            EXPECT_EQ(sound.LastChannel(c.name) != 0, c.plays);
+        }
+        const std::string log = folder.LogText();
+        for (const char* name : {"b", "c"}) {
+            const std::string line = std::string("Не удалось загрузить звук 'sound\\") + name + ".wav' сэмпла '" +
+                                     name + "': all samples may take 1.0 MB, 0.8 MB are taken";
+            EXPECT_NE(log.find(line), std::string::npos) << line;
+        }
+        EXPECT_EQ(log.find("сэмпла 'a'"), std::string::npos);
+        EXPECT_EQ(log.find("сэмпла 'small'"), std::string::npos);
+        EXPECT_GT(account.Used(), 800000u);
+        sound.Free();
+        EXPECT_EQ(account.Used(), 0u);
+    }
+    account.Reset();
+    account.SetLimit(ResourceBudget::kSampleBytes);
+    EXPECT_TRUE(folder.boxes.empty());
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/images/ImageTestSupport.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/PrivateDisplay.h"
 
@@ -530,6 +531,58 @@ TEST_F(GameRun, SigtermWhileAScriptRunsEndsTheGameCleanly)
     EXPECT_TRUE(Contains(log, "Application shutdown!")) << log;
     EXPECT_FALSE(Contains(log, "start.lua не выполнен до конца")) << log;
     EXPECT_TRUE(fs::exists(home_ / "Ostrane Entertainment" / "Quarvel" / "GameInfo.xml"));
+    EXPECT_FALSE(Contains(Output(0), "Sanitizer")) << Output(0);
+}
+
+// Resources.xml with 200 more pictures of 1024 x 2048 (8 MB each on the
+// device, 1.6 GB together): those past the game's picture memory are left
+// out, each named in the log, and the game starts and shows the players'
+// screen (the log says so once its cross-fade is over).
+TEST_F(GameRun, TwoHundredLargeTexturesInResourcesXmlAreLeftOutAndTheGameStarts)
+{
+    imagetest::PngPicture picture;
+    picture.width = 1024;
+    picture.height = 2048;
+    picture.rows.assign(2048, std::vector<uint8_t>(1024 * 4, 0x80));
+    fs::create_directories(root_ / "large");
+    std::ofstream(root_ / "large" / "large.png", std::ios::binary) << imagetest::EncodePng(picture);
+    fs::remove(game_ / "textures");
+    fs::create_directories(game_ / "textures");
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(QV_SOURCE_DIR) / "data" / "textures"))
+        fs::create_symlink(entry.path(), game_ / "textures" / entry.path().filename());
+    fs::create_symlink(root_ / "large", game_ / "textures" / "large");
+
+    std::string resources = ReadAll(fs::path(QV_SOURCE_DIR) / "data" / "Resources.xml");
+    std::string large;
+    for (int i = 0; i < 200; ++i)
+        large += "<texture2D id=\"Large" + std::to_string(i) + "\" path=\"textures\\large\\large.png\" group=\"Large\"/>\n";
+    const size_t end = resources.find("</Textures2D>");
+    ASSERT_NE(end, std::string::npos);
+    resources.insert(end, large);
+    fs::remove(game_ / "Resources.xml");
+    std::ofstream(game_ / "Resources.xml", std::ios::binary) << resources;
+
+    const std::string start = ReadAll(fs::path(QV_SOURCE_DIR) / "data" / "start.lua");
+    fs::remove(game_ / "start.lua");
+    std::ofstream(game_ / "start.lua") << start << R"(
+local shown = OnProfilesShown
+function OnProfilesShown()
+  shown()
+  print('QV-TEST players shown')
+end
+ShowProfiles()
+)";
+    test_support::PrivateDisplay display;
+    ASSERT_TRUE(display.Start(root_ / "xvfb.log")) << display.Report();
+    const pid_t game = Start();
+    ASSERT_TRUE(WaitForWindow(game)) << Output(0);
+    ASSERT_TRUE(WaitForLog("QV-TEST players shown", game)) << Output(0) << ReadAll(log_) << display.Report();
+
+    const std::string log = ReadAll(log_);
+    EXPECT_TRUE(Contains(log, "Картинки: на все картинки игры отведено 512 МБ")) << log;
+    EXPECT_TRUE(Contains(log, "; Large99 (1024x2048, 8.0 МБ) не загружена")) << log;
+    EXPECT_FALSE(Contains(log, "; Large0 (1024x2048")) << log;
+    EXPECT_EQ(Quit(game), 0) << Output(0);
     EXPECT_FALSE(Contains(Output(0), "Sanitizer")) << Output(0);
 }
 
