@@ -12,6 +12,7 @@
 #include "field/rules/FieldController.h"
 #include "field/rules/EditorWidgets.h"
 #include "field/view/RyushkaSelect.h"
+#include "foundation/LoadObserver.h"
 #include "foundation/Log.h"
 #include "foundation/ResourceManager.h"
 #include "foundation/Texture.h"
@@ -152,6 +153,8 @@ void GameField::LoadEnergyFrames(int group)
     group = std::min(3, std::max(0, group));
     if (group == energyFramesGroup)
         return;
+    // Read during a frame at the latest: its time stays out of the time step.
+    LoadTimeScope loading;
     for (Texture*& t : energyFrames) {
         delete t;
         t = nullptr;
