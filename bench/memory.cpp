@@ -22,9 +22,12 @@
 // the rounds' run keeps /proc/<pid>/smaps at the end of rounds 2 and 10
 // there, and heaptrack is attached to the game from round 2 on (its file,
 // written when the game ends, goes there too): what grows is told apart by
-// mapping and by the allocating stack.
+// mapping and by the allocating stack. The game is then killed in the level
+// of round 10 instead of being closed, so that what the profile counts as
+// never freed is what the level holds.
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -109,6 +112,21 @@ void AttachHeaptrack(const bench::GameRun& game)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     std::this_thread::sleep_for(std::chrono::seconds(5));
+}
+
+// For QV_MEMORY_PROFILE: the game killed where it stands, so that what is
+// live is kept as such in the profile, and heaptrack given time to write it.
+void KillForProfile(const bench::GameRun& game)
+{
+    const char* folder = std::getenv("QV_MEMORY_PROFILE");
+    if (!folder || !*folder)
+        return;
+    ::kill(game.Pid(), SIGKILL);
+    for (int i = 0; i < 1200; ++i) {
+        if (bench::ReadAll(std::string(folder) + "/heaptrack.log").find("finished") != std::string::npos)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
 }
 
 // A screenshot of the window as <name>.png in QV_MEMORY_SHOTS, if set.
@@ -366,6 +384,7 @@ int main()
             if (round == 2)
                 AttachHeaptrack(game);
         }
+        KillForProfile(game);
     }
 
     std::printf("memory: %.1f MB (bare window %.1f MB)\n", Mb(profiles - bare), Mb(bare));

@@ -1,9 +1,11 @@
 #include "engine/Application.h"
 
+#include <malloc.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "engine/Controller.h"
 #include "engine/CursorSet.h"
@@ -75,11 +77,18 @@ class ApplicationLoadObserver : public LoadObserver {
 public:
     explicit ApplicationLoadObserver(FrameTimer& timer) : timer_(timer) {}
     void LoadStarted() override { timer_.BeginLoad(); }
-    void LoadEnded() override { timer_.EndLoad(); }
+    void LoadEnded() override
+    {
+        timer_.EndLoad();
+        loaded_ = true;
+    }
     void LoadStep() override { DrawLoadProgress(); }
+    // Whether something was loaded or released since the last question.
+    bool TakeLoaded() { return std::exchange(loaded_, false); }
 
 private:
     FrameTimer& timer_;
+    bool loaded_ = false;
 };
 
 }  // namespace
@@ -416,6 +425,20 @@ void Application::DrawFrame(bool withCursor)
         DrawCursor();
     renderDevice.End2D();
     renderDevice.EndFrame();
+    // A frame that loaded or released pictures, sounds or a level leaves
+    // the heap full of freed holes between blocks still in use; their pages
+    // go back to the system, else each screen change keeps a few megabytes
+    // more of them resident.
+    if (loadObserver_) {
+        auto& observer = static_cast<ApplicationLoadObserver&>(*loadObserver_);
+        if (observer.TakeLoaded()) {
+            {
+                LoadTimeScope trimming;
+                malloc_trim(0);
+            }
+            observer.TakeLoaded();  // the trim's own bracket
+        }
+    }
     if (window)
         window->PaceFrame();
 }

@@ -12,6 +12,7 @@
 #include "field/rules/FieldController.h"
 #include "field/rules/EditorWidgets.h"
 #include "field/view/RyushkaSelect.h"
+#include "foundation/LoadObserver.h"
 #include "foundation/Log.h"
 #include "foundation/ResourceManager.h"
 #include "foundation/Texture.h"
@@ -80,7 +81,7 @@ GameField::GameField(const std::string& name_, const TiXmlElement* element)
         if (LoadXmlFile(settings, "FieldSettings.xml"))
             ReadFieldSettings(settings, energySettings);
     }
-    LoadEnergyFrames();
+    LoadEnergyFrames(DisplayBook());
     ChooseEnergyColors();
     blockedCell.Place(&blockedCellSquare, 0, 0, *this);
     blockedCell.value = 0;
@@ -144,19 +145,33 @@ void GameField::LoadPanelPositions()
         ReadPanelPositions(TiXmlDocument(), panelButtons);
 }
 
-void GameField::LoadEnergyFrames()
+void GameField::LoadEnergyFrames(int group)
 {
+    // One group's frames at a time: the others' files are read again when a
+    // level of theirs is played.
     static const char* const kKinds[4] = {"Ground", "Fire", "Air", "Water"};
-    for (int k = 0; k < 4; ++k) {
-        for (int n = 1; n <= 32; ++n) {
-            char number[8];
-            std::snprintf(number, sizeof number, "%03d", n);
-            const std::string path =
-                std::string(".\\textures\\energy\\") + kKinds[k] + "\\caustics_" + number + ".jpg";
-            Texture* t = resourceManager.GetTexture(path, true);
-            energyFrames[size_t(k * 32 + n - 1)] = t;
-        }
+    group = std::min(3, std::max(0, group));
+    if (group == energyFramesGroup)
+        return;
+    // Read during a frame at the latest: its time stays out of the time step.
+    LoadTimeScope loading;
+    for (Texture*& t : energyFrames) {
+        delete t;
+        t = nullptr;
     }
+    energyFramesGroup = group;
+    for (int n = 1; n <= 32; ++n) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%03d", n);
+        const std::string path = std::string(".\\textures\\energy\\") + kKinds[group] + "\\caustics_" + number + ".jpg";
+        energyFrames[size_t(group * 32 + n - 1)] = resourceManager.GetTexture(path, true);
+    }
+}
+
+Texture* GameField::EnergyFrame(int frame)
+{
+    LoadEnergyFrames(DisplayBook());
+    return energyFrames[size_t(DisplayBook() * 32 + std::min(31, std::max(0, frame)))];
 }
 
 // Earth pieces of the strata picture, indexed by the levels of the four

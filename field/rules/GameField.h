@@ -811,6 +811,7 @@ public:
     BorderSituations borderSituations;
     std::vector<EarthPiece> earthPieces[256];
     std::array<Texture*, 4 * 32> energyFrames{};
+    int energyFramesGroup = -1;  // the group whose frames are loaded
 
     // Bonus panel
     std::vector<BonusSlot> bonusSlots;
@@ -919,7 +920,9 @@ private:
     void ReadReceivers(const TiXmlElement* level, int book);
     void LoadFieldTextures();
     void LoadDisplayTextures();
-    void LoadEnergyFrames();
+    // The level group's energy frames, read when the group changes.
+    void LoadEnergyFrames(int group);
+    Texture* EnergyFrame(int frame);
     void DrawEarthLayers(int fc, int fr, int nc, int nr);
     void DrawEdgeCorners(int fc, int fr);
     void DrawWallTiles();

@@ -29,9 +29,7 @@ void GameField::DrawEnergy(float alphaScale, bool drawCells)
 {
     int fc, fr, nc, nr;
     GetVisibleSquares(fc, fr, nc, nr);
-    // A damaged level number never reads past the four frame groups.
-    const int group = std::min(3, std::max(0, levelNumber / 20));
-    Texture* frame = energyFrames[size_t(group * 32 + std::min(31, int(Frac(clock2) * 32)))];
+    Texture* frame = EnergyFrame(int(Frac(clock2) * 32));
     const Color base(255, 255, 255, uint8_t(int(255 * std::min(1.0f, std::max(0.0f, alphaScale * fieldAlpha)))));
     const Color clear(255, 255, 255, 0);
     if (frame) {

@@ -212,7 +212,7 @@ void GameField::DrawMapContents(int a, int b)
         DrawMapQuads(mapGround);
     }
     const int frame = std::min(31, int(32 * (clock2 - std::floor(clock2))));
-    if (Texture* energy = energyFrames[size_t(DisplayBook() * 32 + frame)]) {
+    if (Texture* energy = EnergyFrame(frame)) {
         energy->Bind();
         DrawMapQuads(mapEnergy);
     }
