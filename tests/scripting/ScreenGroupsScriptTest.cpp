@@ -97,6 +97,24 @@ protected:
 
     Layer* LayerNamed(const std::string& name) { return named_.at(name); }
 
+    // Leaves `way.layer` with its message; the screen is black once this
+    // returns. `groups` are uploaded before and stay so until the cross.
+    template <typename WayOut>
+    void Leave(const WayOut& way, std::initializer_list<const char*> groups)
+    {
+        for (const char* group : groups)
+            resourceManager.UploadGroup(group);
+        Run("Made = {}");
+        screen.Forget();
+        screen.pushLayer(LayerNamed(way.layer));
+        messageManager.putMessage(Message(way.message, way.data));
+        screen.ProcessMessages();
+        ASSERT_EQ(Eval("Made.kind"), "CrossFade");
+        for (const char* group : groups)
+            EXPECT_TRUE(Uploaded(group)) << group << " is drawn until the screen is black";
+        Run("Cross()");
+    }
+
     Layer* Add(const std::string& name, std::initializer_list<const char*> widgets)
     {
         Layer* layer = layers_->Add(name);
@@ -110,31 +128,29 @@ protected:
     fs::path oldCwd_;
 };
 
+// A screen left by a message its layer answers with a cross-fade; the
+// groups are uploaded before and looked at once the screen was black.
+struct WayOut {
+    const char* way;
+    const char* layer;
+    const char* message;
+    const char* data;  // "press" for a button
+};
+
 // Each way out of a level ends on the shelf or the main menu; while the
 // screen is black the field, its styles, the fish and the decorations go.
 TEST_F(ScreenGroupsScript, EveryWayOutOfTheLevelReleasesTheFieldsGroups)
 {
-    const struct {
-        const char* way;
-        const char* layer;
-        const char* message;
-    } ways[] = {
-        {"a won level, to the shelf", "GameLayer", "CompleteLevelCrossToBooks"},
-        {"the Menu button, to the main menu", "GameLayer", "Menu"},
-        {"the end of the game, to the main menu", "GameLayer", "ExitGame"},
+    const WayOut ways[] = {
+        {"a won level, to the shelf", "GameLayer", "CompleteLevelCrossToBooks", ""},
+        {"the Menu button, to the main menu", "GameLayer", "Menu", "press"},
+        {"the end of the game, to the main menu", "GameLayer", "ExitGame", ""},
     };
-    for (const auto& w : ways) {
+    for (const WayOut& w : ways) {
         SCOPED_TRACE(w.way);
-        UploadAll({"Field", "FieldStyles", "Fish", "Decorations"});
-        Run("Made = {}");
-        screen.Forget();
-        screen.pushLayer(LayerNamed(w.layer));
-        messageManager.putMessage(std::string(w.message) == "Menu" ? Message("Menu", "press") : Message(w.message));
-        screen.ProcessMessages();
-        ASSERT_EQ(Eval("Made.kind"), "CrossFade");
-        EXPECT_TRUE(Uploaded("Field")) << "the level is drawn until the screen is black";
-        Run("Cross()");
-        for (const char* group : {"Field", "FieldStyles", "Fish", "Decorations"})
+        const auto groups = {"Field", "FieldStyles", "Fish", "Decorations"};
+        Leave(w, groups);
+        for (const char* group : groups)
             EXPECT_FALSE(Uploaded(group)) << group;
     }
 }
@@ -144,26 +160,16 @@ TEST_F(ScreenGroupsScript, EveryWayOutOfTheLevelReleasesTheFieldsGroups)
 // information screens' shared pictures, the title's among them.
 TEST_F(ScreenGroupsScript, TheWayBackToTheMenuReleasesTheShelfAndTheInformationScreens)
 {
-    const struct {
-        const char* from;
-        const char* layer;
-        const char* message;
-    } ways[] = {
-        {"the shelf's back button", "BooksLayer", "1_BackToMenu"},
-        {"the presentation's end", "Presentation", "ClosePresentation"},
+    const WayOut ways[] = {
+        {"the shelf's back button", "BooksLayer", "1_BackToMenu", "press"},
+        {"the presentation's end", "Presentation", "ClosePresentation", ""},
     };
-    for (const auto& w : ways) {
-        SCOPED_TRACE(w.from);
-        UploadAll({"BooksLayerRes", "Book1", "InfoBack", "PresentationTextures", "LoadScreen", "ISpy"});
-        Run("Made = {}");
-        screen.Forget();
-        screen.pushLayer(LayerNamed(w.layer));
-        messageManager.putMessage(std::string(w.message) == "1_BackToMenu" ? Message(w.message, "press")
-                                                                           : Message(w.message));
-        screen.ProcessMessages();
-        ASSERT_EQ(Eval("Made.cross"), "OnMainMenuCrossed");
-        Run("Cross()");
-        for (const char* group : {"BooksLayerRes", "Book1", "InfoBack", "PresentationTextures", "LoadScreen", "ISpy"})
+    for (const WayOut& w : ways) {
+        SCOPED_TRACE(w.way);
+        const auto groups = {"BooksLayerRes", "Book1", "InfoBack", "PresentationTextures", "LoadScreen", "ISpy"};
+        Leave(w, groups);
+        EXPECT_EQ(Eval("Made.cross"), "OnMainMenuCrossed");
+        for (const char* group : groups)
             EXPECT_FALSE(Uploaded(group)) << group;
     }
 }
