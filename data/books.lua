@@ -30,7 +30,12 @@ end
 function CompleteLevelCrossToBooks()
     TellBooks('Init')
     TellBooks('RunCompleteLevelProcess')
-    ChangeScreen('BooksLayer')
+    ChangeScreen('BooksLayer', nil, nil, 'OnShelfCrossed')
+end
+
+-- The level's pictures go while the screen is black.
+function OnShelfCrossed()
+    ReleaseFieldGroups()
 end
 
 -- The level the start button leads to: the hidden-object level of a book

@@ -24,6 +24,16 @@ function OnLevelCrossed()
     GiveHintWindowTheMenuButton()
 end
 
+-- On every way out of a level (to the shelf, to the main menu) the field's
+-- pictures go while the screen is black: the field, its styles, the fish
+-- and the decorations. The next level uploads them again.
+function ReleaseFieldGroups()
+    ReleaseResourceGroup('Field')
+    ReleaseResourceGroup('FieldStyles')
+    ReleaseResourceGroup('Fish')
+    ReleaseResourceGroup('Decorations')
+end
+
 -- The cross-fade has reset the hint window, and with it the Menu button the
 -- field's start gave it: told again, the window passes presses on to the
 -- field's Menu button while a tip is open.

@@ -19,7 +19,13 @@ end
 -- then every layer is loaded); afterwards the fairy only takes her seat.
 local menuInitialised = false
 
+-- While the screen is black the pictures of the screens the menu may come
+-- from go: a level's, the shelf's (the start uploads them again before the
+-- zoom) and the information screens'.
 function OnMainMenuCrossed()
+    ReleaseFieldGroups()
+    gameInfo:ReleaseBooksAndBonus()
+    ReleaseInformationGroups()
     if not menuInitialised then
         menuInitialised = true
         if not gameInfo:PartnerLogoExist() then
@@ -81,6 +87,9 @@ function EnterShelf()
     local shelf = GUI:getLayer('BooksLayer')
     if shelf and ShelfWidget() then
         Screen:setMainLayer(shelf)
+        -- The menu is gone without a cross-fade: its pictures go here.
+        ReleaseResourceGroup('MainMenu')
+        ReleaseResourceGroup('MoreGames')
         if cardUnderWay then
             ContinueBonusLevel()
         end
@@ -124,6 +133,8 @@ function OnMainMenu(m)
     elseif m:is('FaerieTalk', 'press') then
         OpenInformationScreen('ShowPresentation')
     elseif m:is('zMoreGamesButton', 'press') then
+        -- The panel's pictures come with it and go with it.
+        UploadResourceGroup('MoreGames')
         Screen:pushLayer(GUI:getLayer('MoreGames'))
     elseif m:is('PartnerButton', 'press') then
         gameInfo:PartnerButtonClick()
@@ -146,5 +157,6 @@ function OnMoreGames(m)
         GUI:getLayer('MoreGames'):getWidget('MoreGames'):AcceptMessage(Message('PresMoreGames'))
     elseif m:is('zBack', 'press') or m:is('Escape') then
         Screen:popLayer()
+        ReleaseResourceGroup('MoreGames')
     end
 end

@@ -225,6 +225,9 @@ function ShowOptions(under, onClosed)
     optionsUnder = under or ProfilesWidget('Caption')
     optionsClosed = onClosed
     ShowCurrentOptions()
+    -- Their pictures come in now rather than in the slide's first frame,
+    -- and go once the slide out has ended (OnOptionsGone).
+    UploadResourceGroup('Options')
     local parameters = VariableSet()
     parameters:setString('Layer', 'Options')
     parameters:setPoint('FaerieHandPoint', Point(400, 560))
@@ -246,10 +249,15 @@ function CloseOptions()
     parameters:setPoint('SourceHandPoint', Point(690, 140))
     parameters:setWidget('HideFaerie', OptionsWidget('Caption'))
     parameters:setWidget('ShowFaerie', optionsUnder)
-    if optionsClosed then
-        parameters:setString('EndHandler', optionsClosed)
-    end
+    parameters:setString('EndHandler', 'OnOptionsGone')
     kernel:addController(controlFactory:Create('FadePopSlider', parameters))
+end
+
+function OnOptionsGone()
+    ReleaseResourceGroup('Options')
+    if optionsClosed then
+        _G[optionsClosed]()
+    end
 end
 
 -- The controls show the options as they are stored.

@@ -17,25 +17,33 @@ function AskContinueSavedGame()
         not gameInfo:PlayerInISpyLevel() then
         return false
     end
+    -- Its pictures (and its buttons' hit masks) are there before it shows,
+    -- and go with it.
+    UploadResourceGroup('ContinueGame')
     ContinueGameQuestion():AcceptMessage(Message('UpdateView'))
     Screen:pushLayer(GUI:getLayer('ContinueGame'))
     return true
+end
+
+local function CloseQuestion()
+    Screen:popLayer()
+    ReleaseResourceGroup('ContinueGame')
 end
 
 function OnContinueGame(m)
     if m:is('Continue', 'press') then
         gameInfo:ContinueSavedGame()
     elseif m:is('StartInLevelSavedGame') then
-        Screen:popLayer()
+        CloseQuestion()
         ShowSavedLevel()
     elseif m:is('StartInBonusLevel') then
-        Screen:popLayer()
+        CloseQuestion()
         ContinueBonusLevelFromPlayers()
     elseif m:is('StartInISpyLevel') then
-        Screen:popLayer()
+        CloseQuestion()
         ContinueISpyLevel()
     elseif m:is('StartNewGame', 'press') then
-        Screen:popLayer()
+        CloseQuestion()
         if gameInfo:PlayerInBonusLevel() then
             -- The menu's start would go back into the card: it is given up,
             -- and the card's book offers it afresh.
@@ -43,6 +51,6 @@ function OnContinueGame(m)
         end
         ShowMainMenu()
     elseif m:is('Cancel', 'press') or m:is('Escape') then
-        Screen:popLayer()
+        CloseQuestion()
     end
 end

@@ -10,6 +10,7 @@
 #include "engine/ParticleLibrary.h"
 #include "foundation/Log.h"
 #include "foundation/RenderDevice.h"
+#include "foundation/ResourceManager.h"
 #include "foundation/Texture.h"
 #include "foundation/Values.h"
 #include "progress/GameInfo.h"
@@ -34,16 +35,48 @@ const PictureFile kPictureFiles[kPictureCount] = {
     {".\\textures\\Local\\LoadScreen\\LoadProgressEmpty.png", true},
 };
 
-// A picture that could not be read stays null and is never drawn.
-std::unique_ptr<Texture> pictures[kPictureCount];
+// The pictures are entries of the resource manager, their file paths the
+// ids, in a group of their own: leaving the title releases the group (the
+// cross-fade releases the groups named like the layers it covers), and a
+// later bind (the presentation draws the title) uploads it again.
+const char* const kGroup = "LoadScreen";
 LoadProgressState state;
 
 const char* const kClickText = "ClickToStart";
 const char* const kTextFont = "Windsor36";
 
+// A picture that could not be read (its load leaves it without a size) is
+// never drawn; after "Release" none is.
 Texture* Get(Picture p)
 {
-    return pictures[p].get();
+    if (!state.initialised || state.released)
+        return nullptr;
+    const auto& table = resourceManager.Textures2D();
+    auto it = table.find(kPictureFiles[p].path);
+    if (it == table.end() || !it->second.resource || it->second.resource->pictureWidth <= 0)
+        return nullptr;
+    return it->second.resource.get();
+}
+
+bool AnyPicture()
+{
+    for (int p = 0; p < kPictureCount; ++p)
+        if (Get(Picture(p)))
+            return true;
+    return false;
+}
+
+// Once the title was left its pictures were released; whoever draws them
+// again (the presentation) uploads them, but that is no way back to the
+// loading picture.
+void NoteLeaving()
+{
+    if (state.left || !AnyPicture())
+        return;
+    for (int p = 0; p < kPictureCount; ++p)
+        if (Texture* t = Get(Picture(p)); t && t->IsUploaded())
+            return;
+    state.left = true;
 }
 
 // The picture with its padded size, its lower-left corner at (x, y).
@@ -76,37 +109,37 @@ void InitLoadScreen()
         return;
     state.initialised = true;
     state.released = false;
-    for (int i = 0; i < kPictureCount; ++i) {
+    state.left = false;
+    for (const PictureFile& file : kPictureFiles) {
         auto texture = std::make_unique<Texture>();
-        texture->name = kPictureFiles[i].path;
+        texture->name = file.path;
+        texture->group = kGroup;
         texture->alphaLimit = 1;
-        if (!texture->LoadImage(kPictureFiles[i].path)) {
-            // The loader has said why; the screen goes on without it.
-            LogError(std::string("Экран загрузки: картинка ") + kPictureFiles[i].path + " не загружена");
-            continue;
-        }
-        texture->linearFilter = kPictureFiles[i].linear;
-        texture->Upload(true);
-        pictures[i] = std::move(texture);
+        texture->linearFilter = file.linear;
+        resourceManager.AddEntry(file.path, std::move(texture), file.path, kGroup);
     }
+    resourceManager.UploadGroup(kGroup);
+    for (int p = 0; p < kPictureCount; ++p)
+        if (!Get(Picture(p))) {
+            // The loader has said why; the screen goes on without it.
+            LogError(std::string("Экран загрузки: картинка ") + kPictureFiles[p].path + " не загружена");
+        }
 }
 
 void ReleaseLoadScreen()
 {
     if (state.released)
         return;
+    resourceManager.ReleaseGroup(kGroup);
     state.released = true;
-    for (auto& picture : pictures) {
-        if (picture)
-            picture->Release();
-        picture.reset();
-    }
 }
 
 void ResetLoadScreen()
 {
-    for (auto& picture : pictures)
-        picture.reset();
+    // The manager cannot forget single entries: the tests start it empty.
+    if (renderDevice.IsCreated())
+        resourceManager.ReleaseGroup(kGroup);
+    resourceManager.Clear();
     state = LoadProgressState();
 }
 
@@ -136,12 +169,17 @@ void DrawLoadProgress()
     // could be read, a load step has nothing to show and is not counted.
     if (!state.initialised || state.released || !renderDevice.IsCreated())
         return;
+    // After the title was left a step would upload the pictures again only
+    // to flash the loading picture over the game.
+    NoteLeaving();
+    if (state.left)
+        return;
     // A step reported while a frame is being drawn (a cut-scene uploading
     // its sequence on first draw) must not clear and present in the middle
     // of that frame: it is neither shown nor counted.
     if (renderDevice.InFrame())
         return;
-    if (std::none_of(std::begin(pictures), std::end(pictures), [](const auto& p) { return p != nullptr; }))
+    if (!AnyPicture())
         return;
     if (++state.callCounter <= 2)
         return;
@@ -219,6 +257,7 @@ void LoadScreenWidget::AcceptMessage(const Message& message)
             fakeStep = 0;
         }
     } else if (message.name == "DrawPresentation") {
+        NoteLeaving();
         DrawTitle(168, Vec3(398, 341, 0));
     }
 }

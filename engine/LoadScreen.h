@@ -15,14 +15,15 @@
 class ParticleEffect;
 class Texture;
 
-// Loads the load-screen pictures (once, at start). A picture that cannot be
-// read is logged and left out of every drawing.
+// Loads the load-screen pictures (once, at start) as the resource group
+// "LoadScreen". A picture that cannot be read is logged and left out of
+// every drawing.
 void InitLoadScreen();
 // Their files, in the order InitLoadScreen loads them.
 std::vector<std::string> LoadScreenPictureFiles();
 // One load step; every third one draws and presents a whole frame of the
 // load screen while load progress is on and the pictures exist, and never
-// while a frame of the game is being drawn.
+// while a frame of the game is being drawn, nor once the title was left.
 void DrawLoadProgress();
 // Load steps draw frames only while this is on (the application turns it
 // off while the splash layers load).
@@ -31,7 +32,7 @@ void SetLoadProgress(bool on);
 // The progress picture: background, empty bar, the bar filled by the steps
 // drawn so far (when withFill), the panel over it.
 void DrawLoadProgressPicture(bool withFill);
-// Frees the pictures (once); load steps draw nothing afterwards.
+// Releases the pictures' group (once); nothing draws them afterwards.
 void ReleaseLoadScreen();
 
 // What the load screen has counted so far (tests, the splash widget).
@@ -41,9 +42,11 @@ struct LoadProgressState {
     int drawnSteps = 0;
     bool initialised = false;
     bool released = false;
+    bool left = false;  // the title was left: its pictures were released
 };
 LoadProgressState& LoadProgress();
-// Forgets the pictures and starts the counts again (tests).
+// Forgets the pictures, with every entry of the resource manager, and
+// starts the counts again (tests).
 void ResetLoadScreen();
 
 // Where the bar lies; the panel frames it 10 pixels further out.

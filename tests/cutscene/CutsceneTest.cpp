@@ -346,12 +346,14 @@ public:
 // up and never released, as the sample scripts leave it.
 TEST_F(CutsceneTest, ASequenceUploadedWhileDrawingLeavesTheFrameWhole)
 {
+    // The load screen's pictures are entries of the manager: it starts empty
+    // before them.
     fs::current_path(fs::path(QV_SOURCE_DIR) / "data");
+    resourceManager.Clear();
     ResetLoadScreen();
     InitLoadScreen();
     SetLoadProgress(true);
     fs::current_path(fs::path(QV_TEST_DATA) / "cutscene" / "sequence");
-    resourceManager.Clear();
     resourceManager.LoadResourceFile("Resources.xml");
     LoadScreenSteps steps;
     LoadObserver* previous = SetLoadObserver(&steps);

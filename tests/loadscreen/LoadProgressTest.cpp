@@ -4,6 +4,8 @@
 
 #include <tinyxml.h>
 
+#include "engine/Layer.h"
+#include "engine/Screen.h"
 #include "engine/TypeRegistry.h"
 
 namespace {
@@ -214,6 +216,90 @@ TEST_F(LoadScreenWidgetTest, FinishesTheBarThenTheTitleAnswersAClickWithStart)
     widget->Draw();
     widget->AcceptMessage(Message("DrawPresentation"));
     EXPECT_TRUE(rec->draws.empty()) << "nothing is drawn from freed pictures";
+}
+
+}  // namespace
+
+namespace {
+
+// The title's layer under the cross-fade's own: the cross releases the
+// groups named like the layers it covers.
+class LeavingTheTitleTest : public LoadScreenWidgetTest {
+protected:
+    void SetUp() override
+    {
+        LoadScreenWidgetTest::SetUp();
+        title_.AddWidget(new Widget("LoadScreen"));
+        screen.Forget();
+        screen.pushLayer(&title_);
+        screen.pushLayer(&cross_);
+    }
+    void TearDown() override
+    {
+        screen.Forget();
+        LoadScreenWidgetTest::TearDown();
+    }
+
+    void LeaveTheTitle() { screen.ReleaseStackedGroups(); }
+
+    // The pixels of every texture the drawings since the last ClearLog
+    // were made with, in drawing order.
+    std::vector<std::vector<uint8_t>> DrawnPictures() const
+    {
+        std::vector<std::vector<uint8_t>> pictures;
+        for (const auto& d : rec->draws) {
+            auto it = rec->textures.find(d.state.texture0);
+            pictures.push_back(it == rec->textures.end() ? std::vector<uint8_t>() : it->second.pixels);
+        }
+        return pictures;
+    }
+
+    Layer title_{"LoadScreen"};
+    Layer cross_{"Cross"};
+};
+
+TEST_F(LeavingTheTitleTest, LeavingTheTitleReleasesItsPicturesAndThePresentationBringsThemBack)
+{
+    rec->ClearLog();
+    widget->AcceptMessage(Message("DrawPresentation"));
+    const auto before = DrawnPictures();
+    ASSERT_GE(before.size(), 3u) << "background, title picture, label";
+    const size_t uploaded = rec->textures.size();
+    ASSERT_GE(uploaded, 7u);
+
+    LeaveTheTitle();
+    EXPECT_EQ(rec->textures.size(), uploaded - 7) << "the seven pictures are gone from the device";
+    EXPECT_FALSE(LoadProgress().released) << "the presentation still draws them";
+
+    rec->ClearLog();
+    widget->AcceptMessage(Message("DrawPresentation"));
+    const auto after = DrawnPictures();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        EXPECT_FALSE(after[i].empty()) << "draw " << i << " has a texture";
+        EXPECT_TRUE(after[i] == before[i]) << "draw " << i << " shows the same picture as before";
+    }
+    EXPECT_EQ(rec->textures.size(), uploaded) << "the seven pictures are back, once each";
+}
+
+TEST_F(LeavingTheTitleTest, LoadStepsAfterTheTitleWasLeftDrawNothing)
+{
+    SetLoadProgress(true);
+    LoadSteps(1);
+    ASSERT_EQ(rec->presents, 1) << "while the title stands, steps draw";
+
+    LeaveTheTitle();
+    const size_t uploaded = rec->textures.size();
+    LoadSteps(3);
+    EXPECT_EQ(rec->presents, 1);
+    EXPECT_EQ(rec->textures.size(), uploaded) << "no step brings the pictures back";
+
+    // Drawn again by the presentation, the pictures lead no step back to the
+    // loading picture either.
+    widget->AcceptMessage(Message("DrawPresentation"));
+    LoadSteps(3);
+    EXPECT_EQ(rec->presents, 1);
+    EXPECT_EQ(LoadProgress().drawnSteps, 1);
 }
 
 }  // namespace

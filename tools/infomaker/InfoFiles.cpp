@@ -352,6 +352,17 @@ function ReturnToMainMenu()
     ShowMainMenu()
 end
 
+-- The pictures the screens share, which no cross-fade releases by a layer's
+-- name: the back of the high scores, help and presentation, and what the
+-- presentation draws (the title picture among them). The menu's cross-fade
+-- calls this while the screen is black; each screen brings its own back.
+function ReleaseInformationGroups()
+    ReleaseResourceGroup('InfoBack')
+    ReleaseResourceGroup('PresentationTextures')
+    ReleaseResourceGroup('LoadScreen')
+    ReleaseResourceGroup('ISpy')
+end
+
 -- High scores ------------------------------------------------------------------
 
 function ShowHighscores()

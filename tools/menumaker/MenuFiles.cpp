@@ -29,8 +29,11 @@ bool Resources(const std::string& data)
     datafile::Resources r;
     for (const char* font : {"AntiquaBold14", "Windsor_20", "MoreGames14"})
         r.fonts += datafile::Font(font);
+    // The menu's cross-fade uploads its group, the zoom into the shelf
+    // releases it; the more-games panel's come and go with the panel
+    // (mainmenu.lua).
     auto texture = [&](const std::string& id, const std::string& file, const char* group) {
-        r.textures += datafile::Texture2D(id, "textures\\menu\\mainmenu\\" + file, group);
+        r.textures += datafile::Texture2D(id, "textures\\menu\\mainmenu\\" + file, group, " upload=\"false\"");
     };
     texture("mainmenuBG", "background.png", "MainMenu");
     texture("pupitr", "desk.png", "MainMenu");

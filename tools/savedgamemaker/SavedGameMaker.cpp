@@ -106,14 +106,17 @@ int main(int argc, char** argv)
 
     datafile::Resources resources;
     resources.fonts = datafile::Font("Windsor_Elongated_25_0");
-    resources.textures = datafile::Texture2D("ContinueSavedGamePanel", "textures\\SavedGame\\panel.png", "Menu");
+    // The question uploads them when it opens and releases them when it
+    // closes (savedgame.lua).
+    resources.textures = datafile::Texture2D("ContinueSavedGamePanel", "textures\\SavedGame\\panel.png", "ContinueGame",
+                                             " upload=\"false\"");
     bool ok = Save(Panel(), pictures / "panel.png");
     for (const ButtonSpec& b : kButtons)
         for (const StateSpec& s : kStates) {
             const std::string file = std::string(b.file) + "_" + s.file + ".png";
             ok &= Save(Button(face, b.caption, s), pictures / file);
             resources.textures += datafile::Texture2D(std::string(b.id) + s.id, "textures\\SavedGame\\" + file,
-                                                      "Menu", " biteMask=\"true\"");
+                                                      "ContinueGame", " upload=\"false\" biteMask=\"true\"");
         }
     ok &= datafile::WriteCp1251(
         (data / "SavedGameResources.xml").string(),
