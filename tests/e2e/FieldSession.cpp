@@ -6,14 +6,6 @@
 
 namespace e2e {
 
-int Count(const std::string& text, const std::string& word)
-{
-    int n = 0;
-    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
-        ++n;
-    return n;
-}
-
 namespace {
 
 // The wall's line is a light grey that a style's light may warm (blue 15

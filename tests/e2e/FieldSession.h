@@ -13,9 +13,6 @@
 
 namespace e2e {
 
-// How many times `word` stands in `text`.
-int Count(const std::string& text, const std::string& word);
-
 // Where the field lies in the window: the camera follows the energy, so the
 // squares are found from the light grey wall around them. Window pixels, y
 // from the top: the wall's outer line is 13 px left of column 1 and 12 px
