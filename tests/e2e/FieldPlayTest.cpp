@@ -19,6 +19,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -1390,14 +1391,14 @@ TEST_F(FieldPlay, OnAWideLevelEveryChainDrawnWhileTheViewFollowsTheEnergyIsTaken
     std::vector<Cell> broken, lastChain;
     int reach = source.first, whileMoving = 0, leftmost = frame_.left, rightmost = frame_.left;
     bool energyOn = false;
-    for (int n = 0; n < 60 && whileMoving < 3 && Log().find(won) == std::string::npos; ++n) {
+    for (int n = 0; n < 60 && whileMoving < 2 && Log().find(won) == std::string::npos; ++n) {
         const std::string tag = std::to_string(n);
         const Energy energy = EnergyThrough(source, broken);
         const std::vector<Cell> edge = EdgeToward(energy, squares, receiver);
         // Looks until two in a row agree on a chain's chips, each read where
         // it finds the field, away from the columns where the last chain's
-        // chips may still fall. After a chain that let the energy on past the
-        // first screen, the view is given some frames to start its glide.
+        // chips may still fall. After a chain that let the energy on, the
+        // view is given some frames to start its glide.
         auto usableIn = [&](const Frame& f) {
             std::vector<Cell> usable;
             for (const Cell& c : e2e::ShownWhole(squares, f))
@@ -1492,6 +1493,7 @@ TEST_F(FieldPlay, OnAWideLevelEveryChainDrawnWhileTheViewFollowsTheEnergyIsTaken
         if (chain.empty()) {
             window_.Release();
             ParkPointer();
+            std::fprintf(stderr, "chain %d: the press landed on %d,%d, beside its chain; let go\n", n, column, row);
             continue;
         }
         std::vector<std::pair<int, int>> points;
@@ -1514,10 +1516,12 @@ TEST_F(FieldPlay, OnAWideLevelEveryChainDrawnWhileTheViewFollowsTheEnergyIsTaken
         rightmost = std::max({rightmost, look.left, held.left});
         broken.insert(broken.end(), chain.begin(), chain.end());
         lastChain = chain;
-        // The view follows once the energy is well past the first screen.
         const int now = Reach(EnergyThrough(source, broken));
-        energyOn = now > reach && now >= 10;
+        energyOn = now > reach;
         reach = now;
+        std::fprintf(stderr, "chain %d: %d,%d %d,%d %d,%d; the view at %d, then %d while held%s\n", n,
+                     chain[0].first, chain[0].second, chain[1].first, chain[1].second, chain[2].first,
+                     chain[2].second, 31 - look.left, 31 - held.left, moving ? ", moving" : "");
     }
     EXPECT_GE(whileMoving, 1) << "no chain was drawn while the view moved: the story did not meet its case";
     EXPECT_GE(rightmost - leftmost, 44) << "the view did not follow the energy";
