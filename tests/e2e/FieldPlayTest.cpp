@@ -128,27 +128,8 @@ std::string Describe(const Energy& energy)
     return text;
 }
 
-// Energy on a square of the test levels other than their source, (3, 3).
-// The squares left of the receiver (columns up to 6) beside the energy but
-// not yet reached by it, the nearest to the receiver first.
-std::vector<Cell> EnergyEdge(const Energy& energy, const std::vector<Cell>& usable)
-{
-    std::vector<Cell> edge;
-    for (int c = 6; c >= 1; --c)
-        for (int r = 1; r <= 5; ++r) {
-            if (energy[size_t(c)][size_t(r)] || std::find(usable.begin(), usable.end(), Cell{c, r}) == usable.end())
-                continue;
-            const bool beside = energy[size_t(c - 1)][size_t(r)] || (c < 12 && energy[size_t(c + 1)][size_t(r)]) ||
-                                (r > 1 && energy[size_t(c)][size_t(r - 1)]) ||
-                                (r < 5 && energy[size_t(c)][size_t(r + 1)]);
-            if (beside)
-                edge.emplace_back(c, r);
-        }
-    return edge;
-}
-
 // The squares of `usable` beside the energy but not yet reached by it, the
-// nearest to column `toward` first (then the nearest to the middle rows).
+// nearest to column `toward` first (in the order of `usable` among equals).
 std::vector<Cell> EdgeToward(const Energy& energy, const std::vector<Cell>& usable, int toward)
 {
     auto in = [&](int c, int r) {
@@ -160,12 +141,24 @@ std::vector<Cell> EdgeToward(const Energy& energy, const std::vector<Cell>& usab
                                        in(u.first, u.second - 1) || in(u.first, u.second + 1)))
             edge.push_back(u);
     std::stable_sort(edge.begin(), edge.end(), [&](const Cell& a, const Cell& b) {
-        return std::make_pair(std::abs(a.first - toward), std::abs(a.second - 5)) <
-               std::make_pair(std::abs(b.first - toward), std::abs(b.second - 5));
+        return std::abs(a.first - toward) < std::abs(b.first - toward);
     });
     return edge;
 }
 
+// The squares of the test levels left of the receiver (columns up to 6)
+// beside the energy but not yet reached by it, the nearest to the receiver
+// first.
+std::vector<Cell> EnergyEdge(const Energy& energy, const std::vector<Cell>& usable)
+{
+    std::vector<Cell> left;
+    for (const Cell& c : usable)
+        if (c.first <= 6)
+            left.push_back(c);
+    return EdgeToward(energy, left, 7);
+}
+
+// Energy on a square of the test levels other than their source, (3, 3).
 bool FlowsOut(const Energy& energy)
 {
     for (int c = 1; c <= 12; ++c)
