@@ -34,9 +34,9 @@ constexpr int kPatience = e2e::kScreenPatience;
 constexpr e2e::Area kBackground = {10, 200, 60, 350};
 // The field's squares, whose ground each style paints its own way.
 constexpr e2e::Area kSquares = {140, 170, 400, 390};
-// The top strip's map button, and the map's close button with the
-// parchment around it.
-constexpr e2e::Area kTopStrip = {720, 0, 800, 50};
+// The top strip's map button, left of the time gauge's tube (whose bubbles
+// never rest), and the map's close button with the parchment around it.
+constexpr e2e::Area kTopStrip = {740, 2, 770, 42};
 constexpr e2e::Area kMapClose = {560, 30, 720, 80};
 
 std::array<int, 3> MeanColour(const e2e::Screenshot& s, const e2e::Area& a)
@@ -177,7 +177,7 @@ TEST_F(FieldDisplay, StylesLookApartWaterMovesTheGaugeFallsAndTheMapSlides)
                                 screens_ / "5-gauge-fell.png", kPatience))
         << "the gauge's liquid stayed at " << top;
 
-    // The map button in the top strip slides the map up, once the strip is
+    // The map button in the top strip slides the map up, once the button is
     // at rest; its close button takes it away, once the map is at rest.
     ASSERT_TRUE(ClickOnce(760, 25, Steady(any, kTopStrip), ShowsMap, screens_ / "6-map.png")) << Log();
     ASSERT_TRUE(ClickOnce(640, 54, Steady(ShowsMap, kMapClose), [](const e2e::Screenshot& s) { return !ShowsMap(s); },

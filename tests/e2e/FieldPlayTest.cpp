@@ -495,7 +495,8 @@ TEST_F(FieldPlay, ALevelLeftWithTheEnergyFlowingGoesOnAsItWasWhenTheGameStartsAg
         }
         // The continued level must take every chain (the energy may reach
         // the receiver, and the level end, as one is dragged).
-        const ::testing::AssertionResult taken = DragOnce(board, chain, "7-dragged-" + std::to_string(moves++) + ".png");
+        const ::testing::AssertionResult taken =
+            DragOnce(board, chain, "7-dragged-" + std::to_string(moves++) + ".png");
         ASSERT_TRUE(taken || Log().find(won) != std::string::npos) << taken.message();
     }
     ASSERT_NO_FATAL_FAILURE(CloseHintWindow("9-wise-tip.png"));
@@ -1266,7 +1267,8 @@ TEST_F(FieldPlay, TheEditorPaintsTriesAndSavesALevelThatPlaysAfterARestart)
     // the loaded level.
     ASSERT_TRUE(LetFramesPass(e2e::kFramesAtRest, screens_ / "10-list-closed.png"));
     if (listed(window_.Take(screens_ / "10-list-closed.png")))
-        ASSERT_TRUE(ClickOnce(725, 520, Steady(listed, kList), [&](const e2e::Screenshot& shot) { return !listed(shot); },
+        ASSERT_TRUE(ClickOnce(725, 520, Steady(listed, kList),
+                              [&](const e2e::Screenshot& shot) { return !listed(shot); },
                               screens_ / "10-list-closed.png"));
     ASSERT_TRUE(LetFramesPass(e2e::kFramesAtRest, screens_ / "11-plays.png"));
     ASSERT_TRUE(key("r", "level level_11 test play", "11-plays.png")) << Log();

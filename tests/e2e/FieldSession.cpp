@@ -505,12 +505,27 @@ void FieldSession::ParkPointer() { RunProgram({"xdotool", "mousemove", "790", "5
 bool FieldSession::ChainGone(const Board& board, const std::vector<Cell>& chain, bool frameMayMove,
                              const std::string& shot)
 {
+    // A chain taken lets the chips above it fall into its squares, and new
+    // ones in at the top: its columns change from its lowest square up. A
+    // chip falling into a square may be of the colour that left it, so the
+    // squares above count as well.
+    std::vector<Cell> column;
+    for (const Cell& c : chain) {
+        int lowest = c.second;
+        for (const Cell& d : chain)
+            if (d.first == c.first)
+                lowest = std::min(lowest, d.second);
+        for (int r = lowest; r < kRows; ++r)
+            if (board[size_t(c.first)][size_t(r)] >= 0 &&
+                std::find(column.begin(), column.end(), Cell{c.first, r}) == column.end())
+                column.emplace_back(c.first, r);
+    }
     int inARow = 0;
     return window_.WaitFor(
         [&](const Screenshot& s) {
             const Frame f = frameMayMove ? findFrame_(s) : frame_;
             int gone = 0;
-            for (const Cell& c : ShownWhole(chain, f))
+            for (const Cell& c : ShownWhole(column, f))
                 gone += ChipAt(s, f, c.first, c.second) != board[size_t(c.first)][size_t(c.second)];
             inARow = gone >= 2 ? inARow + 1 : 0;
             return inARow >= 2;

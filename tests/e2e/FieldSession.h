@@ -131,10 +131,11 @@ protected:
     // of its squares in two looks in a row), or the failure names the chain,
     // whether its first square lit up under the press, and the board.
     ::testing::AssertionResult DragOnce(const Board& board, const std::vector<Cell>& chain, const std::string& shot);
-    // Waits until the chips of `board` have left at least two squares of
-    // `chain` in two looks in a row, each look read where `findFrame_` finds
-    // the field when `frameMayMove` (else at `frame_`), over the squares it
-    // shows whole; whether they did within the screen's patience.
+    // Waits until the chips of `board` have changed on at least two squares
+    // of `chain`'s columns, from its lowest square up, in two looks in a
+    // row, each look read where `findFrame_` finds the field when
+    // `frameMayMove` (else at `frame_`), over the squares it shows whole;
+    // whether they did within the screen's patience.
     bool ChainGone(const Board& board, const std::vector<Cell>& chain, bool frameMayMove, const std::string& shot);
     // The pointer off the field, the score and the buttons: the game draws
     // it over what it covers.
