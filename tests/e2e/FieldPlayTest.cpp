@@ -254,9 +254,9 @@ protected:
     }
 
     // The level's opening (its title, then the start text) has gone and its
-    // movement, which refuses presses for a moment longer, is over: the
-    // middle of the window has stayed quiet for a second of the game's
-    // frames.
+    // movement, which refuses presses for a moment longer, is over: no big
+    // letters in the middle of the window for a second of the game's frames
+    // (the receiver's sparks there are no letters).
     ::testing::AssertionResult Playable(const std::string& shot)
     {
         NewFrames();
@@ -264,8 +264,8 @@ protected:
         if (window_.WaitFor(
                 [&](const e2e::Screenshot& s) {
                     const int frames = NewFrames();
-                    quiet = e2e::ShowsOpeningGone(s) ? quiet + frames : 0;
-                    return quiet >= e2e::kFramesOfAHintsFreeze;
+                    quiet = ShowsMiddleText(s) ? 0 : quiet + frames;
+                    return quiet >= e2e::kFramesOfAHintsFreeze && e2e::ShowsOpeningGone(s);
                 },
                 screens_ / shot, kPatience))
             return ::testing::AssertionSuccess();
