@@ -1403,6 +1403,7 @@ TEST_F(FieldPlay, OnAWideLevelEveryChainDrawnWhileTheViewFollowsTheEnergyIsTaken
             return usable;
         };
         Frame before, look;
+        e2e::Screenshot lookShot;
         Board previous, agreed;
         for (auto& column : previous)
             column.fill(-1);
@@ -1422,6 +1423,7 @@ TEST_F(FieldPlay, OnAWideLevelEveryChainDrawnWhileTheViewFollowsTheEnergyIsTaken
                 const Board board = e2e::ReadSquares(s, f, usable);
                 before = look;
                 look = f;
+                lookShot = s;
                 for (auto& column : agreed)
                     column.fill(-1);
                 for (const Cell& c : usable)
@@ -1499,7 +1501,11 @@ TEST_F(FieldPlay, OnAWideLevelEveryChainDrawnWhileTheViewFollowsTheEnergyIsTaken
         window_.Release();
         ParkPointer();
         const std::string takenShot = "5-taken-" + tag + ".png";
-        ASSERT_TRUE(ChainGone(agreed, chain, true, takenShot))
+        std::vector<Cell> earthed;
+        for (const Cell& c : chain)
+            if (e2e::EarthUnder(lookShot, look, c))
+                earthed.push_back(c);
+        ASSERT_TRUE(ChainGone(agreed, chain, earthed, true, takenShot))
             << "the chain " << chain[0].first << "," << chain[0].second << " " << chain[1].first << ","
             << chain[1].second << " " << chain[2].first << "," << chain[2].second << " pressed "
             << std::abs(held.left - look.left) << " px from where the look before showed it"

@@ -502,8 +502,21 @@ bool FieldSession::DragTaken(const Board& board, const std::vector<Cell>& chain,
 
 void FieldSession::ParkPointer() { RunProgram({"xdotool", "mousemove", "790", "590"}); }
 
-bool FieldSession::ChainGone(const Board& board, const std::vector<Cell>& chain, bool frameMayMove,
-                             const std::string& shot)
+bool EarthUnder(const Screenshot& s, const Frame& f, Cell c)
+{
+    int brown = 0;
+    for (const Cell& corner : {Cell{-19, -19}, Cell{13, -19}, Cell{-19, 13}, Cell{13, 13}})
+        for (int dx = 0; dx < 6; ++dx)
+            for (int dy = 0; dy < 6; ++dy) {
+                const uint32_t p = s.At(f.CentreX(c.first) + corner.first + dx, f.CentreY(c.second) + corner.second + dy);
+                const int R = Red(p), G = Green(p), B = Blue(p);
+                brown += R > 120 && R < 210 && G * 10 > R * 6 && G * 10 < R * 8 && B * 100 < R * 55;
+            }
+    return brown * 2 > 4 * 36;
+}
+
+bool FieldSession::ChainGone(const Board& board, const std::vector<Cell>& chain, const std::vector<Cell>& earthed,
+                             bool frameMayMove, const std::string& shot)
 {
     // A chain taken lets the chips above it fall into its squares, and new
     // ones in at the top: its columns change from its lowest square up. A
@@ -524,10 +537,12 @@ bool FieldSession::ChainGone(const Board& board, const std::vector<Cell>& chain,
     return window_.WaitFor(
         [&](const Screenshot& s) {
             const Frame f = frameMayMove ? findFrame_(s) : frame_;
-            int gone = 0;
+            int gone = 0, broken = 0;
             for (const Cell& c : ShownWhole(column, f))
                 gone += ChipAt(s, f, c.first, c.second) != board[size_t(c.first)][size_t(c.second)];
-            inARow = gone >= 2 ? inARow + 1 : 0;
+            for (const Cell& c : ShownWhole(earthed, f))
+                broken += !EarthUnder(s, f, c);
+            inARow = gone >= 2 || broken >= 2 ? inARow + 1 : 0;
             return inARow >= 2;
         },
         screens_ / shot, kScreenPatience);
@@ -553,7 +568,12 @@ std::string Squares(const std::vector<Cell>& cells)
     std::vector<std::pair<int, int>> points;
     for (const Cell& c : chain)
         points.emplace_back(frame_.CentreX(c.first), frame_.CentreY(c.second));
-    const int before = Light(window_.Take(screens_ / ("before-" + shot)), frame_, chain[0]);
+    const Screenshot start = window_.Take(screens_ / ("before-" + shot));
+    const int before = Light(start, frame_, chain[0]);
+    std::vector<Cell> earthed;
+    for (const Cell& c : chain)
+        if (EarthUnder(start, frame_, c))
+            earthed.push_back(c);
     window_.Press(points[0].first, points[0].second);
     // A chip pressed for a chain lights up while the button is held.
     NewFrames();
@@ -569,7 +589,7 @@ std::string Squares(const std::vector<Cell>& cells)
     window_.MoveThrough(points);
     window_.Release();
     ParkPointer();
-    if (ChainGone(board, chain, false, shot))
+    if (ChainGone(board, chain, earthed, false, shot))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the chain " << Squares(chain) << "was dragged once and not taken; "
                                          << "its first square " << (lit ? "lit up" : "did not light up")

@@ -72,6 +72,10 @@ std::string Describe(const Board& board);
 // middle: a chip pressed for a chain lights up.
 int Light(const Screenshot& s, const Frame& f, Cell c);
 
+// Whether the corners of a square show the brown earth (not the dark of a
+// broken square, nor the energy's gold).
+bool EarthUnder(const Screenshot& s, const Frame& f, Cell c);
+
 // The lines of the `n`th level (from 0) of a level file, the top line
 // first; none when the file or the level is not there.
 std::vector<std::string> LevelLines(const std::string& file, int n);
@@ -132,11 +136,14 @@ protected:
     // whether its first square lit up under the press, and the board.
     ::testing::AssertionResult DragOnce(const Board& board, const std::vector<Cell>& chain, const std::string& shot);
     // Waits until the chips of `board` have changed on at least two squares
-    // of `chain`'s columns, from its lowest square up, in two looks in a
-    // row, each look read where `findFrame_` finds the field when
-    // `frameMayMove` (else at `frame_`), over the squares it shows whole;
-    // whether they did within the screen's patience.
-    bool ChainGone(const Board& board, const std::vector<Cell>& chain, bool frameMayMove, const std::string& shot);
+    // of `chain`'s columns, from its lowest square up, or the earth has gone
+    // from under at least two of the squares `earthed` (those of the chain
+    // that had earth), in two looks in a row, each look read where
+    // `findFrame_` finds the field when `frameMayMove` (else at `frame_`),
+    // over the squares it shows whole; whether they did within the screen's
+    // patience.
+    bool ChainGone(const Board& board, const std::vector<Cell>& chain, const std::vector<Cell>& earthed,
+                   bool frameMayMove, const std::string& shot);
     // The pointer off the field, the score and the buttons: the game draws
     // it over what it covers.
     void ParkPointer();
