@@ -1253,9 +1253,9 @@ TEST_F(FieldPlay, TheEditorPaintsTriesAndSavesALevelThatPlaysAfterARestart)
                 n += Red(shot.At(x, y)) > 180 && Green(shot.At(x, y)) > 160 && Blue(shot.At(x, y)) < 100;
         return n > 40;
     };
-    // The editor's toolbar at rest.
-    constexpr e2e::Area kToolbar = {0, 556, 800, 600};
-    ASSERT_TRUE(ClickOnce(10 * 44 + 22, 578, Steady(any, kToolbar), listed, screens_ / "8-file-list.png"))
+    // The editor's toolbar takes clicks once the editor is open.
+    ASSERT_TRUE(LetFramesPass(e2e::kFramesAtRest, screens_ / "8-file-list.png"));
+    ASSERT_TRUE(ClickOnce(10 * 44 + 22, 578, any, listed, screens_ / "8-file-list.png"))
         << "tool 10 did not show the file list\n"
         << Log();
     // Its Load button, under the names on the left, once the list is at rest.
