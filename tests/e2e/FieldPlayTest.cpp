@@ -1512,7 +1512,9 @@ TEST_F(FieldPlay, OnAWideLevelEveryChainDrawnWhileTheViewFollowsTheEnergyIsTaken
             << (moving ? ", while the view moved," : "") << " was not taken; see " << (screens_ / takenShot)
             << "; the board:\n"
             << e2e::Describe(agreed) << window_.Why();
-        whileMoving += moving;
+        // The view moved between the look and the press: it was gliding as
+        // the button went down.
+        whileMoving += std::abs(held.left - look.left) >= 2;
         leftmost = std::min({leftmost, look.left, held.left});
         rightmost = std::max({rightmost, look.left, held.left});
         broken.insert(broken.end(), chain.begin(), chain.end());
@@ -1524,7 +1526,7 @@ TEST_F(FieldPlay, OnAWideLevelEveryChainDrawnWhileTheViewFollowsTheEnergyIsTaken
                      chain[0].first, chain[0].second, chain[1].first, chain[1].second, chain[2].first,
                      chain[2].second, 31 - look.left, 31 - held.left, moving ? ", moving" : "");
     }
-    EXPECT_GE(whileMoving, 1) << "no chain was drawn while the view moved: the story did not meet its case";
+    EXPECT_GE(whileMoving, 1) << "no chain was pressed while the view glided: the story did not meet its case";
     EXPECT_GE(rightmost - leftmost, 44) << "the view did not follow the energy";
     CloseWindow();
 }
