@@ -164,11 +164,21 @@ void GameWindow::Drag(const std::vector<std::pair<int, int>>& points)
 {
     if (points.empty())
         return;
-    RunProgram({"xdotool", "mousemove", "--window", id_, std::to_string(points[0].first),
-                std::to_string(points[0].second)});
+    Press(points[0].first, points[0].second);
+    MoveThrough(points);
+    Release();
+}
+
+void GameWindow::Press(int x, int y)
+{
+    RunProgram({"xdotool", "mousemove", "--window", id_, std::to_string(x), std::to_string(y)});
     Sleep(300);
     RunProgram({"xdotool", "mousedown", "1"});
     Sleep(150);
+}
+
+void GameWindow::MoveThrough(const std::vector<std::pair<int, int>>& points)
+{
     // Each point in a few steps, so that the game sees the pointer pass
     // through the squares between, as it does under a hand.
     for (size_t i = 1; i < points.size(); ++i) {
@@ -181,6 +191,10 @@ void GameWindow::Drag(const std::vector<std::pair<int, int>>& points)
         }
     }
     Sleep(150);
+}
+
+void GameWindow::Release()
+{
     RunProgram({"xdotool", "mouseup", "1"});
     Sleep(150);
 }

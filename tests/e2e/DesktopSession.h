@@ -86,8 +86,16 @@ public:
     // Moves the pointer to window pixel (x, y), y from the top.
     void Move(int x, int y);
     // Presses at the first point, moves through the others in order and
-    // releases at the last (window pixels, y from the top).
+    // releases at the last (window pixels, y from the top): Press,
+    // MoveThrough, Release.
     void Drag(const std::vector<std::pair<int, int>>& points);
+    // Moves the pointer to (x, y) and holds the button down there.
+    void Press(int x, int y);
+    // With the button held, moves from the first point through the others
+    // in order, each in a few steps.
+    void MoveThrough(const std::vector<std::pair<int, int>>& points);
+    // Lets the button go where the pointer stands.
+    void Release();
     void Type(const std::string& text);
     // Presses and releases one key by its X name ("Escape"), `times` times
     // in a row.

@@ -2,7 +2,9 @@
 // the sixteen styles, each its own look, and a water style's background
 // moves while nothing is done; a press starts the level's time and the
 // gauge's liquid falls; the map button slides the overview map up and its
-// close button takes it away.
+// close button takes it away. The style key and the map's buttons are the
+// story's own, each pressed once when the game is ready for it; the way in
+// is passed through.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -32,6 +34,10 @@ constexpr int kPatience = e2e::kScreenPatience;
 constexpr e2e::Area kBackground = {10, 200, 60, 350};
 // The field's squares, whose ground each style paints its own way.
 constexpr e2e::Area kSquares = {140, 170, 400, 390};
+// The top strip's map button, left of the time gauge's tube (whose bubbles
+// never rest), and the map's close button with the parchment around it.
+constexpr e2e::Area kTopStrip = {740, 2, 770, 42};
+constexpr e2e::Area kMapClose = {560, 30, 720, 80};
 
 std::array<int, 3> MeanColour(const e2e::Screenshot& s, const e2e::Area& a)
 {
@@ -119,6 +125,7 @@ TEST_F(FieldDisplay, StylesLookApartWaterMovesTheGaugeFallsAndTheMapSlides)
     ASSERT_NO_FATAL_FAILURE(DismissWelcome("1-welcome.png"));
     ASSERT_NO_FATAL_FAILURE(PlayThroughMenu("1-menu.png"));
     const int starts = Count(Log(), " start</");
+    // Passed through: the way into the level.
     ASSERT_TRUE(ClickUntil(400, 300, [&](const e2e::Screenshot&) { return Count(Log(), " start</") > starts; },
                            screens_ / "1-shelf.png"))
         << Log();
@@ -127,14 +134,15 @@ TEST_F(FieldDisplay, StylesLookApartWaterMovesTheGaugeFallsAndTheMapSlides)
                                 screens_ / "2-display.png", kPatience))
         << "no full time gauge at the right edge";
 
-    // Page Up: the next style, sixteen times round to the level's own.
+    // Page Up: the next style, sixteen times round to the level's own, each
+    // pressed once the level's opening has gone or the style before has been
+    // shown over a few frames.
+    ASSERT_TRUE(window_.WaitFor(e2e::ShowsOpeningGone, screens_ / "2-display.png", kPatience));
     std::vector<std::array<int, 3>> looks, grounds;
+    const auto any = [](const e2e::Screenshot&) { return true; };
     for (int k = 0; k < 16; ++k) {
-        const int changes = Count(Log(), "Стиль поля ");
         const std::string shot = "3-style-" + std::to_string(k) + ".png";
-        ASSERT_TRUE(RepeatUntil([&] { window_.Key("Prior"); },
-                                [&](const e2e::Screenshot&) { return Count(Log(), "Стиль поля ") > changes; },
-                                screens_ / shot))
+        ASSERT_TRUE(KeyOnce("Prior", any, LogGrows("Стиль поля "), screens_ / shot))
             << "Page Up changed no style\n"
             << Log();
         const e2e::Screenshot s = Later(shot);
@@ -169,10 +177,11 @@ TEST_F(FieldDisplay, StylesLookApartWaterMovesTheGaugeFallsAndTheMapSlides)
                                 screens_ / "5-gauge-fell.png", kPatience))
         << "the gauge's liquid stayed at " << top;
 
-    // The map button in the top strip slides the map up; its close button takes it away.
-    ASSERT_TRUE(ClickUntil(760, 25, ShowsMap, screens_ / "6-map.png")) << Log();
-    ASSERT_TRUE(ClickUntil(640, 54, [](const e2e::Screenshot& s) { return !ShowsMap(s); },
-                           screens_ / "7-map-closed.png"))
+    // The map button in the top strip slides the map up, once the button is
+    // at rest; its close button takes it away, once the map is at rest.
+    ASSERT_TRUE(ClickOnce(760, 25, Steady(any, kTopStrip), ShowsMap, screens_ / "6-map.png")) << Log();
+    ASSERT_TRUE(ClickOnce(640, 54, Steady(ShowsMap, kMapClose), [](const e2e::Screenshot& s) { return !ShowsMap(s); },
+                          screens_ / "7-map-closed.png"))
         << Log();
     CloseWindow();
 }

@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -50,6 +52,7 @@ using e2e::FindFrame;
 using e2e::Frame;
 using e2e::kColumns;
 using e2e::kRows;
+using e2e::Light;
 using e2e::ReadBoard;
 using e2e::ShowsHintWindow;
 using e2e::WhiteIn;
@@ -125,25 +128,37 @@ std::string Describe(const Energy& energy)
     return text;
 }
 
-// Energy on a square of the test levels other than their source, (3, 3).
-// The squares left of the receiver (columns up to 6) beside the energy but
-// not yet reached by it, the nearest to the receiver first.
-std::vector<Cell> EnergyEdge(const Energy& energy, const std::vector<Cell>& usable)
+// The squares of `usable` beside the energy but not yet reached by it, the
+// nearest to column `toward` first (in the order of `usable` among equals).
+std::vector<Cell> EdgeToward(const Energy& energy, const std::vector<Cell>& usable, int toward)
 {
+    auto in = [&](int c, int r) {
+        return c >= 0 && r >= 0 && c < kColumns && r < kRows && energy[size_t(c)][size_t(r)];
+    };
     std::vector<Cell> edge;
-    for (int c = 6; c >= 1; --c)
-        for (int r = 1; r <= 5; ++r) {
-            if (energy[size_t(c)][size_t(r)] || std::find(usable.begin(), usable.end(), Cell{c, r}) == usable.end())
-                continue;
-            const bool beside = energy[size_t(c - 1)][size_t(r)] || (c < 12 && energy[size_t(c + 1)][size_t(r)]) ||
-                                (r > 1 && energy[size_t(c)][size_t(r - 1)]) ||
-                                (r < 5 && energy[size_t(c)][size_t(r + 1)]);
-            if (beside)
-                edge.emplace_back(c, r);
-        }
+    for (const Cell& u : usable)
+        if (!in(u.first, u.second) && (in(u.first - 1, u.second) || in(u.first + 1, u.second) ||
+                                       in(u.first, u.second - 1) || in(u.first, u.second + 1)))
+            edge.push_back(u);
+    std::stable_sort(edge.begin(), edge.end(), [&](const Cell& a, const Cell& b) {
+        return std::abs(a.first - toward) < std::abs(b.first - toward);
+    });
     return edge;
 }
 
+// The squares of the test levels left of the receiver (columns up to 6)
+// beside the energy but not yet reached by it, the nearest to the receiver
+// first.
+std::vector<Cell> EnergyEdge(const Energy& energy, const std::vector<Cell>& usable)
+{
+    std::vector<Cell> left;
+    for (const Cell& c : usable)
+        if (c.first <= 6)
+            left.push_back(c);
+    return EdgeToward(energy, left, 7);
+}
+
+// Energy on a square of the test levels other than their source, (3, 3).
 bool FlowsOut(const Energy& energy)
 {
     for (int c = 1; c <= 12; ++c)
@@ -238,13 +253,33 @@ protected:
         return seen;
     }
 
+    // The level's opening (its title, then the start text) has gone and its
+    // movement, which refuses presses for a moment longer, is over: no big
+    // letters in the middle of the window for a second of the game's frames
+    // (the receiver's sparks there are no letters).
+    ::testing::AssertionResult Playable(const std::string& shot)
+    {
+        NewFrames();
+        int quiet = 0;
+        if (window_.WaitFor(
+                [&](const e2e::Screenshot& s) {
+                    const int frames = NewFrames();
+                    quiet = ShowsMiddleText(s) ? 0 : quiet + frames;
+                    return quiet >= e2e::kFramesOfAHintsFreeze && e2e::ShowsOpeningGone(s);
+                },
+                screens_ / shot, kPatience))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the level's opening did not go; see " << (screens_ / shot) << "\n"
+                                             << window_.Why();
+    }
+    void WaitUntilPlayable(const std::string& shot) { ASSERT_TRUE(Playable(shot)); }
+
     // The chip at `pressed` is pressed (and let go): whether it lights up,
     // as a chip pressed for a chain does on a field that takes presses.
     bool PressLightsUp(Cell pressed, const std::string& shot);
-    // The same once the level's opening (its title, "START") has gone and
-    // presses count, tried up to three times: the opening's last fade may
-    // still brighten the board as the light before the press is read (a
-    // blocked field fails every try).
+    // The same, pressed once, once the level's opening has gone and the
+    // square's light has stayed within 2 over some frames (the opening's
+    // last fade, which brightens the board, is over).
     bool PressLightsUpOnceOpened(Cell pressed, const std::string& shot);
     // On the players' screen: Play asks whether to go on with the saved
     // level, and the question's Continue opens it (the pointer then goes
@@ -263,20 +298,26 @@ protected:
     }
 };
 
+// The chains are the story's own: each is dragged once, after the level's
+// opening has gone and the board has come to rest, and must be taken. The
+// way in and the closing tip are passed through.
 TEST_F(FieldPlay, ChainsBreakTheEarthToTheReceiverAndWinTheLevel)
 {
     SeedPlayer(1);
     ASSERT_NO_FATAL_FAILURE(OpenLevel("1"));
     const std::vector<Cell> usable = FirstLevelChipSquares();
+    ASSERT_NO_FATAL_FAILURE(WaitUntilPlayable("2-opened.png"));
     // The earth between the source (3, 3) and the receiver: chains through
     // its squares, in turn, until the energy gets through (a chain through
     // earth already broken does no harm).
     const std::vector<Cell> targets = {{4, 3}, {5, 3}, {6, 3}};
     const std::string won = "complete after receiver activating";
-    int moves = 0, unread = 0, reentries = 0, refused = 0;
+    int moves = 0, unread = 0, reentries = 0;
     while (moves < 60 && Log().find(won) == std::string::npos) {
         Board board;
-        ASSERT_NO_FATAL_FAILURE(board = StillBoard("2-board-" + std::to_string(moves) + ".png", usable));
+        ASSERT_NO_FATAL_FAILURE(board = StillBoard("2-board-" + std::to_string(moves) + ".png", usable, won));
+        if (Log().find(won) != std::string::npos)
+            break;
         std::vector<Cell> turn;
         for (size_t k = 0; k < targets.size(); ++k)
             turn.push_back(targets[(size_t(moves) + k) % targets.size()]);
@@ -291,14 +332,15 @@ TEST_F(FieldPlay, ChainsBreakTheEarthToTheReceiverAndWinTheLevel)
             unread = 0;
             ASSERT_LT(++reentries, 5) << "the boards had no chain of three; see the last board picture";
             ASSERT_NO_FATAL_FAILURE(OpenLevelAgain("2-again"));
+            ASSERT_NO_FATAL_FAILURE(WaitUntilPlayable("2-again-opened.png"));
             continue;
         }
         unread = 0;
-        // Only a chain the game took is a move (a misread one is refused).
-        if (DragTaken(board, chain, "2-dragged-" + std::to_string(moves) + ".png"))
-            ++moves;
-        else
-            ASSERT_LT(++refused, 30) << "the game refused 30 chains; see the last board picture";
+        // The energy may reach the receiver, and the level end, as the chain
+        // is dragged.
+        const ::testing::AssertionResult taken = DragOnce(board, chain, "2-dragged-" + std::to_string(moves) + ".png");
+        ASSERT_TRUE(taken || Log().find(won) != std::string::npos) << taken.message();
+        ++moves;
     }
     ASSERT_LT(moves, 60) << "the earth was not reached in " << moves << " moves";
     ASSERT_TRUE(window_.WaitFor([&](const e2e::Screenshot&) { return Log().find(won) != std::string::npos; },
@@ -319,6 +361,7 @@ TEST_F(FieldPlay, ChainsBreakTheEarthToTheReceiverAndWinTheLevel)
 
 void FieldPlay::ContinueSavedLevel()
 {
+    // Passed through: the way back into a saved level.
     ASSERT_TRUE(ClickUntil(e2e::kPlayX, e2e::kPlayY, e2e::ShowsContinueQuestion, screens_ / "5-question.png"))
         << "no continue-game question\n"
         << Log();
@@ -332,7 +375,9 @@ void FieldPlay::ContinueSavedLevel()
 // Level 6 of the test levels: one chain through the one-hit earth right of
 // the source (3, 3), or two through another square beside it, let the
 // energy out, while every way on to the receiver needs two hits on at least
-// two squares more.
+// two squares more. The continued level's chains are the story's own, each
+// dragged once and taken; the chains that set the level up, the way in and
+// the continue question are passed through.
 TEST_F(FieldPlay, ALevelLeftWithTheEnergyFlowingGoesOnAsItWasWhenTheGameStartsAgain)
 {
     SeedPlayer(6);
@@ -369,6 +414,8 @@ TEST_F(FieldPlay, ALevelLeftWithTheEnergyFlowingGoesOnAsItWasWhenTheGameStartsAg
             aside = 0;
             continue;
         }
+        // Passed through: these chains only set up a level left with the
+        // energy flowing.
         DragTaken(board, chain, "2-dragged-" + std::to_string(moves++) + ".png");
     }
     // The chips at rest and the energy no longer spreading: what the player
@@ -446,7 +493,11 @@ TEST_F(FieldPlay, ALevelLeftWithTheEnergyFlowingGoesOnAsItWasWhenTheGameStartsAg
             ASSERT_LT(++looks, 30) << "no chain on the boards; see the last board picture";
             continue;
         }
-        DragTaken(board, chain, "7-dragged-" + std::to_string(moves++) + ".png");
+        // The continued level must take every chain (the energy may reach
+        // the receiver, and the level end, as one is dragged).
+        const ::testing::AssertionResult taken =
+            DragOnce(board, chain, "7-dragged-" + std::to_string(moves++) + ".png");
+        ASSERT_TRUE(taken || Log().find(won) != std::string::npos) << taken.message();
     }
     ASSERT_NO_FATAL_FAILURE(CloseHintWindow("9-wise-tip.png"));
     ASSERT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return !FindFrame(s).Found(); },
@@ -462,7 +513,9 @@ constexpr int kProfileButtonX = 654, kProfileButtonY = 546;
 
 // A level under way left through the menu (which saves it and stops it where
 // it stands) and continued from the players' screen in the same run goes on:
-// a chain's squares fill again and the level's time runs.
+// a chain's squares fill again and the level's time runs. The chain after
+// the continue is the story's own, dragged once; the chains that start the
+// clock, the menu and the continue question are passed through.
 TEST_F(FieldPlay, ALevelLeftThroughTheMenuAndContinuedRunsOn)
 {
     SeedPlayer(1);
@@ -488,6 +541,8 @@ TEST_F(FieldPlay, ALevelLeftThroughTheMenuAndContinuedRunsOn)
     const int full = e2e::GaugeTop(window_.Take(screens_ / "2-gauge.png"));
     ASSERT_GE(full, 0) << "no time gauge";
     int chains = 0;
+    // Passed through: the opening refuses chains; any chain taken starts the
+    // clock.
     ASSERT_TRUE(RepeatUntil([&] { move("2-" + std::to_string(chains++)); },
                             [&](const e2e::Screenshot& s) { return e2e::GaugeTop(s) > full + 2; },
                             screens_ / "2-clock.png"))
@@ -507,8 +562,16 @@ TEST_F(FieldPlay, ALevelLeftThroughTheMenuAndContinuedRunsOn)
     ASSERT_NO_FATAL_FAILURE(StillBoard("7-continued.png", usable));
     const int top = e2e::GaugeTop(window_.Take(screens_ / "7-gauge.png"));
     ASSERT_GE(top, 0) << "no time gauge";
-    const std::vector<Cell> chain = move("8");
-    ASSERT_FALSE(chain.empty()) << "no chain was taken after the continue";
+    // Boards are looked at again until one shows a chain; that chain is
+    // dragged once and must be taken.
+    std::vector<Cell> chain;
+    Board dealt;
+    for (int looks = 0; looks < 30 && chain.empty(); ++looks) {
+        ASSERT_NO_FATAL_FAILURE(dealt = StillBoard("8-board-" + std::to_string(looks) + ".png", usable));
+        chain = ChainThroughAny(dealt, targets, usable);
+    }
+    ASSERT_FALSE(chain.empty()) << "no chain on the boards after the continue; see the last board picture";
+    ASSERT_TRUE(DragOnce(dealt, chain, "8-dragged.png")) << "a chain after the continue";
     Board after;
     ASSERT_NO_FATAL_FAILURE(after = StillBoard("9-refilled.png", usable));
     int filled = 0;
@@ -521,6 +584,8 @@ TEST_F(FieldPlay, ALevelLeftThroughTheMenuAndContinuedRunsOn)
     CloseWindow();
 }
 
+// What the game does by itself is the story here (the time running out, the
+// level starting again, the tally): its presses are passed through.
 TEST_F(FieldPlay, AnUnreachableLevelIsLostAndStartsAgainThenTheCheatKeyWinsIt)
 {
     SeedPlayer(3, true);
@@ -532,8 +597,9 @@ TEST_F(FieldPlay, AnUnreachableLevelIsLostAndStartsAgainThenTheCheatKeyWinsIt)
         for (int r = 1; r <= 5; ++r)
             right.emplace_back(c, r);
     ASSERT_NO_FATAL_FAILURE(StillBoard("3-board.png", right));
-    // One press starts the clock (a press during the field's start movement
-    // is refused, and then the press is made again): its 3 s run out, the
+    // Passed through: one press starts the clock (a press during the field's
+    // start movement is refused, and then the press is made again): its 3 s
+    // run out, the
     // chips shrink away and the lose-life words fall in the middle of the
     // screen. On a busy machine the fairy's window may already have come,
     // or have been closed by a press made again.
@@ -566,12 +632,12 @@ TEST_F(FieldPlay, AnUnreachableLevelIsLostAndStartsAgainThenTheCheatKeyWinsIt)
     ASSERT_TRUE(window_.WaitFor(ShowsTitle, screens_ / "7-title-again.png", kPatience)) << "no title";
     EXPECT_EQ(StoredInt(PlayerFile(), "Level"), 3) << "a lost level is no progress";
 
-    ASSERT_TRUE(window_.WaitFor([](const e2e::Screenshot& s) { return WhiteIn(s, 150, 230, 650, 370) < 30; },
-                                screens_ / "7-quiet.png", kPatience))
+    ASSERT_TRUE(window_.WaitFor(e2e::ShowsOpeningGone, screens_ / "7-quiet.png", kPatience))
         << "the title and the start text did not go";
     // Space wins it in cheat mode: the letters, the dimmed screen and the
     // tally with its total; a click brings the wise tip, whose closing
-    // leaves for the shelf.
+    // leaves for the shelf. Passed through: the cheat key and the tally,
+    // pressed again until they lead on.
     ASSERT_TRUE(RepeatUntil([&] { window_.Key("space"); },
                             [&](const e2e::Screenshot&) {
                                 return Log().find("complete after space pressing") != std::string::npos;
@@ -657,6 +723,8 @@ int Brightness(const e2e::Screenshot& s, const Frame& f, int c, int r)
     return sum / (16 * 16 * 3);
 }
 
+// The deal anew and the pulse come by themselves: the presses that lead
+// there are passed through.
 TEST_F(FieldPlay, AFieldWithoutAChainIsDealtAnewAndAnIdlePlayerSeesTheChainPulse)
 {
     SeedPlayer(5);
@@ -681,6 +749,7 @@ TEST_F(FieldPlay, AFieldWithoutAChainIsDealtAnewAndAnIdlePlayerSeesTheChainPulse
         ASSERT_NO_FATAL_FAILURE(board = StillBoard("2-board-" + std::to_string(tries) + ".png", row));
         const std::vector<Cell> chain = chainIn(board);
         if (!chain.empty()) {
+            // Passed through: a deal that holds a chain is played away.
             Drag(chain);
             continue;
         }
@@ -689,9 +758,9 @@ TEST_F(FieldPlay, AFieldWithoutAChainIsDealtAnewAndAnIdlePlayerSeesTheChainPulse
         if (!std::all_of(row.begin(), row.end(),
                          [&](const Cell& c) { return board[size_t(c.first)][size_t(c.second)] >= 0; }))
             continue;
-        // A press during the level's opening movement is refused, so the
-        // stone is pressed again until play starts; the banner comes once
-        // the energy has settled, however long that takes.
+        // Passed through: a press during the level's opening movement is
+        // refused, so the stone is pressed again until play starts; the
+        // banner comes once the energy has settled, however long that takes.
         const int stoneX = frame_.CentreX(1), stoneY = frame_.CentreY(1);
         banner = static_cast<bool>(RepeatUntil(
             [&] {
@@ -879,19 +948,6 @@ TEST_F(FieldPlay, DecorationsStandAroundTheLevelAndTheCavesEyesFollowThePointer)
         screens_ / "6-rock-preview.png", kPatience));
 }
 
-// The brightest of a square's pixels, summed over a few rows of its
-// middle: a chip pressed for a chain lights up.
-int Light(const e2e::Screenshot& s, const Frame& f, Cell c)
-{
-    int sum = 0;
-    for (int dx = -12; dx < 12; ++dx)
-        for (int dy = -12; dy < 12; ++dy) {
-            const uint32_t p = s.At(f.CentreX(c.first) + dx, f.CentreY(c.second) + dy);
-            sum += std::max(Red(p), std::max(Green(p), Blue(p)));
-        }
-    return sum / (24 * 24);
-}
-
 // What WhiteIn(s, left, top, right, bottom) counts on one square: the same
 // sampled pixels, so that it can be taken from that count.
 int WhiteOnSquare(const e2e::Screenshot& s, const Frame& f, Cell c, int left, int top, int right,
@@ -916,20 +972,30 @@ bool FieldPlay::PressLightsUp(Cell pressed, const std::string& shot)
 
 bool FieldPlay::PressLightsUpOnceOpened(Cell pressed, const std::string& shot)
 {
-    if (!window_.WaitFor([](const e2e::Screenshot& s) { return WhiteIn(s, 150, 230, 650, 370) < 30; },
-                         screens_ / (shot + "-opened.png"), kPatience))
+    if (!Playable(shot + "-opened.png"))
         return false;
-    for (int attempt = 1; attempt <= 3; ++attempt)
-        if (PressLightsUp(pressed, shot + "-" + std::to_string(attempt)))
-            return true;
-    return false;
+    NewFrames();
+    int steady = 0, last = -1000;
+    if (!window_.WaitFor(
+            [&](const e2e::Screenshot& s) {
+                const int frames = NewFrames();
+                const int light = Light(s, frame_, pressed);
+                steady = std::abs(light - last) <= 2 ? steady + frames : 0;
+                last = light;
+                return steady >= e2e::kFramesAtRest;
+            },
+            screens_ / (shot + "-steady.png"), kPatience))
+        return false;
+    return PressLightsUp(pressed, shot);
 }
 
 // A new player on the sample game's first level: the fairy points at the
 // three like chips right of the energy source and her tip stays until they
 // are dragged; then she shows the energy, the receiver and a last word, each
 // closed with a click, and leaves the field to the player. The level again:
-// no demonstration. On the third level she points at the debris.
+// no demonstration. On the third level she points at the debris. The
+// tour's clicks are the story's own, each made once when her window is open
+// and takes clicks; the way in and the debris tip's close are passed through.
 TEST_F(FieldPlay, ANewPlayerIsShownTheFirstChainAndTheWayOfTheEnergy)
 {
     UseSampleLevels();
@@ -965,7 +1031,7 @@ TEST_F(FieldPlay, ANewPlayerIsShownTheFirstChainAndTheWayOfTheEnergy)
     const char* const tour[] = {"4-energy.png", "5-receiver.png", "6-last-word.png"};
     for (const char* shot : tour) {
         ASSERT_EQ(Count(Log(), unblocked), 0) << "the field was freed before " << shot;
-        ASSERT_TRUE(ClickHintWindowAway(shot)) << shot << "\n" << Log();
+        ASSERT_TRUE(CloseHintWindowOnce(shot)) << shot << "\n" << Log();
     }
     ASSERT_TRUE(window_.WaitFor(
         [&](const e2e::Screenshot& s) { return Count(Log(), unblocked) == 1 && !e2e::ShowsFairy(s); },
@@ -982,12 +1048,11 @@ TEST_F(FieldPlay, ANewPlayerIsShownTheFirstChainAndTheWayOfTheEnergy)
     ASSERT_NO_FATAL_FAILURE(OpenLevelAgain("10-again"));
     e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
     ASSERT_NO_FATAL_FAILURE(StillBoard("11-dealt.png", chain));
-    auto quiet = [](const e2e::Screenshot& s) { return WhiteIn(s, 150, 230, 650, 370) < 30; };
     e2e::Screenshot dealt;
     ASSERT_TRUE(window_.WaitFor(
         [&](const e2e::Screenshot& s) {
             dealt = s;
-            return quiet(s);
+            return e2e::ShowsOpeningGone(s);
         },
         screens_ / "11-dealt.png", kPatience));
     Board board;
@@ -1047,6 +1112,7 @@ TEST_F(FieldPlay, ANewPlayerIsShownTheFirstChainAndTheWayOfTheEnergy)
                                 screens_ / "14-debris-tip.png", kPatience))
         << "no debris tip\n"
         << Log();
+    // Passed through: the story is that the tip comes.
     ASSERT_TRUE(ClickHintWindowAway("14-debris-tip.png"));
     ASSERT_TRUE(window_.WaitFor(
         [&](const e2e::Screenshot& s) { return Count(Log(), unblocked) == 1 && !e2e::ShowsFairy(s); },
@@ -1062,7 +1128,8 @@ constexpr int kMenuX = 70, kMenuY = 18;
 // A new player's first-level tip is open, the field blocked under it: the
 // Menu button still takes the press and leads to the main menu. The level
 // again, from the menu and the shelf, is the player's: a chip pressed lights
-// up.
+// up. The story's own presses, each made once: Menu, once the tip's window
+// has come to rest, and the chip; the way in and back is passed through.
 TEST_F(FieldPlay, MenuTakesItsPressWhileTheFirstLevelTipIsOpen)
 {
     UseSampleLevels();
@@ -1073,7 +1140,18 @@ TEST_F(FieldPlay, MenuTakesItsPressWhileTheFirstLevelTipIsOpen)
                                 screens_ / "2-first-tip.png", kPatience))
         << "no first-level tip\n"
         << Log();
-    ASSERT_TRUE(ClickUntil(kMenuX, kMenuY, e2e::ShowsMainMenu, screens_ / "3-menu.png"))
+    // At rest: the window's bubble no longer grows over some frames.
+    NewFrames();
+    int last = -1, still = 0;
+    const auto tipAtRest = [&](const e2e::Screenshot& s) {
+        const int frames = NewFrames();
+        const int bubble = e2e::HintWindowPixels(s);
+        const bool open = ShowsHintWindow(s) && e2e::ShowsFairy(s);
+        still = open && std::abs(bubble - last) <= bubble / 50 ? still + frames : 0;
+        last = bubble;
+        return still >= e2e::kFramesAtRest;
+    };
+    ASSERT_TRUE(ClickOnce(kMenuX, kMenuY, tipAtRest, e2e::ShowsMainMenu, screens_ / "3-menu.png"))
         << "Menu did not take its press under the tip\n"
         << Log();
 
@@ -1120,7 +1198,9 @@ TEST_F(FieldPlay, ALevelInPlayIsSavedWhenTheTerminalCloses)
 // The level editor, with the cheats on: "e" opens it on the player's level,
 // the mouse paints a row of walls and puts the source on it, "r" tries the
 // level and "c" comes back; "s" saves it as level_11. After a restart the
-// level is in level.xml, the editor's file list loads it and it plays.
+// level is in level.xml, the editor's file list loads it and it plays. The
+// editor's keys and the file list's buttons are the story's own, each
+// pressed once when the game is ready for it; the way in is passed through.
 TEST_F(FieldPlay, TheEditorPaintsTriesAndSavesALevelThatPlaysAfterARestart)
 {
     // The game's own copy of the level file, which the editor rewrites.
@@ -1128,13 +1208,14 @@ TEST_F(FieldPlay, TheEditorPaintsTriesAndSavesALevelThatPlaysAfterARestart)
     fs::copy_file(fs::path(QV_TEST_DATA) / "field" / "level.xml", game_ / "level.xml");
     SeedPlayer(1, true);
     ASSERT_NO_FATAL_FAILURE(OpenLevel("1"));
-    const auto logged = [&](const std::string& line) {
-        return [this, line](const e2e::Screenshot&) { return Log().find(line) != std::string::npos; };
+    // A key is pressed once the level plays, or once some frames have passed
+    // after the line of the key before.
+    const auto any = [](const e2e::Screenshot&) { return true; };
+    const auto key = [&](const std::string& name, const std::string& line, const std::string& shot) {
+        return KeyOnce(name, any, LogGrows(line), screens_ / shot);
     };
-    ASSERT_TRUE(RepeatUntil([&] { window_.Key("e"); }, [&](const e2e::Screenshot&) { return Count(Log(), " edit</") > 0; },
-                            screens_ / "2-editor.png"))
-        << "the key E did not open the editor\n"
-        << Log();
+    ASSERT_NO_FATAL_FAILURE(WaitUntilPlayable("2-opened.png"));
+    ASSERT_TRUE(key("e", " edit</", "2-editor.png")) << "the key E did not open the editor\n" << Log();
     // The toolbar along the bottom (tool n at x 44 n + 22): walls of level
     // 1, dragged along a new row over the level; then the source on its
     // first square.
@@ -1143,12 +1224,12 @@ TEST_F(FieldPlay, TheEditorPaintsTriesAndSavesALevelThatPlaysAfterARestart)
     window_.Click(5 * 44 + 22, 578);
     window_.Click(150, 150);
     e2e::RunProgram({"xdotool", "mousemove", "790", "300"});
-    ASSERT_TRUE(RepeatUntil([&] { window_.Key("r"); }, logged(" test play</"), screens_ / "3-test-play.png"))
-        << "no test play\n"
-        << Log();
-    ASSERT_TRUE(RepeatUntil([&] { window_.Key("c"); }, logged(" back in the editor</"), screens_ / "4-back.png"))
-        << Log();
-    ASSERT_TRUE(RepeatUntil([&] { window_.Key("s"); }, logged("level_11"), screens_ / "5-saved.png")) << Log();
+    ASSERT_TRUE(LetFramesPass(e2e::kFramesAtRest, screens_ / "3-test-play.png"));
+    ASSERT_TRUE(key("r", " test play</", "3-test-play.png")) << "no test play\n" << Log();
+    ASSERT_TRUE(LetFramesPass(e2e::kFramesAtRest, screens_ / "4-back.png"));
+    ASSERT_TRUE(key("c", " back in the editor</", "4-back.png")) << Log();
+    ASSERT_TRUE(LetFramesPass(e2e::kFramesAtRest, screens_ / "5-saved.png"));
+    ASSERT_TRUE(key("s", "level_11", "5-saved.png")) << Log();
     CloseWindow();
     const std::string saved = test_support::ReadAll(game_ / "level.xml");
     const size_t edited = saved.find("name=\"level_11\"");
@@ -1162,9 +1243,8 @@ TEST_F(FieldPlay, TheEditorPaintsTriesAndSavesALevelThatPlaysAfterARestart)
     // After a restart: the editor's file list (tool 10) loads level_11, its
     // name already in the list's edit line, and "r" plays it.
     ASSERT_NO_FATAL_FAILURE(OpenLevel("6"));
-    ASSERT_TRUE(RepeatUntil([&] { window_.Key("e"); }, [&](const e2e::Screenshot&) { return Count(Log(), " edit</") > 0; },
-                            screens_ / "7-editor.png"))
-        << Log();
+    ASSERT_NO_FATAL_FAILURE(WaitUntilPlayable("7-opened.png"));
+    ASSERT_TRUE(key("e", " edit</", "7-editor.png")) << Log();
     // The list's names, yellow on the editor's dark ground below the menu button.
     const auto listed = [](const e2e::Screenshot& shot) {
         int n = 0;
@@ -1173,19 +1253,281 @@ TEST_F(FieldPlay, TheEditorPaintsTriesAndSavesALevelThatPlaysAfterARestart)
                 n += Red(shot.At(x, y)) > 180 && Green(shot.At(x, y)) > 160 && Blue(shot.At(x, y)) < 100;
         return n > 40;
     };
-    ASSERT_TRUE(ClickUntil(10 * 44 + 22, 578, listed, screens_ / "8-file-list.png"))
+    // The editor's toolbar takes clicks once the editor is open.
+    ASSERT_TRUE(LetFramesPass(e2e::kFramesAtRest, screens_ / "8-file-list.png"));
+    ASSERT_TRUE(ClickOnce(10 * 44 + 22, 578, any, listed, screens_ / "8-file-list.png"))
         << "tool 10 did not show the file list\n"
         << Log();
-    // Its Load button, under the names on the left.
-    ASSERT_TRUE(ClickUntil(65, 520, logged("level level_11 edit"), screens_ / "9-loaded.png"))
+    // Its Load button, under the names on the left, once the list is at rest.
+    constexpr e2e::Area kList = {10, 40, 300, 120};
+    ASSERT_TRUE(ClickOnce(65, 520, Steady(listed, kList), LogGrows("level level_11 edit"), screens_ / "9-loaded.png"))
         << "the file list did not load level_11\n"
         << Log();
-    // A quick second press loads from the list itself, which then stays:
-    // Back closes it. Then "r" plays the loaded level.
-    ASSERT_TRUE(ClickUntil(725, 520, [&](const e2e::Screenshot& shot) { return !listed(shot); },
-                           screens_ / "10-list-closed.png"));
-    ASSERT_TRUE(RepeatUntil([&] { window_.Key("r"); }, logged("level level_11 test play"), screens_ / "11-plays.png"))
-        << Log();
+    // The list may stay after its Load: then Back closes it. Then "r" plays
+    // the loaded level.
+    ASSERT_TRUE(LetFramesPass(e2e::kFramesAtRest, screens_ / "10-list-closed.png"));
+    if (listed(window_.Take(screens_ / "10-list-closed.png")))
+        ASSERT_TRUE(ClickOnce(725, 520, Steady(listed, kList),
+                              [&](const e2e::Screenshot& shot) { return !listed(shot); },
+                              screens_ / "10-list-closed.png"));
+    ASSERT_TRUE(LetFramesPass(e2e::kFramesAtRest, screens_ / "11-plays.png"));
+    ASSERT_TRUE(key("r", "level level_11 test play", "11-plays.png")) << Log();
+    CloseWindow();
+}
+
+// The energy as far as the chains taken have broken the earth: the source
+// and every broken square joined to it. The view follows the energy that
+// the game lets flow there.
+Energy EnergyThrough(Cell source, const std::vector<Cell>& broken)
+{
+    Energy energy{};
+    std::vector<Cell> open = {source};
+    energy[size_t(source.first)][size_t(source.second)] = true;
+    while (!open.empty()) {
+        const Cell c = open.back();
+        open.pop_back();
+        for (const Cell& b : broken)
+            if (std::abs(b.first - c.first) + std::abs(b.second - c.second) == 1 &&
+                !energy[size_t(b.first)][size_t(b.second)]) {
+                energy[size_t(b.first)][size_t(b.second)] = true;
+                open.push_back(b);
+            }
+    }
+    return energy;
+}
+
+// The chain that best opens the way: one through a square of the energy's
+// edge, the first of `edge` that has one; else one that changes the chip on
+// a square of the edge (a chain at or below it in its column: the chips
+// above fall into the gap), for the first such square; else the chain
+// nearest the edge's head.
+std::vector<Cell> ChainTowards(const Board& board, const std::vector<Cell>& edge, const std::vector<Cell>& usable)
+{
+    for (const Cell& e : edge)
+        if (std::vector<Cell> chain = ChainThrough(board, e, usable); !chain.empty())
+            return chain;
+    const Cell head = edge.empty() ? Cell{0, 0} : edge.front();
+    std::vector<Cell> best;
+    int bestScore = 0;
+    for (const Cell& u : usable) {
+        const std::vector<Cell> chain = ChainThrough(board, u, usable);
+        if (chain.empty())
+            continue;
+        int score = 100000;
+        for (size_t k = 0; k < edge.size(); ++k)
+            for (const Cell& c : chain)
+                if (c.first == edge[k].first && c.second <= edge[k].second)
+                    score = std::min(score, int(k));
+        for (const Cell& c : chain)
+            score = std::min(score, 1000 + std::abs(c.first - head.first) + std::abs(c.second - head.second));
+        if (best.empty() || score < bestScore) {
+            best = chain;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+int Reach(const Energy& energy)
+{
+    int reach = 0;
+    for (int c = 0; c < kColumns; ++c)
+        for (int r = 0; r < kRows; ++r)
+            if (energy[size_t(c)][size_t(r)])
+                reach = std::max(reach, c);
+    return reach;
+}
+
+// The receiver's arrow at the right edge of the view, pointing to a receiver
+// out of sight: its golden shaft, far longer than a chip is wide, across
+// three rows. It comes once the level's opening movement is over.
+bool ShowsReceiverArrow(const e2e::Screenshot& s)
+{
+    for (int y : {292, 300, 308}) {
+        int run = 0, longest = 0;
+        for (int x = 600; x < 790; ++x) {
+            const uint32_t p = s.At(x, y);
+            run = Red(p) > 150 && Green(p) * 100 > Red(p) * 78 && Red(p) - Blue(p) > 50 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        if (longest < 50)
+            return false;
+    }
+    return true;
+}
+
+// The second level of the sample game is wider than the window: once the
+// energy is on its way, the view glides after it. Chains are drawn at once
+// after a chain that lets the energy on, while the view glides, as a player
+// draws them: the first square is pressed once where the last look showed
+// it; with the button held the view must stand (within a pixel); the press
+// acts on the square drawn under the pointer then, whichever that is, and
+// the chain from it is drawn on; every chain must be taken. The way into
+// the level is passed through; every chain is the story's own.
+TEST_F(FieldPlay, OnAWideLevelEveryChainDrawnWhileTheViewFollowsTheEnergyIsTaken)
+{
+    UseSampleLevels();
+    SeedPlayer(1);
+    const std::vector<std::string> lines =
+        e2e::LevelLines((fs::path(QV_SOURCE_DIR) / "data" / "level.xml").string(), 1);
+    ASSERT_EQ(lines.size(), 11u) << "the sample game's second level has another shape";
+    findFrame_ = e2e::FieldOutline(lines);
+    const std::vector<Cell> squares = e2e::ChipSquaresOf(lines);
+    // The source's square and the receiver's first column.
+    const Cell source{2, 8};
+    const int receiver = 23;
+    ASSERT_NO_FATAL_FAILURE(OpenLevel("1"));
+    ParkPointer();
+    ASSERT_TRUE(window_.WaitFor(ShowsReceiverArrow, screens_ / "2-opened.png", kPatience))
+        << "the receiver's arrow never came: the level's opening did not end";
+    ASSERT_NO_FATAL_FAILURE(StillBoard("2-dealt.png", squares, "", true));
+
+    const std::string won = "complete after receiver activating";
+    std::vector<Cell> broken, lastChain;
+    int reach = source.first, whileMoving = 0, leftmost = frame_.left, rightmost = frame_.left;
+    bool energyOn = false;
+    for (int n = 0; n < 60 && whileMoving < 2 && Log().find(won) == std::string::npos; ++n) {
+        const std::string tag = std::to_string(n);
+        const Energy energy = EnergyThrough(source, broken);
+        const std::vector<Cell> edge = EdgeToward(energy, squares, receiver);
+        // Looks until two in a row agree on a chain's chips, each read where
+        // it finds the field, away from the columns where the last chain's
+        // chips may still fall. After a chain that let the energy on, the
+        // view is given some frames to start its glide.
+        auto usableIn = [&](const Frame& f) {
+            std::vector<Cell> usable;
+            for (const Cell& c : e2e::ShownWhole(squares, f))
+                if (std::none_of(lastChain.begin(), lastChain.end(),
+                                 [&](const Cell& l) { return l.first == c.first; }))
+                    usable.push_back(c);
+            return usable;
+        };
+        Frame before, look;
+        e2e::Screenshot lookShot;
+        Board previous, agreed;
+        for (auto& column : previous)
+            column.fill(-1);
+        std::vector<Cell> chain;
+        bool moving = false, lost = false;
+        int frames = 0, looks = 0;
+        NewFrames();
+        const bool looked = window_.WaitFor(
+            [&](const e2e::Screenshot& s) {
+                frames += NewFrames();
+                if (ShowsHintWindow(s))
+                    return lost = true;
+                const Frame f = findFrame_(s);
+                if (!f.Found())
+                    return false;
+                const std::vector<Cell> usable = usableIn(f);
+                const Board board = e2e::ReadSquares(s, f, usable);
+                before = look;
+                look = f;
+                lookShot = s;
+                for (auto& column : agreed)
+                    column.fill(-1);
+                for (const Cell& c : usable)
+                    if (board[size_t(c.first)][size_t(c.second)] == previous[size_t(c.first)][size_t(c.second)])
+                        agreed[size_t(c.first)][size_t(c.second)] = board[size_t(c.first)][size_t(c.second)];
+                previous = board;
+                if (++looks < 2)
+                    return false;
+                moving = std::abs(look.left - before.left) >= 2;
+                chain = ChainTowards(agreed, edge, usable);
+                if (chain.empty())
+                    return false;
+                return moving || !energyOn || frames >= e2e::kFramesToTakeAClick;
+            },
+            screens_ / ("3-look-" + tag + ".png"), kPatience);
+        ASSERT_FALSE(lost) << "the level's time ran out after " << n << " chains; see "
+                           << (screens_ / ("3-look-" + tag + ".png"));
+        ASSERT_TRUE(looked) << "no chain on the boards seen; see " << (screens_ / ("3-look-" + tag + ".png"))
+                            << "; the last board:\n"
+                            << e2e::Describe(agreed) << window_.Why();
+
+        // The first square, pressed once where the last look showed it. With
+        // the button held, looks over some frames once the game has had the
+        // press: the view must stand.
+        const int x = look.CentreX(chain[0].first), y = look.CentreY(chain[0].second);
+        window_.Press(x, y);
+        NewFrames();
+        int heldFrames = 0, drift = 0;
+        Frame held;
+        const std::string heldShot = "4-held-" + tag + ".png";
+        const bool heldLooked = window_.WaitFor(
+            [&](const e2e::Screenshot& s) {
+                heldFrames += NewFrames();
+                if (heldFrames < 2)
+                    return false;
+                const Frame f = findFrame_(s);
+                if (!f.Found())
+                    return false;
+                if (!held.Found())
+                    held = f;
+                drift = std::max({drift, std::abs(f.left - held.left), std::abs(f.top - held.top)});
+                return heldFrames >= 2 + e2e::kFramesAtRest;
+            },
+            screens_ / heldShot, kPatience);
+        if (!heldLooked || drift > 1)
+            window_.Release();
+        ASSERT_TRUE(heldLooked) << "the field was not found with the button held; see " << (screens_ / heldShot)
+                                << "\n"
+                                << window_.Why();
+        ASSERT_LE(drift, 1) << "the view moved " << drift << " px with the button held; see "
+                            << (screens_ / heldShot);
+
+        // The square drawn under the pointer while it is held. On the edge
+        // between two squares, or beside the chips read, the press is let go
+        // where it stands: a press that moves nowhere takes no chain.
+        const int fx = x - held.left - 13, fy = y - held.top - 12;
+        const int column = int(std::floor(fx / 44.0)) + 1, row = 5 - int(std::floor(fy / 44.0));
+        const int insideX = fx - (column - 1) * 44, insideY = fy - (5 - row) * 44;
+        const Cell pressed{column, row};
+        const std::vector<Cell> usable = usableIn(held);
+        const bool clear = insideX >= 4 && insideX <= 40 && insideY >= 4 && insideY <= 40;
+        if (pressed != chain[0])
+            chain = clear ? e2e::ChainFrom(agreed, pressed, usable) : std::vector<Cell>();
+        if (chain.empty()) {
+            window_.Release();
+            ParkPointer();
+            std::fprintf(stderr, "chain %d: the press landed on %d,%d, beside its chain; let go\n", n, column, row);
+            continue;
+        }
+        std::vector<std::pair<int, int>> points;
+        for (const Cell& c : chain)
+            points.emplace_back(held.CentreX(c.first), held.CentreY(c.second));
+        points.front() = {x, y};
+        window_.MoveThrough(points);
+        window_.Release();
+        ParkPointer();
+        const std::string takenShot = "5-taken-" + tag + ".png";
+        std::vector<Cell> earthed;
+        for (const Cell& c : chain)
+            if (e2e::EarthUnder(lookShot, look, c))
+                earthed.push_back(c);
+        ASSERT_TRUE(ChainGone(agreed, chain, earthed, true, takenShot))
+            << "the chain " << chain[0].first << "," << chain[0].second << " " << chain[1].first << ","
+            << chain[1].second << " " << chain[2].first << "," << chain[2].second << " pressed "
+            << std::abs(held.left - look.left) << " px from where the look before showed it"
+            << (moving ? ", while the view moved," : "") << " was not taken; see " << (screens_ / takenShot)
+            << "; the board:\n"
+            << e2e::Describe(agreed) << window_.Why();
+        // The view moved between the look and the press: it was gliding as
+        // the button went down.
+        whileMoving += std::abs(held.left - look.left) >= 2;
+        leftmost = std::min({leftmost, look.left, held.left});
+        rightmost = std::max({rightmost, look.left, held.left});
+        broken.insert(broken.end(), chain.begin(), chain.end());
+        lastChain = chain;
+        const int now = Reach(EnergyThrough(source, broken));
+        energyOn = now > reach;
+        reach = now;
+        std::fprintf(stderr, "chain %d: %d,%d %d,%d %d,%d; the view at %d, then %d while held%s\n", n,
+                     chain[0].first, chain[0].second, chain[1].first, chain[1].second, chain[2].first,
+                     chain[2].second, 31 - look.left, 31 - held.left, moving ? ", moving" : "");
+    }
+    EXPECT_GE(whileMoving, 1) << "no chain was pressed while the view glided: the story did not meet its case";
+    EXPECT_GE(rightmost - leftmost, 44) << "the view did not follow the energy";
     CloseWindow();
 }
 

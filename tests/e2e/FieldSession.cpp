@@ -1,18 +1,14 @@
 #include "FieldSession.h"
 
+#include <tinyxml.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <memory>
 
 namespace e2e {
-
-int Count(const std::string& text, const std::string& word)
-{
-    int n = 0;
-    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
-        ++n;
-    return n;
-}
 
 namespace {
 
@@ -57,6 +53,8 @@ int WhiteIn(const Screenshot& s, int left, int top, int right, int bottom)
     return n;
 }
 
+bool ShowsOpeningGone(const Screenshot& s) { return WhiteIn(s, 150, 230, 650, 370) < 30; }
+
 int GaugeTop(const Screenshot& s)
 {
     for (int y = 40; y < 560; ++y) {
@@ -67,7 +65,7 @@ int GaugeTop(const Screenshot& s)
     return -1;
 }
 
-bool ShowsHintWindow(const Screenshot& s)
+int HintWindowPixels(const Screenshot& s)
 {
     int n = 0;
     for (int y = 0; y < 600; y += 2)
@@ -75,8 +73,10 @@ bool ShowsHintWindow(const Screenshot& s)
             const uint32_t c = s.At(x, y);
             n += std::abs(Red(c) - 38) <= 10 && std::abs(Green(c) - 30) <= 10 && std::abs(Blue(c) - 78) <= 10;
         }
-    return n > 1500;
+    return n;
 }
+
+bool ShowsHintWindow(const Screenshot& s) { return HintWindowPixels(s) > 1500; }
 
 namespace {
 
@@ -130,39 +130,67 @@ Board ReadBoard(const Screenshot& s, Frame& f, const FrameFinder& find)
     if (!f.Found())
         return board;
     for (int c = 1; c <= 12; ++c)
-        for (int r = 1; r < kRows; ++r)
+        for (int r = 1; r <= 8; ++r)
             board[size_t(c)][size_t(r)] = ChipAt(s, f, c, r);
     return board;
 }
 
+Board ReadSquares(const Screenshot& s, const Frame& f, const std::vector<Cell>& squares)
+{
+    Board board;
+    for (auto& column : board)
+        column.fill(-1);
+    if (!f.Found())
+        return board;
+    for (const Cell& c : squares)
+        board[size_t(c.first)][size_t(c.second)] = ChipAt(s, f, c.first, c.second);
+    return board;
+}
+
+namespace {
+
+// The squares of `usable` beside `c` whose chip is `kind`.
+std::vector<Cell> LikeNeighbours(const Board& board, Cell c, int kind, const std::vector<Cell>& usable)
+{
+    std::vector<Cell> out;
+    if (kind < 0)
+        return out;
+    for (Cell d : {Cell{1, 0}, Cell{-1, 0}, Cell{0, 1}, Cell{0, -1}}) {
+        const Cell n{c.first + d.first, c.second + d.second};
+        if (std::find(usable.begin(), usable.end(), n) != usable.end() &&
+            board[size_t(n.first)][size_t(n.second)] == kind)
+            out.push_back(n);
+    }
+    return out;
+}
+
+bool Usable(const Board& board, Cell c, const std::vector<Cell>& usable)
+{
+    return std::find(usable.begin(), usable.end(), c) != usable.end() && board[size_t(c.first)][size_t(c.second)] >= 0;
+}
+
+}  // namespace
+
 std::vector<Cell> ChainThrough(const Board& board, Cell target, const std::vector<Cell>& usable)
 {
-    auto ok = [&](Cell c) {
-        for (const Cell& u : usable)
-            if (u == c)
-                return board[size_t(c.first)][size_t(c.second)] >= 0 &&
-                       board[size_t(c.first)][size_t(c.second)] == board[size_t(target.first)][size_t(target.second)];
-        return false;
-    };
-    auto neighbours = [&](Cell c) {
-        std::vector<Cell> out;
-        for (Cell d : {Cell{1, 0}, Cell{-1, 0}, Cell{0, 1}, Cell{0, -1}}) {
-            const Cell n{c.first + d.first, c.second + d.second};
-            if (ok(n))
-                out.push_back(n);
-        }
-        return out;
-    };
-    if (!ok(target))
+    if (!Usable(board, target, usable))
         return {};
-    const std::vector<Cell> around = neighbours(target);
-    for (size_t i = 0; i < around.size(); ++i)
-        for (size_t j = i + 1; j < around.size(); ++j)
-            return {around[i], target, around[j]};
-    for (const Cell& n : around)
-        for (const Cell& m : neighbours(n))
-            if (m != target)
-                return {target, n, m};
+    const int kind = board[size_t(target.first)][size_t(target.second)];
+    const std::vector<Cell> around = LikeNeighbours(board, target, kind, usable);
+    if (around.size() >= 2)
+        return {around[0], target, around[1]};
+    return ChainFrom(board, target, usable);
+}
+
+std::vector<Cell> ChainFrom(const Board& board, Cell start, const std::vector<Cell>& usable)
+{
+    if (!Usable(board, start, usable))
+        return {};
+    const int kind = board[size_t(start.first)][size_t(start.second)];
+    for (const Cell& n : LikeNeighbours(board, start, kind, usable))
+        for (const Cell& m : LikeNeighbours(board, n, kind, usable))
+            if (m != start)
+                return {start, n, m};
     return {};
 }
 
@@ -172,13 +200,210 @@ std::vector<Cell> ChainThroughAny(const Board& board, const std::vector<Cell>& t
     for (size_t k = 0; k < targets.size() && chain.empty(); ++k)
         chain = ChainThrough(board, targets[k], usable);
     for (int c = 1; c <= 12 && chain.empty(); ++c)
-        for (int r = 1; r < kRows && chain.empty(); ++r)
+        for (int r = 1; r <= 8 && chain.empty(); ++r)
             chain = ChainThrough(board, {c, r}, usable);
     return chain;
 }
 
+std::string Describe(const Board& board)
+{
+    std::string text;
+    for (int r = kRows - 1; r >= 1; --r) {
+        std::string line;
+        for (int c = 0; c < kColumns; ++c) {
+            const int chip = board[size_t(c)][size_t(r)];
+            line += chip >= 0 ? char('0' + chip) : '.';
+        }
+        if (line.find_first_not_of('.') != std::string::npos || !text.empty())
+            text += "  row " + std::to_string(r) + (r < 10 ? " " : "") + ": " + line + "\n";
+    }
+    return text;
+}
+
+int Light(const Screenshot& s, const Frame& f, Cell c)
+{
+    int sum = 0;
+    for (int dx = -12; dx < 12; ++dx)
+        for (int dy = -12; dy < 12; ++dy) {
+            const uint32_t p = s.At(f.CentreX(c.first) + dx, f.CentreY(c.second) + dy);
+            sum += std::max(Red(p), std::max(Green(p), Blue(p)));
+        }
+    return sum / (24 * 24);
+}
+
+std::vector<std::string> LevelLines(const std::string& file, int n)
+{
+    TiXmlDocument levels;
+    if (!levels.LoadFile(file) || !levels.RootElement())
+        return {};
+    const TiXmlElement* level = levels.RootElement()->FirstChildElement("Level");
+    for (int i = 0; level && i < n; ++i)
+        level = level->NextSiblingElement("Level");
+    std::vector<std::string> lines;
+    for (const TiXmlElement* line = level ? level->FirstChildElement("Line") : nullptr; line;
+         line = line->NextSiblingElement("Line"))
+        lines.emplace_back(line->GetText() ? line->GetText() : "");
+    return lines;
+}
+
+std::vector<Cell> ChipSquaresOf(const std::vector<std::string>& lines)
+{
+    std::vector<Cell> squares;
+    for (size_t i = 0; i < lines.size(); ++i)
+        for (size_t c = 0; c < lines[i].size() && c < size_t(kColumns); ++c) {
+            const int row = int(lines.size()) - 1 - int(i);
+            if (row < kRows && lines[i][c] >= '1' && lines[i][c] <= '3')
+                squares.emplace_back(int(c), row);
+        }
+    return squares;
+}
+
+std::vector<Cell> ShownWhole(const std::vector<Cell>& squares, const Frame& f)
+{
+    std::vector<Cell> shown;
+    if (!f.Found())
+        return shown;
+    for (const Cell& c : squares)
+        if (f.CentreX(c.first) >= 30 && f.CentreX(c.first) < 750 && f.CentreY(c.second) >= 30 &&
+            f.CentreY(c.second) < 520)
+            shown.push_back(c);
+    return shown;
+}
+
+FieldOutline::FieldOutline(const std::vector<std::string>& lines)
+{
+    const int rows = int(lines.size());
+    known_.resize(size_t(rows));
+    last_.resize(size_t(rows));
+    topRow_ = -1;
+    for (int i = 0; i < rows; ++i) {
+        const std::string& line = lines[size_t(i)];
+        const int row = rows - 1 - i;
+        width_ = std::max(width_, int(line.size()));
+        for (size_t c = 0; c < line.size(); ++c) {
+            if (line[c] == '.')
+                continue;
+            topRow_ = std::max(topRow_, row);
+            // A run of squares begins: the wall's outer line 13 px left of it.
+            if (c == 0 || line[c - 1] == '.')
+                known_[size_t(row)].push_back(44 * int(c) - 13);
+        }
+    }
+}
+
+Frame FieldOutline::operator()(const Screenshot& s)
+{
+    Frame f;
+    if (topRow_ < 0)
+        return f;
+    // The top wall: its first light pair of rows, down from the top, where
+    // most of five columns agree (a lower part of the outline under one or
+    // two of them).
+    std::vector<int> tops;
+    for (int x = 100; x <= 700; x += 150)
+        for (int y = 0; y < 300; ++y)
+            if (Wall(s.At(x, y)) && Wall(s.At(x, y + 1))) {
+                tops.push_back(y);
+                break;
+            }
+    int top = Frame::kNone;
+    for (int a : tops) {
+        int near = 0;
+        for (int b : tops)
+            near += std::abs(a - b) <= 2;
+        if (near >= 3) {
+            top = a;
+            break;
+        }
+    }
+    if (top == Frame::kNone)
+        return f;
+    // The starts of the light runs along the middle of every row, short of
+    // the time gauge at the right edge. The wall is drawn as two light lines
+    // 7 px apart: only the first of them counts, or the view's place would
+    // be found twice.
+    std::vector<std::vector<int>> runs(known_.size());
+    for (int row = 1; row <= topRow_ && row < int(known_.size()); ++row) {
+        const int y = top + 34 + 44 * (topRow_ - row);
+        int lastRun = -100;
+        for (int x = 1; x < 770; ++x)
+            if (Wall(s.At(x, y)) && Wall(s.At(x + 1, y)) && !Wall(s.At(x - 1, y))) {
+                if (x - lastRun > 10)
+                    runs[size_t(row)].push_back(x);
+                lastRun = x;
+            }
+    }
+    // Each known line and each run make a place of the view; the place that
+    // most rows agree on (within 2 px) wins, the nearest to the last one
+    // among equals. On the first look three rows must agree.
+    const int lowest = -100, highest = 44 * width_ - 800 + 100;
+    std::vector<int> places;
+    for (size_t row = 0; row < runs.size(); ++row)
+        for (int known : known_[row])
+            for (int x : runs[row]) {
+                const int place = known - x;
+                if (place < lowest || place > highest)
+                    continue;
+                if (lastCamera_ != Frame::kNone && std::abs(place - lastCamera_) > 150)
+                    continue;
+                places.push_back(place);
+            }
+    auto rowsAgreeing = [&](int place, std::vector<int>* matched) {
+        int rows = 0;
+        for (size_t row = 0; row < runs.size(); ++row) {
+            bool agrees = false;
+            for (int known : known_[row])
+                for (int x : runs[row])
+                    if (std::abs(known - x - place) <= 2) {
+                        agrees = true;
+                        if (matched)
+                            matched->push_back(known - x);
+                    }
+            rows += agrees;
+        }
+        return rows;
+    };
+    int best = Frame::kNone, bestRows = 0;
+    for (int place : places) {
+        const int rows = rowsAgreeing(place, nullptr);
+        const bool nearer = lastCamera_ != Frame::kNone && best != Frame::kNone &&
+                            std::abs(place - lastCamera_) < std::abs(best - lastCamera_);
+        if (rows > bestRows || (rows == bestRows && nearer)) {
+            best = place;
+            bestRows = rows;
+        }
+    }
+    if (bestRows < (lastCamera_ == Frame::kNone ? 3 : 2))
+        return f;
+    std::vector<int> matched;
+    rowsAgreeing(best, &matched);
+    std::sort(matched.begin(), matched.end());
+    const int camera = matched[matched.size() / 2];
+    // Runs that stayed with the field while the view moved are the field's.
+    std::vector<std::vector<int>> now(runs.size());
+    for (size_t row = 0; row < runs.size(); ++row)
+        for (int x : runs[row]) {
+            const int at = x + camera;
+            now[row].push_back(at);
+            if (lastCamera_ == Frame::kNone || std::abs(camera - lastCamera_) < 2)
+                continue;
+            const bool stayed = std::any_of(last_[row].begin(), last_[row].end(),
+                                            [&](int was) { return std::abs(was - at) <= 1; });
+            const bool knownAlready = std::any_of(known_[row].begin(), known_[row].end(),
+                                                  [&](int k) { return std::abs(k - at) <= 2; });
+            if (stayed && !knownAlready)
+                known_[row].push_back(at);
+        }
+    last_ = now;
+    lastCamera_ = camera;
+    f.left = 31 - camera;
+    f.top = top + 44 * (topRow_ - 5);
+    return f;
+}
+
 void FieldSession::StartFromShelf(const std::string& shot)
 {
+    // Passed through: the way into a level.
     const int starts = Count(Log(), " start</");
     ASSERT_TRUE(ClickUntil(400, 300, [&](const Screenshot&) { return Count(Log(), " start</") > starts; },
                            screens_ / (shot + "-shelf.png")))
@@ -188,7 +413,8 @@ void FieldSession::StartFromShelf(const std::string& shot)
 
 // Screenshots until two in a row show the same chips on every square
 // that holds one: the field has faded in and no chip falls any more.
-Board FieldSession::StillBoard(const std::string& shot, const std::vector<Cell>& usable, const std::string& ended)
+Board FieldSession::StillBoard(const std::string& shot, const std::vector<Cell>& all, const std::string& ended,
+                               bool frameMayMove)
 {
     Board last{};
     Board now{};
@@ -199,8 +425,16 @@ Board FieldSession::StillBoard(const std::string& shot, const std::vector<Cell>&
         [&](const Screenshot& s) {
             if (!ended.empty() && Log().find(ended) != std::string::npos)
                 return still = true;
-            now = ReadBoard(s, frame_, findFrame_);
-            still = frame_.left == lastFrame.left && frame_.top == lastFrame.top && frame_.Found();
+            std::vector<Cell> usable = all;
+            if (frameMayMove) {
+                frame_ = findFrame_(s);
+                usable = ShownWhole(all, frame_);
+                now = ReadSquares(s, frame_, usable);
+                still = frame_.Found() && !usable.empty();
+            } else {
+                now = ReadBoard(s, frame_, findFrame_);
+                still = frame_.left == lastFrame.left && frame_.top == lastFrame.top && frame_.Found();
+            }
             why = still ? "" : "the frame moved or was not found; ";
             lastFrame = frame_;
             // Most chips are read and none changed (a chip over the
@@ -266,16 +500,133 @@ bool FieldSession::DragTaken(const Board& board, const std::vector<Cell>& chain,
     return taken;
 }
 
+void FieldSession::ParkPointer() { RunProgram({"xdotool", "mousemove", "790", "590"}); }
+
+bool EarthUnder(const Screenshot& s, const Frame& f, Cell c)
+{
+    int brown = 0;
+    for (const Cell& corner : {Cell{-19, -19}, Cell{13, -19}, Cell{-19, 13}, Cell{13, 13}})
+        for (int dx = 0; dx < 6; ++dx)
+            for (int dy = 0; dy < 6; ++dy) {
+                const uint32_t p = s.At(f.CentreX(c.first) + corner.first + dx, f.CentreY(c.second) + corner.second + dy);
+                const int R = Red(p), G = Green(p), B = Blue(p);
+                brown += R > 120 && R < 210 && G * 10 > R * 6 && G * 10 < R * 8 && B * 100 < R * 55;
+            }
+    return brown * 2 > 4 * 36;
+}
+
+bool FieldSession::ChainGone(const Board& board, const std::vector<Cell>& chain, const std::vector<Cell>& earthed,
+                             bool frameMayMove, const std::string& shot)
+{
+    // A chain taken lets the chips above it fall into its squares, and new
+    // ones in at the top: its columns change from its lowest square up. A
+    // chip falling into a square may be of the colour that left it, so the
+    // squares above count as well.
+    std::vector<Cell> column;
+    for (const Cell& c : chain) {
+        int lowest = c.second;
+        for (const Cell& d : chain)
+            if (d.first == c.first)
+                lowest = std::min(lowest, d.second);
+        for (int r = lowest; r < kRows; ++r)
+            if (board[size_t(c.first)][size_t(r)] >= 0 &&
+                std::find(column.begin(), column.end(), Cell{c.first, r}) == column.end())
+                column.emplace_back(c.first, r);
+    }
+    int inARow = 0;
+    return window_.WaitFor(
+        [&](const Screenshot& s) {
+            const Frame f = frameMayMove ? findFrame_(s) : frame_;
+            int gone = 0, broken = 0;
+            for (const Cell& c : ShownWhole(column, f))
+                gone += ChipAt(s, f, c.first, c.second) != board[size_t(c.first)][size_t(c.second)];
+            for (const Cell& c : ShownWhole(earthed, f))
+                broken += !EarthUnder(s, f, c);
+            inARow = gone >= 2 || broken >= 2 ? inARow + 1 : 0;
+            return inARow >= 2;
+        },
+        screens_ / shot, kScreenPatience);
+}
+
+namespace {
+
+std::string Squares(const std::vector<Cell>& cells)
+{
+    std::string text;
+    for (const Cell& c : cells)
+        text += "(" + std::to_string(c.first) + ", " + std::to_string(c.second) + ") ";
+    return text;
+}
+
+}  // namespace
+
+::testing::AssertionResult FieldSession::DragOnce(const Board& board, const std::vector<Cell>& chain,
+                                                  const std::string& shot)
+{
+    if (chain.empty())
+        return ::testing::AssertionFailure() << "no chain to drag";
+    std::vector<std::pair<int, int>> points;
+    for (const Cell& c : chain)
+        points.emplace_back(frame_.CentreX(c.first), frame_.CentreY(c.second));
+    const Screenshot start = window_.Take(screens_ / ("before-" + shot));
+    const int before = Light(start, frame_, chain[0]);
+    std::vector<Cell> earthed;
+    for (const Cell& c : chain)
+        if (EarthUnder(start, frame_, c))
+            earthed.push_back(c);
+    window_.Press(points[0].first, points[0].second);
+    // A chip pressed for a chain lights up while the button is held.
+    NewFrames();
+    int frames = 0;
+    bool lit = false;
+    window_.WaitFor(
+        [&](const Screenshot& s) {
+            frames += NewFrames();
+            lit = lit || Light(s, frame_, chain[0]) > before + 8;
+            return lit || frames >= kFramesAtRest;
+        },
+        screens_ / ("pressed-" + shot), kScreenPatience);
+    window_.MoveThrough(points);
+    window_.Release();
+    ParkPointer();
+    if (ChainGone(board, chain, earthed, false, shot))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the chain " << Squares(chain) << "was dragged once and not taken; "
+                                         << "its first square " << (lit ? "lit up" : "did not light up")
+                                         << " under the press; see " << (screens_ / shot) << "; the board:\n"
+                                         << Describe(board) << window_.Why();
+}
+
 ::testing::AssertionResult FieldSession::ClickHintWindowAway(const std::string& shot)
 {
     if (!window_.WaitFor(ShowsHintWindow, screens_ / shot, kScreenPatience))
         return ::testing::AssertionFailure() << "no hint window";
+    // Passed through: a window that only stands in a story's way.
     return RepeatUntil([&] { window_.Click(kBesideX, kBesideY); },
                        [](const Screenshot& s) { return !ShowsHintWindow(s); }, screens_ / ("closed-" + shot));
 }
+::testing::AssertionResult FieldSession::CloseHintWindowOnce(const std::string& shot)
+{
+    // Open when two looks in a row show it; then its first moments, which
+    // take no press, pass.
+    int inARow = 0;
+    if (!window_.WaitFor(
+            [&](const Screenshot& s) {
+                inARow = ShowsHintWindow(s) ? inARow + 1 : 0;
+                return inARow >= 2;
+            },
+            screens_ / shot, kScreenPatience))
+        return ::testing::AssertionFailure() << "no hint window; see " << (screens_ / shot) << "\n" << window_.Why();
+    if (::testing::AssertionResult waited = LetFramesPass(kFramesOfAHintsFreeze, screens_ / shot); !waited)
+        return waited;
+    return ClickOnce(kBesideX, kBesideY, ShowsHintWindow, [](const Screenshot& s) { return !ShowsHintWindow(s); },
+                     screens_ / ("closed-" + shot));
+}
+
 void FieldSession::CloseHintWindow(const std::string& shot)
 {
     ASSERT_TRUE(window_.WaitFor(ShowsHintWindow, screens_ / shot, kScreenPatience)) << "no hint window\n" << Log();
+    // Passed through: a level's closing words (the wise tip, a lost life).
     ASSERT_TRUE(RepeatUntil([&] { window_.Key("Escape"); },
                             [](const Screenshot& s) { return !ShowsHintWindow(s); },
                             screens_ / ("closed-" + shot)))

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <thread>
 #include <vector>
@@ -97,6 +98,14 @@ bool ShowsMainMenu(const Screenshot& s)
     const uint32_t frame = s.At(10, 300), start = s.At(100, 70), logo = s.At(400, 265);
     return Red(frame) > Blue(frame) + 30 && Green(start) > Red(start) + 20 && Red(logo) > Blue(logo) + 60 &&
            PanelLetters(s, 527, 542) > 40 && PanelLetters(s, 543, 566) > 25;
+}
+
+int Count(const std::string& text, const std::string& word)
+{
+    int n = 0;
+    for (size_t at = text.find(word); !word.empty() && at != std::string::npos; at = text.find(word, at + word.size()))
+        ++n;
+    return n;
 }
 
 int StoredInt(const std::string& file, const std::string& name)
@@ -195,27 +204,110 @@ void GameSession::CloseWindow()
     return RepeatUntil([&] { window_.Click(x, y); }, leadsOn, shot);
 }
 
+namespace {
+
+std::vector<uint32_t> Pixels(const Screenshot& s, const Area& area)
+{
+    std::vector<uint32_t> pixels;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            pixels.push_back(s.At(x, y));
+    return pixels;
+}
+
+}  // namespace
+
+::testing::AssertionResult GameSession::PressOnce(const std::function<void()>& press, const Shows& ready,
+                                                  const Shows& taken, const fs::path& shot)
+{
+    const fs::path readyShot = shot.parent_path() / ("ready-" + shot.filename().string());
+    if (!window_.WaitFor(ready, readyShot, kScreenPatience))
+        return ::testing::AssertionFailure() << "never ready for the press; see " << readyShot << "\n"
+                                             << window_.Why();
+    press();
+    if (!window_.WaitFor(taken, shot, kScreenPatience))
+        return ::testing::AssertionFailure() << "pressed once when ready; the press was not taken; see " << shot
+                                             << "\n" << window_.Why();
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult GameSession::ClickOnce(int x, int y, const Shows& ready, const Shows& taken,
+                                                  const fs::path& shot)
+{
+    ::testing::AssertionResult result = PressOnce([&] { window_.Click(x, y); }, ready, taken, shot);
+    if (!result)
+        result << "\n(the press: a click at " << x << ", " << y << ")";
+    return result;
+}
+
+::testing::AssertionResult GameSession::KeyOnce(const std::string& name, const Shows& ready, const Shows& taken,
+                                                const fs::path& shot)
+{
+    ::testing::AssertionResult result = PressOnce([&] { window_.Key(name); }, ready, taken, shot);
+    if (!result)
+        result << "\n(the press: the key " << name << ")";
+    return result;
+}
+
+GameSession::Shows GameSession::Steady(Shows shows, Area area)
+{
+    struct Watch {
+        std::vector<uint32_t> still;
+        int framesStill = 0;
+    };
+    auto watch = std::make_shared<Watch>();
+    return [this, shows = std::move(shows), area, watch](const Screenshot& s) {
+        // Frames before the first look do not count: the picture is only
+        // known from then on.
+        const int frames = NewFrames();
+        std::vector<uint32_t> now = Pixels(s, area);
+        if (!shows(s) || now != watch->still) {
+            watch->still = shows(s) ? std::move(now) : std::vector<uint32_t>();
+            watch->framesStill = 0;
+            return false;
+        }
+        watch->framesStill += frames;
+        return watch->framesStill >= kFramesAtRest;
+    };
+}
+
 bool GameSession::WaitForSteady(const Shows& shows, const Area& area, const fs::path& shot)
 {
+    return window_.WaitFor(Steady(shows, area), shot, kScreenPatience);
+}
+
+GameSession::Shows GameSession::LogGrows(const std::string& line)
+{
+    const int before = Count(Log(), line);
+    return [this, line, before](const Screenshot&) { return Count(Log(), line) > before; };
+}
+
+GameSession::Shows GameSession::PointerWakes(int x, int y, Area around)
+{
+    auto first = std::make_shared<std::vector<uint32_t>>();
+    return [this, x, y, around, first](const Screenshot& s) {
+        if (first->empty()) {
+            *first = Pixels(s, around);
+            window_.Move(x, y);
+            return false;
+        }
+        return Pixels(s, around) != *first;
+    };
+}
+
+::testing::AssertionResult GameSession::LetFramesPass(int n, const fs::path& shot)
+{
     NewFrames();
-    std::vector<uint32_t> still;
-    int framesStill = 0;
-    return window_.WaitFor(
-        [&](const Screenshot& s) {
-            const int frames = NewFrames();
-            std::vector<uint32_t> now;
-            for (int y = area.top; y < area.bottom; ++y)
-                for (int x = area.left; x < area.right; ++x)
-                    now.push_back(s.At(x, y));
-            if (!shows(s) || now != still) {
-                still = shows(s) ? now : std::vector<uint32_t>();
-                framesStill = 0;
-                return false;
-            }
-            framesStill += frames;
-            return framesStill >= kFramesAtRest;
-        },
-        shot, kScreenPatience);
+    int frames = 0;
+    if (window_.WaitFor(
+            [&](const Screenshot&) {
+                frames += NewFrames();
+                return frames >= n;
+            },
+            shot, kScreenPatience))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the game did not present " << n << " frames; see " << shot << "\n"
+                                         << window_.Why();
 }
 
 void GameSession::ReachProfiles(const std::string& shot)

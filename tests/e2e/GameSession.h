@@ -25,6 +25,9 @@ namespace e2e {
 constexpr int kScreenPatience = 120;
 // A picture that stays the same over this many frames has come to rest.
 constexpr int kFramesAtRest = 5;
+// A fairy's window takes no press in its first moments: this many frames
+// after it has opened are at least a second of the game's time.
+constexpr int kFramesOfAHintsFreeze = 60;
 
 // Window pixels of the controls on the way in (y from the top).
 constexpr int kTitleClickX = 400, kTitleClickY = 560;
@@ -75,6 +78,9 @@ bool ShowsFairy(const Screenshot& s);
 // the name on her panel follow her opacity): it takes clicks.
 bool ShowsMainMenu(const Screenshot& s);
 
+// How many times `word` stands in `text`.
+int Count(const std::string& text, const std::string& word);
+
 // A value of the player file, or -1.
 int StoredInt(const std::string& file, const std::string& name);
 
@@ -106,16 +112,46 @@ protected:
 
     // GameWindow::NewFrames.
     int NewFrames() { return window_.NewFrames(); }
+
+    // RepeatUntil and ClickUntil: only for steps a story passes through; the
+    // press a story is about goes through PressOnce.
     // GameWindow::RepeatUntil, within the screen's patience.
     ::testing::AssertionResult RepeatUntil(const std::function<void()>& act, const Shows& leadsOn,
                                            const std::filesystem::path& shot);
     // Clicks at (x, y) until `leadsOn` shows, as RepeatUntil.
     ::testing::AssertionResult ClickUntil(int x, int y, const Shows& leadsOn, const std::filesystem::path& shot);
-    // Waits until `shows` holds and the picture inside `area` has stayed
-    // the same over some frames: a panel that slides in, or a window that
-    // closes, has come to rest (a click that follows reaches what it is meant
-    // for, not something on its way in or out).
+
+    // The press a story is about: waits until `ready` shows (its last look
+    // kept as ready-<shot>), presses once, and waits until `taken` shows (the
+    // last look kept as <shot>). It never presses again: a press the game
+    // drops fails the story, as a player would meet it. Both waits count the
+    // game's frames as well as seconds.
+    ::testing::AssertionResult PressOnce(const std::function<void()>& press, const Shows& ready, const Shows& taken,
+                                         const std::filesystem::path& shot);
+    // PressOnce with one click at (x, y), or one press of the key `name`.
+    ::testing::AssertionResult ClickOnce(int x, int y, const Shows& ready, const Shows& taken,
+                                         const std::filesystem::path& shot);
+    ::testing::AssertionResult KeyOnce(const std::string& name, const Shows& ready, const Shows& taken,
+                                       const std::filesystem::path& shot);
+
+    // Holds once `shows` holds and the picture inside `area` has stayed the
+    // same over kFramesAtRest frames: a panel that slides in, or a window
+    // that closes, has come to rest (a click that follows reaches what it is
+    // meant for, not something on its way in or out). Each call makes a
+    // fresh watch.
+    Shows Steady(Shows shows, Area area);
+    // Waits until Steady(shows, area) holds.
     bool WaitForSteady(const Shows& shows, const Area& area, const std::filesystem::path& shot);
+    // Holds once the log holds `line` more often than when this was made.
+    Shows LogGrows(const std::string& line);
+    // At its first look, moves the pointer onto a round button at (x, y);
+    // holds once the picture inside `around` differs from that first look:
+    // the button glows under the pointer, so its layer is the top one and
+    // takes input (a fairy's layer over it keeps it unchanged).
+    Shows PointerWakes(int x, int y, Area around);
+    // Waits until the game has presented `n` more frames; the last look is
+    // kept in `shot`.
+    ::testing::AssertionResult LetFramesPass(int n, const std::filesystem::path& shot);
 
     std::string Output() const;
     std::string Log() const;

@@ -22,14 +22,6 @@ using namespace e2e;
 // the progress ring's glow never rest elsewhere.
 constexpr Area kFireBookArea = {550, 52, 673, 232};
 
-int Count(const std::string& text, const std::string& what)
-{
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
-        ++n;
-    return n;
-}
-
 bool FairySpeaks(const Screenshot& s) { return hidden::BubbleSamples(s) > 60; }
 
 class ShelfProgress : public GameSession {
