@@ -236,7 +236,10 @@ TEST_F(BooksStory, BonusLevelShelfCardsAndLockAndTheProgressIsKept)
 
     // The first card's icon opens the earth book on its page; the third
     // bookmark turns to the third card (another title); Continue closes it.
-    // (The bookmarks take clicks once the book's contents are in.)
+    // (The bookmarks take clicks once the book's contents are in.) The
+    // pointer leaves the fire book first: under it, the book glows and shows
+    // its tip.
+    window_.Move(kNowhere.x, kNowhere.y);
     ASSERT_TRUE(ClickOnce(kFirstIcon, Steady(ShowsClosedShelf, kFireBookArea), ShowsOpenBook, "6-card-1.png"))
         << "the icon did not open its book\n" << Output();
     ASSERT_TRUE(BookAtRest("6-card-1.png"));
@@ -336,10 +339,12 @@ TEST_F(BooksStory, TheKeysFlightToItsLockWatchedFrameByFrame)
     ASSERT_TRUE(wrong.empty()) << wrong << "; see " << (screens_ / "5-key-flight.png");
 
     // Her word closed (passed through), the shelf is the player's again: at
-    // rest, one click opens the fire book.
+    // rest, with the pointer away from the start button and its tip, one
+    // click opens the fire book.
     ASSERT_TRUE(RepeatUntil([&] { window_.Key("Escape"); }, [](const Screenshot& s) { return !ShowsKeyHint(s); },
                             screens_ / "6-word-closed.png"))
         << "the fairy's word stayed open";
+    window_.Move(kNowhere.x, kNowhere.y);
     ASSERT_TRUE(ClickOnce(kFireBook,
                           Steady([](const Screenshot& s) { return ShowsClosedShelf(s) && !ShowsKeyHint(s); },
                                  kFireBookArea),

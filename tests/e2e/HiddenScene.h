@@ -80,9 +80,9 @@ public:
     // The items after the lamp: the key's (when `findKey`), the axe's and
     // the watering can's pieces found and each item used.
     void UseTheOtherItems(bool findKey, const std::string& prefix);
-    // The key fades in and, once it is all there and still, takes one click;
-    // it flies to the middle while the veil darkens the level, and the
-    // fairy's closing hint ends the level; Escape closes it.
+    // The key fades in and, once it is all there, takes one click; it flies
+    // to the middle while the veil darkens the level, and the fairy's
+    // closing hint ends the level; Escape closes it.
     void TakeKey(const std::string& prefix);
 
 private:

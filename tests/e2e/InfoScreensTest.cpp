@@ -73,10 +73,9 @@ constexpr int kMenuHelpX = 685, kMenuHelpY = 80;
 constexpr int kScoresBackX = 400, kScoresBackY = 568;
 constexpr int kHelpNextX = 695, kHelpBackX = 400, kHelpButtonsY = 576;
 constexpr int kContinueX = 696, kContinueY = 600 - 86;
-// The high-score table's rows; a help page above its buttons (which glow
-// under the pointer); the open book's title and text.
-constexpr Area kRowsArea = {120, 150, 680, 460};
-constexpr Area kHelpPageArea = {0, 0, 800, 540};
+// The first help page's upper text, clear of the twinkling sky; the open
+// book's title and text.
+constexpr Area kHelpTextArea = {40, 70, 760, 160};
 constexpr Area kPageTextArea = {430, 100, 745, 230};
 
 class InfoScreens : public GameSession {
@@ -116,11 +115,12 @@ protected:
         return GameSession::ClickOnce(x, y, ready, leadsOn, screens_ / shot);
     }
 
-    // The menu at rest, which takes clicks.
-    Shows MenuAtRest() { return Steady(ShowsMainMenu, kCaptionArea); }
-    Shows HelpPageAtRest(int page)
+    // A help page in place over some frames (a page turns at any press, in
+    // a quarter of a second).
+    Shows HelpPageShown(int page)
     {
-        return Steady([page](const Screenshot& s) { return ShowsHelpPage(s, page); }, kHelpPageArea);
+        return HeldFor(
+            window_, [page](const Screenshot& s) { return ShowsHelpPage(s, page); }, kFramesAtRest);
     }
 
     // The fairy's question fully open, long enough to take a press: one
@@ -152,29 +152,33 @@ TEST_F(InfoScreens, FromTheMenuThroughEachScreenAndFromTheLastBookToTheCredits)
     ASSERT_TRUE(ClickUntil(kPlayX, kPlayY, ShowsMainMenu, "2-menu.png"));
 
     // The high-score table: its ten rows bounce in; "Back" returns.
-    ASSERT_TRUE(ClickOnce(kMenuScoresX, kMenuScoresY, MenuAtRest(), Away, "3-scores-coming.png"));
+    ASSERT_TRUE(ClickOnce(kMenuScoresX, kMenuScoresY, ShowsMainMenu, Away, "3-scores-coming.png"));
     ASSERT_TRUE(Reach(ShowsTenRows, "4-scores.png"));
-    ASSERT_TRUE(ClickOnce(kScoresBackX, kScoresBackY, Steady(ShowsTenRows, kRowsArea), ShowsMainMenu, "5-menu.png"));
+    ASSERT_TRUE(ClickOnce(kScoresBackX, kScoresBackY, HeldFor(window_, ShowsTenRows, kFramesAtRest), ShowsMainMenu,
+                          "5-menu.png"));
 
     // Help: four pages on and back to the first.
-    ASSERT_TRUE(ClickOnce(kMenuHelpX, kMenuHelpY, MenuAtRest(), Away, "6-help-coming.png"));
+    ASSERT_TRUE(ClickOnce(kMenuHelpX, kMenuHelpY, ShowsMainMenu, Away, "6-help-coming.png"));
     ASSERT_TRUE(Reach([](const Screenshot& s) { return ShowsHelpPage(s, 0); }, "7-help-page0.png"));
-    ASSERT_TRUE(ClickOnce(kHelpNextX, kHelpButtonsY, HelpPageAtRest(0),
+    // The first page comes through the cross-fade, which takes the clicks
+    // until it has cleared.
+    ASSERT_TRUE(ClickOnce(kHelpNextX, kHelpButtonsY,
+                          Steady([](const Screenshot& s) { return ShowsHelpPage(s, 0); }, kHelpTextArea),
                           [](const Screenshot& s) { return ShowsHelpPage(s, 1); }, "8-help-page1.png"));
     for (const auto& [before, page] : {std::pair{1, 2}, std::pair{2, 3}, std::pair{3, 0}}) {
-        ASSERT_TRUE(ClickOnce(kHelpNextX, kHelpButtonsY, HelpPageAtRest(before),
+        ASSERT_TRUE(ClickOnce(kHelpNextX, kHelpButtonsY, HelpPageShown(before),
                               [page = page](const Screenshot& s) { return ShowsHelpPage(s, page); },
                               "9-help-then-page" + std::to_string(page) + ".png"));
     }
-    ASSERT_TRUE(ClickOnce(kHelpBackX, kHelpButtonsY, HelpPageAtRest(0), ShowsMainMenu, "10-menu.png"));
+    ASSERT_TRUE(ClickOnce(kHelpBackX, kHelpButtonsY, HelpPageShown(0), ShowsMainMenu, "10-menu.png"));
 
     // The presentation: the fairy asks; "no" closes it at once.
-    ASSERT_TRUE(ClickOnce(kMenuFairyX, kMenuFairyY, MenuAtRest(), ShowsQuestion, "11-question.png"));
+    ASSERT_TRUE(ClickOnce(kMenuFairyX, kMenuFairyY, ShowsMainMenu, ShowsQuestion, "11-question.png"));
     ASSERT_TRUE(Answer(false, ShowsMainMenu, "12-no.png"));
 
     // Asked again, "yes": the tour plays with its veil between the steps,
     // to its end, and the menu comes back.
-    ASSERT_TRUE(ClickOnce(kMenuFairyX, kMenuFairyY, MenuAtRest(), ShowsQuestion, "13-question.png"));
+    ASSERT_TRUE(ClickOnce(kMenuFairyX, kMenuFairyY, ShowsMainMenu, ShowsQuestion, "13-question.png"));
     ASSERT_TRUE(Answer(true, [](const Screenshot& s) { return !ShowsQuestion(s); }, "14-yes.png"));
     ASSERT_TRUE(Reach(ShowsVeil, "15-veil.png"));
     ASSERT_TRUE(Reach(ShowsMainMenu, "16-menu-after-the-tour.png", 4 * kScreenPatience));

@@ -82,7 +82,7 @@ TEST_F(MainMenuStory, FromTheTitleThroughTheMenuIntoTheShelfAndOut)
 
     // "StartGame": the menu flies out towards the viewer and the shelf
     // settles behind it; its back button leads to the menu again.
-    ASSERT_TRUE(ClickOnce(kStartGameX, kStartGameY, Steady(ShowsMainMenu, kCaptionArea),
+    ASSERT_TRUE(ClickOnce(kStartGameX, kStartGameY, ShowsMainMenu,
                           [](const Screenshot& s) { return !ShowsMainMenu(s); }, screens_ / "6-start.png"))
         << "the menu's start button did not lead on";
     ASSERT_NO_FATAL_FAILURE(Reach(ShowsShelf, "6-shelf.png"));
