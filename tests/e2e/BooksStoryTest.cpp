@@ -74,11 +74,12 @@ bool ShowsKeyHint(const Screenshot& s)
     return bubble > 100;
 }
 
-// The fire level's key, orange, at its middle (window pixels).
+// The fire level's key, orange (brighter at its pulse), at its middle
+// (window pixels); the red rock behind it has little green.
 bool FireKeyAt(const Screenshot& s)
 {
     const uint32_t c = s.At(439, 600 - 340);
-    return Red(c) > 140 && Green(c) > 80 && Green(c) + 30 < Red(c) && Blue(c) < 90;
+    return Red(c) > 140 && Green(c) > 80 && Green(c) + 30 < Red(c) && Blue(c) < 130;
 }
 
 // The fire book's cover at (560, 500): red, bright once its quarter is reached.
