@@ -77,6 +77,8 @@ constexpr int kContinueX = 696, kContinueY = 600 - 86;
 // book's title and text.
 constexpr Area kHelpTextArea = {40, 70, 760, 160};
 constexpr Area kPageTextArea = {430, 100, 745, 230};
+// The final screen's houses, clear of the fairy and her sparkles.
+constexpr Area kHousesArea = {280, 380, 440, 530};
 
 class InfoScreens : public GameSession {
 protected:
@@ -218,7 +220,7 @@ TEST_F(InfoScreens, FromTheMenuThroughEachScreenAndFromTheLastBookToTheCredits)
     }
     ASSERT_TRUE(Reach(ShowsFinalScreen, "21-final-screen.png")) << Output();
     // A click goes on to the credits; their first letters come.
-    ASSERT_TRUE(ClickOnce(400, 300, Steady(ShowsFinalScreen, {60, 40, 200, 470}),
+    ASSERT_TRUE(ClickOnce(400, 300, Steady(ShowsFinalScreen, kHousesArea),
                           [](const Screenshot& s) { return !ShowsFinalScreen(s); }, "22-leaving.png"));
     ASSERT_TRUE(Reach(ShowsCreditsLetters, "23-credits.png"));
     // A click fades them out, back to the menu.
