@@ -8,7 +8,10 @@
 // flight to the fire book's lock frame by frame: the lock stays on until
 // the key turns in it, and the shelf takes no press meanwhile. Every click
 // waits until what it is meant for has come to rest, and the story ends at
-// its first failed step.
+// its first failed step. The presses on the shelf and in the books (Continue,
+// an icon, a bookmark, the start, the fire book) and on the key are the
+// stories' own, each made once; the way in, the card's play and the key's
+// flight in the second story are passed through.
 // Screenshots stay in
 // build/tests/e2e-screens/<test>/.
 #include <gtest/gtest.h>
@@ -18,6 +21,7 @@
 
 #include "BonusCards.h"
 #include "GameSession.h"
+#include "HiddenScene.h"
 #include "Shelf.h"
 
 namespace {
@@ -70,6 +74,14 @@ bool ShowsKeyHint(const Screenshot& s)
     return bubble > 100;
 }
 
+// The fire level's key, orange (brighter at its pulse), at its middle
+// (window pixels); the red rock behind it has little green.
+bool FireKeyAt(const Screenshot& s)
+{
+    const uint32_t c = s.At(439, 600 - 340);
+    return Red(c) > 140 && Green(c) > 80 && Green(c) + 30 < Red(c) && Blue(c) < 130;
+}
+
 // The fire book's cover at (560, 500): red, bright once its quarter is reached.
 int FireCover(const Screenshot& s)
 {
@@ -86,6 +98,8 @@ constexpr Spot kFirstIcon{72, 600 - 334};
 constexpr Spot kThirdBookmark{25, 600 - 285};
 constexpr Spot kContinue{696, 600 - 86};
 constexpr Spot kStart{400, 600 - 300};
+// The book's Continue, where its caption glows under the pointer.
+constexpr Area kContinueArea = {660, 478, 735, 552};
 // The fire level's key, small and turned, waiting for its click.
 constexpr Spot kFireKey{439, 600 - 340};
 
@@ -114,10 +128,23 @@ protected:
 
     // Clicks at `at` until `done` shows (a button may take a moment to come
     // on), again only once the game has had frames and time for the last
-    // click.
+    // click: for steps passed through.
     ::testing::AssertionResult ClickUntil(Spot at, const Shows& done, const std::string& shot)
     {
         return GameSession::ClickUntil(at.x, at.y, done, screens_ / shot);
+    }
+    // One click at `at` once `ready` shows; `done` must follow.
+    ::testing::AssertionResult ClickOnce(Spot at, const Shows& ready, const Shows& done, const std::string& shot)
+    {
+        return GameSession::ClickOnce(at.x, at.y, ready, done, screens_ / shot);
+    }
+    // The open book at rest, its Continue glowing under the pointer: one
+    // click closes the book.
+    ::testing::AssertionResult CloseBook(const std::string& shot)
+    {
+        if (::testing::AssertionResult rest = BookAtRest(shot); !rest)
+            return rest;
+        return ClickOnce(kContinue, PointerWakes(kContinue.x, kContinue.y, kContinueArea), ShowsClosedShelf, shot);
     }
     // Waits until the open book's text has come to rest: the book has flown
     // open, a page has turned, the letters have found their places. (The
@@ -130,6 +157,15 @@ protected:
                                              << "\n" << window_.Why();
     }
     bool LogHas(const std::string& text) const { return Log().find(text) != std::string::npos; }
+    // The fire level is done at once: its key fades in and takes no click
+    // until it is all there; one click takes it, and the fairy speaks of it.
+    void TakeFireKey(const std::string& shot)
+    {
+        const Shows keyThere = HeldFor(
+            window_, [](const Screenshot& s) { return hidden::ShowsLevel(s) && FireKeyAt(s); },
+            hidden::kFramesOfTheKeysComing);
+        ASSERT_TRUE(ClickOnce(kFireKey, keyThere, ShowsKeyHint, shot)) << "the fire level's key did not fly\n" << Log();
+    }
 };
 
 TEST_F(BooksStory, BonusLevelShelfCardsAndLockAndTheProgressIsKept)
@@ -151,8 +187,11 @@ TEST_F(BooksStory, BonusLevelShelfCardsAndLockAndTheProgressIsKept)
     // back, its text comes, then Continue closes the book and the progress
     // ring moves on to the fire book's first card, whose quarter comes out
     // of the dark: its lock shows in full.
-    ASSERT_TRUE(ClickUntil(kContinue, [](const Screenshot& s) { return !ShowsOpenBook(s); }, "2-veil.png"))
-        << "Continue never led to the bonus level";
+    ASSERT_TRUE(ClickOnce(kContinue, ShowsRightPage, [](const Screenshot& s) { return !ShowsOpenBook(s); },
+                          "2-veil.png"))
+        << "Continue did not lead to the bonus level";
+    // Passed through: the pointer waits in the right picture until the card
+    // takes clicks; a click there finds nothing.
     ASSERT_TRUE(ClickUntil(Spot{kRightSkyX, kRightSkyY}, ShowsGhostCursor, "2-bonus-level.png"))
         << "the card never came into play\n" << Output();
     const std::vector<CardDifference> card = CardDifferences(3);
@@ -164,8 +203,7 @@ TEST_F(BooksStory, BonusLevelShelfCardsAndLockAndTheProgressIsKept)
     ASSERT_TRUE(window_.WaitFor([](const Screenshot& s) { return !ShowsBonusLevel(s) && ShowsOpenBook(s); },
                                 screens_ / "2-card-back.png", kScreenPatience))
         << "the card did not come back into its book\n" << Output() << window_.Why();
-    ASSERT_TRUE(BookAtRest("2-card-back.png"));
-    ASSERT_TRUE(ClickUntil(kContinue, ShowsClosedShelf, "3-closing.png")) << "Continue did not close the book";
+    ASSERT_TRUE(CloseBook("3-closing.png")) << "Continue did not close the book";
     // The reference in the dark once the closing book has left the fire
     // book's cover: its green cover or cream pages may still lie over it.
     int fireInTheDark = 0;
@@ -199,24 +237,29 @@ TEST_F(BooksStory, BonusLevelShelfCardsAndLockAndTheProgressIsKept)
 
     // The first card's icon opens the earth book on its page; the third
     // bookmark turns to the third card (another title); Continue closes it.
-    // (The bookmarks take clicks once the book's contents are in.)
-    ASSERT_TRUE(ClickUntil(kFirstIcon, ShowsOpenBook, "6-card-1.png")) << "the icon did not open its book\n"
-                                                                       << Output();
+    // (The bookmarks take clicks once the book's contents are in.) The
+    // pointer leaves the fire book first: under it, the book glows and shows
+    // its tip.
+    window_.Move(kNowhere.x, kNowhere.y);
+    ASSERT_TRUE(ClickOnce(kFirstIcon, Steady(ShowsClosedShelf, kFireBookArea), ShowsOpenBook, "6-card-1.png"))
+        << "the icon did not open its book\n" << Output();
     ASSERT_TRUE(BookAtRest("6-card-1.png"));
     const Screenshot first = window_.Take(screens_ / "6-card-1.png");
-    ASSERT_TRUE(ClickUntil(kThirdBookmark,
-                           [&](const Screenshot& s) { return Changed(first, s, 500, 455, 680, 475) > 60; },
-                           "7-card-3.png"))
+    ASSERT_TRUE(ClickOnce(kThirdBookmark, ShowsRightPage,
+                          [&](const Screenshot& s) { return Changed(first, s, 500, 455, 680, 475) > 60; },
+                          "7-card-3.png"))
         << "the bookmark did not turn the page";
-    ASSERT_TRUE(BookAtRest("7-card-3.png"));
-    ASSERT_TRUE(ClickUntil(kContinue, ShowsClosedShelf, "8-closed.png")) << "Continue did not close the book";
+    ASSERT_TRUE(CloseBook("8-closed.png")) << "Continue did not close the book";
 
     // The start button leads to the fire book's hidden-object level, done
     // at once: its key is clicked, flies, and the fairy's word on it is
     // closed; back on the shelf she brings the key and the lock bursts.
-    window_.Click(kStart.x, kStart.y);
-    ASSERT_TRUE(ClickUntil(kFireKey, ShowsKeyHint, "9-key.png"))
-        << "the fire level's key never flew\n" << Log() << window_.Why();
+    ASSERT_TRUE(WaitForSteady(ShowsClosedShelf, kFireBookArea, screens_ / "9-shelf.png"))
+        << "the shelf did not come to rest\n" << window_.Why();
+    ASSERT_TRUE(ClickOnce(kStart, PointerWakes(kStart.x, kStart.y, kShelfStartArea),
+                          [](const Screenshot& s) { return !ShowsShelf(s); }, "9-leaving.png"))
+        << "the start button led nowhere";
+    ASSERT_NO_FATAL_FAILURE(TakeFireKey("9-key.png"));
     window_.Key("Escape");
     ASSERT_TRUE(window_.WaitFor([](const Screenshot& s) { return ShowsClosedShelf(s) && LockGold(s) < 30; },
                                 screens_ / "9-lock-burst.png", kScreenPatience))
@@ -255,8 +298,8 @@ TEST_F(BooksStory, TheKeysFlightToItsLockWatchedFrameByFrame)
                                 screens_ / "2-shelf.png", kScreenPatience))
         << "no locked fire book on the shelf\n" << Output() << window_.Why();
 
-    // The fire level is done at once: its key is taken and the fairy's
-    // word on it closed.
+    // Passed through, the story being the key's flight: the fire level is
+    // done at once, its key is taken and the fairy's word on it closed.
     ASSERT_TRUE(ClickUntil(kStart, [](const Screenshot& s) { return !ShowsShelf(s); }, "3-leaving.png"))
         << "the start button led nowhere";
     ASSERT_TRUE(ClickUntil(kFireKey, ShowsKeyHint, "4-key.png")) << "the fire level's key never flew\n" << Log();
@@ -296,9 +339,18 @@ TEST_F(BooksStory, TheKeysFlightToItsLockWatchedFrameByFrame)
         << "flying " << flying << ", lock burst " << burst << "\n" << Log() << window_.Why();
     ASSERT_TRUE(wrong.empty()) << wrong << "; see " << (screens_ / "5-key-flight.png");
 
-    // Her word closed, the shelf is the player's again: the fire book opens.
-    window_.Key("Escape");
-    ASSERT_TRUE(ClickUntil(kFireBook, ShowsOpenBook, "6-fire-book.png")) << "the fire book did not open";
+    // Her word closed (passed through), the shelf is the player's again: at
+    // rest, with the pointer away from the start button and its tip, one
+    // click opens the fire book.
+    ASSERT_TRUE(RepeatUntil([&] { window_.Key("Escape"); }, [](const Screenshot& s) { return !ShowsKeyHint(s); },
+                            screens_ / "6-word-closed.png"))
+        << "the fairy's word stayed open";
+    window_.Move(kNowhere.x, kNowhere.y);
+    ASSERT_TRUE(ClickOnce(kFireBook,
+                          Steady([](const Screenshot& s) { return ShowsClosedShelf(s) && !ShowsKeyHint(s); },
+                                 kFireBookArea),
+                          ShowsOpenBook, "6-fire-book.png"))
+        << "the fire book did not open";
     ASSERT_NO_FATAL_FAILURE(CloseWindow());
     EXPECT_EQ(StoredInt(PlayerFile(), "CompleteISpyLevels"), 2) << PlayerFile();
 }

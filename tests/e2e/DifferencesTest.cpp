@@ -7,6 +7,9 @@
 // the card flying back to the book. The player's level has gone up by one.
 // Another run leaves the card through its pause just after its last find:
 // the card is not won behind the player's back, and the next run wins it.
+// The finds and the pause's Leave are the stories' own presses, each made
+// once; closing the fairy's help and waiting for the card to take clicks
+// are passed through.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +23,9 @@ namespace fs = std::filesystem;
 namespace {
 
 using namespace e2e;
+
+// The pause's buttons and their captions.
+constexpr Area kPauseArea = {200, 320, 600, 400};
 
 // The title's white letters across the middle of the screen.
 int TitlePixels(const Screenshot& s)
@@ -63,6 +69,7 @@ TEST_F(Differences, FindEveryDifferenceAcrossAQuitAndAContinue)
     // her two hints closes with a click beside it; then she leaves.
     ASSERT_TRUE(WaitFor(ShowsFairy, "1-help.png")) << "no help on the first card\n" << Output();
     ASSERT_TRUE(ShowsCardSky(window_.Take(screens_ / "1-help.png"), kLeftPictureX));
+    // Passed through: her hints take no click in their first moments.
     ASSERT_TRUE(ClickUntil(kAsideX, kAsideY, [](const Screenshot& s) { return !ShowsFairy(s); },
                            screens_ / "2-help-closed.png"))
         << "the help did not close";
@@ -120,8 +127,8 @@ TEST_F(Differences, ACardLeftJustAfterItsLastFindIsWonOnlyWhenContinued)
                                      "<DataElem name=\"BonusLevelHelp\" type=\"int\" value=\"0\" />\n"
                                      "</Player>\n</Players>\n<ActivePlayer name=\"Ann\" />"));
     ASSERT_NO_FATAL_FAILURE(StartGame());
-    // The card takes clicks once the pointer's ghost follows into the left
-    // picture.
+    // Passed through: the card takes clicks once the pointer's ghost follows
+    // into the left picture.
     ASSERT_TRUE(ClickUntil(kRightSkyX, kRightSkyY, ShowsGhostCursor, screens_ / "2-in-play.png"))
         << "the card never came into play\n" << Output();
     for (int i = 0; i + 1 < total; ++i)
@@ -133,7 +140,10 @@ TEST_F(Differences, ACardLeftJustAfterItsLastFindIsWonOnlyWhenContinued)
     Click(DifferenceCentre(card.back(), kLeftPictureX));
     window_.Key("Escape");
     ASSERT_TRUE(WaitFor(ShowsPause, "4-pause.png")) << "Escape did not pause the card";
-    ASSERT_TRUE(ClickUntil(kPauseLeaveX, kPauseLeaveY, ShowsMainMenu, screens_ / "5-menu.png"))
+    // One Leave once the pause stands: a second one later could let the
+    // card be won first, which is what this story looks at.
+    ASSERT_TRUE(ClickOnce(kPauseLeaveX, kPauseLeaveY, Steady(ShowsPause, kPauseArea), ShowsMainMenu,
+                          screens_ / "5-menu.png"))
         << "the pause's Leave did not lead to the main menu\n" << Output();
     ASSERT_NO_FATAL_FAILURE(CloseWindow());
     std::string saved = PlayerFile();

@@ -4,7 +4,9 @@
 // set with the mouse, both written at once, the window is closed, and a
 // second run finds both again; a long list of players scrolls by its lit
 // arrow; a menu function that never returns is stopped and the screen goes
-// on; started outside its folder the game refuses to run. Screenshots of
+// on; started outside its folder the game refuses to run. The press on the
+// lit arrow is made once, when the list has come to rest; the way to the
+// players' screen is passed through. Screenshots of
 // every screen stay in the test's output folder
 // (build/tests/e2e-screens/<test>/).
 #include <gtest/gtest.h>
@@ -68,6 +70,8 @@ struct ArrowButton {
     int x, y;
 };
 constexpr ArrowButton kArrowUp{602, 214}, kArrowDown{602, 294};
+// Both arrows and the list between them.
+constexpr e2e::Area kArrowsArea = {590, 205, 615, 300};
 
 bool ArrowLit(const e2e::Screenshot& s, ArrowButton b)
 {
@@ -235,9 +239,11 @@ TEST_F(FirstScreens, ClosingDuringACrossFadeLosesNothing)
                                 screens_ / "1-list-at-its-top.png", kScreenPatience))
         << "at the top of a long list the down arrow is not the lit one\n"
         << window_.Why();
-    ASSERT_TRUE(ClickUntil(kArrowDownClickX, kArrowDownClickY,
-                           [](const e2e::Screenshot& s) { return ArrowLit(s, kArrowUp); },
-                           screens_ / "1-list-at-its-end.png"))
+    ASSERT_TRUE(ClickOnce(kArrowDownClickX, kArrowDownClickY,
+                          Steady([](const e2e::Screenshot& s) { return ArrowLit(s, kArrowDown) && ArrowGrey(s, kArrowUp); },
+                                 kArrowsArea),
+                          [](const e2e::Screenshot& s) { return ArrowLit(s, kArrowUp); },
+                          screens_ / "1-list-at-its-end.png"))
         << "the lit arrow did not scroll the list";
     // A button turned off under the pointer keeps its look until the
     // pointer moves: it leaves for a click beside the panel, on nothing.

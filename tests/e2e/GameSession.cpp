@@ -217,18 +217,75 @@ std::vector<uint32_t> Pixels(const Screenshot& s, const Area& area)
 
 }  // namespace
 
+::testing::AssertionResult PressOnce(GameWindow& window, const std::function<void()>& press, const Shows& ready,
+                                     const Shows& taken, const fs::path& shot)
+{
+    const fs::path readyShot = shot.parent_path() / ("ready-" + shot.filename().string());
+    if (!window.WaitFor(ready, readyShot, kScreenPatience))
+        return ::testing::AssertionFailure() << "never ready for the press; see " << readyShot << "\n" << window.Why();
+    press();
+    if (!window.WaitFor(taken, shot, kScreenPatience))
+        return ::testing::AssertionFailure() << "pressed once when ready; the press was not taken; see " << shot
+                                             << "\n" << window.Why();
+    return ::testing::AssertionSuccess();
+}
+
+Shows Steady(GameWindow& window, Shows shows, Area area)
+{
+    struct Watch {
+        std::vector<uint32_t> still;
+        int framesStill = 0;
+    };
+    auto watch = std::make_shared<Watch>();
+    return [&window, shows = std::move(shows), area, watch](const Screenshot& s) {
+        // Frames before the first look do not count: the picture is only
+        // known from then on.
+        const int frames = window.NewFrames();
+        std::vector<uint32_t> now = Pixels(s, area);
+        if (!shows(s) || now != watch->still) {
+            watch->still = shows(s) ? std::move(now) : std::vector<uint32_t>();
+            watch->framesStill = 0;
+            return false;
+        }
+        watch->framesStill += frames;
+        return watch->framesStill >= kFramesAtRest;
+    };
+}
+
+Shows HeldFor(GameWindow& window, Shows shows, int frames)
+{
+    auto held = std::make_shared<int>(-1);
+    return [&window, shows = std::move(shows), frames, held](const Screenshot& s) {
+        const int now = window.NewFrames();
+        if (!shows(s)) {
+            *held = -1;
+            return false;
+        }
+        // Frames before the first look that shows it do not count.
+        *held = *held < 0 ? 0 : *held + now;
+        return *held >= frames;
+    };
+}
+
+::testing::AssertionResult LetFramesPass(GameWindow& window, int n, const fs::path& shot)
+{
+    window.NewFrames();
+    int frames = 0;
+    if (window.WaitFor(
+            [&](const Screenshot&) {
+                frames += window.NewFrames();
+                return frames >= n;
+            },
+            shot, kScreenPatience))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the game did not present " << n << " frames; see " << shot << "\n"
+                                         << window.Why();
+}
+
 ::testing::AssertionResult GameSession::PressOnce(const std::function<void()>& press, const Shows& ready,
                                                   const Shows& taken, const fs::path& shot)
 {
-    const fs::path readyShot = shot.parent_path() / ("ready-" + shot.filename().string());
-    if (!window_.WaitFor(ready, readyShot, kScreenPatience))
-        return ::testing::AssertionFailure() << "never ready for the press; see " << readyShot << "\n"
-                                             << window_.Why();
-    press();
-    if (!window_.WaitFor(taken, shot, kScreenPatience))
-        return ::testing::AssertionFailure() << "pressed once when ready; the press was not taken; see " << shot
-                                             << "\n" << window_.Why();
-    return ::testing::AssertionSuccess();
+    return e2e::PressOnce(window_, press, ready, taken, shot);
 }
 
 ::testing::AssertionResult GameSession::ClickOnce(int x, int y, const Shows& ready, const Shows& taken,
@@ -251,24 +308,7 @@ std::vector<uint32_t> Pixels(const Screenshot& s, const Area& area)
 
 GameSession::Shows GameSession::Steady(Shows shows, Area area)
 {
-    struct Watch {
-        std::vector<uint32_t> still;
-        int framesStill = 0;
-    };
-    auto watch = std::make_shared<Watch>();
-    return [this, shows = std::move(shows), area, watch](const Screenshot& s) {
-        // Frames before the first look do not count: the picture is only
-        // known from then on.
-        const int frames = NewFrames();
-        std::vector<uint32_t> now = Pixels(s, area);
-        if (!shows(s) || now != watch->still) {
-            watch->still = shows(s) ? std::move(now) : std::vector<uint32_t>();
-            watch->framesStill = 0;
-            return false;
-        }
-        watch->framesStill += frames;
-        return watch->framesStill >= kFramesAtRest;
-    };
+    return e2e::Steady(window_, std::move(shows), area);
 }
 
 bool GameSession::WaitForSteady(const Shows& shows, const Area& area, const fs::path& shot)
@@ -297,17 +337,7 @@ GameSession::Shows GameSession::PointerWakes(int x, int y, Area around)
 
 ::testing::AssertionResult GameSession::LetFramesPass(int n, const fs::path& shot)
 {
-    NewFrames();
-    int frames = 0;
-    if (window_.WaitFor(
-            [&](const Screenshot&) {
-                frames += NewFrames();
-                return frames >= n;
-            },
-            shot, kScreenPatience))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the game did not present " << n << " frames; see " << shot << "\n"
-                                         << window_.Why();
+    return e2e::LetFramesPass(window_, n, shot);
 }
 
 void GameSession::ReachProfiles(const std::string& shot)
@@ -339,6 +369,7 @@ void GameSession::ReachProfiles(const std::string& shot)
     // engine's, each for seconds and without a click.
     EXPECT_TRUE(cameLate || (studioSeen && engineSeen))
         << "splash pictures seen: the studio's " << studioSeen << ", the engine's " << engineSeen;
+    // Passed through: the load picture takes no click, the title does.
     ASSERT_TRUE(ClickUntil(kTitleClickX, kTitleClickY, ShowsProfiles, screens_ / shot))
         << "no players' screen after a click on the title\n"
         << Output();
@@ -353,6 +384,7 @@ void GameSession::DismissWelcome(const std::string& shot)
     ASSERT_TRUE(window_.WaitFor(ShowsWelcome, screens_ / shot, kScreenPatience))
         << "no welcome for the player; see " << (screens_ / shot) << "\n" << window_.Why();
     const auto gone = [](const Screenshot& s) { return ShowsProfiles(s) && !ShowsWelcome(s); };
+    // Passed through: the welcome ignores presses in its first moments.
     ASSERT_TRUE(ClickUntil(kWelcomeOkX, kWelcomeOkY, gone, screens_ / ("after-" + shot)))
         << "the welcome did not close on its OK";
     // The window shrinks away, and takes the clicks until it is gone.
@@ -419,6 +451,7 @@ void GameSession::PlayThroughMenu(const std::string& shot)
 
 void GameSession::StartFromMenu(const std::string& shot)
 {
+    // Passed through: the way from the menu to the shelf.
     ASSERT_TRUE(ClickUntil(kStartGameX, kStartGameY, [](const Screenshot& s) { return !ShowsMainMenu(s); },
                            screens_ / shot))
         << "the menu's start button did not lead on";

@@ -81,6 +81,29 @@ bool ShowsMainMenu(const Screenshot& s);
 // How many times `word` stands in `text`.
 int Count(const std::string& text, const std::string& word);
 
+// What a wait looks for in the window's picture.
+using Shows = std::function<bool(const Screenshot&)>;
+
+// The press a story is about: waits until `ready` shows (its last look kept
+// as ready-<shot>), presses once, and waits until `taken` shows (the last
+// look kept as <shot>). It never presses again: a press the game drops fails
+// the story, as a player would meet it. Both waits count the game's frames
+// as well as seconds.
+::testing::AssertionResult PressOnce(GameWindow& window, const std::function<void()>& press, const Shows& ready,
+                                     const Shows& taken, const std::filesystem::path& shot);
+// Holds once `shows` holds and the picture inside `area` has stayed the same
+// over kFramesAtRest frames: a panel that slides in, or a window that
+// closes, has come to rest (a click that follows reaches what it is meant
+// for, not something on its way in or out). Each call makes a fresh watch.
+Shows Steady(GameWindow& window, Shows shows, Area area);
+// Holds once `shows` has held in every look over `frames` of the game's
+// frames: what must have run its time (at least a 60th of a second a frame)
+// has done so.
+Shows HeldFor(GameWindow& window, Shows shows, int frames);
+// Waits until the game has presented `n` more frames; the last look is kept
+// in `shot`.
+::testing::AssertionResult LetFramesPass(GameWindow& window, int n, const std::filesystem::path& shot);
+
 // A value of the player file, or -1.
 int StoredInt(const std::string& file, const std::string& name);
 
@@ -89,7 +112,7 @@ std::string ShelfStoriesTold();
 
 class GameSession : public ::testing::Test {
 protected:
-    using Shows = std::function<bool(const Screenshot&)>;
+    using Shows = e2e::Shows;
 
     void SetUp() override;
     void TearDown() override;
@@ -107,7 +130,8 @@ protected:
     // "Play" on the players' screen leads to the main menu; its start button
     // zooms into the shelf.
     void PlayThroughMenu(const std::string& shot);
-    // The menu's start button, clicked until the menu gives way.
+    // The menu's start button, clicked until the menu gives way (a step
+    // passed through).
     void StartFromMenu(const std::string& shot);
 
     // GameWindow::NewFrames.
@@ -121,11 +145,7 @@ protected:
     // Clicks at (x, y) until `leadsOn` shows, as RepeatUntil.
     ::testing::AssertionResult ClickUntil(int x, int y, const Shows& leadsOn, const std::filesystem::path& shot);
 
-    // The press a story is about: waits until `ready` shows (its last look
-    // kept as ready-<shot>), presses once, and waits until `taken` shows (the
-    // last look kept as <shot>). It never presses again: a press the game
-    // drops fails the story, as a player would meet it. Both waits count the
-    // game's frames as well as seconds.
+    // e2e::PressOnce in this game's window.
     ::testing::AssertionResult PressOnce(const std::function<void()>& press, const Shows& ready, const Shows& taken,
                                          const std::filesystem::path& shot);
     // PressOnce with one click at (x, y), or one press of the key `name`.
@@ -134,11 +154,7 @@ protected:
     ::testing::AssertionResult KeyOnce(const std::string& name, const Shows& ready, const Shows& taken,
                                        const std::filesystem::path& shot);
 
-    // Holds once `shows` holds and the picture inside `area` has stayed the
-    // same over kFramesAtRest frames: a panel that slides in, or a window
-    // that closes, has come to rest (a click that follows reaches what it is
-    // meant for, not something on its way in or out). Each call makes a
-    // fresh watch.
+    // e2e::Steady in this game's window.
     Shows Steady(Shows shows, Area area);
     // Waits until Steady(shows, area) holds.
     bool WaitForSteady(const Shows& shows, const Area& area, const std::filesystem::path& shot);
@@ -149,8 +165,7 @@ protected:
     // the button glows under the pointer, so its layer is the top one and
     // takes input (a fairy's layer over it keeps it unchanged).
     Shows PointerWakes(int x, int y, Area around);
-    // Waits until the game has presented `n` more frames; the last look is
-    // kept in `shot`.
+    // e2e::LetFramesPass in this game's window.
     ::testing::AssertionResult LetFramesPass(int n, const std::filesystem::path& shot);
 
     std::string Output() const;

@@ -7,7 +7,10 @@
 // where the key goes to the earth book's lock. Another player leaves the
 // level through its pause and, in the next run, continues it from the
 // players' screen. Pieces and regions are clicked where the level file
-// places them.
+// places them. The presses in the level (the tutorial's, each piece, each
+// item, the key, the pause and its Leave) and on the players' screen are
+// the stories' own, each made once when the game shows it is ready; the way
+// in as far as the shelf's start is passed through.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -41,8 +44,10 @@ bool ShowsPause(const Screenshot& s)
     const uint32_t c = At(s, 5, 300);
     return Red(c) < 70 && Red(c) > 20 && Red(c) > Blue(c) + 10;
 }
-// The pause's Leave button (window pixels, y from the top).
+// The pause's Leave button (window pixels, y from the top), and the pause's
+// buttons round it.
 constexpr int kPauseLeaveX = 400, kPauseLeaveY = 338;
+constexpr Area kPauseButtonsArea = {250, 280, 550, 400};
 
 class HiddenLevel : public GameSession {
 protected:
@@ -69,6 +74,7 @@ protected:
         DismissWelcome("welcome-" + shot);
         ASSERT_NO_FATAL_FAILURE(PlayThroughMenu("menu-" + shot));
         ASSERT_TRUE(window_.WaitFor(ShowsShelf, screens_ / ("shelf-" + shot), kScreenPatience)) << Output();
+        // Passed through: the way into the level.
         ASSERT_TRUE(RepeatUntil([&] { level_.ClickAt(kShelfStart); }, ShowsLevel, screens_ / shot))
             << "the shelf's start button led to no level\n"
             << Output();
@@ -80,10 +86,13 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(ReachProfiles(players + "players.png"));
         ASSERT_NO_FATAL_FAILURE(DismissWelcome(players + "welcome.png"));
-        ASSERT_TRUE(ClickUntil(kPlayX, kPlayY, ShowsContinueQuestion, screens_ / question))
+        ASSERT_TRUE(ClickOnce(kPlayX, kPlayY,
+                              Steady([](const Screenshot& s) { return ShowsProfiles(s) && !ShowsWelcome(s); },
+                                     kCaptionArea),
+                              ShowsContinueQuestion, screens_ / question))
             << "Play offered no hidden-object level to continue\n" << Log();
-        ASSERT_TRUE(WaitForSteady(ShowsContinueQuestion, {280, 320, 520, 420}, screens_ / question));
-        ASSERT_TRUE(ClickUntil(kContinueGameX, kContinueGameY, ShowsLevel, screens_ / shot))
+        ASSERT_TRUE(ClickOnce(kContinueGameX, kContinueGameY, Steady(ShowsContinueQuestion, {280, 320, 520, 420}),
+                              ShowsLevel, screens_ / shot))
             << "Continue did not open the level\n" << Log();
     }
 
@@ -131,10 +140,10 @@ TEST_F(HiddenLevel, ALevelLeftThroughItsPauseIsContinuedFromThePlayersScreen)
     ASSERT_NO_FATAL_FAILURE(EnterLevel("1-earth-level.png"));
     ASSERT_NO_FATAL_FAILURE(
         level_.FindItem(1, {"key_1", "key_2", "key_3", "key_4", "key_5"}, "2-key-complete.png"));
-    ASSERT_TRUE(RepeatUntil([&] { window_.Key("Escape"); }, ShowsPause, screens_ / "3-pause.png"))
+    ASSERT_TRUE(KeyOnce("Escape", level_.ItemLanded(1), ShowsPause, screens_ / "3-pause.png"))
         << "Escape did not pause the level";
-    ASSERT_TRUE(ClickUntil(kPauseLeaveX, kPauseLeaveY, [](const Screenshot& s) { return !ShowsPause(s); },
-                           screens_ / "4-left.png"))
+    ASSERT_TRUE(ClickOnce(kPauseLeaveX, kPauseLeaveY, Steady(ShowsPause, kPauseButtonsArea),
+                          [](const Screenshot& s) { return !ShowsPause(s); }, screens_ / "4-left.png"))
         << "the pause's Leave did not leave";
     ASSERT_TRUE(window_.WaitFor(ShowsShelf, screens_ / "5-shelf.png", kScreenPatience))
         << "leaving the level did not lead to the shelf\n" << Output();

@@ -2,8 +2,8 @@
 
 #include <tinyxml.h>
 
-#include <chrono>
 #include <cstdlib>
+#include <memory>
 
 #include "GameSession.h"
 #include "tests/support/PictureCompare.h"
@@ -28,6 +28,11 @@ const Spot kLights[4] = {{235, 11}, {371, 11}, {508, 11}, {645, 11}};
 const Spot kSolved[4] = {{198, 65}, {333, 65}, {469, 65}, {606, 65}};
 // Where the earth key waits for its click, turned and small.
 const Spot kKey = {425, 355};
+// A found piece flies to its slot over two seconds of the game's time: as
+// many frames at the least (a frame is at least a 60th of a second).
+constexpr int kFramesOfAPiecesFlight = 120;
+// The frame's top left corner, where the pointer rests away from the pieces.
+const Spot kPointerAside = {10, 590};
 
 // The key's shaft, light yellow-green.
 bool KeyAt(const Screenshot& s, const Spot& spot)
@@ -62,6 +67,17 @@ int BubbleSamples(const Screenshot& s)
 int BubblePixels(const Screenshot& s)
 {
     return ShowsLevel(s) ? BubbleSamples(s) : 0;
+}
+
+std::function<bool(const Screenshot&)> BubbleOpen(std::function<int(const Screenshot&)> samples)
+{
+    auto last = std::make_shared<int>(-1);
+    return [samples = std::move(samples), last](const Screenshot& s) {
+        const int n = samples(s);
+        const bool open = n > 100 && n == *last;
+        *last = n;
+        return open;
+    };
 }
 
 bool LightIsGreen(const Screenshot& s, int slot)
@@ -116,28 +132,17 @@ bool EarthLevel::Wait(const std::function<bool(const Screenshot&)>& shows, const
 
 void EarthLevel::WaitHintOpen(const std::string& shot)
 {
-    int last = -1;
-    ASSERT_TRUE(Wait(
-        [&](const Screenshot& s) {
-            const int n = BubblePixels(s);
-            const bool steady = n > 100 && n == last;
-            last = n;
-            return steady;
-        },
-        shot))
-        << "no hint from the fairy; see " << (screens_ / shot);
+    ASSERT_TRUE(Wait(BubbleOpen(BubblePixels), shot)) << "no hint from the fairy; see " << (screens_ / shot);
 }
 
-void EarthLevel::CloseHint(const std::function<void()>& act, const std::string& shot, bool repeat)
+void EarthLevel::CloseHint(const std::function<void()>& act, const std::string& shot)
 {
-    const auto closed = [](const Screenshot& s) { return BubblePixels(s) < 20; };
-    if (repeat) {
-        ASSERT_TRUE(window_.RepeatUntil(act, closed, screens_ / shot, kScreenPatience))
-            << "the hint stayed open; see " << (screens_ / shot) << "\n" << window_.Why();
-        return;
-    }
-    act();
-    ASSERT_TRUE(Wait(closed, shot)) << "the hint stayed open; see " << (screens_ / shot) << "\n" << window_.Why();
+    // A bubble takes no press in its first moments after it has opened.
+    ASSERT_TRUE(LetFramesPass(window_, kFramesOfAHintsFreeze, screens_ / shot));
+    ASSERT_TRUE(PressOnce(
+        window_, act, [](const Screenshot& s) { return BubblePixels(s) > 100; },
+        [](const Screenshot& s) { return BubblePixels(s) < 20; }, screens_ / shot))
+        << "the hint did not close";
 }
 
 void EarthLevel::PlayTutorial(const std::string& prefix)
@@ -161,15 +166,16 @@ void EarthLevel::PlayTutorial(const std::string& prefix)
             // the slot it speaks of is solved.
             ASSERT_TRUE(Wait([&](const Screenshot& s) { return BubblePixels(s) > 100 || lampUsed(s); }, shot))
                 << "no hint from the fairy; see " << (screens_ / shot);
-            ASSERT_NO_FATAL_FAILURE(CloseHint([] {}, "after-" + shot, false));
+            ASSERT_TRUE(Wait([](const Screenshot& s) { return BubblePixels(s) < 20; }, "after-" + shot))
+                << "the hint stayed open; see " << (screens_ / ("after-" + shot)) << "\n" << window_.Why();
             continue;
         }
         ASSERT_NO_FATAL_FAILURE(WaitHintOpen(shot));
         if (!step.target) {
-            ASSERT_NO_FATAL_FAILURE(CloseHint([&] { window_.Key("Escape"); }, "after-" + shot, false));
+            ASSERT_NO_FATAL_FAILURE(CloseHint([&] { window_.Key("Escape"); }, "after-" + shot));
         } else {
             const Spot spot = std::string(step.target) == "slot0" ? kSlots[0] : Place(step.target);
-            ASSERT_NO_FATAL_FAILURE(CloseHint([&] { ClickAt(spot); }, "after-" + shot, true));
+            ASSERT_NO_FATAL_FAILURE(CloseHint([&] { ClickAt(spot); }, "after-" + shot));
         }
     }
     EXPECT_TRUE(Wait(lampUsed, prefix + "lamp-used.png"))
@@ -178,36 +184,43 @@ void EarthLevel::PlayTutorial(const std::string& prefix)
 
 void EarthLevel::FindItem(int slot, const std::vector<const char*>& pieces, const std::string& shot)
 {
-    const Screenshot before = window_.Take(screens_ / shot);
-    std::vector<const char*> left = pieces;
-    bool complete = false;
-    const auto green = [&](const Screenshot& s) { return LightIsGreen(s, slot); };
-    // A found piece flies to its slot through a random point with a flame
-    // round it, so a piece still in its place can look gone in one
-    // screenshot: each round reads every piece anew, and a round ends only
-    // on the slot's light or when the clicks had a click's frames and time.
-    for (int round = 0; round < 5 && !complete; ++round) {
-        for (const char* piece : left)
-            ClickAt(Place(piece));
-        window_.NewFrames();
-        int frames = 0;
-        const auto clicked = GameWindow::Clock::now();
-        std::vector<const char*> still;
-        ASSERT_TRUE(window_.WaitFor(
-            [&](const Screenshot& s) {
-                frames += window_.NewFrames();
-                still.clear();
-                if (green(s))
-                    return complete = true;
-                for (const char* piece : pieces)
-                    if (!Moved(before, s, Place(piece)))
-                        still.push_back(piece);
-                return frames >= kFramesToTakeAClick &&
-                       GameWindow::Clock::now() - clicked >= std::chrono::duration<double>(kSecondsToTakeAClick);
+    const auto green = [slot](const Screenshot& s) { return LightIsGreen(s, slot); };
+    for (const char* piece : pieces) {
+        const Spot at = Place(piece);
+        const std::string pieceShot = std::string(piece) + "-" + shot;
+        // The pointer waits aside, where no piece lies: the pointer drawn
+        // over a place would pass for the piece gone.
+        window_.Move(kPointerAside.x, 600 - kPointerAside.y);
+        // Ready: no bubble over the level, and nothing crosses the place (a
+        // piece found before flies off with a flame round it).
+        Screenshot ready;
+        const Shows still = Steady(
+            window_, [](const Screenshot& s) { return ShowsLevel(s) && BubblePixels(s) < 20; },
+            Area{at.x - 4, 599 - at.y - 4, at.x + 5, 599 - at.y + 5});
+        // Taken: the place has changed in every look over some frames (gone
+        // for good, not crossed by a passing flame), or the last piece has
+        // turned the light green.
+        int framesGone = 0;
+        const auto gone = [&](const Screenshot& s) {
+            const int frames = window_.NewFrames();
+            framesGone = Moved(ready, s, at) ? framesGone + frames : 0;
+            return framesGone >= kFramesAtRest || green(s);
+        };
+        ASSERT_TRUE(PressOnce(
+            window_,
+            [&] {
+                ClickAt(at);
+                window_.Move(kPointerAside.x, 600 - kPointerAside.y);
+                window_.NewFrames();
             },
-            screens_ / shot, kScreenPatience))
-            << "see " << (screens_ / shot) << "\n" << window_.Why();
-        left = still;
+            [&](const Screenshot& s) {
+                if (!still(s))
+                    return false;
+                ready = s;
+                return true;
+            },
+            gone, screens_ / pieceShot))
+            << "piece " << piece << " did not take its press";
     }
     ASSERT_TRUE(Wait(green, shot)) << "item " << slot << " is not complete; see " << (screens_ / shot) << "\n"
                                    << window_.Why();
@@ -222,16 +235,27 @@ bool EarthLevel::Moved(const Screenshot& a, const Screenshot& b, const Spot& at)
     return false;
 }
 
+Shows EarthLevel::ItemLanded(int slot) const
+{
+    // The light turns green as the last piece is found; the piece then
+    // flies to the slot, and the item takes no click until it has landed.
+    // (The slot's item pulses without rest: no picture of it tells.)
+    return HeldFor(
+        window_,
+        [slot](const Screenshot& s) { return ShowsLevel(s) && BubblePixels(s) < 20 && LightIsGreen(s, slot); },
+        kFramesOfAPiecesFlight);
+}
+
 void EarthLevel::UseItem(int slot, const std::string& region, const std::string& shot)
 {
-    const bool used = window_.RepeatUntil(
+    ASSERT_TRUE(PressOnce(
+        window_,
         [&] {
             ClickAt(kSlots[slot]);
             ClickAt(Place(region));
         },
-        [&](const Screenshot& s) { return SlotSolved(s, slot); }, screens_ / shot, kScreenPatience);
-    ASSERT_TRUE(used) << "item " << slot << " was not used on " << region << "; see " << (screens_ / shot) << "\n"
-                      << window_.Why();
+        ItemLanded(slot), [slot](const Screenshot& s) { return SlotSolved(s, slot); }, screens_ / shot))
+        << "item " << slot << " was not used on " << region << " (one click on its slot, one on the region)";
 }
 
 void EarthLevel::UseTheOtherItems(bool findKey, const std::string& prefix)
@@ -263,15 +287,23 @@ void EarthLevel::UseTheOtherItems(bool findKey, const std::string& prefix)
 
 void EarthLevel::TakeKey(const std::string& prefix)
 {
-    // The click is made again until the veil comes.
-    const Screenshot lit = window_.Take(screens_ / (prefix + "key.png"));
+    // The key fades in and takes no click until it is all there; then it
+    // pulses without rest. One click takes it.
+    const Shows keyThere =
+        HeldFor(window_, [](const Screenshot& s) { return ShowsLevel(s) && KeyAt(s, kKey); }, kFramesOfTheKeysComing);
+    Screenshot lit;
     const auto veiled = [&](const Screenshot& s) {
         const uint32_t before = At(lit, 100, 560), now = At(s, 100, 560);
         return Blue(now) < Blue(before) * 4 / 5 && Red(now) < Red(before) * 4 / 5;
     };
-    ASSERT_TRUE(window_.RepeatUntil([&] { ClickAt(kKey); }, veiled, screens_ / (prefix + "key-flies.png"),
-                                    kScreenPatience))
-        << "the key did not fly\n" << window_.Why();
+    ASSERT_TRUE(PressOnce(
+        window_, [&] { ClickAt(kKey); },
+        [&](const Screenshot& s) {
+            lit = s;
+            return keyThere(s);
+        },
+        veiled, screens_ / (prefix + "key-flies.png")))
+        << "the key did not fly";
     // Under the veil the frame is dark: the key in the middle and the
     // bubble, the same in two pictures running, show the end.
     int last = -1;

@@ -25,6 +25,10 @@ struct Spot {
 
 // The shelf's start button.
 constexpr Spot kShelfStart = {400, 300};
+// A level's key fades in over two seconds of the game's time, taking no
+// click meanwhile: as many frames at the least (a frame is at least a 60th
+// of a second).
+constexpr int kFramesOfTheKeysComing = 120;
 
 uint32_t At(const Screenshot& s, int x, int y);
 // The frame's wooden sides and top; a hint bubble or the fairy may hide
@@ -35,6 +39,9 @@ int BubbleSamples(const Screenshot& s);
 // The bubble over the level (the level's frame tells it from the dark
 // blue sky of the load screen).
 int BubblePixels(const Screenshot& s);
+// Holds once the fairy's bubble, counted by `samples`, stands fully open:
+// large, and the same in two looks running.
+std::function<bool(const Screenshot&)> BubbleOpen(std::function<int(const Screenshot&)> samples = BubbleSamples);
 bool LightIsGreen(const Screenshot& s, int slot);
 // The gold sign of a used item.
 bool SlotSolved(const Screenshot& s, int slot);
@@ -52,26 +59,30 @@ public:
 
     // A hint bubble fully open: large, and the same in two pictures running.
     void WaitHintOpen(const std::string& shot);
-    // Does what closes the open hint; a click that came while the bubble
-    // still took no input is made again.
-    void CloseHint(const std::function<void()>& act, const std::string& shot, bool repeat);
+    // Closes the open hint with one `act`, once the bubble has stood open
+    // long enough to take presses; the hint must close on it.
+    void CloseHint(const std::function<void()>& act, const std::string& shot);
     // The tutorial of a player new to the levels, step by step: the lamp's
     // pieces found and the lamp carried to the dragon.
     void PlayTutorial(const std::string& prefix);
-    // Finds an item's pieces: each is clicked at its place, and clicked
-    // again if it is still there (a click in the moment a hint window fades
-    // out is still the window's), until the item's light turns green.
+    // Finds an item's pieces one at a time: each is clicked once at its
+    // place, when no bubble stands over the level and nothing crosses the
+    // place, and must leave it for good (the last one may turn the item's
+    // light green first). Then the item's light must be green.
     void FindItem(int slot, const std::vector<const char*>& pieces, const std::string& shot);
-    // Takes the item from its slot and drops it on the region; a click on
-    // the slot before the last piece has landed takes nothing, so both are
-    // made again until the slot shows the item used.
+    // Holds once the item's last piece has landed in its slot, with no bubble
+    // over the level: the item can be taken.
+    std::function<bool(const Screenshot&)> ItemLanded(int slot) const;
+    // Once the item's last piece has landed, takes the item from its slot
+    // with one click and drops it on the region with another: the slot must
+    // show the item used.
     void UseItem(int slot, const std::string& region, const std::string& shot);
     // The items after the lamp: the key's (when `findKey`), the axe's and
     // the watering can's pieces found and each item used.
     void UseTheOtherItems(bool findKey, const std::string& prefix);
-    // The key fades in, takes a click once it is all there, flies to the
-    // middle while the veil darkens the level, and the fairy's closing hint
-    // ends the level; Escape closes it.
+    // The key fades in and, once it is all there, takes one click; it flies
+    // to the middle while the veil darkens the level, and the fairy's
+    // closing hint ends the level; Escape closes it.
     void TakeKey(const std::string& prefix);
 
 private:

@@ -3,7 +3,10 @@
 // and the player's name, the options in and out, "StartGame" zooming into
 // the shelf, back to the menu, and "Exit", after which the player file says
 // the player was on the shelf. Every click waits until what it is meant for
-// has come to rest, and the story ends at its first failed step.
+// has come to rest, and the story ends at its first failed step. The menu's
+// start is the story's own press, made once when the menu takes clicks; the
+// fairy's word and the back button on the shelf are passed through, the rest
+// are single steps on the way.
 // Screenshots stay in build/tests/e2e-screens/<test>/.
 #include "GameSession.h"
 #include "tests/support/GameProcess.h"
@@ -74,10 +77,13 @@ TEST_F(MainMenuStory, FromTheTitleThroughTheMenuIntoTheShelfAndOut)
 
     // "StartGame": the menu flies out towards the viewer and the shelf
     // settles behind it; its back button leads to the menu again.
-    ASSERT_NO_FATAL_FAILURE(StartFromMenu("6-start.png"));
+    ASSERT_TRUE(ClickOnce(kStartGameX, kStartGameY, ShowsMainMenu,
+                          [](const Screenshot& s) { return !ShowsMainMenu(s); }, screens_ / "6-start.png"))
+        << "the menu's start button did not lead on";
     ASSERT_NO_FATAL_FAILURE(Reach(ShowsShelf, "6-shelf.png"));
-    // The fairy's first word on the shelf goes with Escape (the shelf takes
-    // no clicks while she speaks).
+    // Passed through: the fairy's first word on the shelf goes with Escape
+    // (the shelf takes no clicks while she speaks), and the back button
+    // leads to the menu.
     ASSERT_TRUE(RepeatUntil(
         [&] {
             window_.Key("Escape");

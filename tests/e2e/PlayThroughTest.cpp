@@ -12,7 +12,11 @@
 // level is left to space after a few chains in the suite's short form: each
 // chain takes seconds under the sanitizers, and its clock would run out.
 // The player file is checked after each book and after the window is closed
-// halfway and the game started again.
+// halfway and the game started again. A journey through the whole game: its
+// presses are passed through, and may be made again; each action on the way
+// is another story's, pressed once there (FieldPlay, HiddenLevel,
+// ShelfProgress, BooksStory, InfoScreens, Differences), and the hidden-object
+// level's pieces, items and key are pressed once here too.
 //
 // QUARVEL_PLAYTHROUGH=all plays every level by hand where the test can:
 // every match-3 level by chains, every differences card by clicks (the
@@ -428,7 +432,7 @@ protected:
                     return;
                 if (hidden::BubblePixels(now) > 20) {
                     earth_.WaitHintOpen(Shot(name + "-hint"));
-                    earth_.CloseHint([&] { window_.Key("Escape"); }, Shot(name + "-hint-closed"), false);
+                    earth_.CloseHint([&] { window_.Key("Escape"); }, Shot(name + "-hint-closed"));
                 } else {
                     window_.Key("space");
                 }

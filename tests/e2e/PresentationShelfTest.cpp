@@ -3,8 +3,9 @@
 // opens the air book, scales the 3D book); once the player goes into the
 // shelf from the menu, it is the shelf it was before. The pointer away from
 // the books leaves them at rest, a press there opens nothing, the pointer
-// on a book lifts it, and the air book stands on the shelf. Screenshots
-// stay in build/tests/e2e-screens/<test>/.
+// on a book lifts it, and the air book stands on the shelf. The tour and
+// the menu are passed through; the presses beside and on the books are the
+// story. Screenshots stay in build/tests/e2e-screens/<test>/.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -5,7 +5,9 @@
 // (build/tests/e2e-screens/<test>/): the menu with its small round buttons,
 // the second help page, the high-score table as its rows come in, the
 // shelf and a hidden-object scene, each with the pointer over a place where
-// nothing is clickable, where the game's own cursor must be drawn.
+// nothing is clickable, where the game's own cursor must be drawn. The
+// press on Play is the story's own, made once; the presses after it pass
+// through the screens.
 #include <gtest/gtest.h>
 
 #include <string>

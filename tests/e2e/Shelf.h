@@ -36,5 +36,7 @@ constexpr Area kPageTextArea = {430, 100, 745, 230};
 // Window pixels (y down) of the open book's Continue and the shelf's start.
 constexpr int kBookContinueX = 696, kBookContinueY = 600 - 86;
 constexpr int kShelfStartX = 400, kShelfStartY = 600 - 300;
+// The shelf's start button, where its caption glows under the pointer.
+constexpr Area kShelfStartArea = {355, 255, 445, 345};
 
 }  // namespace e2e

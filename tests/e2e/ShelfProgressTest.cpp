@@ -3,8 +3,11 @@
 // book (the fairy's words about it closed with Escape, the start button
 // leads to the first match-3 level), and at the start after the last card
 // was won (the game stays finished: the shelf stays closed, its start
-// leads to the final screen). Screenshots
-// stay in build/tests/e2e-screens/<test>/.
+// leads to the final screen). The presses on the start button after the
+// key and in the finished game, and the Escape on the fairy's words, are
+// the stories' own, each made once when the game shows it is ready; the
+// way in and the hidden-object level are passed through. Screenshots stay
+// in build/tests/e2e-screens/<test>/.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -69,26 +72,35 @@ TEST_F(ShelfProgress, AfterTheFirstKeyTheStartButtonLeadsToTheFirstLevel)
     ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_NO_FATAL_FAILURE(ToShelf("1"));
 
+    // Passed through: the level ends at once with its key.
     ASSERT_TRUE(ClickUntil(kShelfStartX, kShelfStartY, hidden::ShowsLevel, screens_ / "2-earth-level.png"))
         << "the start button led to no hidden-object level\n" << Output();
     ASSERT_NO_FATAL_FAILURE(earth_.TakeKey("3-"));
 
-    // The key flies to the lock; the fairy speaks of the opened book.
-    ASSERT_TRUE(window_.WaitFor([](const Screenshot& s) { return ShowsClosedShelf(s) && FairySpeaks(s); },
+    // The key flies to the lock; the fairy speaks of the opened book. Her
+    // words stand open long enough to take a press, and one Escape closes
+    // them.
+    const Shows wordsOpen = hidden::BubbleOpen();
+    ASSERT_TRUE(window_.WaitFor([&](const Screenshot& s) { return ShowsClosedShelf(s) && wordsOpen(s); },
                                 screens_ / "4-book-open-words.png", kScreenPatience))
         << "the fairy did not speak of the opened book\n" << Log();
-    ASSERT_TRUE(RepeatUntil([&] { window_.Key("Escape"); },
-                            [](const Screenshot& s) { return !FairySpeaks(s); }, screens_ / "5-words-closed.png"));
-    ASSERT_TRUE(WaitForSteady(ShowsClosedShelf, kFireBookArea, screens_ / "5-words-closed.png"))
+    ASSERT_TRUE(LetFramesPass(kFramesOfAHintsFreeze, screens_ / "4-book-open-words.png"));
+    ASSERT_TRUE(KeyOnce("Escape", FairySpeaks, [](const Screenshot& s) { return !FairySpeaks(s); },
+                        screens_ / "5-words-closed.png"))
+        << "Escape did not close the fairy's words";
+    ASSERT_TRUE(WaitForSteady([](const Screenshot& s) { return ShowsClosedShelf(s) && !FairySpeaks(s); },
+                              kFireBookArea, screens_ / "5-words-closed.png"))
         << "the shelf did not come to rest (or Escape left it)\n" << window_.Why();
 
-    const int starts = Count(Log(), " start</");
-    ASSERT_TRUE(ClickUntil(kShelfStartX, kShelfStartY,
-                           [&](const Screenshot& s) {
-                               EXPECT_FALSE(ShowsMainMenu(s)) << "the shelf was left for the menu";
-                               return Count(Log(), " start</") > starts;
-                           },
-                           screens_ / "6-first-level.png"))
+    // The shelf at rest, its start glowing under the pointer: one press
+    // leads into the first match-3 level, not through the menu.
+    const Shows started = LogGrows(" start</");
+    ASSERT_TRUE(ClickOnce(kShelfStartX, kShelfStartY, PointerWakes(kShelfStartX, kShelfStartY, kShelfStartArea),
+                          [&](const Screenshot& s) {
+                              EXPECT_FALSE(ShowsMainMenu(s)) << "the shelf was left for the menu";
+                              return started(s);
+                          },
+                          screens_ / "6-first-level.png"))
         << "the start button led to no match-3 level\n" << Log();
     ASSERT_NO_FATAL_FAILURE(CloseWindow());
 }
@@ -106,7 +118,8 @@ TEST_F(ShelfProgress, AFinishedGameStaysFinishedAtTheNextStart)
     ASSERT_TRUE(WaitForSteady(ShowsClosedShelf, kFireBookArea, screens_ / "2-shelf.png"))
         << "the shelf did not stay closed (a card's book opened)\n" << window_.Why();
 
-    ASSERT_TRUE(ClickUntil(kShelfStartX, kShelfStartY, ShowsFinalScreen, screens_ / "3-final-screen.png"))
+    ASSERT_TRUE(ClickOnce(kShelfStartX, kShelfStartY, PointerWakes(kShelfStartX, kShelfStartY, kShelfStartArea),
+                          ShowsFinalScreen, screens_ / "3-final-screen.png"))
         << "the start did not lead to the final screen\n" << Log();
     ASSERT_NO_FATAL_FAILURE(CloseWindow());
     EXPECT_EQ(StoredInt(PlayerFile(), "Level"), 80) << PlayerFile();
