@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <set>
 
 namespace e2e {
 
@@ -533,17 +535,29 @@ bool FieldSession::ChainGone(const Board& board, const std::vector<Cell>& chain,
                 std::find(column.begin(), column.end(), Cell{c.first, r}) == column.end())
                 column.emplace_back(c.first, r);
     }
-    int inARow = 0;
+    // New chips may also come in of the colours that left (a chain in the
+    // top row has no squares above it, and two of three come back alike
+    // about one time in six), so a square counts once it has shown another
+    // chip, or none, in two looks in a row at any time since the release:
+    // the chips leave and fall before the new ones settle. Two looks keep a
+    // passing spark from counting.
+    std::map<Cell, int> differing, unearthed;
+    std::set<Cell> gone, broken;
     return window_.WaitFor(
         [&](const Screenshot& s) {
             const Frame f = frameMayMove ? findFrame_(s) : frame_;
-            int gone = 0, broken = 0;
-            for (const Cell& c : ShownWhole(column, f))
-                gone += ChipAt(s, f, c.first, c.second) != board[size_t(c.first)][size_t(c.second)];
-            for (const Cell& c : ShownWhole(earthed, f))
-                broken += !EarthUnder(s, f, c);
-            inARow = gone >= 2 || broken >= 2 ? inARow + 1 : 0;
-            return inARow >= 2;
+            for (const Cell& c : ShownWhole(column, f)) {
+                const bool other = ChipAt(s, f, c.first, c.second) != board[size_t(c.first)][size_t(c.second)];
+                differing[c] = other ? differing[c] + 1 : 0;
+                if (differing[c] >= 2)
+                    gone.insert(c);
+            }
+            for (const Cell& c : ShownWhole(earthed, f)) {
+                unearthed[c] = EarthUnder(s, f, c) ? 0 : unearthed[c] + 1;
+                if (unearthed[c] >= 2)
+                    broken.insert(c);
+            }
+            return gone.size() >= 2 || broken.size() >= 2;
         },
         screens_ / shot, kScreenPatience);
 }
