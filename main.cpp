@@ -2,6 +2,7 @@
 #include <malloc.h>
 
 #include "engine/Startup.h"
+#include "platform/SanitizerDefaults.h"
 
 int main(int argc, char** argv)
 {

@@ -81,7 +81,7 @@ GameField::GameField(const std::string& name_, const TiXmlElement* element)
         if (LoadXmlFile(settings, "FieldSettings.xml"))
             ReadFieldSettings(settings, energySettings);
     }
-    LoadEnergyFrames(DisplayBook());
+    LoadEnergyFrames();
     ChooseEnergyColors();
     blockedCell.Place(&blockedCellSquare, 0, 0, *this);
     blockedCell.value = 0;
@@ -145,12 +145,12 @@ void GameField::LoadPanelPositions()
         ReadPanelPositions(TiXmlDocument(), panelButtons);
 }
 
-void GameField::LoadEnergyFrames(int group)
+void GameField::LoadEnergyFrames()
 {
     // One group's frames at a time: the others' files are read again when a
     // level of theirs is played.
     static const char* const kKinds[4] = {"Ground", "Fire", "Air", "Water"};
-    group = std::min(3, std::max(0, group));
+    const int group = DisplayBook();
     if (group == energyFramesGroup)
         return;
     // Read during a frame at the latest: its time stays out of the time step.
@@ -164,14 +164,14 @@ void GameField::LoadEnergyFrames(int group)
         char number[8];
         std::snprintf(number, sizeof number, "%03d", n);
         const std::string path = std::string(".\\textures\\energy\\") + kKinds[group] + "\\caustics_" + number + ".jpg";
-        energyFrames[size_t(group * 32 + n - 1)] = resourceManager.GetTexture(path, true);
+        energyFrames[size_t(n - 1)] = resourceManager.GetTexture(path, true);
     }
 }
 
 Texture* GameField::EnergyFrame(int frame)
 {
-    LoadEnergyFrames(DisplayBook());
-    return energyFrames[size_t(DisplayBook() * 32 + std::min(31, std::max(0, frame)))];
+    LoadEnergyFrames();
+    return energyFrames[size_t(std::min(31, std::max(0, frame)))];
 }
 
 // Earth pieces of the strata picture, indexed by the levels of the four

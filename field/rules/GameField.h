@@ -810,8 +810,8 @@ public:
     PanelButtonRecord panelButtons[4];
     BorderSituations borderSituations;
     std::vector<EarthPiece> earthPieces[256];
-    std::array<Texture*, 4 * 32> energyFrames{};
-    int energyFramesGroup = -1;  // the group whose frames are loaded
+    std::array<Texture*, 32> energyFrames{};  // of one group at a time
+    int energyFramesGroup = -1;               // the group whose frames those are
 
     // Bonus panel
     std::vector<BonusSlot> bonusSlots;
@@ -921,7 +921,7 @@ private:
     void LoadFieldTextures();
     void LoadDisplayTextures();
     // The level group's energy frames, read when the group changes.
-    void LoadEnergyFrames(int group);
+    void LoadEnergyFrames();  // the frames of the level's group, if others are loaded
     Texture* EnergyFrame(int frame);
     void DrawEarthLayers(int fc, int fr, int nc, int nr);
     void DrawEdgeCorners(int fc, int fr);

@@ -20,7 +20,7 @@ void GameField::ResetLevelUi()
     const int level = gameInfo.getLevel();
     levelNumber = level;
     cachedLevel = level;
-    LoadEnergyFrames(DisplayBook());
+    LoadEnergyFrames();
     demoClock = 0;
     wrongTargetCount = 0;
     confirmIdleTime = 0;

@@ -11,6 +11,7 @@
 #include "foundation/BitmapFont.h"
 #include "foundation/Log.h"
 #include "foundation/RenderDevice.h"
+#include "tests/support/TextCount.h"
 
 struct GlyphSpec {
     char c;
@@ -83,14 +84,7 @@ public:
         s << in.rdbuf();
         return s.str();
     }
-    int Count(const std::string& needle) const
-    {
-        const std::string text = Text();
-        int n = 0;
-        for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1))
-            ++n;
-        return n;
-    }
+    int Count(const std::string& needle) const { return int(Occurrences(Text(), needle)); }
 
 private:
     std::string path_;

@@ -18,6 +18,7 @@
 #include "foundation/BitmapFont.h"
 #include "foundation/RenderDevice.h"
 #include "platform/Random.h"
+#include "tests/support/TextCount.h"
 
 namespace info_test {
 
@@ -118,14 +119,7 @@ protected:
     }
 
     bool Logged(const std::string& piece) const { return ReadLog().find(piece) != std::string::npos; }
-    int TimesLogged(const std::string& piece) const
-    {
-        const std::string log = ReadLog();
-        int n = 0;
-        for (size_t at = log.find(piece); at != std::string::npos; at = log.find(piece, at + 1))
-            ++n;
-        return n;
-    }
+    int TimesLogged(const std::string& piece) const { return int(Occurrences(ReadLog(), piece)); }
 
     // The draws whose texture is the given one (none while it was never bound).
     std::vector<const platform::RecordingDevice::DrawCall*> DrawsOf(const TextureBase* texture) const

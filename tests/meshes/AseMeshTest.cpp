@@ -11,6 +11,7 @@
 #include "foundation/AseMesh.h"
 #include "foundation/ResourceBudget.h"
 #include "tests/meshes/MeshTestSupport.h"
+#include "tests/support/TextCount.h"
 
 using meshtest::Bytes;
 
@@ -71,13 +72,7 @@ uint32_t Get32(const Bytes& b, size_t at)
            uint32_t(b[at + 3]) << 24;
 }
 
-size_t Count(const std::string& text, const std::string& part)
-{
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
-}
+size_t Count(const std::string& text, const std::string& part) { return Occurrences(text, part); }
 
 Bytes Garbage(size_t size, uint32_t seed)
 {

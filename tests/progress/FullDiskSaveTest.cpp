@@ -7,6 +7,7 @@
 #include "progress/GameInfo.h"
 #include "progress/PlayerFile.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/TextCount.h"
 
 namespace {
 
@@ -34,14 +35,7 @@ protected:
     }
 
     // How often the log holds the text.
-    size_t Logged(const std::string& text) const
-    {
-        const std::string log = ReadAll(log_);
-        size_t count = 0;
-        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
-            ++count;
-        return count;
-    }
+    size_t Logged(const std::string& text) const { return Occurrences(ReadAll(log_), text); }
 
     GameInfo info_;
     fs::path log_;

@@ -9,6 +9,7 @@
 #include "foundation/PictureBudget.h"
 #include "foundation/ResourceBudget.h"
 #include "foundation/Texture.h"
+#include "tests/support/TextCount.h"
 
 namespace resourcetest {
 namespace {
@@ -42,14 +43,7 @@ protected:
         ResourceTest::TearDown();
     }
     Texture& Picture(const std::string& id) { return *resourceManager.Textures2D().at(id).resource; }
-    size_t Occurrences(const std::string& text) const
-    {
-        const std::string log = LogText();
-        size_t n = 0;
-        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
-            ++n;
-        return n;
-    }
+    size_t Occurrences(const std::string& text) const { return ::Occurrences(LogText(), text); }
     // The device texture is the 4 x 4 transparent stand-in.
     void ExpectPlaceholder(const TextureBase& texture)
     {

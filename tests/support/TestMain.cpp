@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/SanitizerDefaults.h"
+
 // Leaks inside system libraries (dbus, Mesa, X11) are not ours: the
 // suppressions file names them. scripts/test.sh also exports it, so that
 // game processes started by tests see it too.
