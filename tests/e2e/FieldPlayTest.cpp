@@ -276,6 +276,10 @@ protected:
 
     // The chip at `pressed` is pressed (and let go): whether it lights up,
     // as a chip pressed for a chain does on a field that takes presses.
+    // `pressed` is best a square no chain passes through
+    // (`SquareOutsideEveryChain`): an idle player's field lights a chain's
+    // chips to show it, brighter than a pressed chip, and on a busy machine
+    // the game's idle time can run out while a story waits.
     bool PressLightsUp(Cell pressed, const std::string& shot);
     // The same, pressed once, once the level's opening has gone and the
     // square's light has stayed within 2 over some frames (the opening's
@@ -948,6 +952,31 @@ TEST_F(FieldPlay, DecorationsStandAroundTheLevelAndTheCavesEyesFollowThePointer)
         screens_ / "6-rock-preview.png", kPatience));
 }
 
+// A square of `board` that no chain can pass through: its chip is read, and
+// so are the chips of its four neighbours, none of its kind. (3, 6) where it
+// will do, else the first such square; (0, 0) where there is none.
+Cell SquareOutsideEveryChain(const Board& board)
+{
+    const auto outside = [&](Cell c) {
+        const int kind = board[size_t(c.first)][size_t(c.second)];
+        if (kind < 0)
+            return false;
+        for (Cell d : {Cell{1, 0}, Cell{-1, 0}, Cell{0, 1}, Cell{0, -1}}) {
+            const int next = board[size_t(c.first + d.first)][size_t(c.second + d.second)];
+            if (next < 0 || next == kind)
+                return false;
+        }
+        return true;
+    };
+    if (outside({3, 6}))
+        return {3, 6};
+    for (int c = 1; c + 1 < e2e::kColumns; ++c)
+        for (int r = 1; r + 1 < e2e::kRows; ++r)
+            if (outside({c, r}))
+                return {c, r};
+    return {0, 0};
+}
+
 // What WhiteIn(s, left, top, right, bottom) counts on one square: the same
 // sampled pixels, so that it can be taken from that count.
 int WhiteOnSquare(const e2e::Screenshot& s, const Frame& f, Cell c, int left, int top, int right,
@@ -1039,7 +1068,10 @@ TEST_F(FieldPlay, ANewPlayerIsShownTheFirstChainAndTheWayOfTheEnergy)
         << "the fairy stayed after the last word\n"
         << Log();
     // The field is the player's: a chip pressed lights up.
-    ASSERT_TRUE(PressLightsUp({3, 6}, "8")) << "a pressed chip did not light up";
+    const Board toured = e2e::ReadBoard(window_.Take(screens_ / "8-board.png"), frame_);
+    const Cell pressed = SquareOutsideEveryChain(toured);
+    ASSERT_NE(pressed, Cell(0, 0)) << "every chip read has a like neighbour:\n" << e2e::Describe(toured);
+    ASSERT_TRUE(PressLightsUp(pressed, "8")) << "a pressed chip did not light up";
 
     // The level again, from the menu and the shelf: no tip comes, and when
     // the player stays idle the field shows a chain by itself (the chips of
@@ -1159,8 +1191,11 @@ TEST_F(FieldPlay, MenuTakesItsPressWhileTheFirstLevelTipIsOpen)
     ASSERT_NO_FATAL_FAILURE(StartFromShelf("5-again"));
     e2e::RunProgram({"xdotool", "mousemove", "790", "590"});
     const std::vector<Cell> chain = {{4, 4}, {5, 4}, {6, 4}};
-    ASSERT_NO_FATAL_FAILURE(StillBoard("6-dealt.png", chain));
-    EXPECT_TRUE(PressLightsUpOnceOpened({3, 6}, "7")) << "a pressed chip did not light up: the field stayed blocked";
+    Board dealt;
+    ASSERT_NO_FATAL_FAILURE(dealt = StillBoard("6-dealt.png", chain));
+    const Cell pressed = SquareOutsideEveryChain(dealt);
+    ASSERT_NE(pressed, Cell(0, 0)) << "every chip read has a like neighbour:\n" << e2e::Describe(dealt);
+    EXPECT_TRUE(PressLightsUpOnceOpened(pressed, "7")) << "a pressed chip did not light up: the field stayed blocked";
     CloseWindow();
 }
 
@@ -1266,10 +1301,11 @@ TEST_F(FieldPlay, TheEditorPaintsTriesAndSavesALevelThatPlaysAfterARestart)
     // The list may stay after its Load: then Back closes it. Then "r" plays
     // the loaded level.
     ASSERT_TRUE(LetFramesPass(e2e::kFramesAtRest, screens_ / "10-list-closed.png"));
-    if (listed(window_.Take(screens_ / "10-list-closed.png")))
+    if (listed(window_.Take(screens_ / "10-list-closed.png"))) {
         ASSERT_TRUE(ClickOnce(725, 520, Steady(listed, kList),
                               [&](const e2e::Screenshot& shot) { return !listed(shot); },
                               screens_ / "10-list-closed.png"));
+    }
     ASSERT_TRUE(LetFramesPass(e2e::kFramesAtRest, screens_ / "11-plays.png"));
     ASSERT_TRUE(key("r", "level level_11 test play", "11-plays.png")) << Log();
     CloseWindow();
@@ -1505,7 +1541,7 @@ TEST_F(FieldPlay, OnAWideLevelEveryChainDrawnWhileTheViewFollowsTheEnergyIsTaken
         for (const Cell& c : chain)
             if (e2e::EarthUnder(lookShot, look, c))
                 earthed.push_back(c);
-        ASSERT_TRUE(ChainGone(agreed, chain, earthed, true, takenShot))
+        ASSERT_TRUE(ChainGone(agreed, chain, earthed, lookShot, true, takenShot))
             << "the chain " << chain[0].first << "," << chain[0].second << " " << chain[1].first << ","
             << chain[1].second << " " << chain[2].first << "," << chain[2].second << " pressed "
             << std::abs(held.left - look.left) << " px from where the look before showed it"

@@ -517,8 +517,26 @@ bool EarthUnder(const Screenshot& s, const Frame& f, Cell c)
     return brown * 2 > 4 * 36;
 }
 
+namespace {
+
+// The panel's score, which stays where it is while the view moves: the same
+// pixels while the score stands, some 170 of them others once it changes.
+bool ScoreChanged(const Screenshot& before, const Screenshot& now)
+{
+    int changed = 0;
+    for (int y = 555; y < 596; ++y)
+        for (int x = 600; x < 771; ++x) {
+            const uint32_t a = before.At(x, y), b = now.At(x, y);
+            changed += std::abs(Red(a) - Red(b)) > 24 || std::abs(Green(a) - Green(b)) > 24 ||
+                       std::abs(Blue(a) - Blue(b)) > 24;
+        }
+    return changed >= 40;
+}
+
+}  // namespace
+
 bool FieldSession::ChainGone(const Board& board, const std::vector<Cell>& chain, const std::vector<Cell>& earthed,
-                             bool frameMayMove, const std::string& shot)
+                             const Screenshot& before, bool frameMayMove, const std::string& shot)
 {
     // A chain taken lets the chips above it fall into its squares, and new
     // ones in at the top: its columns change from its lowest square up. A
@@ -541,10 +559,16 @@ bool FieldSession::ChainGone(const Board& board, const std::vector<Cell>& chain,
     // chip, or none, in two looks in a row at any time since the release:
     // the chips leave and fall before the new ones settle. Two looks keep a
     // passing spark from counting.
+    // The chips that come in may even be those that left on all but one
+    // square (two squares of a column refilled alike, one time in sixteen):
+    // then one such square and the score, which only a chain taken changes
+    // here, tell it.
     std::map<Cell, int> differing, unearthed;
     std::set<Cell> gone, broken;
+    int scored = 0;
     return window_.WaitFor(
         [&](const Screenshot& s) {
+            scored = ScoreChanged(before, s) ? scored + 1 : 0;
             const Frame f = frameMayMove ? findFrame_(s) : frame_;
             for (const Cell& c : ShownWhole(column, f)) {
                 const bool other = ChipAt(s, f, c.first, c.second) != board[size_t(c.first)][size_t(c.second)];
@@ -557,7 +581,7 @@ bool FieldSession::ChainGone(const Board& board, const std::vector<Cell>& chain,
                 if (unearthed[c] >= 2)
                     broken.insert(c);
             }
-            return gone.size() >= 2 || broken.size() >= 2;
+            return gone.size() >= 2 || broken.size() >= 2 || (!gone.empty() && scored >= 2);
         },
         screens_ / shot, kScreenPatience);
 }
@@ -603,7 +627,7 @@ std::string Squares(const std::vector<Cell>& cells)
     window_.MoveThrough(points);
     window_.Release();
     ParkPointer();
-    if (ChainGone(board, chain, earthed, false, shot))
+    if (ChainGone(board, chain, earthed, start, false, shot))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the chain " << Squares(chain) << "was dragged once and not taken; "
                                          << "its first square " << (lit ? "lit up" : "did not light up")

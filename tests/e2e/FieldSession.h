@@ -131,19 +131,20 @@ protected:
     // a misread chain is no chain).
     bool DragTaken(const Board& board, const std::vector<Cell>& chain, const std::string& shot);
     // The story's own chain: presses its first square once, moves through
-    // the rest and lets go; the chain must go (its chips leave at least two
-    // of its squares in two looks in a row), or the failure names the chain,
-    // whether its first square lit up under the press, and the board.
+    // the rest and lets go; the chain must go (as `ChainGone` sees it), or
+    // the failure names the chain, whether its first square lit up under
+    // the press, and the board.
     ::testing::AssertionResult DragOnce(const Board& board, const std::vector<Cell>& chain, const std::string& shot);
     // Waits until the chips of `board` have changed on at least two squares
     // of `chain`'s columns, from its lowest square up, or the earth has gone
     // from under at least two of the squares `earthed` (those of the chain
-    // that had earth), in two looks in a row, each look read where
-    // `findFrame_` finds the field when `frameMayMove` (else at `frame_`),
-    // over the squares it shows whole; whether they did within the screen's
-    // patience.
+    // that had earth), or one such square has changed and the score shows
+    // another figure than in `before` (the look before the press), each in
+    // two looks in a row, each look read where `findFrame_` finds the field
+    // when `frameMayMove` (else at `frame_`), over the squares it shows
+    // whole; whether they did within the screen's patience.
     bool ChainGone(const Board& board, const std::vector<Cell>& chain, const std::vector<Cell>& earthed,
-                   bool frameMayMove, const std::string& shot);
+                   const Screenshot& before, bool frameMayMove, const std::string& shot);
     // The pointer off the field, the score and the buttons: the game draws
     // it over what it covers.
     void ParkPointer();
