@@ -286,15 +286,13 @@ Texture* ResourceManager::GetTexture(const std::string& name, bool smooth, Pictu
             !PictureFits(name, width, height, bytes)) {
             // Left out as an unreadable picture is: transparent, the caller's to delete.
             LeaveOut(*texture);
-            if (smooth)
-                texture->linearFilter = true;
-            return texture;
+        } else {
+            if (!texture->LoadImage(name))
+                LogError("Текстура " + name + " не прочитана");
+            if (budget)
+                budget->Charge(*texture);
+            texture->Upload(true);
         }
-        if (!texture->LoadImage(name))
-            LogError("Текстура " + name + " не прочитана");
-        if (budget)
-            budget->Charge(*texture);
-        texture->Upload(true);
     }
     if (smooth)
         texture->linearFilter = true;

@@ -921,7 +921,7 @@ private:
     void LoadFieldTextures();
     void LoadDisplayTextures();
     // The level group's energy frames, read when the group changes.
-    void LoadEnergyFrames();  // the frames of the level's group, if others are loaded
+    void LoadEnergyFrames();
     Texture* EnergyFrame(int frame);
     void DrawEarthLayers(int fc, int fr, int nc, int nr);
     void DrawEdgeCorners(int fc, int fr);

@@ -952,21 +952,22 @@ TEST_F(FieldPlay, DecorationsStandAroundTheLevelAndTheCavesEyesFollowThePointer)
         screens_ / "6-rock-preview.png", kPatience));
 }
 
-// A square of `board` that no chain can pass through: its chip is read, and
-// so are the chips of its four neighbours, none of its kind. (3, 6) where it
-// will do, else the first such square; (0, 0) where there is none.
+// A square of `board` that no chain can pass through: its chip and its four
+// neighbours' are read (one unread could be of its kind), and no chain of
+// the chips read goes through it. (3, 6) where it will do, else the first
+// such square; (0, 0) where there is none.
 Cell SquareOutsideEveryChain(const Board& board)
 {
+    std::vector<Cell> read;
+    for (int c = 0; c < e2e::kColumns; ++c)
+        for (int r = 0; r < e2e::kRows; ++r)
+            if (board[size_t(c)][size_t(r)] >= 0)
+                read.emplace_back(c, r);
     const auto outside = [&](Cell c) {
-        const int kind = board[size_t(c.first)][size_t(c.second)];
-        if (kind < 0)
-            return false;
-        for (Cell d : {Cell{1, 0}, Cell{-1, 0}, Cell{0, 1}, Cell{0, -1}}) {
-            const int next = board[size_t(c.first + d.first)][size_t(c.second + d.second)];
-            if (next < 0 || next == kind)
+        for (Cell d : {Cell{0, 0}, Cell{1, 0}, Cell{-1, 0}, Cell{0, 1}, Cell{0, -1}})
+            if (board[size_t(c.first + d.first)][size_t(c.second + d.second)] < 0)
                 return false;
-        }
-        return true;
+        return ChainThrough(board, c, read).empty();
     };
     if (outside({3, 6}))
         return {3, 6};
