@@ -148,15 +148,19 @@ void GameWindow::Move(int x, int y)
     RunProgram({"xdotool", "mousemove", "--window", id_, std::to_string(x), std::to_string(y)});
 }
 
-void GameWindow::Click(int x, int y)
+void GameWindow::Click(int x, int y) { ClickWith("1", x, y); }
+
+void GameWindow::RightClick(int x, int y) { ClickWith("3", x, y); }
+
+void GameWindow::ClickWith(const std::string& button, int x, int y)
 {
     // The move and the press come apart, as a hand makes them: the widget
     // under the pointer learns of it before the press.
     RunProgram({"xdotool", "mousemove", "--window", id_, std::to_string(x), std::to_string(y)});
     Sleep(300);
-    RunProgram({"xdotool", "mousedown", "1"});
+    RunProgram({"xdotool", "mousedown", button});
     Sleep(150);
-    RunProgram({"xdotool", "mouseup", "1"});
+    RunProgram({"xdotool", "mouseup", button});
     Sleep(150);
 }
 

@@ -83,6 +83,8 @@ public:
     // once).
     int NewFrames();
     void Click(int x, int y);
+    // The same with the right button.
+    void RightClick(int x, int y);
     // Moves the pointer to window pixel (x, y), y from the top.
     void Move(int x, int y);
     // Presses at the first point, moves through the others in order and
@@ -126,6 +128,8 @@ private:
     // story's end has not come (said once, with the screenshot the wait
     // leaves).
     bool MayWait(const std::filesystem::path& file);
+    // A click of the xdotool button ("1" left, "3" right) at (x, y).
+    void ClickWith(const std::string& button, int x, int y);
     // When the game last presented a frame (the heartbeat's time).
     std::filesystem::file_time_type Beat() const;
 

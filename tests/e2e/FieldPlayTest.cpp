@@ -230,6 +230,24 @@ protected:
         fs::create_symlink(fs::path(QV_SOURCE_DIR) / "data" / "level.xml", game_ / "level.xml");
     }
 
+    // The same with the receiver of level `index` (from 0) given `seconds`
+    // on its clock: a story waits on the screen at every step and takes far
+    // longer than a player on a busy machine, and its case is not the clock.
+    void UseSampleLevelsWithTime(int index, const std::string& seconds)
+    {
+        std::string levels = test_support::ReadAll(fs::path(QV_SOURCE_DIR) / "data" / "level.xml");
+        size_t at = 0;
+        for (int n = 0; n <= index && at != std::string::npos; ++n)
+            at = levels.find("<Level ", n == 0 ? 0 : at + 1);
+        const std::string attribute = "initTime=\"";
+        at = at == std::string::npos ? at : levels.find(attribute, at);
+        ASSERT_NE(at, std::string::npos) << "the sample level " << index << " has no receiver's clock";
+        at += attribute.size();
+        levels.replace(at, levels.find('"', at) - at, seconds);
+        fs::remove(game_ / "level.xml");
+        std::ofstream(game_ / "level.xml", std::ios::binary) << levels;
+    }
+
     // The squares that show the energy in any of a few screenshots: its
     // lightning flashes now and then over a square's corners.
     Energy EnergySeen(const std::string& shot)
@@ -1333,16 +1351,52 @@ Energy EnergyThrough(Cell source, const std::vector<Cell>& broken)
     return energy;
 }
 
-// The chain that best opens the way: one through a square of the energy's
-// edge, the first of `edge` that has one; else one that changes the chip on
+// The board once `chain` is taken, as far as it is known: in each column
+// of `squares` the chips above the chain's squares fall into the gaps, and
+// the squares left at the top, whose chips are yet to come, are unknown.
+Board AfterFall(const Board& board, const std::vector<Cell>& chain, const std::vector<Cell>& squares)
+{
+    Board after = board;
+    for (const Cell& taken : chain) {
+        if (std::any_of(chain.begin(), chain.end(),
+                        [&](const Cell& c) { return c.first == taken.first && c.second < taken.second; }))
+            continue;  // the column's lowest square of the chain does it
+        std::vector<int> rows;
+        for (const Cell& s : squares)
+            if (s.first == taken.first && s.second >= taken.second)
+                rows.push_back(s.second);
+        std::sort(rows.begin(), rows.end());
+        std::vector<int> kept;
+        for (int r : rows)
+            if (std::find(chain.begin(), chain.end(), Cell{taken.first, r}) == chain.end())
+                kept.push_back(board[size_t(taken.first)][size_t(r)]);
+        for (size_t k = 0; k < rows.size(); ++k)
+            after[size_t(taken.first)][size_t(rows[k])] = k < kept.size() ? kept[k] : -1;
+    }
+    return after;
+}
+
+// The chain that best opens the way, for the first square of `edge` that
+// has one: a chain through it; else a chain whose chips, falling into its
+// gaps, leave a chain through it (a corner the energy cannot leave stays as
+// it is until a chain reaches into it). Else one that changes the chip on
 // a square of the edge (a chain at or below it in its column: the chips
 // above fall into the gap), for the first such square; else the chain
 // nearest the edge's head.
-std::vector<Cell> ChainTowards(const Board& board, const std::vector<Cell>& edge, const std::vector<Cell>& usable)
+std::vector<Cell> ChainTowards(const Board& board, const std::vector<Cell>& edge, const std::vector<Cell>& usable,
+                               const std::vector<Cell>& squares)
 {
-    for (const Cell& e : edge)
+    std::vector<std::vector<Cell>> chains;
+    for (const Cell& u : usable)
+        if (std::vector<Cell> chain = e2e::ChainFrom(board, u, usable); !chain.empty())
+            chains.push_back(chain);
+    for (const Cell& e : edge) {
         if (std::vector<Cell> chain = ChainThrough(board, e, usable); !chain.empty())
             return chain;
+        for (const std::vector<Cell>& chain : chains)
+            if (!ChainThrough(AfterFall(board, chain, squares), e, usable).empty())
+                return chain;
+    }
     const Cell head = edge.empty() ? Cell{0, 0} : edge.front();
     std::vector<Cell> best;
     int bestScore = 0;
@@ -1400,10 +1454,12 @@ bool ShowsReceiverArrow(const e2e::Screenshot& s)
 // it; with the button held the view must stand (within a pixel); the press
 // acts on the square drawn under the pointer then, whichever that is, and
 // the chain from it is drawn on; every chain must be taken. The way into
-// the level is passed through; every chain is the story's own.
+// the level is passed through; every chain is the story's own. The level's
+// receiver has 1200 s on its clock instead of 300, so that a busy machine's
+// story is not lost to the clock before the view has glided.
 TEST_F(FieldPlay, OnAWideLevelEveryChainDrawnWhileTheViewFollowsTheEnergyIsTaken)
 {
-    UseSampleLevels();
+    ASSERT_NO_FATAL_FAILURE(UseSampleLevelsWithTime(1, "1200"));
     SeedPlayer(1);
     const std::vector<std::string> lines =
         e2e::LevelLines((fs::path(QV_SOURCE_DIR) / "data" / "level.xml").string(), 1);
@@ -1421,6 +1477,7 @@ TEST_F(FieldPlay, OnAWideLevelEveryChainDrawnWhileTheViewFollowsTheEnergyIsTaken
 
     const std::string won = "complete after receiver activating";
     std::vector<Cell> broken, lastChain;
+    Board lastAgreed{};
     int reach = source.first, whileMoving = 0, leftmost = frame_.left, rightmost = frame_.left;
     bool energyOn = false;
     for (int n = 0; n < 60 && whileMoving < 2 && Log().find(won) == std::string::npos; ++n) {
@@ -1450,9 +1507,14 @@ TEST_F(FieldPlay, OnAWideLevelEveryChainDrawnWhileTheViewFollowsTheEnergyIsTaken
         NewFrames();
         const bool looked = window_.WaitFor(
             [&](const e2e::Screenshot& s) {
-                frames += NewFrames();
+                // Two looks agree only across a frame: the same frame twice
+                // would show a falling chip as resting.
+                const int fresh = NewFrames();
+                frames += fresh;
                 if (ShowsHintWindow(s))
                     return lost = true;
+                if (looks > 0 && fresh == 0)
+                    return false;
                 const Frame f = findFrame_(s);
                 if (!f.Found())
                     return false;
@@ -1470,7 +1532,7 @@ TEST_F(FieldPlay, OnAWideLevelEveryChainDrawnWhileTheViewFollowsTheEnergyIsTaken
                 if (++looks < 2)
                     return false;
                 moving = std::abs(look.left - before.left) >= 2;
-                chain = ChainTowards(agreed, edge, usable);
+                chain = ChainTowards(agreed, edge, usable, squares);
                 if (chain.empty())
                     return false;
                 return moving || !energyOn || frames >= e2e::kFramesToTakeAClick;
@@ -1525,9 +1587,14 @@ TEST_F(FieldPlay, OnAWideLevelEveryChainDrawnWhileTheViewFollowsTheEnergyIsTaken
         if (pressed != chain[0])
             chain = clear ? e2e::ChainFrom(agreed, pressed, usable) : std::vector<Cell>();
         if (chain.empty()) {
+            // A press let go where it stands leaves its chip chosen, and the
+            // game goes on from it at the next press beside it; a right
+            // click drops it, as a player drops a chain begun.
             window_.Release();
+            window_.RightClick(x, y);
             ParkPointer();
-            std::fprintf(stderr, "chain %d: the press landed on %d,%d, beside its chain; let go\n", n, column, row);
+            std::fprintf(stderr, "chain %d: the press landed on %d,%d, beside its chain; let go and dropped\n", n,
+                         column, row);
             continue;
         }
         std::vector<std::pair<int, int>> points;
@@ -1559,11 +1626,19 @@ TEST_F(FieldPlay, OnAWideLevelEveryChainDrawnWhileTheViewFollowsTheEnergyIsTaken
         const int now = Reach(EnergyThrough(source, broken));
         energyOn = now > reach;
         reach = now;
-        std::fprintf(stderr, "chain %d: %d,%d %d,%d %d,%d; the view at %d, then %d while held%s\n", n,
-                     chain[0].first, chain[0].second, chain[1].first, chain[1].second, chain[2].first,
-                     chain[2].second, 31 - look.left, 31 - held.left, moving ? ", moving" : "");
+        const long read = std::count_if(squares.begin(), squares.end(), [&](const Cell& c) {
+            return agreed[size_t(c.first)][size_t(c.second)] >= 0;
+        });
+        std::fprintf(stderr,
+                     "chain %d: %d,%d %d,%d %d,%d; the view at %d, then %d while held%s; %ld chips read; "
+                     "the energy may reach column %d\n",
+                     n, chain[0].first, chain[0].second, chain[1].first, chain[1].second, chain[2].first,
+                     chain[2].second, 31 - look.left, 31 - held.left, moving ? ", moving" : "", read, reach);
+        lastAgreed = agreed;
     }
-    EXPECT_GE(whileMoving, 1) << "no chain was pressed while the view glided: the story did not meet its case";
+    EXPECT_GE(whileMoving, 1) << "no chain was pressed while the view glided: the story did not meet its case; "
+                                 "the last board read:\n"
+                              << e2e::Describe(lastAgreed);
     EXPECT_GE(rightmost - leftmost, 44) << "the view did not follow the energy";
     CloseWindow();
 }
