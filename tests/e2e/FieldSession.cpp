@@ -477,20 +477,47 @@ void FieldSession::Drag(const std::vector<Cell>& chain)
     RunProgram({"xdotool", "mousemove", "790", "590"});
 }
 
+namespace {
+
+// The panel's score, which stays where it is while the view moves: the same
+// pixels while the score stands, some 170 of them others once it changes.
+bool ScoreChanged(const Screenshot& before, const Screenshot& now)
+{
+    int changed = 0;
+    for (int y = 555; y < 596; ++y)
+        for (int x = 600; x < 771; ++x) {
+            const uint32_t a = before.At(x, y), b = now.At(x, y);
+            changed += std::abs(Red(a) - Red(b)) > 24 || std::abs(Green(a) - Green(b)) > 24 ||
+                       std::abs(Blue(a) - Blue(b)) > 24;
+        }
+    return changed >= 40;
+}
+
+}  // namespace
+
 bool FieldSession::DragTaken(const Board& board, const std::vector<Cell>& chain, const std::string& shot)
 {
+    // A chip that reads as none is no sign: the idle hint lights the chips
+    // of a chain, which may be this one, and a lit chip reads as none. Other
+    // chips on two of its squares, or the score, which only a chain taken
+    // changes, tell it, each in two looks in a row.
+    const Screenshot before = window_.Take(screens_ / ("before-" + shot));
     Drag(chain);
     NewFrames();
-    int frames = 0;
+    int frames = 0, others = 0, scored = 0;
     bool taken = false;
     const auto dragged = std::chrono::steady_clock::now();
     const bool looked = window_.WaitFor(
         [&](const Screenshot& s) {
             frames += NewFrames();
-            int gone = 0;
-            for (const Cell& c : chain)
-                gone += ChipAt(s, frame_, c.first, c.second) != board[size_t(c.first)][size_t(c.second)];
-            taken = gone >= 2;
+            int other = 0;
+            for (const Cell& c : chain) {
+                const int now = ChipAt(s, frame_, c.first, c.second);
+                other += now >= 0 && now != board[size_t(c.first)][size_t(c.second)];
+            }
+            others = other >= 2 ? others + 1 : 0;
+            scored = ScoreChanged(before, s) ? scored + 1 : 0;
+            taken = others >= 2 || scored >= 2;
             return taken || (frames >= kFramesToTakeAClick &&
                              std::chrono::steady_clock::now() - dragged >=
                                  std::chrono::duration<double>(kSecondsToTakeAClick));
@@ -516,24 +543,6 @@ bool EarthUnder(const Screenshot& s, const Frame& f, Cell c)
             }
     return brown * 2 > 4 * 36;
 }
-
-namespace {
-
-// The panel's score, which stays where it is while the view moves: the same
-// pixels while the score stands, some 170 of them others once it changes.
-bool ScoreChanged(const Screenshot& before, const Screenshot& now)
-{
-    int changed = 0;
-    for (int y = 555; y < 596; ++y)
-        for (int x = 600; x < 771; ++x) {
-            const uint32_t a = before.At(x, y), b = now.At(x, y);
-            changed += std::abs(Red(a) - Red(b)) > 24 || std::abs(Green(a) - Green(b)) > 24 ||
-                       std::abs(Blue(a) - Blue(b)) > 24;
-        }
-    return changed >= 40;
-}
-
-}  // namespace
 
 bool FieldSession::ChainGone(const Board& board, const std::vector<Cell>& chain, const std::vector<Cell>& earthed,
                              const Screenshot& before, bool frameMayMove, const std::string& shot)
