@@ -1477,7 +1477,9 @@ TEST_F(FieldPlay, OnAWideLevelEveryChainDrawnWhileTheViewFollowsTheEnergyIsTaken
 
     const std::string won = "complete after receiver activating";
     std::vector<Cell> broken, lastChain;
-    Board lastAgreed{};
+    Board lastAgreed;
+    for (auto& column : lastAgreed)
+        column.fill(-1);
     int reach = source.first, whileMoving = 0, leftmost = frame_.left, rightmost = frame_.left;
     bool energyOn = false;
     for (int n = 0; n < 60 && whileMoving < 2 && Log().find(won) == std::string::npos; ++n) {

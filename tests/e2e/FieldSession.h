@@ -125,9 +125,9 @@ protected:
     Board StillBoard(const std::string& shot, const std::vector<Cell>& usable, const std::string& ended = "",
                      bool frameMayMove = false);
     void Drag(const std::vector<Cell>& chain);
-    // Drags `chain` of `board`: whether the game took it, its chips going
-    // from at least two of its squares, within the frames and time a click
-    // is given (a press during the level's opening movement is refused, and
+    // Drags `chain` of `board`: whether the game took it, other chips on at
+    // least two of its squares or the score changed, within the frames and
+    // time a click is given (a press during the level's opening movement is refused, and
     // a misread chain is no chain).
     bool DragTaken(const Board& board, const std::vector<Cell>& chain, const std::string& shot);
     // The story's own chain: presses its first square once, moves through
