@@ -127,8 +127,8 @@ protected:
     void Drag(const std::vector<Cell>& chain);
     // Drags `chain` of `board`: whether the game took it, other chips on at
     // least two of its squares or the score changed, within the frames and
-    // time a click is given (a press during the level's opening movement is refused, and
-    // a misread chain is no chain).
+    // time a click is given (a press during the level's opening movement is
+    // refused, and a misread chain is no chain).
     bool DragTaken(const Board& board, const std::vector<Cell>& chain, const std::string& shot);
     // The story's own chain: presses its first square once, moves through
     // the rest and lets go; the chain must go (as `ChainGone` sees it), or
