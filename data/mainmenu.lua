@@ -53,8 +53,8 @@ function ShelfWidget()
     return shelf and shelf:getWidget('Books')
 end
 
--- Whether the zoom under way leads back into a card left in the middle:
--- the menu's start moves the saved game to the shelf, so it is asked before.
+-- Whether the zoom under way leads back into a card left in the middle
+-- (the card stays the saved game while the menu zooms).
 local cardUnderWay = false
 
 -- The shelf made ready for the player's progress: its book open on the

@@ -182,7 +182,11 @@ void MainMenu::Start()
 {
     if (starting)
         return;
-    gameInfo.setSavedInfo(2);
+    // A card left in the middle goes on where the zoom ends, over its open
+    // book: it stays the saved game meanwhile, or a game closed during the
+    // zoom would start the card again with nothing found.
+    if (!gameInfo.PlayerInBonusLevel())
+        gameInfo.setSavedInfo(2);
     startProgress = 0;
     starting = true;
     soundSystem.PlaySample("MainMenuStart");

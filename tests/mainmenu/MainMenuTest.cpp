@@ -71,6 +71,36 @@ TEST_F(MainMenuFixture, StartIsPostedOnEveryUpdateFromTheZoomsEndUntilStopStarti
     EXPECT_FALSE(menu->starting);
 }
 
+// The zoom leads the saved game to the shelf, except a card left in the
+// middle, which goes on where the zoom ends: it stays the saved game while
+// the menu zooms, so a game closed then (the player file is written as the
+// window closes) still continues the card.
+TEST_F(MainMenuFixture, ACardLeftInTheMiddleStaysTheSavedGameWhileTheMenuZooms)
+{
+    AddLayers();
+    AddPlayer("Ann");
+    MakeMenu();
+    const struct {
+        int before, zooming;
+    } cases[] = {{0, 2}, {1, 2}, {2, 2}, {3, 3}, {4, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        gameInfo.setActivePlayer("Ann");
+        gameInfo.setSavedInfo(c.before);
+        menu->AcceptMessage(Message("Start"));
+        Run(0.5f);
+        ASSERT_TRUE(menu->starting);
+        EXPECT_EQ(gameInfo.getSavedInfo(), c.zooming);
+        ASSERT_TRUE(gameInfo.Save());
+        GameInfo next;
+        next.Load();
+        next.setActivePlayer("Ann");
+        EXPECT_EQ(next.getSavedInfo(), c.zooming);
+        menu->AcceptMessage(Message("StopStarting"));
+        Run(0.1f);
+    }
+}
+
 TEST_F(MainMenuFixture, TheShelfIsDrawnAndWhitenedOnlyWhileStarting)
 {
     AddLayers();

@@ -3,8 +3,8 @@
 // (a match-3 level, a differences card or a hidden-object level) was left in
 // the middle, each of its buttons leads where it says, and Continue goes
 // through the message that the game information posts; the menu's start
-// (data/mainmenu.lua, data/bonus.lua) moves the saved game to the shelf, and
-// the zoom's end still leads back into the card with its finds, over its
+// (data/mainmenu.lua, data/bonus.lua) zooms into the shelf, and the zoom's
+// end leads back into a card left in the middle with its finds, over its
 // open book.
 #include <memory>
 #include <string>
@@ -136,8 +136,10 @@ TEST_F(SavedGameScript, TheMenusStartLeadsBackIntoACardLeftInTheMiddle)
         gameInfo.setSavedInfo(c.savedInfo);
         Run("StartGameFromMenu()");
         EXPECT_EQ(books_->told, "Init;InitViewFromMainMenu;") << c.savedInfo;
-        // The menu's start has the saved game on the shelf while it zooms.
-        gameInfo.setSavedInfo(2);
+        // The menu's start has the saved game on the shelf while it zooms,
+        // unless it is a card, which goes on where the zoom ends.
+        if (c.savedInfo != 3)
+            gameInfo.setSavedInfo(2);
         Run("EnterShelf()");
         EXPECT_EQ(Top(), c.top) << c.savedInfo;
         EXPECT_EQ(level_->told, c.levelTold) << c.savedInfo;
