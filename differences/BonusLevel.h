@@ -103,9 +103,10 @@ public:
     // --- Saved state (BonusLevelState.cpp) ----------------------------------
     // The bonus layout of the player's saved-state file.
     std::vector<uint8_t> SaveState();
-    // A layout that does not fit the cards or its own length is logged and
-    // the card starts afresh; false then.
-    bool LoadState(const std::vector<uint8_t>& bytes);
+    // A layout that does not fit the cards or its own length, or that holds
+    // another card than the one of the player's level (`otherLevel` is then
+    // set), is logged and the player's card starts afresh; false then.
+    bool LoadState(const std::vector<uint8_t>& bytes, bool* otherLevel = nullptr);
 
     // --- The fairy (BonusLevelFairy.cpp) ------------------------------------
     void ShowHint();

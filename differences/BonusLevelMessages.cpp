@@ -82,10 +82,12 @@ void BonusLevel::AcceptMessage(const Message& m)
         std::vector<uint8_t> bytes;
         if (!gameInfo.ReadSavedStateFile(bytes))
             bytes.clear();
-        if (!LoadState(bytes) && !bytes.empty())
+        // A whole file of another card stays where it is: the card's next
+        // save writes over it.
+        bool otherLevel = false;
+        if (!LoadState(bytes, &otherLevel) && !bytes.empty() && !otherLevel)
             gameInfo.SetSavedStateFileAside();
-        // The card is in play again: leaving it once more saves it (the
-        // menu's start has moved the saved game to the shelf meanwhile).
+        // The card is in play again: leaving it once more saves it.
         SetSavedInfo(3);
         // A hand-edited player file may hold anything here.
         const float stored = gameInfo.getBonusHintTimer();

@@ -159,7 +159,7 @@ std::vector<uint8_t> BonusLevel::SaveState()
     return out.Bytes();
 }
 
-bool BonusLevel::LoadState(const std::vector<uint8_t>& bytes)
+bool BonusLevel::LoadState(const std::vector<uint8_t>& bytes, bool* otherLevel)
 {
     setUpdate(true);
     // A continued game is a real one; the fairy's sequence of before is over.
@@ -169,12 +169,21 @@ bool BonusLevel::LoadState(const std::vector<uint8_t>& bytes)
     fairyBusy = false;
 
     SavedCard saved;
-    const std::string fault = Parse(bytes, cards, saved);
+    std::string fault = Parse(bytes, cards, saved);
+    const int level = gameInfo.getLevel();
+    // Only the card of the player's level goes on: another one's finds are
+    // a game left behind (or kept whole when a later save failed).
+    if (fault.empty() && saved.card != BookCardOfLevel(level)) {
+        if (otherLevel)
+            *otherLevel = true;
+        fault = "в нём карточка " + std::to_string(saved.card) + ", а уровень игрока " + std::to_string(level) +
+                " ведёт к карточке " + std::to_string(BookCardOfLevel(level));
+    }
     if (!fault.empty()) {
         LogError("Сохранённый уровень с отличиями не читается (" + fault + "): карточка начата заново");
         saved = SavedCard();
         // The player's own card: at start-up the screen holds any card.
-        saved.card = BookCardOfLevel(gameInfo.getLevel());
+        saved.card = BookCardOfLevel(level);
         if (saved.card < 0 || size_t(saved.card) >= cards.size())
             saved.card = CurrentCard() ? card : 0;
     }

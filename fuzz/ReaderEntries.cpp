@@ -585,6 +585,18 @@ std::map<std::string, uint64_t>& Restored()
     return *kinds;
 }
 
+// The player saved games are restored for, at the level they were saved at:
+// a saved game of another level is refused before it is read.
+void PlayAtLevel(int level)
+{
+    if (gameInfo.activePlayerName != "Fuzz" || !gameInfo.ActivePlayer()) {
+        gameInfo.AddNewPlayer("Fuzz");
+        gameInfo.setActivePlayer("Fuzz");
+        gameInfo.setHintsEnabled(false);
+    }
+    gameInfo.setLevel(level);
+}
+
 // The field saved levels are restored into: the sample game's levels, and
 // a player of level 20 (four bonus slots) whose saved level it is.
 GameField& StateField()
@@ -595,12 +607,7 @@ GameField& StateField()
         made->levelDocument.LoadFile((std::string(QV_SOURCE_DIR) + "/data/level.xml").c_str());
         return made;
     }();
-    if (gameInfo.activePlayerName != "Fuzz") {
-        gameInfo.AddNewPlayer("Fuzz");
-        gameInfo.setActivePlayer("Fuzz");
-        gameInfo.setHintsEnabled(false);
-    }
-    gameInfo.setLevel(20);
+    PlayAtLevel(20);
     return *field;
 }
 
@@ -744,6 +751,11 @@ void FeedBonusState(const uint8_t* data, size_t size)
 {
     static std::unique_ptr<BonusLevel> level = std::make_unique<BonusLevel>("BonusLevel", nullptr);
     const std::vector<uint8_t> bytes(data, data + size);
+    // At the bonus level of the layout's card (card k's is level 5k + 4).
+    BinaryReader header(bytes);
+    uint32_t word = 0;
+    int32_t card = 0;
+    PlayAtLevel(header.U32(word) && header.I32(card) && card >= 0 && card < BonusLevel::kCards ? card * 5 + 4 : 4);
     const bool loaded = level->LoadState(bytes);
     if (loaded && level->SaveState().size() != size)
         std::abort();

@@ -236,7 +236,7 @@ FieldController* GameField::MakeRestoredController(const std::string& name)
     return nullptr;
 }
 
-bool GameField::LoadState(BinaryReader& in)
+bool GameField::LoadState(BinaryReader& in, bool* otherLevel)
 {
     In io{in};
     gameInfo.StartEnergyTrack();
@@ -260,14 +260,19 @@ bool GameField::LoadState(BinaryReader& in)
     if (!in.U8(endChecked) || !in.I32(chainLongest) || !in.I32(score) || !in.U8(pending) || !in.U8(starting) ||
         !in.I32(savedLevel) || savedLevel < 0)
         return Fail("файл обрывается в заголовке");
-    const std::string name = gameInfo.GetLevelName(savedLevel - savedLevel / 5);
-    const int previousLevel = gameInfo.getLevel();
-    gameInfo.setLevel(savedLevel);
-    squareGrid.fill(&sentinel);
-    if (name.empty() || !LoadLevel(name)) {
-        gameInfo.setLevel(previousLevel);
-        return Fail("нет уровня номер " + IntToString(savedLevel));
+    // The player's progress is never taken from the file: one saved at
+    // another level (left behind by a level given up, or kept whole when a
+    // later save failed) would move the player back or ahead.
+    if (savedLevel != gameInfo.getLevel()) {
+        if (otherLevel)
+            *otherLevel = true;
+        return Fail("он сохранён на уровне " + IntToString(savedLevel) + ", а игрок на уровне " +
+                    IntToString(gameInfo.getLevel()));
     }
+    const std::string name = gameInfo.GetLevelName(savedLevel - savedLevel / 5);
+    squareGrid.fill(&sentinel);
+    if (name.empty() || !LoadLevel(name))
+        return Fail("нет уровня номер " + IntToString(savedLevel));
     ResetLevelUi();
     // No level start follows to bring the debris tip: the fairy is not held for it.
     debrisTipWaiting = false;
@@ -518,9 +523,13 @@ void GameField::LoadStateFromPlayerFile()
         return;
     }
     BinaryReader in(bytes);
-    if (LoadState(in))
+    bool otherLevel = false;
+    if (LoadState(in, &otherLevel))
         return;
-    gameInfo.SetSavedStateFileAside();
+    // A whole file of another level stays where it is: the level's next save
+    // writes over it.
+    if (!otherLevel)
+        gameInfo.SetSavedStateFileAside();
     KillFieldControllers();
     StartLevel();
 }

@@ -232,9 +232,11 @@ public:
     // written, in the editor.
     bool SaveState(BinaryWriter& out) const;
     // Restores the level the bytes describe; false, with the reason in the
-    // log, for bytes that are not a whole state of an existing level (the
-    // field is then half restored: the caller starts the level afresh).
-    bool LoadState(BinaryReader& in);
+    // log, for bytes that are not a whole state of an existing level, or
+    // that were saved at another level than the player's (`otherLevel` is
+    // then set). The field is then half restored: the caller starts the
+    // level afresh.
+    bool LoadState(BinaryReader& in, bool* otherLevel = nullptr);
     // "SaveState", "LoadState" and the cheat key "s" on files.
     void SaveStateToPlayerFile();
     void LoadStateFromPlayerFile();

@@ -14,7 +14,18 @@
 namespace bonus_test {
 namespace {
 
-using SavedStateTest = BonusFixture;
+class SavedStateTest : public BonusFixture {
+protected:
+    // Card 5 at its bonus level, one difference found, and the card saved.
+    void SaveAFindOfCard5()
+    {
+        gameInfo.setLevel(29);
+        Play(5);
+        level->MouseDown(Centre(0));
+        Run(0.1f);
+        level->AcceptMessage(Message("SaveState"));
+    }
+};
 
 TEST_F(SavedStateTest, LayoutOfACardWithSevenDifferences)
 {
@@ -99,6 +110,7 @@ TEST_F(SavedStateTest, AFullDiskKeepsTheCardStateBeforeAndTheNextSaveWrites)
 
 TEST_F(SavedStateTest, RoundTripWithFlamesInFlight)
 {
+    gameInfo.setLevel(29);  // the bonus level of card 5
     Play(5);
     level->MouseDown(Centre(0));
     Run(1.9f);
@@ -164,15 +176,11 @@ TEST_F(SavedStateTest, RoundTripWithFlamesInFlight)
     }
 }
 
-// The menu's start moves the saved game to the shelf before the card it
-// leads back into is continued: the continued card is the saved game again,
-// so that leaving it once more saves it.
+// A continued card is the saved game again, whatever place was saved
+// meanwhile, so that leaving it once more saves it.
 TEST_F(SavedStateTest, AContinuedCardIsTheSavedGameAgain)
 {
-    Play(5);
-    level->MouseDown(Centre(0));
-    Run(0.1f);
-    level->AcceptMessage(Message("SaveState"));
+    SaveAFindOfCard5();
     gameInfo.setSavedInfo(2);
     level->AcceptMessage(Message("LoadState"));
     EXPECT_EQ(gameInfo.getSavedInfo(), 3);
@@ -321,6 +329,35 @@ TEST_F(SavedStateTest, CountsPastWhatTheCardMakesAreRefused)
     EXPECT_TRUE(kept) << "the refused file is kept aside as it was";
     EXPECT_EQ(level->card, 5);
     EXPECT_EQ(Found(), 0);
+}
+
+// Only the card of the player's level goes on: a whole file of another
+// card (left behind, or kept when a later save failed) is refused with a
+// line, the player's card starts afresh, and the file stays where it is for
+// the card's next save to write over.
+TEST_F(SavedStateTest, AStateOfAnotherCardIsRefusedAndStaysInPlace)
+{
+    SaveAFindOfCard5();
+    std::vector<uint8_t> written;
+    ASSERT_TRUE(gameInfo.ReadSavedStateFile(written));
+
+    gameInfo.setLevel(14);  // the bonus level of card 2
+    const size_t logged = LogText().size();
+    level->AcceptMessage(Message("LoadState"));
+    EXPECT_NE(LogText().find("Сохранённый уровень с отличиями не читается (в нём карточка 5, а уровень игрока 14 "
+                             "ведёт к карточке 2): карточка начата заново",
+                             logged),
+              std::string::npos)
+        << LogText().substr(logged);
+    EXPECT_EQ(level->card, 2);
+    EXPECT_EQ(Found(), 0);
+    EXPECT_EQ(level->state, 2) << "the player's card is in play";
+    EXPECT_EQ(gameInfo.getLevel(), 14);
+    std::vector<uint8_t> kept;
+    ASSERT_TRUE(gameInfo.ReadSavedStateFile(kept));
+    EXPECT_EQ(kept, written);
+    for (const auto& e : fs::directory_iterator(folder_))
+        EXPECT_EQ(e.path().filename().string().find("Tester_state.bin."), std::string::npos) << e.path();
 }
 
 TEST(CountedString, LengthThenBytes)

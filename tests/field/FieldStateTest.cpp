@@ -451,6 +451,54 @@ TEST_F(FieldState, AFullDiskKeepsTheSavedLevelBeforeAndTheNextSaveWrites)
     EXPECT_EQ(I32At(bytes, 0), 2314);
 }
 
+// A state saved at another level than the player's (left from a level
+// given up long ago, or kept whole when a later save failed) is refused
+// with a line, whichever way it would move the player: the level stays the
+// player's and starts afresh, and the whole file stays where it is, for the
+// level's next save to write over.
+TEST_F(FieldState, AStateOfAnotherLevelIsRefusedAndTheLevelStaysThePlayers)
+{
+    // Field levels 2, 10 and 16 are the player's levels 2, 12 and 20.
+    Write("LevelMap.xml", "<Map><Level number=\"2\" levelName=\"Test\"/><Level number=\"10\" levelName=\"Test\"/>"
+                          "<Level number=\"16\" levelName=\"Test\"/></Map>");
+    gameInfo.Load();
+    gameInfo.AddNewPlayer("Tester");
+    gameInfo.setActivePlayer("Tester");
+    gameInfo.setHintsEnabled(false);
+    const std::string path = GameInfo::StateFilePath("Tester");
+    const struct {
+        int saved, player;
+        const char* line;
+    } cases[] = {
+        {2, 12, "Сохранённый уровень не восстановлен: он сохранён на уровне 2, а игрок на уровне 12"},
+        {20, 12, "Сохранённый уровень не восстановлен: он сохранён на уровне 20, а игрок на уровне 12"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        StartRows({"000000", "000000", "000000", "e00000"}, "", c.saved);
+        field->levelScore = 345;
+        field->AcceptMessage(Message("SaveState"));
+        std::vector<uint8_t> written;
+        ASSERT_TRUE(platform::ReadBinaryFileAsNamed(path, written));
+        ASSERT_EQ(I32At(written, 15), c.saved);
+
+        gameInfo.setLevel(c.player);
+        gameInfo.setSavedInfo(1);
+        const size_t logged = LogText().size();
+        field->AcceptMessage(Message("LoadState"));
+        EXPECT_EQ(gameInfo.getLevel(), c.player);
+        EXPECT_NE(LogText().find(c.line, logged), std::string::npos) << LogText().substr(logged);
+        EXPECT_EQ(field->levelScore, 0) << "the level starts afresh";
+        EXPECT_EQ(gameInfo.getSavedInfo(), 2) << "no level in progress until the first press";
+        std::vector<uint8_t> kept;
+        ASSERT_TRUE(platform::ReadBinaryFileAsNamed(path, kept));
+        EXPECT_EQ(kept, written);
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+            EXPECT_EQ(entry.path().filename().string().find("Tester_state.bin."), std::string::npos)
+                << entry.path();
+    }
+}
+
 TEST_F(FieldState, BadFilesStopTheRestoreAndTheLevelStartsAfresh)
 {
     StartPlain();
