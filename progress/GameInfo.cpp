@@ -114,6 +114,7 @@ bool GameInfo::AddNewPlayer(const std::string& name)
         }
     }
     players[name] = PlayerInfo();
+    unwrittenStates_.erase(name);
     activePlayerName = name;
     ActivatePlayer();
     PlayerInfo& player = *activePlayer_;
@@ -143,10 +144,12 @@ void GameInfo::DeletePlayer(const std::string& name)
     }
     keptPlayers_.erase(std::remove_if(keptPlayers_.begin(), keptPlayers_.end(),
                                       [&](const std::unique_ptr<TiXmlElement>& kept) {
-                                          const char* keptName = kept->Attribute("name");
-                                          return keptName && name == keptName;
+                                          // Whole: a name cut at a NUL would be another one.
+                                          const std::string* keptName = kept->Attribute(std::string("name"));
+                                          return keptName && *keptName == name;
                                       }),
                        keptPlayers_.end());
+    unwrittenStates_.erase(name);
     auto it = players.find(name);
     if (it == players.end())
         return;

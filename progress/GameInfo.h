@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -205,8 +206,12 @@ private:
     void ActivatePlayer();
     // Fills the object from a parsed player file.
     void ReadPlayerFile(const TiXmlDocument& doc);
-    // The player file as Save writes it.
-    std::string PlayerFileText() const;
+    // The player file as Save writes it; the players named in `sentToShelf`
+    // are written as being on the books screen.
+    std::string PlayerFileText(const std::set<std::string>& sentToShelf) const;
+    // The players whose saved game points at a level in progress whose
+    // state could not be written; each is named in the log.
+    std::set<std::string> PlayersWithUnwrittenLevels();
     void CopySettings();
     // A save that failed: the log line names the file and the cause; the
     // first of a run is also shown to the player.
@@ -239,6 +244,9 @@ private:
     // never written over.
     bool saveBlocked_ = false;
     ErrorBoxOnce saveFailureBox_;
+    // Players whose last try to write their level in progress failed: the
+    // state file holds an older game, perhaps of another level.
+    std::set<std::string> unwrittenStates_;
     int archiverPid_ = -1;
 };
 

@@ -10,6 +10,7 @@
 #include "foundation/XmlFile.h"
 #include "foundation/Log.h"
 #include "foundation/Values.h"
+#include "platform/Encoding.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "progress/GameInfo.h"
@@ -162,8 +163,13 @@ void RemoveStaleStateTemporaries(const std::string& folder)
     const std::string marker = "_state.bin.tmp-";
     RemoveFilesNamed(folder, [&](const std::string& entry) {
         const size_t at = entry.rfind(marker);
-        return at != std::string::npos && IsValidPlayerName(entry.substr(0, at)) &&
-               IsTemporaryOf(entry, entry.substr(0, at) + marker);
+        if (at == std::string::npos || !IsTemporaryOf(entry, entry.substr(0, at) + marker))
+            return false;
+        // The file's name is the UTF-8 spelling of the player's Windows-1251
+        // name, exactly as the state file's own name is made.
+        const std::string spelled = entry.substr(0, at);
+        const std::string name = platform::Utf8ToCp1251(spelled);
+        return IsValidPlayerName(name) && platform::Cp1251ToUtf8(name) == spelled;
     });
 }
 
@@ -184,6 +190,45 @@ namespace {
 
 const char* const kBonusFlagNames[] = {"IsFirstUsingBonus0", "IsFirstUsingBonus1", "IsFirstUsingBonus2",
                                        "IsFirstUsingBonus3"};
+
+// TinyXML's own copy takes every value only up to its first NUL, which a
+// character reference ("&#0;") may have put inside it.
+void CopyValuesWhole(const TiXmlNode& from, TiXmlNode& to)
+{
+    to.SetValue(from.ValueStr());
+    if (const TiXmlElement* element = from.ToElement())
+        for (const TiXmlAttribute* a = element->FirstAttribute(); a; a = a->Next())
+            to.ToElement()->SetAttribute(a->NameTStr(), a->ValueStr());
+    TiXmlNode* toChild = to.FirstChild();
+    for (const TiXmlNode* child = from.FirstChild(); child && toChild;
+         child = child->NextSibling(), toChild = toChild->NextSibling())
+        CopyValuesWhole(*child, *toChild);
+}
+
+// A copy of the element with every value whole: a name cut at its NUL
+// would be another player's.
+std::unique_ptr<TiXmlElement> WholeCopy(const TiXmlElement& element)
+{
+    std::unique_ptr<TiXmlElement> copy(element.Clone()->ToElement());
+    CopyValuesWhole(element, *copy);
+    return copy;
+}
+
+// The attribute as the file spells it, whole.
+std::string WholeAttribute(const TiXmlElement* element, const char* name)
+{
+    const std::string* value = element->Attribute(std::string(name));
+    return value ? *value : std::string();
+}
+
+// A name for the log, its NULs written out.
+std::string Spelled(const std::string& name)
+{
+    std::string shown;
+    for (char c : name)
+        shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+    return shown;
+}
 
 const char* KindWord(PlayerFileKind kind)
 {
@@ -333,16 +378,15 @@ void GameInfo::ReadPlayerFile(const TiXmlDocument& doc)
     const TiXmlElement* list = root->FirstChildElement("Players");
     for (const TiXmlElement* element = list ? list->FirstChildElement("Player") : nullptr; element;
          element = element->NextSiblingElement("Player")) {
-        const char* nameText = element->Attribute("name");
-        const std::string name = nameText ? nameText : "";
+        const std::string name = WholeAttribute(element, "name");
         // The name becomes part of file names; a record the game cannot use
         // is still the player's, and goes back into the file as it came.
         const bool usable = IsValidPlayerName(name);
         if (!usable || players.count(name)) {
-            LogError("Player \"" + EscapeHtml(name) + "\" is not played (" +
+            LogError("Player \"" + EscapeHtml(Spelled(name)) + "\" is not played (" +
                      (usable ? "a second record of the name" : "a name is 1 to 20 Latin or Russian letters and digits") +
                      "); the record is kept in the file unchanged");
-            keptPlayers_.emplace_back(element->Clone()->ToElement());
+            keptPlayers_.push_back(WholeCopy(*element));
             continue;
         }
 
@@ -399,8 +443,7 @@ void GameInfo::ReadPlayerFile(const TiXmlDocument& doc)
 
     if (!players.empty()) {
         const TiXmlElement* active = root->FirstChildElement("ActivePlayer");
-        const char* activeName = active ? active->Attribute("name") : nullptr;
-        activePlayerName = activeName ? activeName : "";
+        activePlayerName = active ? WholeAttribute(active, "name") : "";
         ActivatePlayer();
     } else {
         defaultPlayer_ = PlayerInfo();
@@ -428,7 +471,24 @@ void GameInfo::CopySettings()
     longChainForText_[1] = settings.getInt("LongChainForText2");
 }
 
-std::string GameInfo::PlayerFileText() const
+std::set<std::string> GameInfo::PlayersWithUnwrittenLevels()
+{
+    std::set<std::string> names;
+    for (const std::string& name : unwrittenStates_) {
+        auto it = players.find(name);
+        if (it == players.end() || !it->second.variables.Has("SavedInfo"))
+            continue;
+        const int place = it->second.variables.getInt("SavedInfo");
+        if (place != 1 && place != 3)
+            continue;
+        names.insert(name);
+        LogError("Player " + name + ": the level in progress could not be written; the player file keeps the "
+                 "player on the book shelf, where the level starts afresh");
+    }
+    return names;
+}
+
+std::string GameInfo::PlayerFileText(const std::set<std::string>& sentToShelf) const
 {
     XmlTextWriter file;
     file.Start("root");
@@ -456,7 +516,14 @@ std::string GameInfo::PlayerFileText() const
             file.Attribute("ignoreShowedHints", player.ignoreShowedHints ? "true" : "false");
             file.Attribute("highScoresId", player.highScoreId);
             file.Open();
-            player.variables.SaveXml(file);
+            if (sentToShelf.count(name)) {
+                // Never a saved game whose level in progress is not in the state file.
+                SavedVariables stored = player.variables;
+                stored.setInt("SavedInfo", 2);
+                stored.SaveXml(file);
+            } else {
+                player.variables.SaveXml(file);
+            }
             const struct {
                 const char* set;
                 const char* item;
@@ -512,7 +579,8 @@ bool GameInfo::Save()
         return false;
     }
     std::string failure;
-    if (WritePlayerDocument(PlayerFilePath(), PlayerFileBackupPath(), PlayerFileText(), playerFileStamp_, failure))
+    const std::string text = PlayerFileText(PlayersWithUnwrittenLevels());
+    if (WritePlayerDocument(PlayerFilePath(), PlayerFileBackupPath(), text, playerFileStamp_, failure))
         return true;
     if (!failure.empty())
         ReportSaveFailure(PlayerFilePath(), failure);

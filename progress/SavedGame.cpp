@@ -15,9 +15,11 @@ bool GameInfo::WriteSavedStateFile(const std::vector<uint8_t>& bytes)
     }
     std::string failure;
     if (!platform::WriteFileAtomic(path, bytes.data(), bytes.size(), &failure)) {
+        unwrittenStates_.insert(activePlayerName);
         ReportSaveFailure(path, failure);
         return false;
     }
+    unwrittenStates_.erase(activePlayerName);
     return true;
 }
 

@@ -108,4 +108,76 @@ TEST_F(FullDiskSave, ALevelStateThatCannotBeSavedKeepsTheOneBefore)
     EXPECT_EQ(DataFiles("Anna_state.bin"), (std::vector<std::string>{"Anna_state.bin"}));
 }
 
+// A disk with room for the small player file but not for a level's state
+// (nearly full, or a limit on the size of a file).
+int StateFilesFail(WriteStep step, const std::string& nativePath)
+{
+    const std::string tail = "_state.bin";
+    const bool state = nativePath.size() >= tail.size() &&
+                       nativePath.compare(nativePath.size() - tail.size(), tail.size(), tail) == 0;
+    return state && step == WriteStep::Write ? ENOSPC : 0;
+}
+
+// The running level as the screens' side saves it: its state, into the file.
+class RunningLevel {
+public:
+    RunningLevel() : previous_(gameInfoScreens)
+    {
+        gameInfoScreens.saveRunningLevel = [](GameInfo& info) { info.WriteSavedStateFile({7, 7, 7, 7}); };
+    }
+    ~RunningLevel() { gameInfoScreens = previous_; }
+    RunningLevel(const RunningLevel&) = delete;
+    RunningLevel& operator=(const RunningLevel&) = delete;
+
+private:
+    GameInfoScreens previous_;
+};
+
+// The folder still holds the state of a level given up long ago; the level
+// in progress (a match-3 level, 1, or a card, 3) cannot be written. The
+// player file then never points at it: the player goes on from the shelf
+// at the level reached, while another player's saved game stays, and a
+// save with room again writes both.
+TEST_F(FullDiskSave, ALevelWhoseStateIsNotWrittenIsNotTheSavedGame)
+{
+    const fs::path state = data_ / "Anna_state.bin";
+    ASSERT_TRUE(info_.AddNewPlayer("Bob"));
+    ASSERT_TRUE(info_.WriteSavedStateFile({2, 2}));
+    info_.setSavedInfo(1);
+    info_.setActivePlayer("Anna");
+    info_.setLevel(12);
+    RunningLevel level;
+    for (int place : {1, 3}) {
+        SCOPED_TRACE(place);
+        ASSERT_TRUE(info_.WriteSavedStateFile({1, 1, 1}));
+        info_.setSavedInfo(place);
+        const platform::WriteFault previous = platform::SetWriteFault(&StateFilesFail);
+        const bool saved = info_.Save();
+        platform::SetWriteFault(previous);
+        EXPECT_TRUE(saved) << "the player file has room";
+        EXPECT_EQ(ReadAll(state), std::string("\1\1\1")) << "the state before is kept whole";
+        EXPECT_EQ(info_.getSavedInfo(), place) << "the level goes on in this run";
+        EXPECT_GE(Logged("Player Anna: the level in progress could not be written; the player file keeps the "
+                         "player on the book shelf, where the level starts afresh"),
+                  1u)
+            << ReadAll(log_);
+
+        GameInfo next;
+        next.Load();
+        next.setActivePlayer("Anna");
+        EXPECT_EQ(next.getSavedInfo(), 2);
+        EXPECT_EQ(next.getLevel(), 12);
+        next.setActivePlayer("Bob");
+        EXPECT_EQ(next.getSavedInfo(), 1) << "Bob's level was written";
+
+        ASSERT_TRUE(info_.Save()) << "room again";
+        EXPECT_EQ(ReadAll(state), std::string("\7\7\7\7"));
+        GameInfo after;
+        after.Load();
+        after.setActivePlayer("Anna");
+        EXPECT_EQ(after.getSavedInfo(), place);
+        EXPECT_EQ(after.getLevel(), 12);
+    }
+}
+
 }  // namespace

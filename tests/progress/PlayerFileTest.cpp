@@ -456,9 +456,13 @@ TEST_F(ProgressTest, StaleTemporariesOfSavedLevelsAreRemovedAtTheStart)
 {
     InstallGameData();
     WriteAll(PlayerFile(), Fixture("current.xml"));
+    // A Russian name's files are named in UTF-8, as the game writes them; a
+    // name in Windows-1251 bytes is no file the game writes.
     for (const char* name : {"Anna_state.bin.tmp-a1B2c3", "Bob_state.bin.tmp-XXXXXX", "GameInfo.xml.tmp-Zz9Zz9",
+                             u8"Аня_state.bin.tmp-a1B2c3", u8"Ёлка_state.bin.tmp-XXXXXX",
                              "Anna_state.bin", "Anna_state.bin.tmp-toolong", "Anna_state.bin.tmp-short",
-                             "a.b_state.bin.tmp-abcdef", "notes.txt.tmp-abcdef"})
+                             u8"Аня_state.bin", u8"Аня_state.bin.tmp-short", u8"Аня-Мария_state.bin.tmp-abcdef",
+                             "\xC0\xED\xFF_state.bin.tmp-abcdef", "a.b_state.bin.tmp-abcdef", "notes.txt.tmp-abcdef"})
         WriteAll(data_ / name, "x");
     GameInfo info;
     info.Load();
@@ -466,9 +470,68 @@ TEST_F(ProgressTest, StaleTemporariesOfSavedLevelsAreRemovedAtTheStart)
     for (const auto& entry : fs::directory_iterator(data_))
         left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"Anna_state.bin", "Anna_state.bin.tmp-short",
-                                              "Anna_state.bin.tmp-toolong", "GameInfo.xml", "a.b_state.bin.tmp-abcdef",
-                                              "notes.txt.tmp-abcdef"}));
+    std::vector<std::string> kept = {"Anna_state.bin",
+                                     "Anna_state.bin.tmp-short",
+                                     "Anna_state.bin.tmp-toolong",
+                                     u8"Аня_state.bin",
+                                     u8"Аня_state.bin.tmp-short",
+                                     u8"Аня-Мария_state.bin.tmp-abcdef",
+                                     "\xC0\xED\xFF_state.bin.tmp-abcdef",
+                                     "GameInfo.xml",
+                                     "a.b_state.bin.tmp-abcdef",
+                                     "notes.txt.tmp-abcdef"};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(left, kept);
+}
+
+// A name the file spells with a reference to the character 0 ("&#0;") is
+// not the name before it: the record is refused with a line, as other
+// names that cannot name a file are, and written back as it came; an
+// active player of that spelling is none of the players.
+TEST_F(ProgressTest, ANameWithANulIsRefusedNotCutShort)
+{
+    InstallGameData();
+    gameLog.WriteLogHeader((game_ / "log.htm").string(), true);
+    const std::string nul = "<Player name=\"Nul&#0;x\" highScoresId=\"5\">"
+                            "<DataElem name=\"Level\" type=\"int\" value=\"40\" /></Player>";
+    WriteAll(PlayerFile(), "<root version=\"Quarvel 30.09.2008\"><Players>" + nul +
+                               "</Players><ActivePlayer name=\"Nul&#0;x\"/></root>");
+    GameInfo info;
+    info.Load();
+    EXPECT_FALSE(info.isPlayerExist("Nul"));
+    EXPECT_EQ(info.getNumberOfPlayers(), 0);
+    EXPECT_EQ(info.getLevel(), 0);
+    ASSERT_TRUE(info.Save());
+    const std::string saved = ReadAll(PlayerFile());
+    EXPECT_NE(saved.find("<Player name=\"Nul&#x00;x\" highScoresId=\"5\"><DataElem name=\"Level\" type=\"int\" "
+                         "value=\"40\" /></Player>"),
+              std::string::npos)
+        << saved;
+    GameInfo again;
+    again.Load();
+    EXPECT_EQ(again.getNumberOfPlayers(), 0) << "nor in the next run";
+
+    // Beside a player of the name before the NUL, who is deleted alone.
+    WriteAll(PlayerFile(), "<root version=\"Quarvel 30.09.2008\"><Players><Player name=\"Nul\" highScoresId=\"4\">"
+                           "<DataElem name=\"Level\" type=\"int\" value=\"3\" /></Player>" +
+                               nul + "</Players><ActivePlayer name=\"Nul&#0;x\"/></root>");
+    GameInfo beside;
+    beside.Load();
+    EXPECT_EQ(beside.getNumberOfPlayers(), 1);
+    EXPECT_EQ(beside.ActivePlayer(), nullptr) << "the active player is not Nul";
+    beside.setActivePlayer("Nul");
+    EXPECT_EQ(beside.getLevel(), 3);
+    beside.DeletePlayer("Nul");
+    ASSERT_TRUE(beside.Save());
+    EXPECT_NE(ReadAll(PlayerFile()).find("<Player name=\"Nul&#x00;x\""), std::string::npos) << ReadAll(PlayerFile());
+    const std::string log = ReadAll(game_ / "log.htm");
+    gameLog.WriteLogHeader("", false);
+    // The name as the file spells it, its NUL written out.
+    const size_t named = log.find("Nul\\0x");
+    ASSERT_NE(named, std::string::npos) << log;
+    EXPECT_NE(log.find("is not played (a name is 1 to 20 Latin or Russian letters and digits)", named),
+              std::string::npos)
+        << log;
 }
 
 }  // namespace
