@@ -48,7 +48,7 @@ InstanceCheck EnsureSingleInstance()
     } else {
         instanceLock = std::make_unique<platform::InstanceLock>();
         result = instanceLock->Acquire(lockFile, &reason);
-        boxed = "Не удалось занять файл " + lockFile + " в папке игрока (" + reason + "): игра не запускается";
+        boxed = "Не удалось открыть файл блокировки " + lockFile + " (" + reason + "): игра не запускается";
     }
     if (result == platform::InstanceLock::Result::Taken)
         return InstanceCheck::Alone;

@@ -31,14 +31,18 @@ void EndAtOnce(int signalNumber)
 
 extern "C" void NoteQuitSignal(int signalNumber)
 {
-    // A quit that a second signal finds still going is stalled (a save on
-    // a disk that does not answer, a box nobody closes): the player asked
-    // twice, and the process ends there.
-    if (quitting.exchange(true)) {
-        EndAtOnce(signalNumber);
+    const bool begun = quitting.exchange(true);
+    if (!begun) {
+        pendingQuit.store(signalNumber);
         return;
     }
-    pendingQuit.store(signalNumber);
+    // A quit that a second SIGTERM or SIGINT finds still going is stalled
+    // (a save on a disk that does not answer, a box nobody closes), or the
+    // player asked twice: the process ends there. A hang-up only ever asks:
+    // a session that ends sends it right behind its SIGTERM, and would cut
+    // every save at the quit short.
+    if (signalNumber != SIGHUP)
+        EndAtOnce(signalNumber);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #pragma once
 // The signals the game takes from the system. A handler only notes what
 // came; the main loop and the scripts' watch read the note between steps.
-// A second quit signal while the game quits ends the process at once,
-// wherever it is: the player's files stay whole (each is written to a
-// temporary and renamed over the old one), but a save not yet renamed is
-// lost and the previous version stays, with a temporary beside it that the
-// next start clears.
+// A second SIGTERM or SIGINT while the game quits ends the process at once
+// (a SIGHUP never does), wherever it is: the player's files stay whole
+// (each is written to a temporary and renamed over the old one), but a save
+// not yet renamed is lost and the previous version stays, with a temporary
+// beside it that the next start clears.
 
 namespace platform {
 

@@ -1,5 +1,5 @@
-// A quit signal only notes the quit; a second one while the quit goes on
-// ends the process at once, however the quit is stalled.
+// A quit signal only notes the quit; a second SIGTERM or SIGINT while the
+// quit goes on ends the process at once, however the quit is stalled.
 #include "platform/Signals.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -46,12 +47,16 @@ TEST(QuitSignals, ASecondSignalDuringAStalledQuitEndsTheProcessAtOnce)
 {
     const struct {
         const char* what;
-        int first, second;
-        bool taken;  // the game took the first (its loop saw it) before it stalled
+        std::vector<int> first;  // raised by the process itself, in order: it lives on
+        bool taken;              // the game took the quit (its loop saw it) before it stalled
+        int second;              // sent while the quit is stalled
     } cases[] = {
-        {"a save that stalls after SIGTERM", SIGTERM, SIGTERM, true},
-        {"Ctrl-C after SIGTERM", SIGTERM, SIGINT, true},
-        {"SIGTERM while a box holds the game after SIGHUP", SIGHUP, SIGTERM, false},
+        {"a save that stalls after SIGTERM", {SIGTERM}, true, SIGTERM},
+        {"Ctrl-C after SIGTERM", {SIGTERM}, true, SIGINT},
+        {"SIGTERM while a box holds the game after SIGHUP", {SIGHUP}, false, SIGTERM},
+        // A session that ends sends SIGHUP right behind its SIGTERM: the
+        // save at the quit is not cut short by it.
+        {"a session's end, then SIGINT", {SIGTERM, SIGHUP}, true, SIGINT},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -64,8 +69,9 @@ TEST(QuitSignals, ASecondSignalDuringAStalledQuitEndsTheProcessAtOnce)
             ::close(ready[0]);
             ::close(hold[1]);
             platform::CatchQuitSignals();
-            ::raise(c.first);
-            if (platform::PendingQuitSignal() != c.first)
+            for (int signalNumber : c.first)
+                ::raise(signalNumber);
+            if (platform::PendingQuitSignal() != c.first.front())
                 ::_exit(3);
             if (c.taken)
                 platform::TakeQuitSignal();
@@ -82,8 +88,8 @@ TEST(QuitSignals, ASecondSignalDuringAStalledQuitEndsTheProcessAtOnce)
         ::close(ready[1]);
         ::close(hold[0]);
         char note = 0;
-        // The first signal was noted, not obeyed: the child goes on.
-        ASSERT_EQ(::read(ready[0], &note, 1), 1) << "the first signal ended the child";
+        // The first signals were noted, not obeyed: the child goes on.
+        ASSERT_EQ(::read(ready[0], &note, 1), 1) << "the first signals ended the child";
         ::close(ready[0]);
 
         ASSERT_EQ(::kill(child, c.second), 0);

@@ -359,8 +359,9 @@ TEST_F(ReadSettingsTest, AReadOnlyPerUserFolderIsShownInABoxAndTheGameDoesNotSta
     platform::SetMessageBoxHook(nullptr);
     ReleaseSingleInstance();
     ::chmod(data.c_str(), 0700);
-    EXPECT_EQ(boxes, (std::vector<std::string>{"Ошибка!: Не удалось занять файл " + (data / "Quarvel.lock").string() +
-                                               " в папке игрока (" + reason + "): игра не запускается"}));
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Ошибка!: Не удалось открыть файл блокировки " +
+                                               (data / "Quarvel.lock").string() + " (" + reason +
+                                               "): игра не запускается"}));
 }
 
 TEST(StripTrailingSlash, DropsOneSeparator)
