@@ -204,11 +204,11 @@ std::string PopError(lua_State* L, int status = LUA_OK)
 // made every frame) the log only.
 enum class OnError { Box, Log };
 
-// A script cut short by a quit signal is only logged: a box would hold up
-// the quit.
+// During a quit a box is only its log line (platform/MessageBox.h): a
+// script cut short by the quit signal holds nothing up.
 void ReportError(const std::string& caption, const std::string& text, OnError onError)
 {
-    if (onError == OnError::Box && !platform::PendingQuitSignal())
+    if (onError == OnError::Box)
         ShowErrorBox(caption, text);
     else
         gameLog.Error(caption, text);

@@ -39,12 +39,16 @@ InstanceCheck EnsureSingleInstance()
     const std::string folder = StripTrailingSlash(platform::UserDataRoot()) + kCompanyFolder;
     const std::string lockFile = folder + "/Quarvel.lock";
     std::string reason;
+    std::string boxed;
     platform::InstanceLock::Result result = platform::InstanceLock::Result::Failed;
     if (!platform::MakeDirectories(folder, 0700)) {
-        reason = "the folder " + folder + " cannot be made: " + std::strerror(errno);
+        const std::string cause = std::strerror(errno);
+        reason = "the folder " + folder + " cannot be made: " + cause;
+        boxed = "Не удалось создать папку игрока " + folder + " (" + cause + "): игра не запускается";
     } else {
         instanceLock = std::make_unique<platform::InstanceLock>();
         result = instanceLock->Acquire(lockFile, &reason);
+        boxed = "Не удалось открыть файл блокировки " + lockFile + " (" + reason + "): игра не запускается";
     }
     if (result == platform::InstanceLock::Result::Taken)
         return InstanceCheck::Alone;
@@ -56,6 +60,9 @@ InstanceCheck EnsureSingleInstance()
         return InstanceCheck::AnotherRuns;
     }
     std::fprintf(stderr, "Quarvel cannot take its lock %s: %s\n", lockFile.c_str(), reason.c_str());
+    // Started from the desktop, the player has no terminal: the box says why
+    // nothing opens. The log is not open yet.
+    ShowError(boxed);
     return InstanceCheck::CannotTell;
 }
 
@@ -157,6 +164,9 @@ platform::FolderState PrepareFolder(const std::string& folder)
     }();
     if (!state.exists)
         note("The folder " + folder + " cannot be made: " + std::strerror(state.error));
+    else if (!state.isOwn)
+        note("The folder " + folder + (state.isLink ? " is a symbolic link" : " belongs to another user") +
+             ", not a folder of the game's own: it is used, and its mode " + mode + " is left as it is");
     else if (!state.isPrivate)
         note("The folder " + folder + " is open to other users (mode " + mode + ") and cannot be made private: " +
              std::strerror(state.error));

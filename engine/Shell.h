@@ -7,7 +7,7 @@
 enum class InstanceCheck {
     Alone,         // this copy holds the lock
     AnotherRuns,   // another copy runs for this user: it keeps running, this one ends
-    CannotTell,    // the lock could not be taken at all; standard error says why
+    CannotTell,    // the lock could not be taken at all; standard error and an error box say why
 };
 InstanceCheck EnsureSingleInstance();
 // Gives up the lock taken by EnsureSingleInstance (the process end does the same).
@@ -26,7 +26,9 @@ bool ParseIniLine(const std::string& line, std::string& name, std::string& value
 
 // Creates the data folder with Log and Log/CommonLog and sets DataFolder
 // when the per-user folder is in use. Folders of the game's own that were
-// open to other users are made private.
+// open to other users are made private; a link in a folder's place, or
+// another user's folder, is used with its mode left as it is, and the notes
+// say so.
 void PrepareDataFolder();
 
 // What reading the settings and preparing the data folder found, for the log

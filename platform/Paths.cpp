@@ -1,6 +1,7 @@
 #include "platform/Paths.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -92,6 +93,12 @@ std::string ResolveCase(const std::string& path)
     return result;
 }
 
+// The folder itself, never one that a link in its place points to.
+int OpenFolderNoFollow(const std::string& path)
+{
+    return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
 }  // namespace
 
 std::string NativePath(const std::string& gamePath)
@@ -145,7 +152,11 @@ bool MakeDirectories(const std::string& nativePath, unsigned mode)
         if (::mkdir(prefix.c_str(), mode) == 0) {
             // The umask may have taken bits away or left some on; the folders
             // we make get exactly the mode asked for.
-            ::chmod(prefix.c_str(), mode);
+            const int fd = OpenFolderNoFollow(prefix);
+            if (fd >= 0) {
+                ::fchmod(fd, mode);
+                ::close(fd);
+            }
         } else if (errno != EEXIST) {
             return false;
         }
@@ -158,21 +169,47 @@ FolderState MakePrivateFolder(const std::string& nativePath)
 {
     FolderState state;
     struct stat st;
-    const bool found = ::stat(nativePath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    const bool found = ::lstat(nativePath.c_str(), &st) == 0;
     if (!found && !MakeDirectories(nativePath, 0700)) {
         state.error = errno;
         return state;
     }
-    if (::stat(nativePath.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        state.error = errno ? errno : ENOTDIR;
+    const int fd = OpenFolderNoFollow(nativePath);
+    if (fd < 0) {
+        state.error = errno;
+        if (::lstat(nativePath.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return state;
+        // A link to a folder: the folder is used, its mode is not the game's.
+        struct stat target;
+        if (::stat(nativePath.c_str(), &target) != 0) {
+            state.error = errno;
+            return state;
+        }
+        if (!S_ISDIR(target.st_mode)) {
+            state.error = ENOTDIR;
+            return state;
+        }
+        state = FolderState();
+        state.exists = true;
+        state.isLink = true;
+        state.foundMode = target.st_mode & 07777;
+        state.isPrivate = (target.st_mode & 077) == 0;
+        state.writable = CanWriteIn(nativePath);
+        return state;
+    }
+    if (::fstat(fd, &st) != 0) {
+        state.error = errno;
+        ::close(fd);
         return state;
     }
     state.exists = true;
+    state.isOwn = st.st_uid == ::geteuid();
     if (found)
         state.foundMode = st.st_mode & 07777;
-    if ((st.st_mode & 077) != 0 && ::chmod(nativePath.c_str(), st.st_mode & 07700) != 0)
+    if (state.isOwn && (st.st_mode & 077) != 0 && ::fchmod(fd, st.st_mode & 07700) != 0)
         state.error = errno;
-    state.isPrivate = ::stat(nativePath.c_str(), &st) == 0 && (st.st_mode & 077) == 0;
+    state.isPrivate = ::fstat(fd, &st) == 0 && (st.st_mode & 077) == 0;
+    ::close(fd);
     state.writable = CanWriteIn(nativePath);
     return state;
 }

@@ -22,14 +22,18 @@ bool MakeDirectories(const std::string& nativePath, unsigned mode = 0700);
 // What MakePrivateFolder found and did.
 struct FolderState {
     bool exists = false;     // the folder is there, made now or found
-    unsigned foundMode = 0;  // the permission bits of a folder that was there already
+    bool isLink = false;     // a symbolic link to a folder stands in its place
+    bool isOwn = false;      // a real folder (no link) of this user's
+    unsigned foundMode = 0;  // the permission bits of a folder that was there already (a link's folder's)
     bool isPrivate = false;  // no access for group or others now
     bool writable = false;   // this user may create files in it
     int error = 0;           // errno of the step that failed
 };
 // Makes the folder with its missing parents, private to this user; a folder
-// that was there already loses any access it gave group or others (its
-// parents are left as they are).
+// of the user's own that was there already loses any access it gave group
+// or others (its parents are left as they are). A link in the folder's
+// place, or another user's folder, is used as it is: its mode is never
+// changed.
 FolderState MakePrivateFolder(const std::string& nativePath);
 
 // Whether this user may create files in the folder.

@@ -26,7 +26,8 @@ bool GameInfo::WriteSavedStateFile(const std::vector<uint8_t>& bytes)
 void GameInfo::ReportSaveFailure(const std::string& nativePath, const std::string& failure)
 {
     // Once a run on screen: a full disk fails every save that follows, and
-    // each of them is still logged.
+    // each of them is still logged. The saves at a quit signal are only
+    // logged: no box holds up the quit (platform/MessageBox.h).
     saveFailureBox_.Show(SaveFailureText(nativePath, failure));
 }
 

@@ -6,19 +6,14 @@
 // that what the game says can be read.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sched.h>
-#include <sys/mount.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "GameSession.h"
 #include "tests/support/GameProcess.h"
+#include "tests/support/SmallDisk.h"
 
 namespace fs = std::filesystem;
 
@@ -34,49 +29,8 @@ class FullDisk : public GameSession {
 protected:
     void TearDown() override
     {
-        // Lazily: a game still running keeps its files open.
-        for (auto it = mounted_.rbegin(); it != mounted_.rend(); ++it)
-            ::umount2(it->c_str(), MNT_DETACH);
+        disks_.reset();
         GameSession::TearDown();
-    }
-
-    // A tmpfs of `size` at `where`, private to this test's processes (they
-    // go with it); false with the reason when this system does not let the
-    // test mount.
-    ::testing::AssertionResult Mount(const fs::path& where, const std::string& size)
-    {
-        if (!namespaced_) {
-            if (::unshare(CLONE_NEWNS) != 0)
-                return ::testing::AssertionFailure() << "unshare: " << std::strerror(errno);
-            if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-                return ::testing::AssertionFailure() << "private mounts: " << std::strerror(errno);
-            namespaced_ = true;
-        }
-        fs::create_directories(where);
-        const std::string options = "size=" + size + ",mode=0700";
-        if (::mount("tmpfs", where.c_str(), "tmpfs", 0, options.c_str()) != 0)
-            return ::testing::AssertionFailure() << "mount: " << std::strerror(errno);
-        mounted_.push_back(where);
-        return ::testing::AssertionSuccess();
-    }
-
-    // Takes what room the per-user folder's file system has left.
-    void FillTheDisk()
-    {
-        const int fd = ::open((data_ / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        ASSERT_GE(fd, 0) << std::strerror(errno);
-        const std::vector<char> block(4096, 'f');
-        for (size_t chunk = block.size(); chunk > 0; chunk /= 2)
-            while (::write(fd, block.data(), chunk) == ssize_t(chunk)) {
-            }
-        ::close(fd);
-        const int probe = ::open((data_ / "probe").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-        ASSERT_GE(probe, 0);
-        errno = 0;
-        EXPECT_EQ(::write(probe, block.data(), block.size()), -1);
-        EXPECT_EQ(errno, ENOSPC) << "the disk is not full";
-        ::close(probe);
-        fs::remove(data_ / "probe");
     }
 
     std::vector<std::string> Temporaries() const
@@ -90,15 +44,14 @@ protected:
         return names;
     }
 
-    std::vector<fs::path> mounted_;
-    bool namespaced_ = false;
+    std::unique_ptr<test_support::SmallDisks> disks_ = std::make_unique<test_support::SmallDisks>();
 };
 
 TEST_F(FullDisk, ANewPlayerThatCannotBeWrittenIsReportedAndTheOldFileStaysWhole)
 {
-    if (const ::testing::AssertionResult mounted = Mount(data_, "1m"); !mounted)
+    if (const ::testing::AssertionResult mounted = disks_->Mount(data_, "1m"); !mounted)
         GTEST_SKIP() << "a small file system cannot be mounted here (" << mounted.message() << ")";
-    ASSERT_TRUE(Mount(data_ / "Log", "16m"));
+    ASSERT_TRUE(disks_->Mount(data_ / "Log", "16m"));
     WritePlayerFile(SamplePlayerFile("<Players>\n"
                                      "        <Player name=\"Ann\" ignoreShowedHints=\"false\" highScoresId=\"10\">\n"
                                      "            <DataElem name=\"Level\" type=\"int\" value=\"3\" />\n"
@@ -113,7 +66,7 @@ TEST_F(FullDisk, ANewPlayerThatCannotBeWrittenIsReportedAndTheOldFileStaysWhole)
     // that the new file could take.
     fs::remove(data_ / "GameInfo.xml.bak");
     fs::create_hard_link(data_ / "GameInfo.xml", data_ / "GameInfo.xml.bak");
-    ASSERT_NO_FATAL_FAILURE(FillTheDisk());
+    ASSERT_TRUE(test_support::SmallDisks::Fill(data_));
     const std::string before = PlayerFile();
     ASSERT_NE(before.find("<Player name=\"Ann\""), std::string::npos) << before;
 

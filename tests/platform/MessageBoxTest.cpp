@@ -78,4 +78,26 @@ TEST(MessageBox, HeadlessBoxGoesToTheHookAndReturns)
     EXPECT_EQ(seen[0].second, "Can't load KeyMap.xml!");
 }
 
+// SDL's box lays each line out unbroken and as wide as it is: long lines
+// are broken at a blank or after a path separator, a word longer than a
+// line is cut, and the text's own line breaks stay.
+TEST(MessageBox, LongLinesAreBrokenForTheBox)
+{
+    const std::string x64(64, 'x'), a60(60, 'a'), p40(40, 'p'), q40(40, 'q');
+    const struct {
+        const char* what;
+        std::string text, shown;
+    } cases[] = {
+        {"short", "Can't load KeyMap.xml!", "Can't load KeyMap.xml!"},
+        {"a full line", x64, x64},
+        {"one past a full line", x64 + "x", x64 + "\nx"},
+        {"at the last blank", a60 + " bbbbbbbbbb", a60 + "\nbbbbbbbbbb"},
+        {"after a folder", "/" + p40 + "/" + q40 + "/file.xml", "/" + p40 + "/\n" + q40 + "/file.xml"},
+        {"own line breaks", "one\n\ntwo\n", "one\n\ntwo\n"},
+        {"empty", "", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::WrapBoxText(c.text), c.shown) << c.what;
+}
+
 }  // namespace

@@ -3,7 +3,10 @@
 // a run, and the next save with room again writes everything.
 #include "ProgressTestSupport.h"
 
+#include <signal.h>
+
 #include "foundation/Log.h"
+#include "platform/Signals.h"
 #include "progress/GameInfo.h"
 #include "progress/PlayerFile.h"
 #include "tests/support/FullDisk.h"
@@ -178,6 +181,43 @@ TEST_F(FullDiskSave, ALevelWhoseStateIsNotWrittenIsNotTheSavedGame)
         EXPECT_EQ(after.getSavedInfo(), place);
         EXPECT_EQ(after.getLevel(), 12);
     }
+}
+
+// The process's quit signals caught while it lives, then as they were.
+class CaughtQuitSignals {
+public:
+    CaughtQuitSignals() { platform::CatchQuitSignals(); }
+    ~CaughtQuitSignals()
+    {
+        // Afresh, so that the next test's boxes show.
+        platform::CatchQuitSignals();
+        for (int signalNumber : {SIGTERM, SIGINT, SIGHUP})
+            ::signal(signalNumber, SIG_DFL);
+    }
+};
+
+// The saves at a quit signal (the player file, the level in play) fail on a
+// full disk: each failure is logged, and no box holds up the quit, which
+// nobody may be there to close.
+TEST_F(FullDiskSave, SavesThatFailDuringAQuitAreLoggedWithoutABox)
+{
+    CaughtQuitSignals caught;
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    // As the main loop does: the quit is taken, then the game saves.
+    platform::TakeQuitSignal();
+    {
+        FullDisk full(WriteStep::Write);
+        EXPECT_FALSE(info_.WriteSavedStateFile({7, 7}));
+        ASSERT_TRUE(info_.AddNewPlayer("Bob"));
+        EXPECT_FALSE(info_.Save());
+    }
+    EXPECT_EQ(boxes_, std::vector<std::string>{});
+    for (const fs::path& file : {data_ / "Anna_state.bin", PlayerFile()})
+        EXPECT_EQ(Logged("Файл " + file.string() +
+                         " не записан (write: No space left on device): прежний файл сохранён, прогресс игры "
+                         "не сохранён"),
+                  1u)
+            << ReadAll(log_);
 }
 
 }  // namespace

@@ -398,7 +398,6 @@ TEST_F(LuaBridgeTest, AQuitSignalStopsARunningScriptWithALogLineOnly)
     ASSERT_NE(::mkdtemp(folder), nullptr);
     const std::string logFile = std::string(folder) + "/log.htm";
     gameLog.WriteLogHeader(logFile, true);
-    platform::CatchQuitSignals();
     const struct {
         int signalNumber;
         const char* logged;
@@ -409,6 +408,8 @@ TEST_F(LuaBridgeTest, AQuitSignalStopsARunningScriptWithALogLineOnly)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.logged);
+        // Each case a quit of its own: a second signal would end the process.
+        platform::CatchQuitSignals();
         ASSERT_EQ(::raise(c.signalNumber), 0);
         EXPECT_EQ(platform::PendingQuitSignal(), c.signalNumber);
         RunScriptString("while true do end");
@@ -419,6 +420,7 @@ TEST_F(LuaBridgeTest, AQuitSignalStopsARunningScriptWithALogLineOnly)
         EXPECT_NE(log.find(c.logged), std::string::npos) << log;
     }
     gameLog.WriteLogHeader("", false);
+    platform::CatchQuitSignals();
     for (int signalNumber : {SIGTERM, SIGINT, SIGHUP})
         ::signal(signalNumber, SIG_DFL);
     std::filesystem::remove_all(folder);

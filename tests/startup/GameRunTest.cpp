@@ -24,6 +24,7 @@
 #include "tests/images/ImageTestSupport.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/PrivateDisplay.h"
+#include "tests/support/SmallDisk.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -87,6 +88,7 @@ protected:
         // write over an earlier one's output.
         launch.output = root_ / ("run" + std::to_string(started_++) + ".txt");
         launch.withVideo = withVideo;
+        launch.boxes = boxes_;
         const pid_t pid = test_support::StartGame(launch);
         if (pid > 0)
             running_.push_back(pid);
@@ -129,6 +131,7 @@ protected:
     fs::path root_, game_, home_, log_;
     std::vector<pid_t> running_;
     int started_ = 0;
+    bool boxes_ = false;  // the games started show their error boxes (not headless)
 };
 
 const char kLogHead[] =
@@ -467,6 +470,36 @@ TEST_F(GameRun, QuitSignalsCloseTheGameAsItsWindowDoes)
         EXPECT_TRUE(Contains(log, c.logged)) << log;
         EXPECT_TRUE(Contains(log, "Application shutdown!")) << log;
     }
+}
+
+// The per-user folder on a small disk that is full when SIGTERM comes: the
+// save at the quit fails, the log says so, and the game ends by itself. Its
+// error boxes are real here, on a display of the test's own: a box at the
+// quit would hold the game until somebody closed it. The log is on a disk
+// of its own with room.
+TEST_F(GameRun, ASaveThatFailsAtAQuitSignalIsLoggedAndTheGameEndsWithoutABox)
+{
+    const fs::path data = home_ / "Ostrane Entertainment" / "Quarvel";
+    test_support::SmallDisks disks;
+    if (const ::testing::AssertionResult mounted = disks.Mount(data, "2m"); !mounted)
+        GTEST_SKIP() << "a small file system cannot be mounted here (" << mounted.message() << ")";
+    ASSERT_TRUE(disks.Mount(data / "Log", "16m"));
+    test_support::PrivateDisplay display;
+    ASSERT_TRUE(display.Start(root_ / "xvfb.log")) << display.Report();
+    boxes_ = true;
+    const pid_t game = Start();
+    ASSERT_TRUE(WaitForWindow(game)) << Output(0);
+    // Nothing saves before the load screen's click, which never comes.
+    ASSERT_TRUE(test_support::SmallDisks::Fill(data));
+
+    EXPECT_EQ(Quit(game), 0) << Output(0) << test_support::GameStacks(game);
+    const std::string log = ReadAll(log_);
+    EXPECT_TRUE(Contains(log, "SIGTERM: the game closes as when its window is closed")) << log;
+    EXPECT_TRUE(Contains(log, "Файл " + (data / "GameInfo.xml").string() +
+                                  " не записан (write: No space left on device): прежний файл сохранён, прогресс "
+                                  "игры не сохранён"))
+        << log;
+    EXPECT_TRUE(Contains(log, "Application shutdown!")) << log;
 }
 
 // Past the file-size limit (ulimit -f) a write fails instead of ending the

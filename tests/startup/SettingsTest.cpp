@@ -15,8 +15,10 @@
 #include "engine/Shell.h"
 #include "foundation/ImageFile.h"
 #include "foundation/StartupFlags.h"
+#include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "progress/GameInfo.h"
+#include "tests/support/SmallDisk.h"
 
 namespace fs = std::filesystem;
 
@@ -255,6 +257,111 @@ TEST_F(ReadSettingsTest, DataFolderIsMadePrivateAndTheNotesSayWhatWasFound)
         ::unsetenv("XDG_DATA_HOME");
     else
         ::setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
+}
+
+// XDG_DATA_HOME for one test, then as it was.
+class DataHome {
+public:
+    explicit DataHome(const fs::path& folder)
+    {
+        const char* old = std::getenv("XDG_DATA_HOME");
+        had_ = old != nullptr;
+        old_ = old ? old : "";
+        ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    }
+    ~DataHome()
+    {
+        if (had_)
+            ::setenv("XDG_DATA_HOME", old_.c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+    }
+    DataHome(const DataHome&) = delete;
+    DataHome& operator=(const DataHome&) = delete;
+
+private:
+    bool had_ = false;
+    std::string old_;
+};
+
+unsigned ModeOf(const fs::path& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+// The per-user folder, or its Log, is a link to a folder shared with a group
+// (mode 2775): the game keeps its players and logs there as the link says,
+// but changes no mode through the link, and its notes (the first lines of
+// the log) say that the folder is not the game's own.
+TEST_F(ReadSettingsTest, AFolderLinkedToASharedFolderKeepsItsModeAndTheNotesSaySo)
+{
+    DataHome home(folder_);
+    const fs::path data = folder_ / "Ostrane Entertainment" / "Quarvel";
+    const fs::path shared = folder_ / "shared";
+    const struct {
+        const char* what;
+        fs::path link;
+    } cases[] = {{"the per-user folder", data}, {"its Log", data / "Log"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder_ / "Ostrane Entertainment");
+        fs::remove_all(shared);
+        fs::create_directories(shared);
+        ASSERT_EQ(::chmod(shared.c_str(), 02775), 0);
+        fs::create_directories(c.link.parent_path());
+        ASSERT_EQ(::chmod(c.link.parent_path().c_str(), 0700), 0);
+        fs::create_directory_symlink(shared, c.link);
+        UsePerUserFolder = true;
+        StartupNotes().clear();
+        PrepareDataFolder();
+
+        EXPECT_EQ(ModeOf(shared), 02775u);
+        EXPECT_TRUE(fs::is_directory(shared / (c.link == data ? "Log/CommonLog" : "CommonLog")))
+            << "the folder is used";
+        std::vector<std::string> texts;
+        for (const StartupNote& note : StartupNotes())
+            texts.push_back(note.text);
+        EXPECT_EQ(texts, (std::vector<std::string>{
+                             "The folder " + c.link.string() +
+                                 " is a symbolic link, not a folder of the game's own: it is used, and its mode 2775 "
+                                 "is left as it is",
+                             "Data folder: " + data.string() +
+                                 (c.link == data ? " (open to other users)" : " (private to this user)")}));
+    }
+    StartupNotes().clear();
+    DataFolder.clear();
+}
+
+// A per-user folder that cannot be written ends the game before anything
+// starts: the player, who may have started it from the desktop and sees no
+// terminal, gets a box that says why.
+TEST_F(ReadSettingsTest, AReadOnlyPerUserFolderIsShownInABoxAndTheGameDoesNotStart)
+{
+    DataHome home(folder_);
+    const fs::path data = folder_ / "Ostrane Entertainment" / "Quarvel";
+    fs::create_directories(data);
+    test_support::SmallDisks disks;
+    const char* reason = "Permission denied";
+    if (::geteuid() == 0) {
+        // Root writes in any folder whatever its mode: a read-only mount it is.
+        if (const ::testing::AssertionResult readOnly = disks.MakeReadOnly(data); !readOnly)
+            GTEST_SKIP() << "a read-only folder cannot be made here (" << readOnly.message() << ")";
+        reason = "Read-only file system";
+    } else {
+        ASSERT_EQ(::chmod(data.c_str(), 0500), 0);
+    }
+    std::vector<std::string> boxes;
+    platform::SetMessageBoxHook(
+        [&](const std::string& caption, const std::string& text) { boxes.push_back(caption + ": " + text); });
+
+    EXPECT_EQ(EnsureSingleInstance(), InstanceCheck::CannotTell);
+    platform::SetMessageBoxHook(nullptr);
+    ReleaseSingleInstance();
+    ::chmod(data.c_str(), 0700);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Ошибка!: Не удалось открыть файл блокировки " +
+                                               (data / "Quarvel.lock").string() + " (" + reason +
+                                               "): игра не запускается"}));
 }
 
 TEST(StripTrailingSlash, DropsOneSeparator)

@@ -189,7 +189,10 @@ pid_t StartGame(const GameLaunch& launch)
         ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
         if (!launch.heartbeat.empty())
             ::setenv("QUARVEL_HEARTBEAT", launch.heartbeat.c_str(), 1);
-        ::setenv("QUARVEL_HEADLESS", "1", 1);
+        if (launch.boxes)
+            ::unsetenv("QUARVEL_HEADLESS");
+        else
+            ::setenv("QUARVEL_HEADLESS", "1", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (!std::getenv("LSAN_OPTIONS"))
             ::setenv("LSAN_OPTIONS", "suppressions=" QV_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0", 1);

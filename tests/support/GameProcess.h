@@ -53,6 +53,7 @@ struct GameLaunch {
     bool withVideo = true;           // false: SDL finds no video driver
     std::filesystem::path heartbeat; // when set, every presented frame renews this file
     bool ownProcessGroup = false;    // in a process group of its own (kill(-pid) ends all it started)
+    bool boxes = false;              // error boxes really shown (not headless): a box holds the game until closed
 };
 
 // Forks and starts the program; answers its process id, or -1.

@@ -14,6 +14,7 @@
 #include "GameProcess.h"
 
 // Last: Xlib defines macros (None, Bool, Status) that other headers trip over.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -194,6 +195,38 @@ bool PrivateDisplay::Close(unsigned long window)
     const bool sent = XSendEvent(display, window, False, NoEventMask, &event) != 0;
     XSync(display, False);
     return sent && !xRequestFailed;
+}
+
+bool PrivateDisplay::WindowSize(const std::string& title, int& width, int& height)
+{
+    Display* display = Keeper(keeper_);
+    if (!display || !Alive())
+        return false;
+    xRequestFailed = false;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return false;
+    bool found = false;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        // As its bytes, whatever their type (SDL's boxes name themselves in UTF-8).
+        XTextProperty name = {};
+        if (!XGetTextProperty(display, children[i], &name, XA_WM_NAME) || !name.value)
+            continue;
+        const bool named = title == std::string(reinterpret_cast<const char*>(name.value), name.nitems);
+        XFree(name.value);
+        XWindowAttributes attributes;
+        if (named && XGetWindowAttributes(display, children[i], &attributes) && !xRequestFailed &&
+            attributes.map_state == IsViewable) {
+            width = attributes.width;
+            height = attributes.height;
+            found = true;
+        }
+    }
+    if (children)
+        XFree(children);
+    return found;
 }
 
 void PrivateDisplay::Stop()

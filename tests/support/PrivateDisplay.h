@@ -45,6 +45,9 @@ public:
     std::vector<uint32_t> Grab(unsigned long window);
     // Asks the window to close (WM_DELETE_WINDOW), as a window manager does.
     bool Close(unsigned long window);
+    // The size of a mapped top-level window named `title` (its WM_NAME's
+    // bytes), or false while there is none.
+    bool WindowSize(const std::string& title, int& width, int& height);
 
 private:
     void Stop();
