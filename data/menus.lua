@@ -82,13 +82,22 @@ end
 -- A new player of the typed name becomes the active one.
 function CreatePlayer()
     local name = EnteredName()
-    if name == '' or not gameInfo:AddNewPlayer(name) then
+    if name == '' then
         Sound:PlaySample('DialogWindow')
+        return
+    end
+    -- Emptied whatever comes: a refused name left in the box would take the
+    -- next letters typed.
+    ProfilesWidget('NewName'):AcceptMessage(Message('Clear'))
+    if not gameInfo:AddNewPlayer(name) then
+        -- The box takes only what a name may hold: a name refused is one
+        -- that a player has already, in these letters or in others.
+        Sound:PlaySample('DialogWindow')
+        SayOnProfiles('NameTaken')
         return
     end
     Sound:PlaySample('PlayerCreated')
     SavePlayers()
-    ProfilesWidget('NewName'):AcceptMessage(Message('Clear'))
     FillPlayerList()
     GreetPlayer()
     welcomeSaid = true
@@ -118,8 +127,10 @@ function ChooseSelectedPlayer()
     end
     gameInfo:setActivePlayer(name)
     GreetPlayer()
-    -- A level left in the middle is offered first (savedgame.lua).
+    -- A level left in the middle is offered first (savedgame.lua); the
+    -- question comes over the fairy's bubble, which goes.
     if AskContinueSavedGame() then
+        CloseHintWindow()
         return
     end
     ShowMainMenu()
@@ -222,6 +233,8 @@ end
 local optionsUnder, optionsClosed
 
 function ShowOptions(under, onClosed)
+    -- They come over the fairy's bubble, which goes.
+    CloseHintWindow()
     optionsUnder = under or ProfilesWidget('Caption')
     optionsClosed = onClosed
     ShowCurrentOptions()
@@ -264,7 +277,7 @@ end
 function ShowCurrentOptions()
     OptionsWidget('MusicVolume'):AcceptMessage(Message('SetPos', tostring(gameInfo:getMusicVolume())))
     OptionsWidget('SoundVolume'):AcceptMessage(Message('SetPos', tostring(gameInfo:getSoundVolume())))
-    OptionsWidget('FullScreen'):AcceptMessage(Message('SetState', gameInfo:isFullScreen() and '1' or '0'))
+    ShowScreenMode()
     OptionsWidget('CustomCursor'):AcceptMessage(Message('SetState', gameInfo:isCustomCursor() and '1' or '0'))
 end
 
@@ -280,13 +293,23 @@ function IsChecked(name)
     return OptionsWidget(name):QueryState(Message('GetState')):getData() == '1'
 end
 
+-- The box shows the mode the window has, whatever the stored option says
+-- (a start in full screen that the display refused is windowed).
+function ShowScreenMode()
+    OptionsWidget('FullScreen'):AcceptMessage(Message('SetState', IsFullscreenMode() and '1' or '0'))
+end
+
+-- A switch that the display refuses leaves the window as it was: the
+-- option and the box keep to the mode the window has, so that the next
+-- start does not try the refused mode again.
 function SetFullScreen(on)
-    gameInfo:setFullScreen(on)
     if on then
         SetFullscreenMode()
     else
         SetWindowedMode()
     end
+    gameInfo:setFullScreen(IsFullscreenMode())
+    ShowScreenMode()
 end
 
 function OnOptions(m)
@@ -332,11 +355,30 @@ function SayWelcome(hint)
     if not gameInfo:isPlayerExist(gameInfo:getName()) then
         return
     end
+    SayOnProfiles(hint)
+end
+
+-- The fairy's words on the players' screen, in the welcome's place. A
+-- bubble still there (the welcome on its way out) gives way to them at
+-- once, its layer with it.
+function SayOnProfiles(hint)
+    CloseHintWindow()
     Screen:pushLayer(GUI:getLayer('Hint'))
     local show = Message('Show', hint)
     show:getVariables():setBool('LeftToRightOrient', true)
     show:getVariables():setPoint('Shift', WelcomeShift)
     HintWindow():AcceptMessage(show)
+end
+
+-- A window that comes over the fairy's bubble closes it at once: under
+-- another layer the bubble would stand still where it is, half faded.
+function CloseHintWindow()
+    if not Screen:isLayerOnScreen('Hint') then
+        return
+    end
+    HintWindow():AcceptMessage(Message('Hide'))
+    HintWindow():AcceptMessage(Message('Reset'))
+    Screen:RemoveLayer('Hint')
 end
 
 -- The hint window closes by its OK, a click beside it or Escape, and asks

@@ -70,6 +70,12 @@ void SetFullscreenMode()
     SetDisplayMode(false);
 }
 
+// The mode the window really has: after a refused switch, not the one asked.
+bool IsFullscreenMode()
+{
+    return !renderDevice.IsWindowed();
+}
+
 void LoadEffects(const std::string& file)
 {
     particleLibrary.LoadEffects(file);
@@ -134,6 +140,7 @@ void BindEngineFunctions(lua_State* L)
         def("lerp", &lerp),
         def("SetWindowedMode", &SetWindowedMode),
         def("SetFullscreenMode", &SetFullscreenMode),
+        def("IsFullscreenMode", &IsFullscreenMode),
         def("LoadEffects", &LoadEffects),
         def("LoadParticles", &LoadParticles),
         def("CloseApplication", &CloseApplication),

@@ -490,6 +490,10 @@ bool GameField::LoadState(BinaryReader& in, bool* otherLevel)
     FindPossibleChains();
     arrowAlpha = 1.0f;
     arrowDirection = 1.0f;
+    // The level start put the arrow off screen; it is placed at the next
+    // update, as at the end of a start movement, not only once the view
+    // scrolls.
+    arrowMoving = true;
     return true;
 }
 

@@ -11,6 +11,7 @@
 // (build/tests/e2e-screens/<test>/).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -289,7 +290,11 @@ TEST_F(FirstScreens, AMenuFunctionThatNeverReturnsIsStoppedAndTheScreenGoesOn)
     std::string menus = test_support::ReadAll(fs::path(QV_SOURCE_DIR) / "data" / "menus.lua");
     const std::string choose = "function ChooseSelectedPlayer()\n";
     ASSERT_NE(menus.find(choose), std::string::npos);
-    menus.insert(menus.find(choose) + choose.size(), "    while true do end\n");
+    const size_t endless = menus.find(choose) + choose.size();
+    menus.insert(endless, "    while true do end\n");
+    // The line the loop stands on in the written script.
+    const std::string endlessLine =
+        "menus.lua:" + std::to_string(1 + std::count(menus.begin(), menus.begin() + long(endless), '\n')) + ": ";
     fs::remove(game_ / "menus.lua");
     std::ofstream(game_ / "menus.lua") << menus;
     WritePlayerFile(SamplePlayerFile("<Players>\n"
@@ -307,7 +312,7 @@ TEST_F(FirstScreens, AMenuFunctionThatNeverReturnsIsStoppedAndTheScreenGoesOn)
                                 screens_ / "2-stopped.png", kScreenPatience))
         << "no line about the stopped function\n"
         << Log() << window_.Why();
-    EXPECT_NE(Log().find("menus.lua:115: " + stopped), std::string::npos) << Log();
+    EXPECT_NE(Log().find(endlessLine + stopped), std::string::npos) << Log();
     NewFrames();  // counted from here on
     int frames = 0;
     EXPECT_TRUE(window_.WaitFor(

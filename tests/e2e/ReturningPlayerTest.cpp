@@ -7,9 +7,12 @@
 // shelf and a hidden-object scene, each with the pointer over a place where
 // nothing is clickable, where the game's own cursor must be drawn. The
 // press on Play is the story's own, made once; the presses after it pass
-// through the screens.
+// through the screens. With a level left in the middle, the same press
+// brings the continue-game question, which closes the welcome: no bubble
+// stands under its veil.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "GameSession.h"
@@ -39,16 +42,38 @@ int CursorPixels(const Screenshot& s, int x, int y, bool (*colour)(uint32_t))
     return count;
 }
 
+// The continue-game question's Cancel (y from the top), the area of its
+// buttons, which come to rest once it has come, and the welcome's place
+// above its board.
+constexpr int kQuestionCancelX = 400, kQuestionCancelY = 416;
+constexpr Area kQuestionButtonsArea = {280, 320, 520, 420};
+constexpr Area kAboveQuestionArea = {140, 0, 610, 140};
+
+// How many pixels of `area` in `veiled` are not those of `clear` under the
+// question's veil (black at 128 of 255).
+int NotVeiledLike(const Screenshot& veiled, const Screenshot& clear, const Area& area)
+{
+    const auto off = [](int seen, int under) { return std::abs(seen - under * 127 / 255) > 3; };
+    int count = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            const uint32_t v = veiled.At(x, y), c = clear.At(x, y);
+            count += off(Red(v), Red(c)) || off(Green(v), Green(c)) || off(Blue(v), Blue(c));
+        }
+    return count;
+}
+
 class ReturningPlayer : public GameSession {
 protected:
-    // Ann at the second level of the first book, her shelf stories told.
-    void WritePlayer()
+    // Ann at the second level of the first book, her shelf stories told;
+    // `saved` is her SavedInfo (1: a match-3 level left in the middle).
+    void WritePlayer(int saved = 2)
     {
         const std::string ann = "<Players>\n<Player name=\"Ann\" ignoreShowedHints=\"false\" highScoresId=\"10\">\n"
                                 "<DataElem name=\"Level\" type=\"int\" value=\"1\" />\n"
-                                "<DataElem name=\"SavedInfo\" type=\"int\" value=\"2\" />\n"
-                                "<ShowedHints>" + ShelfStoriesTold() + "</ShowedHints>\n</Player>\n</Players>\n"
-                                "<ActivePlayer name=\"Ann\" />";
+                                "<DataElem name=\"SavedInfo\" type=\"int\" value=\"" + std::to_string(saved) +
+                                "\" />\n<ShowedHints>" + ShelfStoriesTold() + "</ShowedHints>\n</Player>\n"
+                                "</Players>\n<ActivePlayer name=\"Ann\" />";
         WritePlayerFile(SamplePlayerFile(ann));
     }
 
@@ -123,6 +148,34 @@ TEST_F(ReturningPlayer, TheFirstPressOnPlayBesideTheWelcomeReachesTheButton)
     const Screenshot shelf = PointerAt(620, 60, "10-shelf.png");
     EXPECT_GT(CursorPixels(shelf, 620, 60, Golden), 10) << "the game's cursor is not drawn on the shelf";
     EXPECT_LT(CursorPixels(shelf, 620, 60, White), 5) << "a white arrow stands on the shelf";
+}
+
+// Ann left a level in the middle. The press on Play beside the welcome
+// hides it and brings the continue-game question over the players' screen:
+// the welcome goes with it, and nothing of it stands under the question's
+// veil, where the players' screen is as it is once the question is
+// cancelled, only darker.
+TEST_F(ReturningPlayer, TheContinueQuestionThatPlayBringsClosesTheWelcome)
+{
+    ASSERT_NO_FATAL_FAILURE(WritePlayer(1));
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(ReachProfiles("1-players.png"));
+    ASSERT_TRUE(ClickOnce(kPlayX, kPlayY, HeldFor(window_, ShowsWelcome, kFramesOfAHintsFreeze),
+                          ShowsContinueQuestion, screens_ / "2-question.png"))
+        << Output();
+    ASSERT_TRUE(WaitForSteady(ShowsContinueQuestion, kQuestionButtonsArea, screens_ / "2-question.png"))
+        << window_.Why();
+    const Screenshot question = window_.Take(screens_ / "2-question.png");
+
+    // Passed through: Cancel, and the players' screen at rest without a bubble.
+    ASSERT_TRUE(ClickUntil(kQuestionCancelX, kQuestionCancelY,
+                           [](const Screenshot& s) { return !ShowsContinueQuestion(s); }, screens_ / "3-players.png"));
+    ASSERT_TRUE(WaitForSteady([](const Screenshot& s) { return ShowsProfiles(s) && !ShowsWelcome(s); }, kWelcomeArea,
+                              screens_ / "3-players.png"))
+        << window_.Why();
+    const Screenshot players = window_.Take(screens_ / "3-players.png");
+    EXPECT_LT(NotVeiledLike(question, players, kAboveQuestionArea), 50)
+        << "the welcome stands under the question's veil; see " << (screens_ / "2-question.png");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Input.h"
+#include "foundation/BinaryFields.h"
 #include "tests/fielddisplay/DisplayFixture.h"
 
 namespace display_test {
@@ -376,6 +377,44 @@ TEST_F(Panel, TheReceiverArrowBobsTowardItsPointWithItsShadowBehind)
             EXPECT_EQ(Alpha(*drawn[i]), int(255 * c.alpha)) << i << " " << c.alpha;
         }
     }
+}
+
+// A level continued from its saved state, its receiver far beyond the
+// view's right edge: from the first frame on, before the view ever scrolls,
+// the arrow stands at that edge and points to the right.
+TEST_F(Panel, AContinuedLevelShowsTheReceiverArrowAtTheViewsEdge)
+{
+    // Field level 16 (the player's level 20) is the test's level.
+    Write("LevelMap.xml", "<Map><Level number=\"16\" levelName=\"Test\"/></Map>");
+    gameInfo.Load();
+    gameInfo.AddNewPlayer("Tester");
+    gameInfo.setActivePlayer("Tester");
+    gameInfo.setHintsEnabled(false);
+    LevelSpec plan;
+    plan.lines.assign(5, std::string(30, '0'));
+    plan.lines[2][1] = 'e';
+    plan.receiver = "<Rect x=\"29\" y=\"4\" width=\"1\" height=\"1\"/><UV u=\"0\" v=\"0\"/>"
+                    "<Map><Line>F</Line></Map><Timer initTime=\"100\"/>";
+    Start(plan, 20);
+    field->cameraX = field->cameraY = 0;
+    BinaryWriter out;
+    ASSERT_TRUE(field->SaveState(out));
+    BinaryReader in(out.Bytes());
+    ASSERT_TRUE(field->LoadState(in));
+    ASSERT_EQ(field->cameraX, 0.0f);
+    Frame();
+    field->clock = 3.14159265f / 8;  // no bob
+    DrawFrame();
+    const auto drawn = DrawsOf("RecArrow");
+    ASSERT_EQ(drawn.size(), 2u) << "the arrow and its shadow";
+    // The way leaves the arrow's rectangle (44 .. 734, 66 .. 510 of the
+    // view, which starts 44 pixels up the screen) on the right.
+    const auto& m = drawn[1]->state.world.m;
+    EXPECT_NEAR(m[3][0] + 400.5f, 734, 2) << "the arrow is not at the view's right edge";
+    EXPECT_GE(m[3][1] + 299.5f, 66 + 44);
+    EXPECT_LE(m[3][1] + 299.5f, 510 + 44);
+    EXPECT_EQ(Alpha(*drawn[1]), 255);
+    EXPECT_LT(std::fabs(field->arrowAngle), 0.7854f) << "it points to the right";
 }
 
 TEST_F(Panel, TheHelpBoxShowsItsOwnArrowAndHidesTheFieldsForTheLevel)

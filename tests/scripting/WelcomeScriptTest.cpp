@@ -1,6 +1,7 @@
 // The fairy's welcome on the players' screen (data/menus.lua): a player
 // read from the player file is welcomed back, a player created in this run
-// is welcomed as new; the sample data holds both hints.
+// is welcomed as new; the sample data holds both hints and the one for a
+// name that is taken.
 #include <map>
 #include <memory>
 #include <string>
@@ -63,7 +64,10 @@ TEST_F(WelcomeScript, AReturningPlayerIsWelcomedBackOnceANewOneAsNew)
     EXPECT_EQ(bubble_->shown, "WelcomeBack;") << "the welcome comes once a run";
 }
 
-TEST(WelcomeHints, TheSampleDataWelcomesNewAndReturningPlayers)
+// The sample data holds the fairy's words on the players' screen: her
+// welcome to new and returning players, and her word on a name that a
+// player has already.
+TEST(WelcomeHints, TheSampleDataHoldsTheFairysWordsOnThePlayersScreen)
 {
     TiXmlDocument hints;
     ASSERT_TRUE(hints.LoadFile(std::string(QV_SOURCE_DIR) + "/data/Hints.xml"));
@@ -75,6 +79,8 @@ TEST(WelcomeHints, TheSampleDataWelcomesNewAndReturningPlayers)
     }
     ASSERT_EQ(texts.count("Welcome"), 1u);
     ASSERT_EQ(texts.count("WelcomeBack"), 1u);
+    ASSERT_EQ(texts.count("NameTaken"), 1u);
+    EXPECT_NE(texts["NameTaken"], "");
     // The main menu's words for a returning player open the fairy's.
     EXPECT_EQ(texts["WelcomeBack"].rfind("С возвращением", 0), 0u);
 }
