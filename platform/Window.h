@@ -52,8 +52,8 @@ public:
     // (WaitEvent; false when a quit signal ends the wait).
     bool PollEvent(WindowEvent& event);
     bool WaitEvent(WindowEvent& event);
-    // Asks the game to close as the window's close button does: Quit is the
-    // next event taken.
+    // Asks the game to close as the window's close button does: a Quit
+    // event comes before any further event of the system.
     void PostQuit();
 
     void SwapBuffers();
