@@ -14,6 +14,7 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Signals.h"
+#include "platform/Window.h"
 
 namespace {
 
@@ -42,6 +43,9 @@ struct StateMemory {
     bool refused = false;
     // The state's garbage was collected by the watch in this call.
     bool collected = false;
+    // A full collection after a call left the state past kMaxStateBytes: the
+    // scripts hold that memory, and the game is closing.
+    bool lost = false;
 };
 StateMemory stateMemory;
 
@@ -51,6 +55,11 @@ StateMemory stateMemory;
 int callDepth = 0;
 long long callInstructions = 0;
 const char* callName = "";
+
+// The registry's table, under this key, of the coroutines that the watch
+// ran at every instruction in this call; the table keeps them alive until
+// the call ends, when they go back to the interval.
+char everyInstructionKey;
 
 // luabind builds its objects inside Lua userdata and takes that memory to
 // be aligned for any type (16 bytes); Lua 5.2 puts userdata 40 bytes into
@@ -85,6 +94,45 @@ void* AllocateShifted(void* memoryUsed, void* block, size_t oldSize, size_t size
     return moved + blockShift;
 }
 
+void WatchScript(lua_State* L, lua_Debug* event);
+
+// Notes a coroutine that the watch runs at every instruction.
+void RememberEveryInstruction(lua_State* L)
+{
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &everyInstructionKey);
+    if (lua_istable(L, -1)) {
+        lua_pushthread(L);
+        lua_pushboolean(L, 1);
+        lua_rawset(L, -3);
+    }
+    lua_pop(L, 1);
+}
+
+// At the end of the outermost call every thread is watched at the interval
+// again: a coroutine keeps its hook, and one left at every instruction
+// would be counted a thousand instructions for each it runs later.
+void BackToWatchInterval()
+{
+    lua_State* L = state;
+    if (!L)
+        return;
+    lua_sethook(L, &WatchScript, LUA_MASKCOUNT, kWatchInterval);
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &everyInstructionKey);
+    if (lua_istable(L, -1)) {
+        lua_pushnil(L);
+        while (lua_next(L, -2)) {
+            lua_pop(L, 1);
+            if (lua_State* thread = lua_tothread(L, -1))
+                lua_sethook(thread, &WatchScript, LUA_MASKCOUNT, kWatchInterval);
+            // Clearing the field just visited keeps the traversal valid.
+            lua_pushvalue(L, -1);
+            lua_pushnil(L);
+            lua_rawset(L, -4);
+        }
+    }
+    lua_pop(L, 1);
+}
+
 // The count hook. Nothing of C++ may live across lua_error: it unwinds
 // with a long jump.
 void WatchScript(lua_State* L, lua_Debug* event)
@@ -104,9 +152,11 @@ void WatchScript(lua_State* L, lua_Debug* event)
         return;
     // From now on at every instruction, so that a script catching the
     // error with pcall cannot go on for long.
-    lua_sethook(L, &WatchScript, LUA_MASKCOUNT, 1);
-    if (state && state != L)
+    if (state && state != L) {
+        RememberEveryInstruction(L);
         lua_sethook(state, &WatchScript, LUA_MASKCOUNT, 1);
+    }
+    lua_sethook(L, &WatchScript, LUA_MASKCOUNT, 1);
     lua_getinfo(L, "Sln", event);
     // The script and the function: the running function's own name, or
     // the name it was called by from the game; a file's main chunk by the
@@ -142,8 +192,9 @@ public:
     }
     ~ScriptCall()
     {
-        --callDepth;
         callName = outerName_;
+        if (--callDepth == 0)
+            BackToWatchInterval();
     }
     ScriptCall(const ScriptCall&) = delete;
     ScriptCall& operator=(const ScriptCall&) = delete;
@@ -151,13 +202,6 @@ public:
 private:
     const char* outerName_;
 };
-
-// lua_pcall of what is on the stack, within the limits.
-int ProtectedCall(lua_State* L, int arguments, const std::string& name)
-{
-    ScriptCall call(name.c_str());
-    return lua_pcall(L, arguments, 0, 0);
-}
 
 // An error outside any protected call: Lua ends the process after this.
 int Panic(lua_State* L)
@@ -205,13 +249,63 @@ std::string PopError(lua_State* L, int status = LUA_OK)
 enum class OnError { Box, Log };
 
 // During a quit a box is only its log line (platform/MessageBox.h): a
-// script cut short by the quit signal holds nothing up.
+// script cut short by the quit signal holds nothing up. Nor does one run
+// while the game closes after its state's memory was lost.
 void ReportError(const std::string& caption, const std::string& text, OnError onError)
 {
-    if (onError == OnError::Box)
+    if (onError == OnError::Box && !stateMemory.lost)
         ShowErrorBox(caption, text);
     else
         gameLog.Error(caption, text);
+}
+
+int CollectGarbage(lua_State* L)
+{
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    return 0;
+}
+
+// After the outermost call: past kMaxStateBytes even after a full
+// collection, the memory is held by the scripts' own data, and every later
+// call that runs a while would be stopped at the limit. Only the scripts
+// could let it go, so the game says so once and closes as its window's
+// close does, which saves the player.
+void CheckStateMemory(lua_State* L, const std::string& name)
+{
+    if (stateMemory.lost || stateMemory.bytes <= kMaxStateBytes)
+        return;
+    {
+        // The scripts' finalizers run in it: watched, and their errors caught.
+        ScriptCall collection("collectgarbage");
+        stateMemory.collected = true;
+        lua_pushcfunction(L, &CollectGarbage);
+        if (lua_pcall(L, 0, 0, 0) != LUA_OK)
+            gameLog.Error("LUA: Ошибка сборки мусора", PopError(L));
+    }
+    if (stateMemory.bytes <= kMaxStateBytes)
+        return;
+    ReportError("LUA: Ошибка памяти",
+                "Скрипты держат в памяти Lua больше " + std::to_string(kMaxStateBytes >> 20) +
+                    " МБ, и сборка мусора её не освобождает: дальше скрипты работать не могут. Игра сохраняет "
+                    "игрока и закрывается.\nВызов: " +
+                    name,
+                OnError::Box);
+    stateMemory.lost = true;
+    if (platform::Window* window = platform::MainWindow())
+        window->PostQuit();
+}
+
+// lua_pcall of what is on the stack, within the limits.
+int ProtectedCall(lua_State* L, int arguments, const std::string& name)
+{
+    int status = LUA_OK;
+    {
+        ScriptCall call(name.c_str());
+        status = lua_pcall(L, arguments, 0, 0);
+    }
+    if (callDepth == 0)
+        CheckStateMemory(L, name);
+    return status;
 }
 
 // Runs inside the protected call, so that a metamethod on the global table
@@ -398,6 +492,8 @@ void CreateLuaState()
     LoadTextOnlyInBaseLibrary(L);
     lua_register(L, "print", &PrintToLog);
     luabind::open(L);
+    lua_newtable(L);
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &everyInstructionKey);
     lua_sethook(L, &WatchScript, LUA_MASKCOUNT, kWatchInterval);
     state = L;
 }

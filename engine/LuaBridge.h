@@ -1,7 +1,9 @@
 #pragma once
 // The only ways into the game's Lua state: create it, run a file, run a
 // line, call a global function by name. Script errors are shown in the
-// error box and the log, and the game goes on.
+// error box and the log, and the game goes on; only when the scripts keep
+// more memory than the state may hold does it say so once and close as its
+// window's close does.
 #include <string>
 
 class Message;

@@ -665,8 +665,6 @@ void RenderDevice::UploadTexture(TextureBase& texture)
     const uint8_t* pixels = image.Data();
     if (!pixels)
         return;
-    resourceBudget.pictures.Take(bytes);
-    texture.deviceBytes = bytes;
     int32_t coordWidth = 0, coordHeight = 0;
     texture.CoordinateSize(coordWidth, coordHeight);
     if (texture.alphaOnly && bpp == 4) {
@@ -676,10 +674,18 @@ void RenderDevice::UploadTexture(TextureBase& texture)
             alpha[i] = pixels[i * 4 + 3];
         texture.deviceTexture =
             device_->CreateTexture(image.width, image.height, true, alpha.data(), 1, coordWidth, coordHeight);
-        return;
+    } else {
+        texture.deviceTexture = device_->CreateTexture(image.width, image.height, bpp == 4 && image.hasAlpha,
+                                                       pixels, int(bpp), coordWidth, coordHeight);
     }
-    texture.deviceTexture = device_->CreateTexture(image.width, image.height, bpp == 4 && image.hasAlpha, pixels,
-                                                   int(bpp), coordWidth, coordHeight);
+    // Only a texture the driver made takes its bytes; one that cannot take
+    // them is left out as any picture past the account.
+    if (!texture.deviceTexture)
+        return;
+    if (resourceBudget.pictures.Take(bytes))
+        texture.deviceBytes = bytes;
+    else
+        UploadPlaceholder(texture);
 }
 
 void RenderDevice::UploadPlaceholder(TextureBase& texture)

@@ -26,7 +26,14 @@ bool MemoryAccount::Take(uint64_t bytes)
 
 void MemoryAccount::Give(uint64_t bytes)
 {
-    used_ = bytes < used_ ? used_ - bytes : 0;
+    if (bytes <= used_) {
+        used_ -= bytes;
+        return;
+    }
+    ++mismatches_;
+    LogError("Учёт памяти " + what_ + ": возвращено " + std::to_string(bytes) + " байт, а занято было " +
+             std::to_string(used_) + " байт");
+    used_ = 0;
 }
 
 void MemoryAccount::LogRefusal(const std::string& name, const std::string& line)
@@ -44,6 +51,7 @@ void MemoryAccount::SetLimit(uint64_t limit)
 void MemoryAccount::Reset()
 {
     used_ = 0;
+    mismatches_ = 0;
     refused_.clear();
 }
 

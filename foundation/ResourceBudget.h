@@ -17,7 +17,9 @@ public:
     bool Fits(uint64_t bytes) const;
     // Takes the bytes when they fit; false leaves the account as it was.
     bool Take(uint64_t bytes);
-    // Gives bytes back; never below nothing.
+    // Gives bytes back. More than is taken means that the giver's own count
+    // went wrong: the account goes on from nothing, and the mismatch is
+    // counted and named in the log.
     void Give(uint64_t bytes);
     // Writes the line of a thing left out, the first time for its name only:
     // a group uploaded again names the same pictures again.
@@ -27,17 +29,21 @@ public:
     uint64_t Limit() const { return limit_; }
     uint64_t Left() const { return used_ < limit_ ? limit_ - used_ : 0; }
     const std::string& What() const { return what_; }
+    // How often more was given back than was taken.
+    uint64_t Mismatches() const { return mismatches_; }
 
     // Tests set small limits instead of filling gigabytes; the names already
     // refused are forgotten.
     void SetLimit(uint64_t limit);
-    // Forgets what was taken and refused (tests start from an empty account).
+    // Forgets what was taken and refused and the mismatches (tests start
+    // from an empty account).
     void Reset();
 
 private:
     std::string what_;
     uint64_t limit_;
     uint64_t used_ = 0;
+    uint64_t mismatches_ = 0;
     std::set<std::string> refused_;
 };
 

@@ -122,10 +122,17 @@ void SoundSystemImpl::AddSample(const std::string& name, const std::string& file
         MemoryAccount& account = resourceBudget.samples;
         bool beyond = false;
         variant.handle = mixer_.LoadSample(platform::NativePath(path), mix, &error, size_t(account.Left()), &beyond);
+        const size_t bytes = variant.handle ? mixer_.SampleBytes(variant.handle) : 0;
+        if (variant.handle && !account.Take(bytes)) {
+            // Decoded past what the account has left: left out as a sound
+            // that does not fit, so that what plays is what is counted.
+            mixer_.FreeSample(variant.handle);
+            variant.handle = 0;
+            beyond = true;
+            error = "the sound takes " + std::to_string(bytes) + " bytes as 16-bit values";
+        }
         if (variant.handle) {
             variant.frequency = mixer_.SampleFrequency(variant.handle);
-            const size_t bytes = mixer_.SampleBytes(variant.handle);
-            account.Take(bytes);
             sampleBytes_ += bytes;
         } else {
             if (beyond)

@@ -240,6 +240,13 @@ bool Window::WaitEvent(WindowEvent& event)
     return NextEvent(event, true);
 }
 
+void Window::PostQuit()
+{
+    WindowEvent event;
+    event.type = WindowEvent::Quit;
+    pending_.push_back(event);
+}
+
 void Window::SwapBuffers()
 {
     if (window_)

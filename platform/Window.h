@@ -52,6 +52,9 @@ public:
     // (WaitEvent; false when a quit signal ends the wait).
     bool PollEvent(WindowEvent& event);
     bool WaitEvent(WindowEvent& event);
+    // Asks the game to close as the window's close button does: a Quit
+    // event comes before any further event of the system.
+    void PostQuit();
 
     void SwapBuffers();
     // After each frame of the game's loops: where the driver does not wait

@@ -17,6 +17,7 @@
 #include "foundation/MeshFile.h"
 #include "foundation/RenderDevice.h"
 #include "platform/graphics/recording/RecordingDevice.h"
+#include "tests/support/AccountWatch.h"
 
 namespace meshtest {
 
@@ -31,6 +32,7 @@ protected:
         ASSERT_NE(made, nullptr);
         root = made;
         gameLog.WriteLogHeader(root + "/log.htm", true);
+        accounts.Start();
         auto device = std::make_unique<platform::RecordingDevice>();
         rec = device.get();
         renderDevice.Create(nullptr, std::move(device));
@@ -38,6 +40,7 @@ protected:
     }
     void TearDown() override
     {
+        accounts.ExpectBalanced();
         renderDevice.Release();
         gameLog.WriteLogHeader("", false);
         std::error_code ec;
@@ -76,6 +79,8 @@ protected:
 
     std::string root;
     platform::RecordingDevice* rec = nullptr;
+    // What the test's meshes took comes back with them.
+    test_support::AccountWatch accounts;
 };
 
 }  // namespace meshtest

@@ -16,6 +16,12 @@ namespace {
 
 constexpr uint64_t kMegabyte = uint64_t(1) << 20;
 
+// A driver that makes no texture (one out of video memory).
+class TexturelessDevice : public RecordingDevice {
+public:
+    platform::TextureHandle CreateTexture(int, int, bool, const void*, int, int, int) override { return 0; }
+};
+
 class ResourceBudgetTest : public ResourceTest {
 protected:
     void SetUp() override
@@ -203,6 +209,54 @@ TEST_F(ResourceBudgetTest, ABigTextureBeyondTheAccountIsLeftOutWhole)
     resourceManager.UploadGroup("Wide");
     EXPECT_EQ(wide->chunks.size(), 8u);
     EXPECT_EQ(resourceBudget.pictures.Used(), 2 * kMegabyte);
+}
+
+// A texture the driver did not make takes nothing of the account, whether
+// it belongs to a group or to whoever asked for its file: once the driver
+// makes textures again, every picture that fits comes in.
+TEST_F(ResourceBudgetTest, ATextureTheDriverDidNotMakeTakesNothing)
+{
+    auto textureless = std::make_unique<TexturelessDevice>();
+    rec = textureless.get();
+    renderDevice.Create(nullptr, std::move(textureless));
+    std::unique_ptr<Texture> file(resourceManager.GetTexture("pics\\a.png"));
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->deviceTexture, 0u);
+    EXPECT_EQ(resourceBudget.pictures.Used(), 0u);
+    file.reset();
+    resourceManager.UploadGroup("Right");
+    EXPECT_EQ(Picture("b").deviceTexture, 0u);
+    EXPECT_EQ(resourceBudget.pictures.Used(), 0u);
+    resourceManager.ReleaseGroup("Right");
+    EXPECT_EQ(resourceBudget.pictures.Used(), 0u);
+
+    auto device = std::make_unique<RecordingDevice>();
+    rec = device.get();
+    renderDevice.Create(nullptr, std::move(device));
+    resourceManager.UploadGroup("Right");
+    ExpectPicture(Picture("b"));
+    ExpectPicture(Picture("c"));
+    ExpectPlaceholder(Picture("d"));
+    EXPECT_EQ(resourceBudget.pictures.Used(), 2 * kMegabyte);
+}
+
+// Giving back more than was taken means some account of the caller's went
+// wrong: it is counted and named in the log, and the account goes on from
+// empty.
+TEST_F(ResourceBudgetTest, GivingBackMoreThanWasTakenIsReported)
+{
+    MemoryAccount account("test", 100);
+    ASSERT_TRUE(account.Take(40));
+    account.Give(30);
+    EXPECT_EQ(account.Used(), 10u);
+    EXPECT_EQ(account.Mismatches(), 0u);
+    account.Give(25);
+    EXPECT_EQ(account.Used(), 0u);
+    EXPECT_EQ(account.Mismatches(), 1u);
+    EXPECT_EQ(Occurrences("Учёт памяти test: возвращено 25 байт, а занято было 10"), 1u);
+    EXPECT_TRUE(account.Take(100));
+    account.Reset();
+    EXPECT_EQ(account.Mismatches(), 0u);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "foundation/RenderDevice.h"
 #include "foundation/ResourceManager.h"
 #include "platform/graphics/recording/RecordingDevice.h"
+#include "tests/support/AccountWatch.h"
 
 namespace resourcetest {
 
@@ -53,6 +54,7 @@ protected:
     void SetUp() override
     {
         ImageFolderTest::SetUp();
+        accounts.Start();
         auto device = std::make_unique<RecordingDevice>();
         rec = device.get();
         renderDevice.Create(nullptr, std::move(device));
@@ -62,6 +64,7 @@ protected:
     void TearDown() override
     {
         resourceManager.Clear();
+        accounts.ExpectBalanced();
         renderDevice.Release();
         ImageFolderTest::TearDown();
     }
@@ -70,6 +73,8 @@ protected:
     size_t CreatedTextures() const { return rec->CallsStartingWith("CreateTexture").size(); }
 
     RecordingDevice* rec = nullptr;
+    // What the resource tables took comes back when they are cleared.
+    test_support::AccountWatch accounts;
 };
 
 }  // namespace resourcetest

@@ -18,7 +18,9 @@
 #include "foundation/Log.h"
 #include "foundation/Message.h"
 #include "platform/Signals.h"
+#include "platform/Window.h"
 #include "tests/scripting/ScriptTestSupport.h"
+#include "tests/support/GlTestWindow.h"
 
 namespace {
 
@@ -347,38 +349,21 @@ TEST_F(LuaBridgeTest, ACallThatNeverReturnsIsStoppedAndTheGameGoesOn)
 }
 
 // A script that allocates without end is stopped at the state's limit (not
-// the machine's), and what it held comes back; held in a global, the game's
-// own pushes (a message for a handler) and objects still work, and a short
-// call can let it go. One allocation past twice the limit is refused at
-// once.
+// the machine's), and what it held comes back: the game goes on. One
+// allocation past twice the limit is refused at once.
 TEST_F(LuaBridgeTest, AScriptThatAllocatesWithoutEndIsStoppedAtTheLimit)
 {
     const std::string stopped = "остановлено: память Lua больше предела в 256 МБ";
-    Run("function Keep(m) Kept = m end");
     // A gigabyte of strings of 1 KB.
-    const std::string hoard = "for i = 1, 1000000 do Hoard[i] = string.rep('x', 1024) .. i end";
-    RunScriptString("local Hoard = {} " + hoard);
+    RunScriptString("local Hoard = {} for i = 1, 1000000 do Hoard[i] = string.rep('x', 1024) .. i end");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "LUA: Ошибка вызова DoString");
     EXPECT_NE(boxes[0].text.find(stopped), std::string::npos) << boxes[0].text;
     boxes.clear();
-    Run("collectgarbage()");
     EXPECT_EQ(Eval("collectgarbage('count') < 16 * 1024"), "true");
-
-    RunScriptString("Hoard = {} " + hoard);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].text.find(stopped), std::string::npos) << boxes[0].text;
-    boxes.clear();
-    CallLuaFunction("Keep", Message("Play", "press"));
-    EXPECT_TRUE(boxes.empty());
-    // The hoard's garbage collected, the state may be under its limit
-    // again: objects are made, or the call stops at the limit; nothing
-    // crashes or leaks.
-    RunScriptString("for i = 1, 1000 do Made = Message('Play', 'press') Made:getVariables():setInt('n', i) end");
-    EXPECT_LE(boxes.size(), 1u);
-    EXPECT_EQ(lua_gettop(LuaState()), 0);
-    boxes.clear();
-    Run("Hoard = nil Kept = nil collectgarbage()");
+    // Long calls run in full again.
+    Run("local n = 0 for i = 1, 100000 do n = n + i end Summed = n");
+    EXPECT_EQ(Eval("Summed"), "5000050000");
     Run("Big = string.rep('y', 1000000)");
     EXPECT_EQ(Eval("#Big"), "1000000");
 
@@ -388,6 +373,76 @@ TEST_F(LuaBridgeTest, AScriptThatAllocatesWithoutEndIsStoppedAtTheLimit)
         << boxes[0].text;
     boxes.clear();
     EXPECT_EQ(Eval("Huge"), "nil");
+}
+
+// Kept in the scripts' globals, more than the state's limit would stop every
+// later call that runs a while: the game says so in one box and closes as
+// its window's close does (which saves the player). Whether the call that
+// took the memory ended or was stopped at the limit, there is one box; later
+// errors go to the log only, and the game's own pushes (a message for a
+// handler) still work while it closes.
+TEST_F(LuaBridgeTest, ScriptsHoldingMoreThanTheLimitCloseTheGameWithOneBox)
+{
+    platform::Window* window = test_support::OpenTestWindow("Quarvel Lua memory test");
+    if (!window)
+        GTEST_SKIP() << "no display";
+    const struct {
+        const char* what;
+        const char* line;
+    } cases[] = {
+        // Three hundred megabytes in a few instructions: the call ends.
+        {"a short line", "local s = string.rep('x', 150 * 1024 * 1024) Hoard = {s, s .. '1'}"},
+        // Stopped at the limit (a megabyte a turn, well past it by the time
+        // the watch looks), with the strings still in the global.
+        {"a loop stopped at the limit",
+         "local s = string.rep('x', 1024 * 1024) Hoard = {} for i = 1, 1000 do Hoard[i] = s .. i end"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CreateLuaState();
+        RegisterScriptBindings();
+        Run("function Keep(m) Kept = m end");
+        RunScriptString(c.line);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, "LUA: Ошибка памяти");
+        EXPECT_EQ(boxes[0].text,
+                  "Скрипты держат в памяти Lua больше 256 МБ, и сборка мусора её не освобождает: дальше скрипты "
+                  "работать не могут. Игра сохраняет игрока и закрывается.\nВызов: DoString");
+        bool closed = false;
+        platform::WindowEvent event;
+        while (window->PollEvent(event))
+            closed = closed || event.type == platform::WindowEvent::Quit;
+        EXPECT_TRUE(closed);
+
+        CallLuaFunction("Keep", Message("Play", "press"));
+        RunScriptString("for i = 1, 10000 do Made = Message('Play', 'press') end");
+        EXPECT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(lua_gettop(LuaState()), 0);
+        boxes.clear();
+    }
+    test_support::CloseTestWindow(window);
+}
+
+// A coroutine that the watch stops is run by it at every instruction for
+// the rest of that call only: afterwards it is back on the usual interval,
+// as every other thread of the state.
+TEST_F(LuaBridgeTest, ACoroutineStoppedByTheWatchIsBackOnItsIntervalAfterTheCall)
+{
+    Run("Co = coroutine.create(function() local t = {} for i = 1, 1000000 do t[i] = string.rep('x', 1024) .. i end end)");
+    RunScriptString("coroutine.resume(Co)");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("остановлено: память Lua больше предела в 256 МБ"), std::string::npos)
+        << boxes[0].text;
+    EXPECT_EQ(Eval("coroutine.status(Co)"), "dead");
+    lua_State* L = LuaState();
+    lua_getglobal(L, "Co");
+    lua_State* co = lua_tothread(L, -1);
+    lua_pop(L, 1);
+    ASSERT_NE(co, nullptr);
+    EXPECT_EQ(lua_gethookmask(co), LUA_MASKCOUNT);
+    EXPECT_EQ(lua_gethookcount(co), 1000);
+    EXPECT_EQ(lua_gethook(co), lua_gethook(L));
+    EXPECT_EQ(lua_gethookcount(L), 1000);
 }
 
 // SIGTERM, SIGINT and SIGHUP only note the quit; a script running when one

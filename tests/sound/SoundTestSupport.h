@@ -18,6 +18,7 @@
 #include "platform/MessageBox.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/SoundFile.h"
+#include "tests/support/AccountWatch.h"
 
 namespace soundtest {
 
@@ -132,9 +133,13 @@ public:
         platform::SetMessageBoxHook([this](const std::string& caption, const std::string& text) {
             boxes.emplace_back(caption, text);
         });
+        accounts_.Start();
     }
+    // The sound systems of the test are gone by now: what their samples took
+    // has come back.
     ~GameFolder()
     {
+        accounts_.ExpectBalanced();
         platform::SetMessageBoxHook(nullptr);
         gameLog.WriteLogHeader("", false);
         std::filesystem::current_path(previous_);
@@ -164,6 +169,7 @@ public:
 private:
     std::string root_;
     std::filesystem::path previous_;
+    test_support::AccountWatch accounts_;
 };
 
 }  // namespace soundtest

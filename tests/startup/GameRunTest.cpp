@@ -526,6 +526,20 @@ void WriteStartScriptWith(const fs::path& game, const std::string& head)
     std::ofstream(game / "start.lua") << head << start;
 }
 
+// The sample game's start.lua going straight on to the players' screen:
+// once it is shown the log says "QV-TEST players shown", and `then` runs.
+void WriteStartScriptToPlayers(const fs::path& game, const std::string& then = "")
+{
+    const std::string start = ReadAll(fs::path(QV_SOURCE_DIR) / "data" / "start.lua");
+    fs::remove(game / "start.lua");
+    std::ofstream(game / "start.lua") << start << "local shown = OnProfilesShown\n"
+                                      << "function OnProfilesShown()\n"
+                                      << "  shown()\n"
+                                      << "  print('QV-TEST players shown')\n"
+                                      << then << "end\n"
+                                      << "ShowProfiles()\n";
+}
+
 // start.lua that never returns is stopped with a line naming it; without
 // its first screen the game then ends, as after any error of start.lua.
 // On a display of its own: a window without the focus waits in the splash
@@ -567,6 +581,26 @@ TEST_F(GameRun, SigtermWhileAScriptRunsEndsTheGameCleanly)
     EXPECT_FALSE(Contains(Output(0), "Sanitizer")) << Output(0);
 }
 
+// A script that keeps more than Lua's limit in a global leaves no later
+// script able to run: the game says so and closes by itself as its window's
+// close does, with the player file written and a clean exit.
+TEST_F(GameRun, ScriptsHoldingMoreThanTheLuaLimitCloseTheGameCleanly)
+{
+    WriteStartScriptToPlayers(game_, "  local s = string.rep('x', 150 * 1024 * 1024)\n  Hoard = {s, s .. '1'}\n");
+    test_support::PrivateDisplay display;
+    ASSERT_TRUE(display.Start(root_ / "xvfb.log")) << display.Report();
+    const pid_t game = Start();
+    ASSERT_TRUE(WaitForWindow(game)) << Output(0);
+    EXPECT_EQ(WaitExit(game), 0) << Output(0) << ReadAll(log_);
+    const std::string log = ReadAll(log_);
+    EXPECT_TRUE(Contains(log, "QV-TEST players shown")) << log;
+    EXPECT_TRUE(Contains(log, "LUA: Ошибка памяти")) << log;
+    EXPECT_TRUE(Contains(log, "Игра сохраняет игрока и закрывается.")) << log;
+    EXPECT_TRUE(Contains(log, "Application shutdown!")) << log;
+    EXPECT_TRUE(fs::exists(home_ / "Ostrane Entertainment" / "Quarvel" / "GameInfo.xml"));
+    EXPECT_FALSE(Contains(Output(0), "Sanitizer")) << Output(0);
+}
+
 // Resources.xml with 200 more pictures of 1024 x 2048 (8 MB each on the
 // device, 1.6 GB together): those past the game's picture memory are left
 // out, each named in the log, and the game starts and shows the players'
@@ -595,16 +629,7 @@ TEST_F(GameRun, TwoHundredLargeTexturesInResourcesXmlAreLeftOutAndTheGameStarts)
     fs::remove(game_ / "Resources.xml");
     std::ofstream(game_ / "Resources.xml", std::ios::binary) << resources;
 
-    const std::string start = ReadAll(fs::path(QV_SOURCE_DIR) / "data" / "start.lua");
-    fs::remove(game_ / "start.lua");
-    std::ofstream(game_ / "start.lua") << start << R"(
-local shown = OnProfilesShown
-function OnProfilesShown()
-  shown()
-  print('QV-TEST players shown')
-end
-ShowProfiles()
-)";
+    WriteStartScriptToPlayers(game_);
     test_support::PrivateDisplay display;
     ASSERT_TRUE(display.Start(root_ / "xvfb.log")) << display.Report();
     const pid_t game = Start();

@@ -19,6 +19,7 @@ void RecordingFixture::StartRecording(const std::string& area, void (*afterCreat
 void RecordingFixture::StartRecordingIn(const std::filesystem::path& folder, const std::string& label,
                                         void (*afterCreate)())
 {
+    accounts_.Start();
     std::string tmpl = "/tmp/quarvel-" + label + "-XXXXXX";
     const char* made = mkdtemp(tmpl.data());
     ASSERT_NE(made, nullptr);
@@ -37,6 +38,7 @@ void RecordingFixture::StartRecordingIn(const std::filesystem::path& folder, con
 void RecordingFixture::StopRecording()
 {
     renderDevice.Release();
+    accounts_.ExpectNoMismatch();
     platform::SetMessageBoxHook(nullptr);
     gameLog.WriteLogHeader("", false);
     if (!oldCwd_.empty())

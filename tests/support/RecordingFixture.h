@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/graphics/recording/RecordingDevice.h"
+#include "tests/support/AccountWatch.h"
 
 namespace test_support {
 
@@ -21,7 +22,8 @@ protected:
     // private folder.
     void StartRecordingIn(const std::filesystem::path& folder, const std::string& label,
                           void (*afterCreate)() = nullptr);
-    // Releases the render device and undoes the rest of StartRecording.
+    // Releases the render device and undoes the rest of StartRecording;
+    // no memory account was given back more than it took meanwhile.
     void StopRecording();
 
     std::string LogText() const;
@@ -32,6 +34,7 @@ protected:
 
 private:
     std::filesystem::path oldCwd_;
+    AccountWatch accounts_;
 };
 
 }  // namespace test_support
