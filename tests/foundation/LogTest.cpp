@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <algorithm>
 #include <regex>
 #include <set>
@@ -384,38 +385,69 @@ TEST_F(LogTest, EntriesBeforeTheHeadAreKeptWhenAskedAndLostOtherwise)
 
 // Worker threads log too (a file reader's refusals): every line goes in
 // whole and once, also the lines kept while the file is not open yet, with
-// the head written while the threads write.
+// the head written before the threads start, after they have all ended, or
+// while they write. The lines fit in what is kept before the head, so the
+// outcome is the same whichever comes first.
 TEST_F(LogTest, LinesFromSeveralThreadsGoInWholeAndOnce)
 {
-    constexpr int kThreads = 4, kLines = 300;
-    {
-        Log log;
-        log.KeepEntriesUntilOpen();
-        std::vector<std::thread> threads;
-        for (int t = 0; t < kThreads; ++t)
-            threads.emplace_back([&log, t] {
-                for (int i = 0; i < kLines; ++i)
-                    log.Error("thread " + std::to_string(t) + " line " + std::to_string(i));
-            });
-        log.WriteLogHeader(path_, true);
-        for (std::thread& thread : threads)
-            thread.join();
-    }
-    const std::string contents = Contents();
-    ASSERT_EQ(contents.find(kHead), 0u);
-    ASSERT_EQ(contents.substr(contents.size() - kTail.size()), kTail);
-    std::multiset<std::string> lines;
-    const std::string entries = contents.substr(kHead.size(), contents.size() - kHead.size() - kTail.size());
-    for (size_t at = 0, end; at < entries.size(); at = end + 4) {
-        end = entries.find("<BR>", at);
-        ASSERT_NE(end, std::string::npos) << entries.substr(at);
-        lines.insert(entries.substr(at, end + 4 - at));
-    }
+    constexpr int kThreads = 4, kLines = 200;
     std::multiset<std::string> expected;
+    size_t bytes = 0;
     for (int t = 0; t < kThreads; ++t)
-        for (int i = 0; i < kLines; ++i)
-            expected.insert(Line("thread " + std::to_string(t) + " line " + std::to_string(i)));
-    EXPECT_TRUE(lines == expected) << "nothing but the lines, each whole and once";
+        for (int i = 0; i < kLines; ++i) {
+            const std::string line = Line("thread " + std::to_string(t) + " line " + std::to_string(i));
+            bytes += line.size();
+            expected.insert(line);
+        }
+    ASSERT_LE(bytes, Log::kMaxKeptBytes) << "the lines must all fit in what is kept before the head";
+
+    enum class Head { BeforeTheThreads, AfterTheThreads, WhileTheyWrite };
+    const struct {
+        const char* what;
+        Head head;
+    } cases[] = {
+        {"head before the threads start", Head::BeforeTheThreads},
+        {"head after the threads have ended", Head::AfterTheThreads},
+        {"head while the threads write", Head::WhileTheyWrite},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(path_);
+        {
+            Log log;
+            log.KeepEntriesUntilOpen();
+            if (c.head == Head::BeforeTheThreads)
+                log.WriteLogHeader(path_, true);
+            std::vector<std::thread> threads;
+            for (int t = 0; t < kThreads; ++t)
+                threads.emplace_back([&log, t] {
+                    for (int i = 0; i < kLines; ++i)
+                        log.Error("thread " + std::to_string(t) + " line " + std::to_string(i));
+                });
+            if (c.head == Head::WhileTheyWrite)
+                log.WriteLogHeader(path_, true);
+            for (std::thread& thread : threads)
+                thread.join();
+            if (c.head == Head::AfterTheThreads)
+                log.WriteLogHeader(path_, true);
+        }
+        const std::string contents = Contents();
+        ASSERT_EQ(contents.find(kHead), 0u);
+        ASSERT_EQ(contents.substr(contents.size() - kTail.size()), kTail);
+        std::multiset<std::string> lines;
+        const std::string entries = contents.substr(kHead.size(), contents.size() - kHead.size() - kTail.size());
+        for (size_t at = 0, end; at < entries.size(); at = end + 4) {
+            end = entries.find("<BR>", at);
+            ASSERT_NE(end, std::string::npos) << entries.substr(at);
+            lines.insert(entries.substr(at, end + 4 - at));
+        }
+        std::vector<std::string> extra, missing;
+        std::set_difference(lines.begin(), lines.end(), expected.begin(), expected.end(), std::back_inserter(extra));
+        std::set_difference(expected.begin(), expected.end(), lines.begin(), lines.end(), std::back_inserter(missing));
+        EXPECT_TRUE(lines == expected) << "nothing but the lines, each whole and once: " << missing.size()
+                                       << " missing, " << extra.size() << " others"
+                                       << (extra.empty() ? std::string() : ", the first: " + extra[0]);
+    }
 }
 
 // One open for the whole run: the file stays open, and what is written is
