@@ -68,6 +68,9 @@ protected:
     std::string path_;
 };
 
+// Every kind of entry, exactly. What a script, a data file or a player puts
+// in a title or a text is shown as text, once: its markup never becomes the
+// log's, and the log's own markup around it stays as it is.
 TEST_F(LogTest, EntriesAreExactHtmlFragments)
 {
     Log log;
@@ -76,7 +79,11 @@ TEST_F(LogTest, EntriesAreExactHtmlFragments)
     log.Write("started", "Green");
     log.Write("plain");
     log.Error("only text");
-    log.WriteRaw("raw <b>&amp;</b>");
+    log.WriteRaw("raw line");
+    log.Error("<script>x</script>", "<img src=x onerror=alert(1)>");
+    log.Write("a & b \"c\" </Font><BR>", "Blue");
+    log.WriteRaw("Description: <b>GPU</b>");
+    log.Error("already &lt; escaped &amp; shown as typed");
     log.Close();
 
     const std::string stamp = Stamp("<05.09.2011 - 07:03:09> ");
@@ -88,7 +95,15 @@ TEST_F(LogTest, EntriesAreExactHtmlFragments)
               stamp + "<Font Size = 1 Color = Black Face = Verdana>plain</Font><BR>" +
               stamp + "<B><Font Size = 1 Color = Red Face = Verdana>ERROR : </B></Font>"
                       "<Font Size = 1 Color = Black Face = Verdana>only text</Font><BR>"
-                      "<Font Size = 1 Color = Black Face = Verdana>raw <b>&amp;</b></Font><BR>" +
+                      "<Font Size = 1 Color = Black Face = Verdana>raw line</Font><BR>" +
+              stamp + "<B><Font Size = 1 Color = Red Face = Verdana>&lt;script&gt;x&lt;/script&gt; : </B></Font>"
+                      "<Font Size = 1 Color = Black Face = Verdana>&lt;img src=x onerror=alert(1)&gt;</Font><BR>" +
+              stamp + "<Font Size = 1 Color = Blue Face = Verdana>a &amp; b &quot;c&quot; &lt;/Font&gt;&lt;BR&gt;"
+                      "</Font><BR>"
+                      "<Font Size = 1 Color = Black Face = Verdana>Description: &lt;b&gt;GPU&lt;/b&gt;</Font><BR>" +
+              stamp + "<B><Font Size = 1 Color = Red Face = Verdana>ERROR : </B></Font>"
+                      "<Font Size = 1 Color = Black Face = Verdana>already &amp;lt; escaped &amp;amp; shown as typed"
+                      "</Font><BR>" +
               kTail);
     EXPECT_EQ(log.Path(), path_);
 }
