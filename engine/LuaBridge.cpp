@@ -466,7 +466,7 @@ int PrintToLog(lua_State* L)
         }
         lua_pop(L, 1);
     }
-    gameLog.Write(EscapeHtml(line));
+    gameLog.Write(line);
     return 0;
 }
 

@@ -1,5 +1,8 @@
 #include "foundation/Log.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 
@@ -69,18 +72,37 @@ std::string Megabytes(uint64_t bytes)
     return std::to_string(bytes >> 20) + " MB";
 }
 
-// The text as one entry holds it: a longer one is cut, never inside a tag
-// or a character reference, and says so.
-std::string Cut(const std::string& text)
+// The character reference that stands for c in the log, or none.
+const char* Reference(char c)
 {
-    if (text.size() <= Log::kMaxTextBytes)
-        return text;
-    size_t end = Log::kMaxTextBytes;
-    const size_t open = text.find_last_of("<&", end - 1);
-    if (open != std::string::npos && end - open <= 64 && text.find_first_of(">;", open) >= end)
-        end = open;
-    return text.substr(0, end) + " [... cut: the text is longer than " +
-           std::to_string(Log::kMaxTextBytes / 1024) + " KB]";
+    switch (c) {
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '&': return "&amp;";
+    case '"': return "&quot;";
+    default: return nullptr;
+    }
+}
+
+// The text as one entry holds it: shown as text, so that what scripts, data
+// files and players put in it never becomes markup, and a longer one cut,
+// never inside a character reference, saying so.
+std::string Shown(const std::string& text)
+{
+    std::string shown;
+    shown.reserve(std::min(text.size(), Log::kMaxTextBytes));
+    for (char c : text) {
+        const char* reference = Reference(c);
+        const size_t length = reference ? std::strlen(reference) : 1;
+        if (shown.size() + length > Log::kMaxTextBytes)
+            return shown + " [... cut: the text is longer than " + std::to_string(Log::kMaxTextBytes / 1024) +
+                   " KB]";
+        if (reference)
+            shown += reference;
+        else
+            shown += c;
+    }
+    return shown;
 }
 
 }  // namespace
@@ -230,20 +252,20 @@ void Log::Put(const std::string& entry)
 void Log::Write(const std::string& text, const std::string& colour)
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    Enter(TimeStamp(), "<Font Size = 1 Color = " + colour + " Face = Verdana>" + Cut(text) + "</Font><BR>");
+    Enter(TimeStamp(), "<Font Size = 1 Color = " + colour + " Face = Verdana>" + Shown(text) + "</Font><BR>");
 }
 
 void Log::Error(const std::string& title, const std::string& text)
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    Enter(TimeStamp(), "<B><Font Size = 1 Color = Red Face = Verdana>" + Cut(title) + " : " + "</B></Font>" +
-                           kBlackLine + Cut(text) + "</Font><BR>");
+    Enter(TimeStamp(), "<B><Font Size = 1 Color = Red Face = Verdana>" + Shown(title) + " : " + "</B></Font>" +
+                           kBlackLine + Shown(text) + "</Font><BR>");
 }
 
 void Log::WriteRaw(const std::string& text)
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    Enter(std::string(), kBlackLine + Cut(text) + "</Font><BR>");
+    Enter(std::string(), kBlackLine + Shown(text) + "</Font><BR>");
 }
 
 void Log::Close()
@@ -282,20 +304,4 @@ void ShowError(const std::string& text)
 void LogError(const std::string& text)
 {
     gameLog.Error("ERROR", text);
-}
-
-std::string EscapeHtml(const std::string& text)
-{
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        case '&': escaped += "&amp;"; break;
-        case '"': escaped += "&quot;"; break;
-        default: escaped += c;
-        }
-    }
-    return escaped;
 }

@@ -14,7 +14,8 @@ public:
     // to the credits writes well under a megabyte. A run that would go past
     // it ends its log with a line that says so.
     static constexpr uint64_t kMaxRunBytes = uint64_t(32) << 20;
-    // The longest text of one entry; a longer one is cut, and the entry says so.
+    // The longest text of one entry as written; a longer one is cut, and the
+    // entry says so.
     static constexpr size_t kMaxTextBytes = 64 * 1024;
     // What is kept for the file while it is not open yet.
     static constexpr size_t kMaxKeptBytes = 256 * 1024;
@@ -26,6 +27,9 @@ public:
     Log& operator=(const Log&) = delete;
 
     // Every operation may be called from any thread; each entry goes in whole.
+    // Texts and titles go in as text, whatever they hold (a script's error,
+    // a name from a data file): their "<", ">", "&" and quotation marks
+    // become character references inside the log's own markup.
 
     // From now until the header is written, entries are kept and go into
     // the file right after its head (start-up reads files before it knows
@@ -87,5 +91,3 @@ void ShowErrorBox(const std::string& caption, const std::string& text);
 void ShowError(const std::string& text);
 // Only the log line, titled "ERROR".
 void LogError(const std::string& text);
-// Text from outside the game (a player's name) as it may stand in the HTML log.
-std::string EscapeHtml(const std::string& text);

@@ -279,8 +279,7 @@ void LogValueOutOfRange(const TiXmlElement* element, const std::string& name, co
     if (file.empty() && element && element->GetDocument())
         file = element->GetDocument()->ValueStr();
     const std::string tag = element ? element->ValueStr() : std::string();
-    gameLog.Write(EscapeHtml(file + ": " + tag + " " + name + "=\"" + value + "\" вне " + range + ", " + outcome),
-                  "Red");
+    gameLog.Write(file + ": " + tag + " " + name + "=\"" + value + "\" вне " + range + ", " + outcome, "Red");
 }
 
 namespace {

@@ -95,7 +95,7 @@ void GameInfo::ActivatePlayer()
 void GameInfo::setActivePlayer(const std::string& name)
 {
     activePlayerName = name;
-    gameLog.Write("Выбран игрок: " + EscapeHtml(name));
+    gameLog.Write("Выбран игрок: " + name);
     ActivatePlayer();
 }
 
@@ -104,7 +104,7 @@ bool GameInfo::AddNewPlayer(const std::string& name)
     if (players.count(name))
         return false;
     if (!IsValidPlayerName(name)) {
-        LogError("Player name \"" + EscapeHtml(name) + "\" refused: 1 to 20 Latin or Russian letters and digits");
+        LogError("Player name \"" + name + "\" refused: 1 to 20 Latin or Russian letters and digits");
         return false;
     }
     for (const auto& entry : players) {

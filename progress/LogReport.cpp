@@ -67,7 +67,7 @@ void GameInfo::ZipLog()
     std::string files;
     for (size_t i = 3; i < argv.size(); ++i)
         files += (i > 3 ? ", " : "") + argv[i];
-    gameLog.Write(EscapeHtml("Log report: packing " + files + " into " + archive + " with 7z"), "Blue");
+    gameLog.Write("Log report: packing " + files + " into " + archive + " with 7z", "Blue");
     archiverPid_ = platform::SpawnProcess(argv, "/dev/null");
     if (archiverPid_ < 0) {
         LogError("Log report: 7z could not be started; no report is sent");
@@ -76,10 +76,10 @@ void GameInfo::ZipLog()
     // Only a web address is opened; anything else in the setting is ignored.
     const std::string address = settings.getString("ZipReportTo");
     if (platform::IsWebAddress(address)) {
-        gameLog.Write(EscapeHtml("Log report: opening " + address), "Blue");
+        gameLog.Write("Log report: opening " + address, "Blue");
         if (!platform::OpenUrl(address))
-            LogError(EscapeHtml("Log report: " + address + " could not be opened"));
+            LogError("Log report: " + address + " could not be opened");
     } else if (!address.empty()) {
-        LogError(EscapeHtml("ZipReportTo is not a web address; not opened: " + address));
+        LogError("ZipReportTo is not a web address; not opened: " + address);
     }
 }

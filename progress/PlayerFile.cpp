@@ -354,7 +354,7 @@ void GameInfo::Load()
     playerFileLoaded_ = true;
     difficulty_.Load("DifficultySettings.xml");
     ReadPlayerFile(doc);
-    gameLog.Write("Выбран игрок: " + EscapeHtml(activePlayerName));
+    gameLog.Write("Выбран игрок: " + activePlayerName);
     musicMap_.Load("MusicMap.xml");
 }
 
@@ -383,7 +383,7 @@ void GameInfo::ReadPlayerFile(const TiXmlDocument& doc)
         // is still the player's, and goes back into the file as it came.
         const bool usable = IsValidPlayerName(name);
         if (!usable || players.count(name)) {
-            LogError("Player \"" + EscapeHtml(Spelled(name)) + "\" is not played (" +
+            LogError("Player \"" + Spelled(name) + "\" is not played (" +
                      (usable ? "a second record of the name" : "a name is 1 to 20 Latin or Russian letters and digits") +
                      "); the record is kept in the file unchanged");
             keptPlayers_.push_back(WholeCopy(*element));

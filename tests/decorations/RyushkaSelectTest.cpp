@@ -168,11 +168,11 @@ TEST_F(RyushkaSelectTest, TemplatesThePaletteCannotTakeAreLoggedWithTheFile)
     EXPECT_EQ(palette->preview, nullptr);
     const std::string log = LogText();
     for (const char* line : {
-             "SpisokRyushek.xml: украшение Low (StaticImage) не в списке: tab=\"0\" вне 1..16",
-             "SpisokRyushek.xml: украшение High (StaticImage) не в списке: tab=\"17\" вне 1..16",
-             "SpisokRyushek.xml: украшение Huge (StaticImage) не в списке: tab=\"99999999999\" вне 1..16",
+             "SpisokRyushek.xml: украшение Low (StaticImage) не в списке: tab=&quot;0&quot; вне 1..16",
+             "SpisokRyushek.xml: украшение High (StaticImage) не в списке: tab=&quot;17&quot; вне 1..16",
+             "SpisokRyushek.xml: украшение Huge (StaticImage) не в списке: tab=&quot;99999999999&quot; вне 1..16",
              "SpisokRyushek.xml: украшение Nowhere (StaticImage) не в списке: нет tab",
-             "SpisokRyushek.xml: Украшение Far (StaticImage) пропущено: число вне ±100000: Position y=\"2147483648\"",
+             "SpisokRyushek.xml: Украшение Far (StaticImage) пропущено: число вне ±100000: Position y=&quot;2147483648&quot;",
          })
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
     EXPECT_EQ(log.find("Rock"), std::string::npos) << log;

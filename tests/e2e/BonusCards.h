@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DesktopSession.h"
+#include "GameSession.h"
 
 namespace e2e {
 
@@ -45,6 +46,8 @@ constexpr int kPauseLeaveX = 490, kPauseLeaveY = 358;
 // The pause: its two golden buttons over the pictures' hills, beside their
 // captions.
 bool ShowsPause(const Screenshot& s);
+// The pause's buttons and their captions: still once the pause stands.
+constexpr Area kPauseArea = {200, 320, 600, 400};
 
 // The slots lit green, of a card with `total` differences.
 int LitSlots(const Screenshot& s, int total);

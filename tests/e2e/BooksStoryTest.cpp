@@ -166,6 +166,14 @@ protected:
             hidden::kFramesOfTheKeysComing);
         ASSERT_TRUE(ClickOnce(kFireKey, keyThere, ShowsKeyHint, shot)) << "the fire level's key did not fly\n" << Log();
     }
+    // Passed through: the fairy's word on the key, closed with Escape. A word
+    // still opening keeps itself open, so Escape is pressed again when the
+    // game has had frames and time for the last one.
+    ::testing::AssertionResult CloseKeyWord(const std::string& shot)
+    {
+        return RepeatUntil([&] { window_.Key("Escape"); }, [](const Screenshot& s) { return !ShowsKeyHint(s); },
+                           screens_ / shot);
+    }
 };
 
 TEST_F(BooksStory, BonusLevelShelfCardsAndLockAndTheProgressIsKept)
@@ -260,7 +268,7 @@ TEST_F(BooksStory, BonusLevelShelfCardsAndLockAndTheProgressIsKept)
                           [](const Screenshot& s) { return !ShowsShelf(s); }, "9-leaving.png"))
         << "the start button led nowhere";
     ASSERT_NO_FATAL_FAILURE(TakeFireKey("9-key.png"));
-    window_.Key("Escape");
+    ASSERT_TRUE(CloseKeyWord("9-key-word-closed.png")) << "the fairy's word on the key stayed open";
     ASSERT_TRUE(window_.WaitFor([](const Screenshot& s) { return ShowsClosedShelf(s) && LockGold(s) < 30; },
                                 screens_ / "9-lock-burst.png", kScreenPatience))
         << "the lock did not burst\n"
@@ -303,7 +311,7 @@ TEST_F(BooksStory, TheKeysFlightToItsLockWatchedFrameByFrame)
     ASSERT_TRUE(ClickUntil(kStart, [](const Screenshot& s) { return !ShowsShelf(s); }, "3-leaving.png"))
         << "the start button led nowhere";
     ASSERT_TRUE(ClickUntil(kFireKey, ShowsKeyHint, "4-key.png")) << "the fire level's key never flew\n" << Log();
-    window_.Key("Escape");
+    ASSERT_TRUE(CloseKeyWord("4-key-word-closed.png")) << "the fairy's word on the key stayed open";
 
     // Back on the shelf the fairy brings the key: the lock is on while she
     // flies (a press on the book or the start button does nothing

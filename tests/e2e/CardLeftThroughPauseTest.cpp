@@ -54,14 +54,15 @@ protected:
         };
     }
 
-    // The pause over the card, and its Leave pressed once: the main menu.
+    // The pause over the card, and its Leave pressed once the pause has come
+    // to rest, as the differences story presses it: the main menu.
     void LeaveThroughPause(const std::string& name)
     {
         window_.Key("Escape");
         ASSERT_TRUE(WaitFor(ShowsPause, name + "-pause.png")) << "Escape did not pause the card";
-        window_.Click(kPauseLeaveX, kPauseLeaveY);
-        ASSERT_TRUE(WaitFor(ShowsMainMenu, name + "-menu.png"))
-            << "the pause's Leave did not lead to the main menu\n" << Output() << window_.Why();
+        ASSERT_TRUE(ClickOnce(kPauseLeaveX, kPauseLeaveY, Steady(ShowsPause, kPauseArea), ShowsMainMenu,
+                              screens_ / (name + "-menu.png")))
+            << "the pause's Leave did not lead to the main menu\n" << Output();
     }
 
     std::vector<CardDifference> card_ = CardDifferences(0);

@@ -74,11 +74,6 @@ uint32_t Screenshot::At(int x, int y) const
     return pixels[size_t(599 - y) * 800 + size_t(x)];
 }
 
-GameWindow::Clock::time_point GameWindow::Deadline(int patienceSeconds) const
-{
-    return std::min(Clock::now() + std::chrono::seconds(patienceSeconds), storyEnd_);
-}
-
 bool GameWindow::MayWait(const std::filesystem::path& file)
 {
     if (Clock::now() >= storyEnd_) {
@@ -126,8 +121,10 @@ bool GameWindow::Find(int patienceSeconds, pid_t pid)
 {
     pid_ = pid;
     id_.clear();
-    const auto deadline = Deadline(patienceSeconds);
-    while (Clock::now() < deadline && MayWait("(no window yet)")) {
+    // No frames yet to count: a start-up slowed by a busy machine is waited
+    // for as long as the game keeps working, as the game runs' own waits do.
+    test_support::GamePatience patience(pid, std::chrono::seconds(patienceSeconds));
+    while (patience.Lasts() && MayWait("(no window yet)")) {
         std::string found;
         if (RunProgram({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid), "--name", "^Quarvel$"},
                        &found) == 0 &&

@@ -52,8 +52,6 @@ public:
     // its end ends at its step then, with that step's screenshot, rather than
     // being killed by the test runner without one.
     void EndStoryAt(Clock::time_point end) { storyEnd_ = end; }
-    // The time a wait of `patienceSeconds` may take, up to the story's end.
-    Clock::time_point Deadline(int patienceSeconds) const;
 
     // A wait's patience, in the game's frames as well as in seconds: it runs
     // out once its seconds have passed and the game has presented as many
@@ -74,7 +72,8 @@ public:
     };
 
     // Waits until the window titled "Quarvel" of the game process `pid` is
-    // visible.
+    // visible: at least `patienceSeconds`, and past that while the game
+    // keeps working (test_support::GamePatience).
     bool Find(int patienceSeconds, pid_t pid);
     // The file the game renews with every frame it presents.
     void CountFramesIn(const std::filesystem::path& heartbeat) { heartbeat_ = heartbeat; }

@@ -24,9 +24,6 @@ namespace {
 
 using namespace e2e;
 
-// The pause's buttons and their captions.
-constexpr Area kPauseArea = {200, 320, 600, 400};
-
 // The title's white letters across the middle of the screen.
 int TitlePixels(const Screenshot& s)
 {

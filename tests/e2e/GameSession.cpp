@@ -410,8 +410,10 @@ std::string GameSession::PlayerFile() const
 
 bool GameSession::PlayerFileComes(const std::function<bool(const std::string&)>& holds) const
 {
-    const auto deadline = window_.Deadline(kScreenPatience);
-    while (!holds(PlayerFile()) && std::chrono::steady_clock::now() < deadline)
+    // Counted in the game's frames as well as in seconds, as every wait on
+    // the game: a starved game writes the file later, not never.
+    GameWindow::Patience patience(window_, kScreenPatience);
+    while (!holds(PlayerFile()) && !patience.Over() && test_support::GameStillRuns(game_pid_))
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     return holds(PlayerFile());
 }

@@ -100,8 +100,7 @@ TEST_F(ReturningPlayer, TheFirstPressOnPlayBesideTheWelcomeReachesTheButton)
     ASSERT_TRUE(window_.WaitFor(ShowsWelcome, screens_ / "2-welcome.png", kScreenPatience))
         << "no welcome for Ann; see " << (screens_ / "2-welcome.png") << "\n" << window_.Why();
     ASSERT_TRUE(WaitForSteady(ShowsWelcome, kWelcomeArea, screens_ / "2-welcome.png"));
-    for (int frames = 0; frames < 60;)
-        frames += NewFrames();
+    ASSERT_TRUE(LetFramesPass(kFramesOfAHintsFreeze, screens_ / "2-welcome.png"));
     window_.Take(screens_ / "2-welcome.png");
     window_.Click(kPlayX, kPlayY);
     const bool taken = window_.WaitFor(ShowsMainMenu, screens_ / "3-menu.png", kScreenPatience);
@@ -142,8 +141,7 @@ TEST_F(ReturningPlayer, TheFirstPressOnPlayBesideTheWelcomeReachesTheButton)
     ASSERT_TRUE(window_.WaitFor(ShowsClosedShelf, screens_ / "10-shelf.png", kScreenPatience)) << Output();
     // The shelf's zoom settles within a second of the game's time (sixty
     // frames); the fairy keeps flying about.
-    for (int frames = 0; frames < 60;)
-        frames += NewFrames();
+    ASSERT_TRUE(LetFramesPass(kFramesOfAHintsFreeze, screens_ / "2-welcome.png"));
     // The dark wall above the books: nothing there is clickable.
     const Screenshot shelf = PointerAt(620, 60, "10-shelf.png");
     EXPECT_GT(CursorPixels(shelf, 620, 60, Golden), 10) << "the game's cursor is not drawn on the shelf";

@@ -91,14 +91,15 @@ TEST_F(FaerieHintTest, AJobOpensItsHintWaitsForItToCloseAndThenMovesOn)
 
 // A misspelt hint id shows nothing, so it must leave nothing behind: no hint
 // layer over the screen (its widgets would get no input), and its end message
-// still comes, so that the screen waiting for it goes on.
+// still comes, so that the screen waiting for it goes on. The id, here one
+// with markup in it, is named in the log as text.
 TEST_F(FaerieHintTest, AHintWithoutADefinitionLeavesNoLayerAndStillEnds)
 {
     Listener listener("Field");
     FaerieJob job;
     job.type = FaerieJob::kPlay;
     job.SetPlay("Hand", 1);
-    job.SetHint("NoSuchTip", true, 0.0f, &listener, Message("TipClosed"));
+    job.SetHint("<i>NoSuchTip</i>", true, 0.0f, &listener, Message("TipClosed"));
     job.waitHintClose = true;
     faerie.jobs.push_back(job);
     faerie.QueuePlayJob("Joy", 1);
@@ -109,7 +110,13 @@ TEST_F(FaerieHintTest, AHintWithoutADefinitionLeavesNoLayerAndStillEnds)
     EXPECT_EQ(screen.getMainLayerName(), "Game");
     EXPECT_EQ(listener.heard, (std::vector<std::string>{"TipClosed"}));
     EXPECT_EQ(gameInfo.PendingHintEndMessages(), 0u);
-    EXPECT_NE(ReadLog().find("NoSuchTip"), std::string::npos);
+    const std::string log = ReadLog();
+    const std::string line = "<B><Font Size = 1 Color = Red Face = Verdana>ERROR : </B></Font>"
+                             "<Font Size = 1 Color = Black Face = Verdana>"
+                             "Подсказка фейки &lt;i&gt;NoSuchTip&lt;/i&gt; не найдена</Font><BR>";
+    EXPECT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find(line), log.rfind(line)) << log;
+    EXPECT_EQ(log.find("<i>"), std::string::npos) << log;
     for (int i = 0; i < 50; ++i)
         Both(0.01f);
     EXPECT_EQ(faerie.animationName, "Joy");

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <algorithm>
 #include <regex>
 #include <set>
@@ -67,6 +68,9 @@ protected:
     std::string path_;
 };
 
+// Every kind of entry, exactly. What a script, a data file or a player puts
+// in a title or a text is shown as text, once: its markup never becomes the
+// log's, and the log's own markup around it stays as it is.
 TEST_F(LogTest, EntriesAreExactHtmlFragments)
 {
     Log log;
@@ -75,7 +79,11 @@ TEST_F(LogTest, EntriesAreExactHtmlFragments)
     log.Write("started", "Green");
     log.Write("plain");
     log.Error("only text");
-    log.WriteRaw("raw <b>&amp;</b>");
+    log.WriteRaw("raw line");
+    log.Error("<script>x</script>", "<img src=x onerror=alert(1)>");
+    log.Write("a & b \"c\" </Font><BR>", "Blue");
+    log.WriteRaw("Description: <b>GPU</b>");
+    log.Error("already &lt; escaped &amp; shown as typed");
     log.Close();
 
     const std::string stamp = Stamp("<05.09.2011 - 07:03:09> ");
@@ -87,7 +95,15 @@ TEST_F(LogTest, EntriesAreExactHtmlFragments)
               stamp + "<Font Size = 1 Color = Black Face = Verdana>plain</Font><BR>" +
               stamp + "<B><Font Size = 1 Color = Red Face = Verdana>ERROR : </B></Font>"
                       "<Font Size = 1 Color = Black Face = Verdana>only text</Font><BR>"
-                      "<Font Size = 1 Color = Black Face = Verdana>raw <b>&amp;</b></Font><BR>" +
+                      "<Font Size = 1 Color = Black Face = Verdana>raw line</Font><BR>" +
+              stamp + "<B><Font Size = 1 Color = Red Face = Verdana>&lt;script&gt;x&lt;/script&gt; : </B></Font>"
+                      "<Font Size = 1 Color = Black Face = Verdana>&lt;img src=x onerror=alert(1)&gt;</Font><BR>" +
+              stamp + "<Font Size = 1 Color = Blue Face = Verdana>a &amp; b &quot;c&quot; &lt;/Font&gt;&lt;BR&gt;"
+                      "</Font><BR>"
+                      "<Font Size = 1 Color = Black Face = Verdana>Description: &lt;b&gt;GPU&lt;/b&gt;</Font><BR>" +
+              stamp + "<B><Font Size = 1 Color = Red Face = Verdana>ERROR : </B></Font>"
+                      "<Font Size = 1 Color = Black Face = Verdana>already &amp;lt; escaped &amp;amp; shown as typed"
+                      "</Font><BR>" +
               kTail);
     EXPECT_EQ(log.Path(), path_);
 }
@@ -384,38 +400,69 @@ TEST_F(LogTest, EntriesBeforeTheHeadAreKeptWhenAskedAndLostOtherwise)
 
 // Worker threads log too (a file reader's refusals): every line goes in
 // whole and once, also the lines kept while the file is not open yet, with
-// the head written while the threads write.
+// the head written before the threads start, after they have all ended, or
+// while they write. The lines fit in what is kept before the head, so the
+// outcome is the same whichever comes first.
 TEST_F(LogTest, LinesFromSeveralThreadsGoInWholeAndOnce)
 {
-    constexpr int kThreads = 4, kLines = 300;
-    {
-        Log log;
-        log.KeepEntriesUntilOpen();
-        std::vector<std::thread> threads;
-        for (int t = 0; t < kThreads; ++t)
-            threads.emplace_back([&log, t] {
-                for (int i = 0; i < kLines; ++i)
-                    log.Error("thread " + std::to_string(t) + " line " + std::to_string(i));
-            });
-        log.WriteLogHeader(path_, true);
-        for (std::thread& thread : threads)
-            thread.join();
-    }
-    const std::string contents = Contents();
-    ASSERT_EQ(contents.find(kHead), 0u);
-    ASSERT_EQ(contents.substr(contents.size() - kTail.size()), kTail);
-    std::multiset<std::string> lines;
-    const std::string entries = contents.substr(kHead.size(), contents.size() - kHead.size() - kTail.size());
-    for (size_t at = 0, end; at < entries.size(); at = end + 4) {
-        end = entries.find("<BR>", at);
-        ASSERT_NE(end, std::string::npos) << entries.substr(at);
-        lines.insert(entries.substr(at, end + 4 - at));
-    }
+    constexpr int kThreads = 4, kLines = 200;
     std::multiset<std::string> expected;
+    size_t bytes = 0;
     for (int t = 0; t < kThreads; ++t)
-        for (int i = 0; i < kLines; ++i)
-            expected.insert(Line("thread " + std::to_string(t) + " line " + std::to_string(i)));
-    EXPECT_TRUE(lines == expected) << "nothing but the lines, each whole and once";
+        for (int i = 0; i < kLines; ++i) {
+            const std::string line = Line("thread " + std::to_string(t) + " line " + std::to_string(i));
+            bytes += line.size();
+            expected.insert(line);
+        }
+    ASSERT_LE(bytes, Log::kMaxKeptBytes) << "the lines must all fit in what is kept before the head";
+
+    enum class Head { BeforeTheThreads, AfterTheThreads, WhileTheyWrite };
+    const struct {
+        const char* what;
+        Head head;
+    } cases[] = {
+        {"head before the threads start", Head::BeforeTheThreads},
+        {"head after the threads have ended", Head::AfterTheThreads},
+        {"head while the threads write", Head::WhileTheyWrite},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(path_);
+        {
+            Log log;
+            log.KeepEntriesUntilOpen();
+            if (c.head == Head::BeforeTheThreads)
+                log.WriteLogHeader(path_, true);
+            std::vector<std::thread> threads;
+            for (int t = 0; t < kThreads; ++t)
+                threads.emplace_back([&log, t] {
+                    for (int i = 0; i < kLines; ++i)
+                        log.Error("thread " + std::to_string(t) + " line " + std::to_string(i));
+                });
+            if (c.head == Head::WhileTheyWrite)
+                log.WriteLogHeader(path_, true);
+            for (std::thread& thread : threads)
+                thread.join();
+            if (c.head == Head::AfterTheThreads)
+                log.WriteLogHeader(path_, true);
+        }
+        const std::string contents = Contents();
+        ASSERT_EQ(contents.find(kHead), 0u);
+        ASSERT_EQ(contents.substr(contents.size() - kTail.size()), kTail);
+        std::multiset<std::string> lines;
+        const std::string entries = contents.substr(kHead.size(), contents.size() - kHead.size() - kTail.size());
+        for (size_t at = 0, end; at < entries.size(); at = end + 4) {
+            end = entries.find("<BR>", at);
+            ASSERT_NE(end, std::string::npos) << entries.substr(at);
+            lines.insert(entries.substr(at, end + 4 - at));
+        }
+        std::vector<std::string> extra, missing;
+        std::set_difference(lines.begin(), lines.end(), expected.begin(), expected.end(), std::back_inserter(extra));
+        std::set_difference(expected.begin(), expected.end(), lines.begin(), lines.end(), std::back_inserter(missing));
+        EXPECT_TRUE(lines == expected) << "nothing but the lines, each whole and once: " << missing.size()
+                                       << " missing, " << extra.size() << " others"
+                                       << (extra.empty() ? std::string() : ", the first: " + extra[0]);
+    }
 }
 
 // One open for the whole run: the file stays open, and what is written is

@@ -170,25 +170,25 @@ TEST_F(MenuAnimationTest, NumbersOutOfRangeAreLeftOutWithALineNamingTheFile)
              Picture("x=\"1\" y=\"2\" wind=\"W\" texture=\"#Cloth\"", vertices + "<Vertex x=\"100001\" y=\"7\"/>") +
              "</Pictures>",
          {1, 2, 1}, {3, 7, 5}, {1, 2, 1},
-         "MenuAnimation.xml: у картинки 0 число вне ±100000: Vertex x=\"100001\", не взято"},
+         "MenuAnimation.xml: у картинки 0 число вне ±100000: Vertex x=&quot;100001&quot;, не взято"},
         {"not finite",
          wind + "<Pictures>" +
              Picture("x=\"1\" y=\"2\" wind=\"W\" texture=\"#Cloth\"", vertices + "<Vertex w=\"nan\"/>") +
              "</Pictures>",
          {1, 2, 1}, {3, 4, 5}, {1, 2, 1},
-         "MenuAnimation.xml: у картинки 0 число вне ±100000: Vertex w=\"nan\", не взято"},
+         "MenuAnimation.xml: у картинки 0 число вне ±100000: Vertex w=&quot;nan&quot;, не взято"},
         {"a picture's own numbers keep their defaults",
          wind + "<Pictures>" +
              Picture("x=\"99999999999\" y=\"2\" windscale=\"inf\" wind=\"W\" texture=\"#Cloth\"",
                      vertices + vertices) +
              "</Pictures>",
          {0, 2, 1}, {3, 4, 5}, {1, 2, 1},
-         "MenuAnimation.xml: у картинки 0 число вне ±100000: Picture x=\"99999999999\", не взято"},
+         "MenuAnimation.xml: у картинки 0 число вне ±100000: Picture x=&quot;99999999999&quot;, не взято"},
         {"a force keeps the force before's value",
          "<Winds><Wind name=\"W\"><Force x=\"1\"/><Force x=\"-1e39\"/></Wind></Winds><Pictures>" +
              Picture("x=\"1\" y=\"2\" wind=\"W\" texture=\"#Cloth\"", vertices + vertices) + "</Pictures>",
          {1, 2, 1}, {3, 4, 5}, {1, 1, 1},
-         "MenuAnimation.xml: у ветра W число вне ±100000: Force x=\"-1e39\", не взято"},
+         "MenuAnimation.xml: у ветра W число вне ±100000: Force x=&quot;-1e39&quot;, не взято"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -121,6 +121,49 @@ TEST_F(LuaBridgeTest, PrintedTextIsShownAsTextAndHugeTextIsCut)
     }
 }
 
+// What a script says, and the names it passes on, reach the log as text,
+// escaped once inside the log's own markup: a script's error, and a resource
+// file that is not there. The boxes show the text as it came.
+TEST_F(LuaBridgeTest, ScriptTextsReachTheLogAsTextOnce)
+{
+    const std::string log = std::string(getenv("XDG_DATA_HOME")) + "/script-markup-log.htm";
+    const std::string black = "<Font Size = 1 Color = Black Face = Verdana>";
+    const struct {
+        const char* script;
+        std::string box;
+        std::vector<std::string> entries;  // each in the log once, as written
+    } cases[] = {
+        {"error('<img src=x onerror=alert(1)>')",
+         "[string \"error('<img src=x onerror=alert(1)>')\"]:1: <img src=x onerror=alert(1)>\n"
+         "String: error('<img src=x onerror=alert(1)>')",
+         {"<B><Font Size = 1 Color = Red Face = Verdana>LUA: Ошибка вызова DoString : </B></Font>" + black +
+          "[string &quot;error('&lt;img src=x onerror=alert(1)&gt;')&quot;]:1: &lt;img src=x onerror=alert(1)&gt;\n"
+          "String: error('&lt;img src=x onerror=alert(1)&gt;')</Font><BR>"}},
+        {"LoadResource('<b>x')", "Файл <b>x не найден!",
+         {"<B><Font Size = 1 Color = Red Face = Verdana>Файл не найден : </B></Font>" + black +
+              "Файл &lt;b&gt;x не найден!</Font><BR>",
+          black + "Loading &lt;b&gt;x time = "}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        gameLog.WriteLogHeader(log, true);
+        boxes.clear();
+        RunScriptString(c.script);
+        gameLog.WriteLogHeader("", false);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, c.box);
+        std::ifstream in(log, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        for (const std::string& entry : c.entries) {
+            const size_t at = text.find(entry);
+            EXPECT_NE(at, std::string::npos) << entry << "\n" << text;
+            EXPECT_EQ(at, text.rfind(entry)) << entry << "\n" << text;
+        }
+        for (const char* raw : {"<img", "<b>x", "&amp;lt;", "&amp;quot;"})
+            EXPECT_EQ(text.find(raw), std::string::npos) << raw << "\n" << text;
+    }
+}
+
 // Each failure: its caption, how its text starts and ends; afterwards the
 // stack is where it was and the state still runs scripts.
 struct ErrorCase {
@@ -457,9 +500,9 @@ TEST_F(LuaBridgeTest, AQuitSignalStopsARunningScriptWithALogLineOnly)
         int signalNumber;
         const char* logged;
     } cases[] = {
-        {SIGTERM, "выполнение основного блока [string \"while true do end\"] прервано: игра завершается (SIGTERM)"},
-        {SIGINT, "выполнение основного блока [string \"while true do end\"] прервано: игра завершается (SIGINT)"},
-        {SIGHUP, "выполнение основного блока [string \"while true do end\"] прервано: игра завершается (SIGHUP)"},
+        {SIGTERM, "выполнение основного блока [string &quot;while true do end&quot;] прервано: игра завершается (SIGTERM)"},
+        {SIGINT, "выполнение основного блока [string &quot;while true do end&quot;] прервано: игра завершается (SIGINT)"},
+        {SIGHUP, "выполнение основного блока [string &quot;while true do end&quot;] прервано: игра завершается (SIGHUP)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.logged);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "GameProcess.h"
 #include "engine/Application.h"
 #include "engine/CursorSet.h"
 #include "foundation/RenderDevice.h"
@@ -34,7 +35,7 @@ int PinDriver(dl_phdr_info* info, size_t, void*)
 void AwaitDrawableSize(const platform::Window& window, int width, int height, const std::function<void()>& pump,
                        int& endWidth, int& endHeight)
 {
-    const Uint32 giveUp = SDL_GetTicks() + 10000;
+    const Uint32 giveUp = SDL_GetTicks() + Uint32(kGamePatienceSeconds) * 1000;
     for (;;) {
         pump();
         window.DrawableSize(endWidth, endHeight);

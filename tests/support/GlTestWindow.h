@@ -38,8 +38,9 @@ void CloseTestApplication(Application*& app);
 
 // A switch to or from full screen reaches the X server and comes back as an
 // event, later on a busy machine. Calls `pump` until the window's drawable
-// is `width` x `height` (full screen: the desktop's size) or 10 s have
-// passed; answers the size it ends with.
+// is `width` x `height` (full screen: the desktop's size), or for as long as
+// a game run is waited for (a guard against a hang, not a speed goal);
+// answers the size it ends with.
 void AwaitDrawableSize(const platform::Window& window, int width, int height, const std::function<void()>& pump,
                        int& endWidth, int& endHeight);
 void DesktopSize(int& width, int& height);

@@ -89,11 +89,12 @@ bool PrivateDisplay::Start(const std::filesystem::path& logFile, int width, int 
     }
 
     // The number comes once the server takes clients; a server that dies
-    // first closes the pipe.
+    // first closes the pipe. A busy machine starts the server later, not
+    // never: it is waited for as long as it keeps working, as a game is.
     std::string number;
-    const auto deadline = Clock::now() + std::chrono::seconds(kGamePatienceSeconds);
+    GamePatience patience(pid_);
     bool complete = false;
-    while (!complete && Clock::now() < deadline) {
+    while (!complete && patience.Lasts()) {
         pollfd watch = {pipeEnds[0], POLLIN, 0};
         if (::poll(&watch, 1, 200) <= 0)
             continue;
