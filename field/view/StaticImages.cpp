@@ -13,10 +13,12 @@
 
 namespace {
 
-// A damaged file may ask for any number of flag segments: the mesh stays
-// between one segment (no division by zero) and a size that is still a
-// picture's worth of vertices.
-constexpr int kMaxFlagSteps = 1024;
+// Flag segments: below one the wave divides by zero. Each segment costs
+// two vertices and a sine every frame; past a segment per texel of the
+// widest picture (65536) a flag would hold over 3 MB of vertices, so it
+// is held there. Past 1024 it is kept, with a line.
+constexpr int kUsualFlagSteps = 1024;
+constexpr int kMostFlagSteps = 65536;
 
 float Padded(int32_t side) { return float(std::max(1, side)); }
 
@@ -277,7 +279,10 @@ void FlyImage::Save(TiXmlElement& parent) const
 void FlagImage::Read(RyushkaReader& reader)
 {
     StaticImage::Read(reader);
-    steps = reader.RequiredInt(&reader.element, "steps");
+    steps = 1;
+    if (!XmlReadIntInRange(&reader.element, "steps", {1, kMostFlagSteps, OutOfRange::Clamp, 1, kUsualFlagSteps},
+                           steps))
+        reader.Missing("FlagImage steps");
     freq = reader.RequiredFloat(&reader.element, "freq");
     ampl = 0.4f * float(rect.height);
     period = 0.3184713f * float(rect.width);
@@ -285,12 +290,6 @@ void FlagImage::Read(RyushkaReader& reader)
     reader.OptionalFloat(&reader.element, "period", period);
     if (!reader.Ok())
         return;
-    if (steps < 1 || steps > kMaxFlagSteps) {
-        gameLog.Write("Украшение " + name + " (FlagImage): steps " + IntToString(steps) + " вне 1.." +
-                          IntToString(kMaxFlagSteps),
-                      "Red");
-        steps = std::min(std::max(steps, 1), kMaxFlagSteps);
-    }
     phase = RandomFloat(0, 6.38f);
 
     const float w = float(rect.width), h = float(rect.height);

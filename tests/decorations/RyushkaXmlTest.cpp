@@ -122,20 +122,43 @@ TEST_F(RyushkaXml, FlagDefaultsFollowThePicture)
     EXPECT_EQ(flag->mesh.faceCount, 8);
 }
 
-TEST_F(RyushkaXml, FlagStepsBelowOneMakeOneSegment)
+// Below one segment the wave divides by zero: one is taken. Any count up
+// to a segment per texel of the widest picture is played as written, past
+// 1024 with a line; beyond that the flag is held there.
+TEST_F(RyushkaXml, FlagStepsArePlayedAsWrittenUpToTheMeshBound)
 {
-    for (const char* steps : {"0", "-3"}) {
-        SCOPED_TRACE(steps);
-        auto flag = Make<FlagImage>(std::string(R"(<FlagImage name="f" freq="2" steps=")") + steps +
+    const struct {
+        const char* steps;
+        int played;
+        const char* logged;  // "" for no line
+    } cases[] = {
+        {"4", 4, ""},
+        {"1024", 1024, ""},
+        {"0", 1, "FlagImage steps=&quot;0&quot; вне 1..65536, взято 1"},
+        {"-3", 1, "FlagImage steps=&quot;-3&quot; вне 1..65536, взято 1"},
+        {"wide", 1, "FlagImage steps=&quot;wide&quot; не число, оставлено 1"},
+        {"5000", 5000, "FlagImage steps=&quot;5000&quot; вне обычных 1..1024, взято как есть"},
+        {"65536", 65536, "FlagImage steps=&quot;65536&quot; вне обычных 1..1024, взято как есть"},
+        {"200000", 65536, "FlagImage steps=&quot;200000&quot; вне 1..65536, взято 65536"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.steps);
+        const size_t logBefore = LogText().size();
+        auto flag = Make<FlagImage>(std::string(R"(<FlagImage name="f" freq="2" steps=")") + c.steps +
                                     R"("><Texture name="Stone"/><Position x="400" y="300"/></FlagImage>)");
         ASSERT_NE(flag, nullptr);
-        EXPECT_EQ(flag->steps, 1);
-        EXPECT_EQ(flag->mesh.renderVertices.size(), 4u);
+        EXPECT_EQ(flag->steps, c.played);
+        EXPECT_EQ(flag->mesh.renderVertices.size(), size_t(2 * (c.played + 1)));
+        EXPECT_EQ(flag->mesh.faceCount, 2 * c.played);
         flag->Update(0.5f);
         for (const RenderVertex& v : flag->mesh.renderVertices)
-            EXPECT_TRUE(std::isfinite(v.y));
+            ASSERT_TRUE(std::isfinite(v.y));
+        const std::string logged = LogText().substr(logBefore);
+        if (*c.logged)
+            EXPECT_NE(logged.find(c.logged), std::string::npos) << logged;
+        else
+            EXPECT_EQ(logged.find("steps"), std::string::npos) << logged;
     }
-    EXPECT_NE(LogText().find("steps 0"), std::string::npos);
 }
 
 TEST_F(RyushkaXml, EffectsAndLavaKeepTheirChildren)
