@@ -272,6 +272,17 @@ int SaturatingAdd(int a, int b)
     return b > 0 ? INT_MAX : INT_MIN;
 }
 
+int SaturatingTrunc(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= double(INT_MAX))
+        return INT_MAX;
+    if (value <= double(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
 namespace {
 
 // "<file>: <element> <attribute>="<text>" <verdict>", red.

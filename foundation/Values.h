@@ -2,6 +2,7 @@
 // Small value types and helpers used everywhere: colours, points, rectangles,
 // vectors, interpolation, the random helpers, text conversions and the
 // readers that take attributes out of an XML element.
+#include <cfloat>
 #include <climits>
 #include <cstdint>
 #include <string>
@@ -97,6 +98,12 @@ constexpr NumberBounds<int> AnyInt(int usualLo, int usualHi)
 {
     return {INT_MIN, INT_MAX, OutOfRange::Clamp, usualLo, usualHi};
 }
+// Any finite float has a meaning; one past the float range, infinite or not
+// a number is not taken.
+constexpr NumberBounds<float> AnyFiniteFloat(float usualLo, float usualHi)
+{
+    return {-FLT_MAX, FLT_MAX, OutOfRange::Keep, usualLo, usualHi};
+}
 bool XmlReadIntInRange(const TiXmlElement* element, const std::string& name, const NumberBounds<int>& bounds,
                        int& out, const std::string& where = std::string());
 bool ReadFloatInRange(const TiXmlElement* element, const std::string& name, const NumberBounds<float>& bounds,
@@ -107,4 +114,6 @@ void LogValueOutOfRange(const TiXmlElement* element, const std::string& name, co
 
 // Sums that stay at the ends of the int range instead of wrapping.
 int SaturatingAdd(int a, int b);
+// Truncation towards zero held at the ends of the int range (not a number: 0).
+int SaturatingTrunc(double value);
 Color ReadColor(const TiXmlElement* element);

@@ -36,7 +36,7 @@ void StaticImage::ReadPlace(RyushkaReader& reader)
     const Point p = reader.ReadPosition();
     if (texture) {
         const int w = texture->pictureWidth, h = texture->pictureHeight;
-        rect = Rect(p.x - w / 2, p.y - h / 2, w, h);
+        rect = Rect(SaturatingAdd(p.x, -(w / 2)), SaturatingAdd(p.y, -(h / 2)), w, h);
         uv[0] = 0;
         uv[1] = float(w) / Padded(texture->paddedWidth);
         uv[2] = 0;
@@ -68,7 +68,7 @@ TiXmlElement* StaticImage::SaveImage(TiXmlElement& parent, const char* kind) con
 
 void StaticImage::SaveImagePosition(TiXmlElement& e) const
 {
-    SavePosition(e, rect.x + rect.width / 2, rect.y + rect.height / 2);
+    SavePosition(e, SaturatingAdd(rect.x, rect.width / 2), SaturatingAdd(rect.y, rect.height / 2));
 }
 
 void StaticImage::Save(TiXmlElement& parent) const
@@ -133,7 +133,7 @@ void EffectsStaticImage::Update(float)
 {
     float px = 0, py = 0;
     PointerInField(px, py);
-    const float dx = px - float(rect.x + rect.width / 2), dy = py - float(rect.y + rect.height);
+    const float dx = px - CentreX(), dy = py - float(int64_t(rect.y) + rect.height);
     for (EffectRecord& record : effects) {
         if (record.distance == 0)
             continue;
@@ -217,7 +217,7 @@ void TreeImage::Draw()
         renderDevice.PushMatrix();
         renderDevice.Translate(Vec3(float(leaf.cx), float(leaf.cy), 0));
         renderDevice.Rotate(Vec3(0, 0, 1), std::sin(leaf.phase) * float(leaf.angle));
-        renderDevice.Translate(Vec3(float(-leaf.cx), float(-leaf.cy), 0));
+        renderDevice.Translate(Vec3(-float(leaf.cx), -float(leaf.cy), 0));
         renderDevice.Translate(Vec3(float(leaf.x), float(leaf.y), 0));
         leaf.texture->Bind();
         renderDevice.DrawRect(-leaf.texture->pictureWidth / 2, -leaf.texture->pictureHeight / 2,

@@ -529,11 +529,15 @@ namespace {
 
 TEST(MiniSliders, AngleSnapsNearMultiplesOf45AndScaleSteps)
 {
+    // A level may hold any angle and scale, and the sliders start from them:
+    // far ratios stay at the int's ends.
     const std::pair<float, int> angles[] = {{62 / 360.0f, 62}, {43.5f / 360.0f, 45}, {49.5f / 360.0f, 45},
-                                            {0, 0},            {1, 360}};
+                                            {0, 0},            {1, 360},              {1e9f, 2147483647},
+                                            {-1e9f, INT_MIN}};
     for (const auto& [ratio, degrees] : angles)
         EXPECT_EQ(DecorationAngle(ratio), degrees) << ratio;
-    const std::pair<float, float> scales[] = {{0, 0.25f}, {0.15f, 0.5f}, {1.0f, 8.0f}, {0.5f, 3.0f}};
+    const std::pair<float, float> scales[] = {{0, 0.25f}, {0.15f, 0.5f}, {1.0f, 8.0f}, {0.5f, 3.0f},
+                                              {1e9f, 2147483645.0f}};
     for (const auto& [ratio, scale] : scales)
         EXPECT_FLOAT_EQ(DecorationScale(ratio), scale) << ratio;
 }
