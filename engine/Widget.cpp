@@ -70,12 +70,14 @@ int Widget::MaskSample(int dx, int dy) const
 
 bool Widget::HitTest(const Point& p) const
 {
+    // A layer file may give any size: the edges are summed in 64 bits.
+    const long long x = rect.x, y = rect.y;
     if (!hitMask) {
-        const int left = rect.x + margin, bottom = rect.y + margin;
-        return p.x >= left && p.x <= left + (rect.width - 2 * margin) && p.y >= bottom &&
-               p.y <= bottom + (rect.height - 2 * margin);
+        const long long left = x + margin, bottom = y + margin;
+        return p.x >= left && p.x <= left + (rect.width - 2LL * margin) && p.y >= bottom &&
+               p.y <= bottom + (rect.height - 2LL * margin);
     }
-    if (p.x < rect.x || p.x > rect.x + rect.width || p.y < rect.y || p.y > rect.y + rect.height)
+    if (p.x < x || p.x > x + rect.width || p.y < y || p.y > y + rect.height)
         return false;
     return MaskSample(p.x - position.x, p.y - position.y) > alphaLimit;
 }

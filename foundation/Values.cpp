@@ -272,14 +272,36 @@ int SaturatingAdd(int a, int b)
     return b > 0 ? INT_MAX : INT_MIN;
 }
 
-void LogValueOutOfRange(const TiXmlElement* element, const std::string& name, const std::string& value,
-                        const std::string& range, const std::string& outcome, const std::string& where)
+int SaturatingTrunc(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= double(INT_MAX))
+        return INT_MAX;
+    if (value <= double(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+namespace {
+
+// "<file>: <element> <attribute>="<text>" <verdict>", red.
+void LogValueLine(const TiXmlElement* element, const std::string& name, const std::string& value,
+                  const std::string& verdict, const std::string& where)
 {
     std::string file = where;
     if (file.empty() && element && element->GetDocument())
         file = element->GetDocument()->ValueStr();
     const std::string tag = element ? element->ValueStr() : std::string();
-    gameLog.Write(file + ": " + tag + " " + name + "=\"" + value + "\" вне " + range + ", " + outcome, "Red");
+    gameLog.Write(file + ": " + tag + " " + name + "=\"" + value + "\" " + verdict, "Red");
+}
+
+}  // namespace
+
+void LogValueOutOfRange(const TiXmlElement* element, const std::string& name, const std::string& value,
+                        const std::string& range, const std::string& outcome, const std::string& where)
+{
+    LogValueLine(element, name, value, "вне " + range + ", " + outcome, where);
 }
 
 namespace {
@@ -287,29 +309,34 @@ namespace {
 // The attribute's text read wide (long long, double), so that a value past
 // the type's range is seen as such; then taken, held or kept.
 template <class T, class Wide>
-bool ReadInRange(const TiXmlElement* element, const std::string& name, T lo, T hi, T& out, OutOfRange policy,
-                 const std::string& where, Wide (*parse)(const char*, char**),
-                 std::string (*show)(const T&))
+bool ReadInRange(const TiXmlElement* element, const std::string& name, const NumberBounds<T>& bounds, T& out,
+                 const std::string& where, Wide (*parse)(const char*, char**), std::string (*show)(const T&))
 {
     const char* text = element ? element->Attribute(name.c_str()) : nullptr;
     if (!text)
         return false;
     char* end = nullptr;
     const Wide value = parse(text, &end);
-    if (end == text)
-        return true;  // no number: left as it was, as the plain readers do
-    // Not a number fails both comparisons.
-    if (value >= Wide(lo) && value <= Wide(hi)) {
-        out = static_cast<T>(value);
+    if (end == text) {
+        LogValueLine(element, name, text, "не число, оставлено " + show(out), where);
         return true;
     }
-    const std::string range = show(lo) + ".." + show(hi);
-    if (policy == OutOfRange::Keep || !(value < Wide(lo) || value > Wide(hi))) {
-        LogValueOutOfRange(element, name, text, range, "оставлено " + show(out), where);
+    const auto range = [&show](T lo, T hi) { return show(lo) + ".." + show(hi); };
+    // Not a number fails every comparison.
+    if (!(value >= Wide(bounds.lo) && value <= Wide(bounds.hi))) {
+        const std::string meaning = range(bounds.lo, bounds.hi);
+        if (bounds.policy == OutOfRange::Keep || !(value < Wide(bounds.lo) || value > Wide(bounds.hi))) {
+            LogValueOutOfRange(element, name, text, meaning, "оставлено " + show(out), where);
+            return true;
+        }
+        out = value < Wide(bounds.lo) ? bounds.lo : bounds.hi;
+        LogValueOutOfRange(element, name, text, meaning, "взято " + show(out), where);
         return true;
     }
-    out = value < Wide(lo) ? lo : hi;
-    LogValueOutOfRange(element, name, text, range, "взято " + show(out), where);
+    out = static_cast<T>(value);
+    if (!(value >= Wide(bounds.usualLo) && value <= Wide(bounds.usualHi)))
+        LogValueOutOfRange(element, name, text, "обычных " + range(bounds.usualLo, bounds.usualHi),
+                           "взято как есть", where);
     return true;
 }
 
@@ -317,15 +344,14 @@ long long ParseWholeNumber(const char* text, char** end) { return std::strtoll(t
 
 }  // namespace
 
-bool XmlReadIntInRange(const TiXmlElement* element, const std::string& name, int lo, int hi, int& out,
-                       OutOfRange policy, const std::string& where)
+bool XmlReadIntInRange(const TiXmlElement* element, const std::string& name, const NumberBounds<int>& bounds,
+                       int& out, const std::string& where)
 {
-    return ReadInRange<int, long long>(element, name, lo, hi, out, policy, where, ParseWholeNumber,
-                                       IntToString);
+    return ReadInRange<int, long long>(element, name, bounds, out, where, ParseWholeNumber, IntToString);
 }
 
-bool ReadFloatInRange(const TiXmlElement* element, const std::string& name, float lo, float hi, float& out,
-                      OutOfRange policy, const std::string& where)
+bool ReadFloatInRange(const TiXmlElement* element, const std::string& name, const NumberBounds<float>& bounds,
+                      float& out, const std::string& where)
 {
-    return ReadInRange<float, double>(element, name, lo, hi, out, policy, where, std::strtod, FloatToString);
+    return ReadInRange<float, double>(element, name, bounds, out, where, std::strtod, FloatToString);
 }

@@ -2,6 +2,8 @@
 // Small value types and helpers used everywhere: colours, points, rectangles,
 // vectors, interpolation, the random helpers, text conversions and the
 // readers that take attributes out of an XML element.
+#include <cfloat>
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -76,21 +78,42 @@ bool XmlReadBool(const TiXmlElement* element, const std::string& name, bool& out
 bool ReadFloatAttribute(const TiXmlElement* element, const std::string& name, float& out);
 Rect ReadRect(const TiXmlElement* element);
 
-// Numbers that must lie in [lo, hi]. A present attribute whose value lies
-// outside (or that holds no finite number) gets a red log line naming the
-// file, the element, the attribute and its text; Clamp then holds the value
-// at the nearer end (an unreadable one keeps `out`), Keep leaves `out` as it
-// was. The file is the element's document (LoadXmlFile names it) unless
+// Numbers read from files. [lo, hi] is where a number has a meaning:
+// outside it, or when the attribute holds no number at all, a red log line
+// names the file, the element, the attribute and its text; Clamp then holds
+// the value at the nearer end (text that is no number, or not a number,
+// keeps `out`), Keep leaves `out` as it was. [usualLo, usualHi] is where it
+// is usual: a value with a meaning outside it is taken as it stands, with a
+// line. The file is the element's document (LoadXmlFile names it) unless
 // `where` says otherwise. Each answers whether the attribute was present.
 enum class OutOfRange { Clamp, Keep };
-bool XmlReadIntInRange(const TiXmlElement* element, const std::string& name, int lo, int hi, int& out,
-                       OutOfRange policy, const std::string& where = std::string());
-bool ReadFloatInRange(const TiXmlElement* element, const std::string& name, float lo, float hi, float& out,
-                      OutOfRange policy, const std::string& where = std::string());
+template <class T>
+struct NumberBounds {
+    T lo, hi;
+    OutOfRange policy;
+    T usualLo, usualHi;
+};
+// Any int has a meaning (text past the int range is held at its end).
+constexpr NumberBounds<int> AnyInt(int usualLo, int usualHi)
+{
+    return {INT_MIN, INT_MAX, OutOfRange::Clamp, usualLo, usualHi};
+}
+// Any finite float has a meaning; one past the float range, infinite or not
+// a number is not taken.
+constexpr NumberBounds<float> AnyFiniteFloat(float usualLo, float usualHi)
+{
+    return {-FLT_MAX, FLT_MAX, OutOfRange::Keep, usualLo, usualHi};
+}
+bool XmlReadIntInRange(const TiXmlElement* element, const std::string& name, const NumberBounds<int>& bounds,
+                       int& out, const std::string& where = std::string());
+bool ReadFloatInRange(const TiXmlElement* element, const std::string& name, const NumberBounds<float>& bounds,
+                      float& out, const std::string& where = std::string());
 // The red line those readers write, for a value checked after it was read.
 void LogValueOutOfRange(const TiXmlElement* element, const std::string& name, const std::string& value,
                         const std::string& range, const std::string& outcome, const std::string& where = std::string());
 
 // Sums that stay at the ends of the int range instead of wrapping.
 int SaturatingAdd(int a, int b);
+// Truncation towards zero held at the ends of the int range (not a number: 0).
+int SaturatingTrunc(double value);
 Color ReadColor(const TiXmlElement* element);

@@ -14,6 +14,8 @@
 namespace {
 
 const std::string kLabel = "MenuAnimation.xml: ";
+// Where a number's line says it is.
+const std::string kNumberLabel = "MenuAnimation.xml, ";
 
 // The element and every following sibling, whatever its name, up to
 // `limit` of them; the rest are logged as left out under `what` ("картинок").
@@ -31,48 +33,22 @@ void ForEachFrom(const TiXmlElement* first, int limit, const std::string& what, 
     }
 }
 
-void NoteOutOfRange(const TiXmlElement& element, const char* attribute, std::string& outOfRange)
+// Any finite float is taken (the wind and the vertices only scale and sum
+// it); one that is not finite, or past the float range, is not, with a
+// line; past ±MenuAnimation::kUsualNumber it is taken with a line. `whose`
+// names the wind or picture in that line.
+bool ReadNumber(const TiXmlElement& element, const char* attribute, float& out, const std::string& whose)
 {
-    if (outOfRange.empty())
-        outOfRange = element.ValueStr() + " " + attribute + "=\"" + element.Attribute(attribute) + "\"";
+    return ReadFloatInRange(&element, attribute,
+                            AnyFiniteFloat(-MenuAnimation::kUsualNumber, MenuAnimation::kUsualNumber), out,
+                            kNumberLabel + whose);
 }
 
-// Reads a float attribute that lies within ±MenuAnimation::kMaxNumber; one
-// beyond (or not finite) leaves `out` as it was and is noted in `outOfRange`
-// unless an earlier one was.
-bool ReadNumber(const TiXmlElement& element, const char* attribute, float& out, std::string& outOfRange)
+// A picture's place: any int (text past the int range at its end).
+bool ReadNumber(const TiXmlElement& element, const char* attribute, int& out, const std::string& whose)
 {
-    float value = 0;
-    if (!ReadFloatAttribute(&element, attribute, value))
-        return false;
-    if (!(std::fabs(value) <= MenuAnimation::kMaxNumber)) {
-        NoteOutOfRange(element, attribute, outOfRange);
-        return true;
-    }
-    out = value;
-    return true;
-}
-
-// An integer attribute, read as the integers of the file are read; one
-// beyond the bound leaves `out` as it was.
-bool ReadNumber(const TiXmlElement& element, const char* attribute, int& out, std::string& outOfRange)
-{
-    int value = 0;
-    if (!XmlReadInt(&element, attribute, value))
-        return false;
-    if (value > MenuAnimation::kMaxNumber || value < -MenuAnimation::kMaxNumber) {
-        NoteOutOfRange(element, attribute, outOfRange);
-        return true;
-    }
-    out = value;
-    return true;
-}
-
-void LogOutOfRange(const std::string& whose, const std::string& outOfRange)
-{
-    if (!outOfRange.empty())
-        LogError(kLabel + whose + " число вне ±" + std::to_string(int(MenuAnimation::kMaxNumber)) + ": " +
-                 outOfRange + ", не взято");
+    return XmlReadIntInRange(&element, attribute, AnyInt(-MenuAnimation::kUsualNumber, MenuAnimation::kUsualNumber),
+                             out, kNumberLabel + whose);
 }
 
 }  // namespace
@@ -148,15 +124,14 @@ void MenuAnimation::ReadWinds(const TiXmlElement* first)
         XmlReadString(&element, "name", name);
         MenuWind wind;
         float x = 0, y = 0;
-        std::string outOfRange;
+        const std::string whose = "у ветра " + name;
         ForEachFrom(element.FirstChildElement("Force"), kMaxForces, "у ветра " + name + " сил",
                     [&](const TiXmlElement& force) {
-                        ReadNumber(force, "x", x, outOfRange);
-                        ReadNumber(force, "y", y, outOfRange);
+                        ReadNumber(force, "x", x, whose);
+                        ReadNumber(force, "y", y, whose);
                         wind.forceX.addKey(x);
                         wind.forceY.addKey(y);
                     });
-        LogOutOfRange("у ветра " + name, outOfRange);
         wind.forceX.CalculateGradient(true);
         wind.forceY.CalculateGradient(true);
         // A second wind of a name already read is left out.
@@ -169,12 +144,13 @@ void MenuAnimation::ReadPictures(const TiXmlElement* first)
     PictureBudget budget("MenuAnimation.xml");
     ForEachFrom(first, kMaxPictures, "картинок", [&](const TiXmlElement& element) {
         MenuPicture picture;
-        std::string missing, outOfRange;
-        if (!ReadNumber(element, "x", picture.x, outOfRange))
+        std::string missing;
+        const std::string whose = "у картинки " + std::to_string(pictures.size());
+        if (!ReadNumber(element, "x", picture.x, whose))
             missing += " x";
-        if (!ReadNumber(element, "y", picture.y, outOfRange))
+        if (!ReadNumber(element, "y", picture.y, whose))
             missing += " y";
-        ReadNumber(element, "windscale", picture.windScale, outOfRange);
+        ReadNumber(element, "windscale", picture.windScale, whose);
         int bend = 0;
         XmlReadInt(&element, "bend", bend);
         picture.bend = bend != 0;
@@ -195,12 +171,11 @@ void MenuAnimation::ReadPictures(const TiXmlElement* first)
 
         MenuVertex last;
         bool firstVertex = true;
-        const std::string whose = "у картинки " + std::to_string(pictures.size());
         ForEachFrom(element.FirstChildElement("Vertex"), kMaxVertices, whose + " вершин", [&](const TiXmlElement& vertex) {
             for (const auto& [attribute, value] : {std::pair<const char*, float*>{"x", &last.x},
                                                    {"y", &last.y},
                                                    {"w", &last.w}}) {
-                if (!ReadNumber(vertex, attribute, *value, outOfRange) && firstVertex)
+                if (!ReadNumber(vertex, attribute, *value, whose) && firstVertex)
                     missing += std::string(" Vertex.") + attribute;
             }
             firstVertex = false;
@@ -213,7 +188,6 @@ void MenuAnimation::ReadPictures(const TiXmlElement* first)
         });
         if (!missing.empty())
             LogError(kLabel + whose + " нет атрибутов" + missing + ", взяты нули");
-        LogOutOfRange(whose, outOfRange);
         pictures.push_back(std::move(picture));
     });
 }

@@ -61,8 +61,9 @@ public:
     static constexpr int kMaxForces = 100;
     static constexpr int kMaxPictures = 100;
     static constexpr int kMaxVertices = 1000;
-    // A number beyond this (or not finite) is not taken, with a log line.
-    static constexpr float kMaxNumber = 100000;
+    // Numbers within a few hundred: one beyond this is taken as it stands,
+    // with a log line (one that is not finite is not taken).
+    static constexpr int kUsualNumber = 100000;
     // The file itself (its own is under 3 KB): a larger one is refused
     // before it is parsed, whose tree would take far more than the file.
     static constexpr uint64_t kMaxFileBytes = uint64_t(1) << 20;

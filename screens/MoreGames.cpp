@@ -21,15 +21,18 @@ namespace {
 
 const char* const kLabel = "Панель других игр: ";
 
-// Places and sizes on the panel. Nothing beyond a few screens can show, and
-// the tooltip's text is placed by adding its frame's place, half its width
-// and the line's own offset, which must not leave the int range.
-constexpr int kPanelReach = 4000;
+// Places and sizes on the panel. Those past a few screens are taken with a
+// line; nothing a million pixels off the 800 x 600 screen can show, and
+// within that the sums that place the tooltip's frame and text (place,
+// half the width, the line's own offset) stay inside the int range.
+constexpr int kPanelUsualReach = 4000;
+constexpr int kPanelReach = 1000000;
 
 int ReadPanelNumber(const TiXmlElement* element, const char* name)
 {
     int value = 0;
-    XmlReadIntInRange(element, name, -kPanelReach, kPanelReach, value, OutOfRange::Clamp);
+    XmlReadIntInRange(element, name,
+                      {-kPanelReach, kPanelReach, OutOfRange::Clamp, -kPanelUsualReach, kPanelUsualReach}, value);
     return value;
 }
 

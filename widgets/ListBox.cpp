@@ -1,5 +1,6 @@
 #include "widgets/ListBox.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -32,6 +33,15 @@ GlowHolder& Glow()
 {
     static GlowHolder holder;
     return holder;
+}
+
+constexpr int kMostLines = 1000000;
+
+// A place worked out in 64 bits, for the device: one past the screen by far
+// stays past it, with room for the device's own offsets.
+int DevicePlace(long long place)
+{
+    return int(std::clamp<long long>(place, -(1LL << 30), 1LL << 30));
 }
 
 const char* ChildText(const TiXmlElement* e)
@@ -120,13 +130,14 @@ ListBox::ListBox(const std::string& name, const TiXmlElement* element) : Widget(
     fixed = true;
     if (!element)
         return;
-    // Lines are laid out on the 800 x 600 screen: a line is 1 to 600
-    // pixels high, at most 600 of them show, the hit area is at most the
-    // screen's width. Outside that the sums of Draw and MouseDown overflow.
-    if (!XmlReadIntInRange(element, "width", 0, kScreenWidth, width, OutOfRange::Clamp))
+    // Sizes past the 800 x 600 screen are taken as they stand, with a line;
+    // places are worked out in 64 bits. Beyond a million lines, whether
+    // shown or scrolled past, every list of the game looks the same.
+    if (!XmlReadIntInRange(element, "width", AnyInt(0, kScreenWidth), width))
         inputs::ReportBadElement(*this, "нет атрибута width");
-    XmlReadIntInRange(element, "step", 1, kScreenHeight, step, OutOfRange::Clamp);
-    XmlReadIntInRange(element, "numOfItems", 0, kScreenHeight, numOfItems, OutOfRange::Clamp);
+    XmlReadIntInRange(element, "step", AnyInt(1, kScreenHeight), step);
+    XmlReadIntInRange(element, "numOfItems", {-kMostLines, kMostLines, OutOfRange::Clamp, 0, kScreenHeight},
+                      numOfItems);
     rect.width = width;
     for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
         const char* tag = child->Value();
@@ -209,9 +220,9 @@ bool ListBox::MouseDown(const Point& point)
     Widget::MouseDown(point);
     if (numOfItems < 1)
         return false;
-    const int left = position.x - width / 2;
+    const long long left = (long long)position.x - width / 2;
     for (int i = 0; i < numOfItems; ++i) {
-        const int bottom = position.y - i * step;
+        const long long bottom = position.y - (long long)i * step;
         if (point.x < left || point.x > left + width || point.y < bottom || point.y > bottom + step - 1)
             continue;
         if (first + i < 0 || first + i >= int(items.size()))
@@ -247,7 +258,7 @@ void ListBox::Draw()
             break;
         if (index < 0)
             continue;
-        const int y = position.y + shift - i * step + scrollOffset;
+        const int y = DevicePlace((long long)position.y + shift - (long long)i * step + scrollOffset);
         renderDevice.SetColor(colour);
         if (scrollOffset > 0) {
             if (i == 0)
@@ -265,7 +276,7 @@ void ListBox::Draw()
         if (!renderDevice.BindFont(selected ? activeFont : normalFont))
             continue;
         const std::string& line = items[size_t(index)];
-        const int left = position.x - renderDevice.GetCurrentFontTextWidth(line) / 2;
+        const int left = DevicePlace((long long)position.x - renderDevice.GetCurrentFontTextWidth(line) / 2);
         renderDevice.DrawText(left, y, line);
         if (selected && glow) {
             renderDevice.SetBlendMode(2);

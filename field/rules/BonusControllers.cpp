@@ -124,14 +124,14 @@ void LineBonus::AddRay(int dx, int dy, int cell)
     ray.cell = cell;
     const Square* s = field->At(column, row);
     ray.flame = StartEffect(field->effects4, "LineBonusFlame", s->pixelX + 22, s->pixelY + 22);
-    ray.stepsLeft = reach + 1;
-    for (int k = 1; k <= reach; ++k) {
+    // The ray stops at the edge of the field, however far its reach.
+    int k = 1;
+    for (; k <= reach; ++k) {
         const int c = column + k * dx, r = row + k * dy;
-        if (c < 0 || r < 0 || c >= field->width || r >= field->height) {
-            ray.stepsLeft = k;
+        if (c < 0 || r < 0 || c >= field->width || r >= field->height)
             break;
-        }
     }
+    ray.stepsLeft = k;
     if (dx == 0)
         pendingColumns.insert(column);
     rays.push_back(std::move(ray));

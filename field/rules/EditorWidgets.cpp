@@ -10,9 +10,10 @@
 void DrawRectOutline(const Rect& r)
 {
     renderDevice.DrawRect(r.x, r.y, r.width, 1);
-    renderDevice.DrawRect(r.x, r.y + r.height - 1, r.width, 1);
+    // A decoration's rectangle may reach the ends of the int range.
+    renderDevice.DrawRect(r.x, SaturatingAdd(r.y, r.height - 1), r.width, 1);
     renderDevice.DrawRect(r.x, r.y, 1, r.height);
-    renderDevice.DrawRect(r.x + r.width - 1, r.y, 1, r.height);
+    renderDevice.DrawRect(SaturatingAdd(r.x, r.width - 1), r.y, 1, r.height);
 }
 
 RecSelecter::RecSelecter(const std::string& name, const TiXmlElement*) : Widget(name)

@@ -1,5 +1,7 @@
 #include "field/rules/FieldConfig.h"
 
+#include <cfloat>
+
 #include <tinyxml.h>
 
 #include "foundation/Log.h"
@@ -82,14 +84,14 @@ void ReadFieldSettings(const TiXmlDocument& doc, EnergySettings& settings)
     const TiXmlElement* root = doc.RootElement();
     if (!root)
         return;
-    // The shipped file has 1.0 and 10.0; a tenth to ten times the scale and
-    // up to ten times the level leave room. Past that energy stands still
-    // or floods in a frame (a cell holds at most 1000), and the default
-    // holds.
-    ReadFloatInRange(root->FirstChildElement("EnergyTimeScale"), "value", 0.1f, 10.0f, settings.timeScale,
-                     OutOfRange::Keep);
-    ReadFloatInRange(root->FirstChildElement("EnergyMinLevel"), "value", 0.0f, 100.0f, settings.minLevel,
-                     OutOfRange::Keep);
+    // Any finite level has a meaning: a cell grows by itself up to it, and
+    // as cells hold at most 1000, energy from a level of 1000 up never
+    // spreads. A negative rate would drain the neighbours below zero, where
+    // nothing holds them. The shipped file has 1.0 and 10.0.
+    ReadFloatInRange(root->FirstChildElement("EnergyTimeScale"), "value",
+                     {0.0f, FLT_MAX, OutOfRange::Keep, 0.001f, 1000.0f}, settings.timeScale);
+    ReadFloatInRange(root->FirstChildElement("EnergyMinLevel"), "value",
+                     {-FLT_MAX, FLT_MAX, OutOfRange::Keep, 0.0f, 1000.0f}, settings.minLevel);
     const TiXmlElement* sets = root->FirstChildElement("EnergyColorSets");
     for (const TiXmlElement* set = sets ? sets->FirstChildElement("EnergyColorSet") : nullptr; set;
          set = set->NextSiblingElement("EnergyColorSet")) {
@@ -172,11 +174,12 @@ void ReadPanelPositions(const TiXmlDocument& doc, PanelButtonRecord (&buttons)[4
         b.phase = platform::Random15() / 32768.0f;
         if (bonus) {
             const TiXmlElement* position = bonus->FirstChildElement("Position");
-            // The buttons stand on the 800 x 600 screen.
+            // The buttons stand on the 800 x 600 screen; a place off it is
+            // taken as it stands.
             b.x = 0;
             b.y = 0;
-            XmlReadIntInRange(position, "x", 0, kScreenWidth, b.x, OutOfRange::Clamp);
-            XmlReadIntInRange(position, "y", 0, kScreenHeight, b.y, OutOfRange::Clamp);
+            XmlReadIntInRange(position, "x", AnyInt(0, kScreenWidth), b.x);
+            XmlReadIntInRange(position, "y", AnyInt(0, kScreenHeight), b.y);
             bonus = bonus->NextSiblingElement("Bonus");
         }
     }

@@ -27,6 +27,13 @@
 
 namespace {
 
+// How far a square lies from a checkpoint's centre; a level file may put
+// the centre anywhere an int reaches.
+double CheckPointDistance(const CheckPoint& p, int column, int row)
+{
+    return std::hypot(double(column) - double(p.x), double(row) - double(p.y));
+}
+
 // Where the receivers' pictures of the levels are.
 constexpr const char* kReceiverPictureFolder = "Textures\\Fields";
 
@@ -331,10 +338,11 @@ void GameField::ApplyTool(int tool, int column, int row, const Point& point)
         if (point.y >= 45 && point.y <= 64) {
             const int c = int((point.x + cameraX) / 44);
             if (c >= 0 && c < kMaxFieldSize) {
+                // A level file may hold any limit.
                 if (point.x % 44 > 21)
-                    ++debrisLimit[c];
+                    debrisLimit[c] = SaturatingAdd(debrisLimit[c], 1);
                 else
-                    debrisLimit[c] = std::max(0, debrisLimit[c] - 1);
+                    debrisLimit[c] = std::max(0, SaturatingAdd(debrisLimit[c], -1));
             }
         } else if (!exists || plain) {
             Square& s = NewSquareAt(column, row);
@@ -403,7 +411,7 @@ void GameField::ApplyTool(int tool, int column, int row, const Point& point)
         selectedCheckPoint = -1;
         for (size_t i = 0; i < checkPoints.size(); ++i) {
             const CheckPoint& p = checkPoints[i];
-            if (std::hypot(float(column - p.x), float(row - p.y)) <= float(p.r))
+            if (CheckPointDistance(p, column, row) <= double(p.r))
                 selectedCheckPoint = int(i);
         }
         dragInsideCheckPoint = selectedCheckPoint >= 0;
@@ -518,12 +526,12 @@ void GameField::EditorDrag(const Point& point)
     } else if (editorTool == 6 && selectedCheckPoint >= 0) {
         CheckPoint& p = checkPoints[size_t(selectedCheckPoint)];
         if (dragInsideCheckPoint) {
-            p.x += column - dragColumn;
-            p.y += row - dragRow;
+            p.x = SaturatingAdd(p.x, column - dragColumn);
+            p.y = SaturatingAdd(p.y, row - dragRow);
             dragColumn = column;
             dragRow = row;
         } else {
-            p.r = int(std::hypot(float(column - p.x), float(row - p.y)));
+            p.r = int(CheckPointDistance(p, column, row));
         }
     } else if (editorTool == 13 && chosenBonusKind < 0 && pickedBonusColumn >= 0) {
         const int reach = std::max(std::abs(column - pickedBonusColumn), std::abs(row - pickedBonusRow));
@@ -603,7 +611,7 @@ void GameField::EditorRightPress(const Point& point)
         }
     }
     const auto holds = [&](const CheckPoint& p) {
-        return std::hypot(float(column - p.x), float(row - p.y)) <= float(p.r);
+        return CheckPointDistance(p, column, row) <= double(p.r);
     };
     if (editorTool == 6) {
         const auto it = std::find_if(checkPoints.rbegin(), checkPoints.rend(), holds);

@@ -1,5 +1,7 @@
 // Reading a level of level.xml into the field.
 #include <algorithm>
+#include <cfloat>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/ParticleEffect.h"
@@ -27,16 +29,10 @@ const int kBookCell[4][2] = {{0, 3}, {3, 0}, {0, 0}, {3, 3}};
 
 // Every cell of the field a bonus square: more values can never be taken.
 constexpr size_t kMaxBonusValues = size_t(kMaxFieldSize) * kMaxFieldSize;
-// One checkpoint per cell of the field at most; the editor places them on
-// squares, their radius a distance within the field.
-constexpr size_t kMaxCheckPoints = size_t(kMaxFieldSize) * kMaxFieldSize;
-// A bonus reaches squares in a line; the editor sets the reach as a distance
-// within the field.
-constexpr int kMaxBonusReach = kMaxFieldSize;
 // The editor's time slider goes up to 900 seconds and the sample levels to
-// under 800; an hour leaves room. A time below a second is no level.
-constexpr float kMaxReceiverTime = 3600.0f;
-constexpr float kMinReceiverTime = 1.0f;
+// under 800.
+constexpr float kUsualMinReceiverTime = 1.0f;
+constexpr float kUsualMaxReceiverTime = 3600.0f;
 // What the editor starts a new level with, for a time that cannot be used.
 constexpr float kDefaultReceiverTime = 300.0f;
 
@@ -50,29 +46,33 @@ void LevelWarning(const std::string& levelName, const std::string& text)
     gameLog.Write(LevelPlace(levelName) + ": " + text, "Red");
 }
 
-// The receiver's time in seconds as the Timer gives it: an absent Timer
-// gives 0, as before; a time past the bound is held at it; one that is no
-// time at all (not a number, 0, negative, under a second) is refused for
-// the editor's default.
+// The receiver's time in seconds as the Timer gives it. A countdown of no
+// time at all (no Timer or initTime, no number, 0, negative, infinite, not
+// a number) loses the level as it starts: the editor's default is taken
+// instead, with a line. Any other time is taken as it stands, with a line
+// when unusual.
 float ReadReceiverTime(const TiXmlElement* timer, const std::string& levelName)
 {
+    const std::string fallback = "взято " + FloatToString(kDefaultReceiverTime);
     const char* text = timer ? timer->Attribute("initTime") : nullptr;
-    if (!text)
-        return 0.0f;
-    float initTime = 0.0f;
-    ReadFloatAttribute(timer, "initTime", initTime);
-    const std::string range = FloatToString(kMinReceiverTime) + ".." + FloatToString(kMaxReceiverTime);
-    if (initTime > kMaxReceiverTime) {
-        LogValueOutOfRange(timer, "initTime", text, range, "взято " + FloatToString(kMaxReceiverTime),
-                           LevelPlace(levelName));
-        return kMaxReceiverTime;
+    if (!text) {
+        LevelWarning(levelName,
+                     std::string(timer ? "Timer без initTime" : "у приёмника нет Timer") + ", " + fallback);
+        return kDefaultReceiverTime;
     }
-    if (!(initTime >= kMinReceiverTime)) {
-        LogValueOutOfRange(timer, "initTime", text, range, "взято " + FloatToString(kDefaultReceiverTime),
+    char* end = nullptr;
+    const double initTime = std::strtod(text, &end);
+    if (end == text || !(initTime > 0.0 && initTime <= double(FLT_MAX))) {
+        LogValueOutOfRange(timer, "initTime", text, "положительных конечных чисел", fallback,
                            LevelPlace(levelName));
         return kDefaultReceiverTime;
     }
-    return initTime;
+    if (initTime < kUsualMinReceiverTime || initTime > kUsualMaxReceiverTime)
+        LogValueOutOfRange(timer, "initTime", text,
+                           "обычных " + FloatToString(kUsualMinReceiverTime) + ".." +
+                               FloatToString(kUsualMaxReceiverTime),
+                           "взято как есть", LevelPlace(levelName));
+    return float(initTime);
 }
 
 const char* ElementText(const TiXmlElement* e)
@@ -186,7 +186,9 @@ void GameField::ReadLevelLayout(const TiXmlElement* found, int)
             break;
         }
         int r = 3;
-        XmlReadIntInRange(b, "r", 0, kMaxBonusReach, r, OutOfRange::Clamp, LevelPlace(name));
+        // A ray stops at the edge of the field, and one of no length reaches
+        // nothing.
+        XmlReadIntInRange(b, "r", AnyInt(0, kMaxFieldSize), r, LevelPlace(name));
         bonusValues.push_back(r);
     }
     size_t nextBonus = 0;
@@ -305,22 +307,21 @@ void GameField::ReadLevelLayout(const TiXmlElement* found, int)
                 LevelWarning(name, "Musor: больше 200 столбцов, лишние пропущены");
                 break;
             }
-            XmlReadIntInRange(c, "max", 0, kMaxFieldSize, debrisLimit[k], OutOfRange::Clamp, LevelPlace(name));
+            // A limit past the column's squares never stops its debris; one
+            // below 0 lets none in.
+            XmlReadIntInRange(c, "max", AnyInt(0, kMaxFieldSize), debrisLimit[k], LevelPlace(name));
         }
     }
 
+    // Only the editor shows them: a point off the field, or a circle that
+    // holds no square, stays as the file has it.
     if (const TiXmlElement* points = found->FirstChildElement("CheckPoints")) {
         checkPoints.clear();
         for (const TiXmlElement* p = points->FirstChildElement("Point"); p; p = p->NextSiblingElement("Point")) {
-            if (checkPoints.size() == kMaxCheckPoints) {
-                LevelWarning(name, "CheckPoints: больше " + IntToString(int(kMaxCheckPoints)) +
-                                       " точек, лишние пропущены");
-                break;
-            }
             CheckPoint cp;
-            XmlReadIntInRange(p, "x", 0, kMaxFieldSize, cp.x, OutOfRange::Clamp, LevelPlace(name));
-            XmlReadIntInRange(p, "y", 0, kMaxFieldSize, cp.y, OutOfRange::Clamp, LevelPlace(name));
-            XmlReadIntInRange(p, "r", 0, 2 * kMaxFieldSize, cp.r, OutOfRange::Clamp, LevelPlace(name));
+            XmlReadIntInRange(p, "x", AnyInt(0, kMaxFieldSize - 1), cp.x, LevelPlace(name));
+            XmlReadIntInRange(p, "y", AnyInt(0, kMaxFieldSize - 1), cp.y, LevelPlace(name));
+            XmlReadIntInRange(p, "r", AnyInt(0, 2 * kMaxFieldSize), cp.r, LevelPlace(name));
             checkPoints.push_back(cp);
         }
     }
@@ -361,16 +362,15 @@ void GameField::ReadReceivers(const TiXmlElement* found, int book)
             LevelWarning(name, "приёмник " + rectText + " вне поля пропущен");
             continue;
         }
-        // Energy wins the level on a square of the rectangle: without one
-        // the level could never be won.
+        // Energy wins the level on a square of the rectangle: this one
+        // never takes energy, though its clock runs as any receiver's.
         bool onField = false;
         for (int i = 0; i < r.width && !onField; ++i)
             for (int j = 0; j < r.height && !onField; ++j)
                 onField = IsSquare(At(r.x + i, r.y + j));
-        if (!onField) {
-            LevelWarning(name, "приёмник " + rectText + " не накрывает ни одной клетки поля, пропущен");
-            continue;
-        }
+        if (!onField)
+            LevelWarning(name,
+                         "приёмник " + rectText + " не накрывает ни одной клетки поля: энергия в него не придёт");
         XmlReadInt(e, "cameraSens", r.cameraSens);
         r.effect = r.effects->AddEffect(std::string("ReceiverEffect") + kBookElements[book]);
         if (r.effect) {
@@ -404,12 +404,12 @@ void GameField::ReadReceivers(const TiXmlElement* found, int book)
         const float initTime = ReadReceiverTime(e->FirstChildElement("Timer"), name);
         const float factor = gameInfo.getDifficultyFactor();
         r.time = initTime * factor;
-        // A damaged player file can make the factor anything.
-        if (!(r.time >= 0.0f && r.time <= kMaxReceiverTime) && initTime > 0.0f) {
+        // A damaged settings or player file can make the factor anything.
+        if (!(r.time > 0.0f && r.time <= FLT_MAX)) {
             LevelWarning(name, "время приёмника " + FloatToString(initTime) + " x коэффициент сложности " +
-                                   FloatToString(factor) + " вне 0.." + FloatToString(kMaxReceiverTime) +
-                                   ", взято " + FloatToString(r.time > 0.0f ? kMaxReceiverTime : initTime));
-            r.time = r.time > 0.0f ? kMaxReceiverTime : initTime;
+                                   FloatToString(factor) + " = " + FloatToString(r.time) +
+                                   ": не время, взято " + FloatToString(initTime));
+            r.time = initTime;
         }
         receivers.push_back(std::move(r));
     }

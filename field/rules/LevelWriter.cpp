@@ -3,6 +3,8 @@
 // read whole, and replaced atomically, so a failed save never costs the
 // other levels.
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/MessageManager.h"
@@ -32,6 +34,15 @@ bool LoadLevelFileForChange(TiXmlDocument& doc)
         return true;
     ShowError("level.xml не прочитан: файл не изменён");
     return false;
+}
+
+// A receiver's time as a whole number of seconds, the fraction dropped,
+// whatever its length.
+std::string WholeSeconds(float time)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f", std::trunc(double(time)));
+    return text;
 }
 
 bool WriteLevelFile(const TiXmlDocument& doc)
@@ -151,7 +162,7 @@ TiXmlElement GameField::BuildLevelElement(const std::string& name)
         rect->SetAttribute("y", r.y);
         rect->SetAttribute("width", r.width);
         rect->SetAttribute("height", r.height);
-        AddElement(*e, "Timer")->SetAttribute("initTime", int(r.time));
+        AddElement(*e, "Timer")->SetAttribute("initTime", WholeSeconds(r.time));
         TiXmlElement* uv = AddElement(*e, "UV");
         uv->SetAttribute("u", r.u);
         uv->SetAttribute("v", r.v);

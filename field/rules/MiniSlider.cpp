@@ -16,9 +16,10 @@ MiniSlider::MiniSlider(bool vertical_, int x_, int y_, int length_, int thumbWid
 
 bool MiniSlider::MouseDown(const Point& point)
 {
-    const int along = vertical ? point.y - y : point.x - x;
-    const int across = vertical ? point.x - x : point.y - y;
-    if (along < -thumbLength / 2 || along > length + thumbLength / 2 || std::abs(across) > thumbWidth / 2)
+    // The bar follows a decoration, which may lie anywhere an int reaches.
+    const int64_t along = vertical ? int64_t(point.y) - y : int64_t(point.x) - x;
+    const int64_t across = vertical ? int64_t(point.x) - x : int64_t(point.y) - y;
+    if (along < -thumbLength / 2 || along > int64_t(length) + thumbLength / 2 || std::abs(across) > thumbWidth / 2)
         return false;
     dragging = 1;
     SetFromPoint(point);
@@ -33,7 +34,8 @@ void MiniSlider::MouseMove(const Point& point)
 
 void MiniSlider::SetFromPoint(const Point& point)
 {
-    value = std::clamp(vertical ? point.y - y : point.x - x, 0, length);
+    const int64_t along = vertical ? int64_t(point.y) - y : int64_t(point.x) - x;
+    value = int(std::clamp<int64_t>(along, 0, length));
 }
 
 void MiniSlider::Draw()
@@ -41,23 +43,23 @@ void MiniSlider::Draw()
     renderDevice.EnableTexture(false);
     if (vertical) {
         renderDevice.DrawRect(x, y, 1, length);
-        renderDevice.DrawRect(x - thumbWidth / 2, y + value - thumbLength / 2, thumbWidth, thumbLength);
+        renderDevice.DrawRect(x - thumbWidth / 2, SaturatingAdd(y, value - thumbLength / 2), thumbWidth, thumbLength);
     } else {
         renderDevice.DrawRect(x, y, length, 1);
-        renderDevice.DrawRect(x + value - thumbLength / 2, y - thumbWidth / 2, thumbLength, thumbWidth);
+        renderDevice.DrawRect(SaturatingAdd(x, value - thumbLength / 2), y - thumbWidth / 2, thumbLength, thumbWidth);
     }
 }
 
 int DecorationAngle(float ratio)
 {
-    const int angle = int(360 * ratio);
-    const int nearest = (angle + 22) / 45 * 45;
+    const int angle = SaturatingTrunc(360.0 * ratio);
+    const int nearest = SaturatingAdd(angle, 22) / 45 * 45;
     return std::abs(angle - nearest) <= 5 ? nearest : angle;
 }
 
 float DecorationScale(float ratio)
 {
-    const int step = int(1 + 9 * ratio);
+    const int step = SaturatingTrunc(1 + 9.0 * ratio);
     if (step == 1)
         return 0.25f;
     if (step == 2)

@@ -124,7 +124,8 @@ void GameField::DrawEditorFieldOverlays(int fc, int fr)
         if (kind >= 0 && kind < 8) {
             renderDevice.EnableTexture(false);
             renderDevice.SetColor(Color(255, 0, 0, 50));
-            for (int k = 0; k < reach; ++k)
+            // A ray stops at the edge of the field.
+            for (int k = 0; k < std::min(reach, kMaxFieldSize); ++k)
                 for (int d = 0; d < 8; ++d)
                     if (kRaysOfKind[kind] & (1 << d))
                         Box((column + k * kRayDirections[d][0]) * 44 + 4, (row + k * kRayDirections[d][1]) * 44 + 4,
@@ -223,10 +224,12 @@ void GameField::DrawEditorTimeBar()
     renderDevice.EnableTexture(true);
     if (!renderDevice.BindFont("arialSmall"))
         return;
-    const int minutes = int(editorReceiverTime) / 60;
-    const int seconds = int(editorReceiverTime - float(minutes * 60));
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d", minutes, seconds);
+    // A level's time may be any length: whole seconds in 64 bits.
+    const double t = std::clamp(double(editorReceiverTime), -9.0e18, 9.0e18);
+    const long long minutes = static_cast<long long>(t) / 60;
+    const long long seconds = static_cast<long long>(t - double(minutes) * 60);
+    char text[48];
+    std::snprintf(text, sizeof text, "%02lld:%02lld", minutes, seconds);
     renderDevice.DrawText(770, y + 5, text, 1.0f, 2, true);
 }
 

@@ -91,18 +91,19 @@ void GameField::DrawDecorations(int zFrom, int zTo)
 namespace {
 
 // A decoration's rectangle on the screen (the field is drawn 44 pixels up,
-// moved by the camera).
+// moved by the camera). A level may put a decoration anywhere an int
+// reaches: its edges are held at the int's ends.
 Rect ScreenRect(const Ryushka& r, float cameraX, float cameraY)
 {
     Rect rect = r.GetRect();
-    rect.x -= int(cameraX) - kViewLeft;
-    rect.y -= int(cameraY) - kViewBottom;
+    rect.x = SaturatingAdd(rect.x, kViewLeft - int(cameraX));
+    rect.y = SaturatingAdd(rect.y, kViewBottom - int(cameraY));
     return rect;
 }
 
 bool Holds(const Rect& r, const Point& p)
 {
-    return p.x >= r.x && p.y >= r.y && p.x < r.x + r.width && p.y < r.y + r.height;
+    return p.x >= r.x && p.y >= r.y && p.x < int64_t(r.x) + r.width && p.y < int64_t(r.y) + r.height;
 }
 
 }  // namespace
@@ -123,13 +124,14 @@ void GameField::PlaceDecorationSliders()
     const float s = selectedDecoration->scale;
     const float ratio = s < 0.26f ? 0.0f : s < 0.51f ? 1.0f / 9 : (s + 1) / 9;
     scaleSlider.x = r.x;
-    scaleSlider.y = r.y - 20;
+    scaleSlider.y = SaturatingAdd(r.y, -20);
     scaleSlider.length = r.width;
-    scaleSlider.value = int(float(r.width) * ratio) + 1;
-    rotationSlider.x = r.x + r.width + 20;
+    // A level may hold any scale and angle: the thumbs stay within the int.
+    scaleSlider.value = SaturatingAdd(SaturatingTrunc(double(r.width) * ratio), 1);
+    rotationSlider.x = SaturatingAdd(SaturatingAdd(r.x, r.width), 20);
     rotationSlider.y = r.y;
     rotationSlider.length = r.height;
-    rotationSlider.value = int(float(r.height) * selectedDecoration->angle / 360);
+    rotationSlider.value = SaturatingTrunc(double(r.height) * selectedDecoration->angle / 360);
 }
 
 void GameField::ApplyDecorationSliders()
@@ -141,7 +143,7 @@ void GameField::ApplyDecorationSliders()
 void GameField::MoveSelectedDecoration(int dx, int dy)
 {
     const Rect r = selectedDecoration->GetRect();
-    selectedDecoration->SetPosition(Point(r.x + dx, r.y + dy));
+    selectedDecoration->SetPosition(Point(SaturatingAdd(r.x, dx), SaturatingAdd(r.y, dy)));
     PlaceDecorationSliders();
 }
 
@@ -151,7 +153,7 @@ void GameField::AddDecoration(Ryushka* decoration)
     selectedDecoration = decoration;
     const Rect r = ScreenRect(*decoration, cameraX, cameraY);
     scaleSlider.x = r.x;
-    scaleSlider.y = r.y - 20;
+    scaleSlider.y = SaturatingAdd(r.y, -20);
     scaleSlider.length = r.width;
     scaleSlider.value = r.width / 4;
 }
@@ -192,7 +194,7 @@ void GameField::PlaceDecorationFromList()
     r->SetPosition(Point(int(cameraX) + kViewWidth / 2 - rect.width / 2, int(cameraY) + kViewHeight / 2 - rect.height / 2));
     editorTool = 9;
     AddDecoration(r);
-    rotationSlider.value = int(float(rotationSlider.length) * r->angle / 360);
+    rotationSlider.value = SaturatingTrunc(double(rotationSlider.length) * r->angle / 360);
 }
 
 bool GameField::HandleDecorationKey(int key)

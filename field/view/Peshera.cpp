@@ -16,8 +16,8 @@ void Peshera::ReadEyes(RyushkaReader& reader, bool face)
         animal.faceTexture = reader.ChildTexture("FaceTexture", animal.faceTextureName);
     }
     const Point p = reader.ReadPosition();
-    x = p.x - (bgTexture ? bgTexture->paddedWidth / 2 : 0);
-    y = p.y - (bgTexture ? bgTexture->paddedHeight / 2 : 0);
+    x = SaturatingAdd(p.x, -(bgTexture ? bgTexture->paddedWidth / 2 : 0));
+    y = SaturatingAdd(p.y, -(bgTexture ? bgTexture->paddedHeight / 2 : 0));
     reader.ReadCommon();
     if (face) {
         if (const TiXmlElement* o = reader.element.FirstChildElement("EyesOffset")) {
@@ -33,8 +33,9 @@ void Peshera::Read(RyushkaReader& reader) { ReadEyes(reader, false); }
 void Peshera::EyeBase(float& bx, float& by) const
 {
     const int w = eyesTexture ? eyesTexture->paddedWidth : 0, h = eyesTexture ? eyesTexture->paddedHeight : 0;
-    bx = float(x + w / 2 + offsetX);
-    by = float(y + h / 2 + offsetY);
+    // Place and offset may each be any int.
+    bx = float(int64_t(x) + w / 2 + offsetX);
+    by = float(int64_t(y) + h / 2 + offsetY);
 }
 
 void Peshera::SetPosition(const Point& corner)
@@ -128,7 +129,7 @@ void Peshera::Save(TiXmlElement& parent) const
 {
     TiXmlElement* e = SaveEyes(parent, "Peshera");
     const int w = bgTexture ? bgTexture->paddedWidth : 0, h = bgTexture ? bgTexture->paddedHeight : 0;
-    SavePosition(*e, x + w / 2, y + h / 2);
+    SavePosition(*e, SaturatingAdd(x, w / 2), SaturatingAdd(y, h / 2));
 }
 
 // ---------------------------------------------------------------- AnimalEyes
@@ -143,7 +144,7 @@ void AnimalEyes::Save(TiXmlElement& parent) const
     TiXmlElement* e = SaveEyes(parent, "AnimalEyes");
     SaveTextureChild(*e, "FaceTexture", faceTextureName);
     const int w = bgTexture ? bgTexture->paddedWidth : 0, h = bgTexture ? bgTexture->paddedHeight : 0;
-    SavePosition(*e, x + w / 2, y + h / 2);
+    SavePosition(*e, SaturatingAdd(x, w / 2), SaturatingAdd(y, h / 2));
     TiXmlElement offset("EyesOffset");
     offset.SetAttribute("x", offsetX);
     offset.SetAttribute("y", offsetY);

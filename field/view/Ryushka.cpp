@@ -1,7 +1,6 @@
 #include "field/view/Ryushka.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 #include <tinyxml.h>
@@ -40,7 +39,7 @@ void Ryushka::ReleaseTextures() const
 void Ryushka::DrawTransformed()
 {
     const Rect r = GetRect();
-    const float cx = float(r.x + r.width / 2), cy = float(r.y + r.height / 2);
+    const float cx = MiddleOf(r.x, r.width), cy = MiddleOf(r.y, r.height);
     renderDevice.SetMatrixMode(RenderDevice::kWorldMatrix);
     renderDevice.PushMatrix();
     renderDevice.Translate(Vec3(cx, cy, 0));
@@ -77,17 +76,26 @@ void RyushkaReader::Missing(const std::string& what)
         missing_ = what;
 }
 
-void RyushkaReader::OutOfRange(const TiXmlElement& e, const char* attribute)
+void RyushkaReader::NotFinite(const TiXmlElement& e, const char* attribute)
 {
-    if (outOfRange_.empty())
-        outOfRange_ = e.ValueStr() + " " + attribute + "=\"" + e.Attribute(attribute) + "\"";
+    if (notFinite_.empty())
+        notFinite_ = e.ValueStr() + " " + attribute + "=\"" + e.Attribute(attribute) + "\"";
 }
 
 std::string RyushkaReader::Fault() const
 {
     if (!missing_.empty())
         return "нет " + missing_;
-    return "число вне ±" + IntToString(kMaxNumber) + ": " + outOfRange_;
+    return "число не конечно: " + notFinite_;
+}
+
+std::string RyushkaReader::Where() const
+{
+    std::string file = source_;
+    if (file.empty() && element.GetDocument())
+        file = element.GetDocument()->ValueStr();
+    const char* n = element.Attribute("name");
+    return (file.empty() ? "" : file + ", ") + "украшение " + (n ? n : "без имени");
 }
 
 std::string RyushkaReader::Prefix() const { return source_.empty() ? "" : source_ + ": "; }
@@ -141,15 +149,7 @@ void RyushkaReader::ReadCommon()
 
 bool RyushkaReader::OptionalInt(const TiXmlElement* e, const char* attribute, int& out)
 {
-    int value = 0;
-    if (!e || !XmlReadInt(e, attribute, value))
-        return false;
-    if (std::abs(static_cast<long long>(value)) > kMaxNumber) {
-        OutOfRange(*e, attribute);
-        return false;
-    }
-    out = value;
-    return true;
+    return e && XmlReadIntInRange(e, attribute, AnyInt(-kUsualNumber, kUsualNumber), out, Where());
 }
 
 bool RyushkaReader::OptionalFloat(const TiXmlElement* e, const char* attribute, float& out)
@@ -157,12 +157,13 @@ bool RyushkaReader::OptionalFloat(const TiXmlElement* e, const char* attribute, 
     float value = 0;
     if (!e || !ReadFloatAttribute(e, attribute, value))
         return false;
-    if (!(std::fabs(value) <= float(kMaxNumber))) {
-        OutOfRange(*e, attribute);
+    // An infinite or not-a-number place, angle or speed draws nothing anyone
+    // could see: the decoration is skipped.
+    if (!std::isfinite(value)) {
+        NotFinite(*e, attribute);
         return false;
     }
-    out = value;
-    return true;
+    return ReadFloatInRange(e, attribute, AnyFiniteFloat(-kUsualNumber, kUsualNumber), out, Where());
 }
 
 int RyushkaReader::RequiredInt(const TiXmlElement* e, const char* attribute)
@@ -192,6 +193,8 @@ void SavePosition(TiXmlElement& element, int x, int y)
     p.SetAttribute("y", y);
     element.InsertEndChild(p);
 }
+
+float MiddleOf(int corner, int side) { return float(int64_t(corner) + side / 2); }
 
 void SaveTextureChild(TiXmlElement& element, const char* child, const std::string& textureName)
 {

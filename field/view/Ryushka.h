@@ -60,20 +60,19 @@ protected:
 
 // The decoration an element describes, or null: for an element name that
 // is no kind, and for one that lacks what its kind requires or holds a
-// number out of range (logged by name, after `source`, the file it comes
-// from, when one is given). The textures are looked up, not uploaded
+// number that is not finite (logged by name, after `source`, the file it
+// comes from, when one is given). The textures are looked up, not uploaded
 // (UploadTextures).
 Ryushka* CreateRyushka(const TiXmlElement& element, const std::string& source = "");
 
 // Reads what every kind shares and remembers the first required value that
-// is missing or out of range, so that a damaged element is skipped with one
+// is missing or not finite, so that a damaged element is skipped with one
 // log line.
 class RyushkaReader {
 public:
-    // No number of a decoration lies beyond this: the field is a few
-    // thousand pixels wide, and a damaged file's huge or non-finite values
-    // would overflow the sums of a rectangle.
-    static constexpr int kMaxNumber = 100000;
+    // The field is a few thousand pixels wide and angles, scales and speeds
+    // are small: a number beyond this is taken as it stands, with a line.
+    static constexpr int kUsualNumber = 100000;
 
     RyushkaReader(const TiXmlElement& element, Ryushka& target, const std::string& source = "");
 
@@ -84,11 +83,13 @@ public:
     Point ReadPosition();
     // name, zLevel, angle, scale, xmirror.
     void ReadCommon();
-    // A required attribute of `e` (noted when missing or out of range; 0 then).
+    // A required attribute of `e` (noted when missing or not finite; 0 then).
     int RequiredInt(const TiXmlElement* e, const char* attribute);
     float RequiredFloat(const TiXmlElement* e, const char* attribute);
-    // An optional attribute: `out` changes only when it is present and in
-    // range (out of range is noted).
+    // An optional attribute: `out` changes only when it is present and a
+    // number (a float that is not finite is noted). Any int is taken (text
+    // past the int range at its end), as is any finite float; beyond
+    // ±kUsualNumber with a line.
     bool OptionalInt(const TiXmlElement* e, const char* attribute, int& out);
     bool OptionalFloat(const TiXmlElement* e, const char* attribute, float& out);
     void Missing(const std::string& what);
@@ -96,25 +97,30 @@ public:
     // draws nothing.
     void NoTexture(const std::string& textureName);
 
-    bool Ok() const { return missing_.empty() && outOfRange_.empty(); }
-    // Why the element is skipped: "нет <what>" or the number out of range.
+    bool Ok() const { return missing_.empty() && notFinite_.empty(); }
+    // Why the element is skipped: "нет <what>" or the number that is not finite.
     std::string Fault() const;
     // "<source>: " or "".
     std::string Prefix() const;
     const TiXmlElement& element;
 
 private:
-    void OutOfRange(const TiXmlElement& e, const char* attribute);
+    void NotFinite(const TiXmlElement& e, const char* attribute);
+    // Where a number's line says it is: the file and the decoration.
+    std::string Where() const;
 
     Ryushka& target_;
     std::string source_;
     std::string missing_;
-    std::string outOfRange_;
+    std::string notFinite_;
 };
 
 // Writes a Position child at the centre that was read (rectangle corner
-// plus the same integer halving).
+// plus the same integer halving, held at the ends of the int range).
 void SavePosition(TiXmlElement& element, int x, int y);
+// The middle of a side from its corner with integer halving, summed in 64
+// bits: a file may put a decoration anywhere an int reaches.
+float MiddleOf(int corner, int side);
 void SaveTextureChild(TiXmlElement& element, const char* child, const std::string& textureName);
 
 // The pointer in field coordinates: the screen point plus the field's

@@ -13,10 +13,12 @@
 
 namespace {
 
-// A damaged file may ask for any number of flag segments: the mesh stays
-// between one segment (no division by zero) and a size that is still a
-// picture's worth of vertices.
-constexpr int kMaxFlagSteps = 1024;
+// Flag segments: below one the wave divides by zero. Each segment costs
+// two vertices and a sine every frame; past a segment per texel of the
+// widest picture (65536) a flag would hold over 3 MB of vertices, so it
+// is held there. Past 1024 it is kept, with a line.
+constexpr int kUsualFlagSteps = 1024;
+constexpr int kMostFlagSteps = 65536;
 
 float Padded(int32_t side) { return float(std::max(1, side)); }
 
@@ -34,7 +36,7 @@ void StaticImage::ReadPlace(RyushkaReader& reader)
     const Point p = reader.ReadPosition();
     if (texture) {
         const int w = texture->pictureWidth, h = texture->pictureHeight;
-        rect = Rect(p.x - w / 2, p.y - h / 2, w, h);
+        rect = Rect(SaturatingAdd(p.x, -(w / 2)), SaturatingAdd(p.y, -(h / 2)), w, h);
         uv[0] = 0;
         uv[1] = float(w) / Padded(texture->paddedWidth);
         uv[2] = 0;
@@ -66,7 +68,7 @@ TiXmlElement* StaticImage::SaveImage(TiXmlElement& parent, const char* kind) con
 
 void StaticImage::SaveImagePosition(TiXmlElement& e) const
 {
-    SavePosition(e, rect.x + rect.width / 2, rect.y + rect.height / 2);
+    SavePosition(e, SaturatingAdd(rect.x, rect.width / 2), SaturatingAdd(rect.y, rect.height / 2));
 }
 
 void StaticImage::Save(TiXmlElement& parent) const
@@ -131,7 +133,7 @@ void EffectsStaticImage::Update(float)
 {
     float px = 0, py = 0;
     PointerInField(px, py);
-    const float dx = px - float(rect.x + rect.width / 2), dy = py - float(rect.y + rect.height);
+    const float dx = px - CentreX(), dy = py - float(int64_t(rect.y) + rect.height);
     for (EffectRecord& record : effects) {
         if (record.distance == 0)
             continue;
@@ -215,7 +217,7 @@ void TreeImage::Draw()
         renderDevice.PushMatrix();
         renderDevice.Translate(Vec3(float(leaf.cx), float(leaf.cy), 0));
         renderDevice.Rotate(Vec3(0, 0, 1), std::sin(leaf.phase) * float(leaf.angle));
-        renderDevice.Translate(Vec3(float(-leaf.cx), float(-leaf.cy), 0));
+        renderDevice.Translate(Vec3(-float(leaf.cx), -float(leaf.cy), 0));
         renderDevice.Translate(Vec3(float(leaf.x), float(leaf.y), 0));
         leaf.texture->Bind();
         renderDevice.DrawRect(-leaf.texture->pictureWidth / 2, -leaf.texture->pictureHeight / 2,
@@ -277,7 +279,10 @@ void FlyImage::Save(TiXmlElement& parent) const
 void FlagImage::Read(RyushkaReader& reader)
 {
     StaticImage::Read(reader);
-    steps = reader.RequiredInt(&reader.element, "steps");
+    steps = 1;
+    if (!XmlReadIntInRange(&reader.element, "steps", {1, kMostFlagSteps, OutOfRange::Clamp, 1, kUsualFlagSteps},
+                           steps))
+        reader.Missing("FlagImage steps");
     freq = reader.RequiredFloat(&reader.element, "freq");
     ampl = 0.4f * float(rect.height);
     period = 0.3184713f * float(rect.width);
@@ -285,12 +290,6 @@ void FlagImage::Read(RyushkaReader& reader)
     reader.OptionalFloat(&reader.element, "period", period);
     if (!reader.Ok())
         return;
-    if (steps < 1 || steps > kMaxFlagSteps) {
-        gameLog.Write("Украшение " + name + " (FlagImage): steps " + IntToString(steps) + " вне 1.." +
-                          IntToString(kMaxFlagSteps),
-                      "Red");
-        steps = std::min(std::max(steps, 1), kMaxFlagSteps);
-    }
     phase = RandomFloat(0, 6.38f);
 
     const float w = float(rect.width), h = float(rect.height);

@@ -37,8 +37,8 @@ protected:
     TiXmlElement* SaveImage(TiXmlElement& parent, const char* kind) const;
     void SaveImagePosition(TiXmlElement& e) const;
     void DrawImage() const;
-    float CentreX() const { return float(rect.x + rect.width / 2); }
-    float CentreY() const { return float(rect.y + rect.height / 2); }
+    float CentreX() const { return MiddleOf(rect.x, rect.width); }
+    float CentreY() const { return MiddleOf(rect.y, rect.height); }
 };
 
 // The image taken from the other end of the texture vertically.

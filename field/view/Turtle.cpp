@@ -13,7 +13,7 @@ void Turtle::Read(RyushkaReader& reader)
 {
     texture = reader.ChildTexture("Texture", textureName);
     const Point p = reader.ReadPosition();
-    rect = Rect(p.x - 32, p.y - 32, 64, 64);
+    rect = Rect(SaturatingAdd(p.x, -32), SaturatingAdd(p.y, -32), 64, 64);
     reader.ReadCommon();
     NewPath();
     time = 0;
@@ -100,5 +100,5 @@ void Turtle::Save(TiXmlElement& parent) const
 {
     TiXmlElement* e = SaveCommon(parent, "Turtle");
     SaveTextureChild(*e, "Texture", textureName);
-    SavePosition(*e, rect.x + 32, rect.y + 32);
+    SavePosition(*e, SaturatingAdd(rect.x, 32), SaturatingAdd(rect.y, 32));
 }

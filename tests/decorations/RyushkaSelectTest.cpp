@@ -151,20 +151,25 @@ TEST_F(RyushkaSelectTest, TheCurrentTabsButtonPulses)
 }
 
 // Every template the palette cannot take is logged under the file's name:
-// a tab outside 1..16 or none, a number no decoration can hold.
+// a tab outside 1..16 or none, a number that is not finite. A place past
+// the int range is held at its end, with a line.
 TEST_F(RyushkaSelectTest, TemplatesThePaletteCannotTakeAreLoggedWithTheFile)
 {
     MakePalette(R"(<Ryushki>
       <StaticImage name="Rock" tab="1"><Texture name="Stone"/><Position x="10" y="10"/></StaticImage>
       <StaticImage name="Far" tab="1"><Texture name="Stone"/><Position x="10" y="2147483648"/></StaticImage>
+      <StaticImage name="Broken" tab="1" angle="nan"><Texture name="Stone"/><Position x="10" y="10"/></StaticImage>
       <StaticImage name="Low" tab="0"><Texture name="Stone"/><Position x="0" y="0"/></StaticImage>
       <StaticImage name="High" tab="17"><Texture name="Stone"/><Position x="0" y="0"/></StaticImage>
       <StaticImage name="Huge" tab="99999999999"><Texture name="Stone"/><Position x="0" y="0"/></StaticImage>
       <StaticImage name="Nowhere"><Texture name="Stone"/><Position x="0" y="0"/></StaticImage>
     </Ryushki>)");
-    EXPECT_EQ(palette->tabLists[0], (std::vector<std::string>{"Rock", "Far"}));
+    EXPECT_EQ(palette->tabLists[0], (std::vector<std::string>{"Rock", "Far", "Broken"}));
     palette->Update(0.01f);
     Choose("Far");
+    ASSERT_NE(palette->preview, nullptr);
+    EXPECT_EQ(palette->preview->GetRect(), Rect(-40, 2147483622, 100, 51));
+    Choose("Broken");
     EXPECT_EQ(palette->preview, nullptr);
     const std::string log = LogText();
     for (const char* line : {
@@ -172,7 +177,10 @@ TEST_F(RyushkaSelectTest, TemplatesThePaletteCannotTakeAreLoggedWithTheFile)
              "SpisokRyushek.xml: украшение High (StaticImage) не в списке: tab=&quot;17&quot; вне 1..16",
              "SpisokRyushek.xml: украшение Huge (StaticImage) не в списке: tab=&quot;99999999999&quot; вне 1..16",
              "SpisokRyushek.xml: украшение Nowhere (StaticImage) не в списке: нет tab",
-             "SpisokRyushek.xml: Украшение Far (StaticImage) пропущено: число вне ±100000: Position y=&quot;2147483648&quot;",
+             "SpisokRyushek.xml, украшение Far: Position y=&quot;2147483648&quot; вне -2147483648..2147483647, взято "
+             "2147483647",
+             "SpisokRyushek.xml: Украшение Broken (StaticImage) пропущено: число не конечно: StaticImage "
+             "angle=&quot;nan&quot;",
          })
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
     EXPECT_EQ(log.find("Rock"), std::string::npos) << log;

@@ -122,20 +122,43 @@ TEST_F(RyushkaXml, FlagDefaultsFollowThePicture)
     EXPECT_EQ(flag->mesh.faceCount, 8);
 }
 
-TEST_F(RyushkaXml, FlagStepsBelowOneMakeOneSegment)
+// Below one segment the wave divides by zero: one is taken. Any count up
+// to a segment per texel of the widest picture is played as written, past
+// 1024 with a line; beyond that the flag is held there.
+TEST_F(RyushkaXml, FlagStepsArePlayedAsWrittenUpToTheMeshBound)
 {
-    for (const char* steps : {"0", "-3"}) {
-        SCOPED_TRACE(steps);
-        auto flag = Make<FlagImage>(std::string(R"(<FlagImage name="f" freq="2" steps=")") + steps +
+    const struct {
+        const char* steps;
+        int played;
+        const char* logged;  // "" for no line
+    } cases[] = {
+        {"4", 4, ""},
+        {"1024", 1024, ""},
+        {"0", 1, "FlagImage steps=&quot;0&quot; вне 1..65536, взято 1"},
+        {"-3", 1, "FlagImage steps=&quot;-3&quot; вне 1..65536, взято 1"},
+        {"wide", 1, "FlagImage steps=&quot;wide&quot; не число, оставлено 1"},
+        {"5000", 5000, "FlagImage steps=&quot;5000&quot; вне обычных 1..1024, взято как есть"},
+        {"65536", 65536, "FlagImage steps=&quot;65536&quot; вне обычных 1..1024, взято как есть"},
+        {"200000", 65536, "FlagImage steps=&quot;200000&quot; вне 1..65536, взято 65536"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.steps);
+        const size_t logBefore = LogText().size();
+        auto flag = Make<FlagImage>(std::string(R"(<FlagImage name="f" freq="2" steps=")") + c.steps +
                                     R"("><Texture name="Stone"/><Position x="400" y="300"/></FlagImage>)");
         ASSERT_NE(flag, nullptr);
-        EXPECT_EQ(flag->steps, 1);
-        EXPECT_EQ(flag->mesh.renderVertices.size(), 4u);
+        EXPECT_EQ(flag->steps, c.played);
+        EXPECT_EQ(flag->mesh.renderVertices.size(), size_t(2 * (c.played + 1)));
+        EXPECT_EQ(flag->mesh.faceCount, 2 * c.played);
         flag->Update(0.5f);
         for (const RenderVertex& v : flag->mesh.renderVertices)
-            EXPECT_TRUE(std::isfinite(v.y));
+            ASSERT_TRUE(std::isfinite(v.y));
+        const std::string logged = LogText().substr(logBefore);
+        if (*c.logged)
+            EXPECT_NE(logged.find(c.logged), std::string::npos) << logged;
+        else
+            EXPECT_EQ(logged.find("steps"), std::string::npos) << logged;
     }
-    EXPECT_NE(LogText().find("steps 0"), std::string::npos);
 }
 
 TEST_F(RyushkaXml, EffectsAndLavaKeepTheirChildren)
@@ -198,51 +221,76 @@ TEST_F(RyushkaXml, AnElementLackingWhatItsKindNeedsMakesNoneAndSaysWhat)
     EXPECT_EQ(Make(R"(<Statue name="a"><Texture name="Stone"/><Position x="1" y="2"/></Statue>)"), nullptr);
 }
 
-// A number a decoration cannot hold (beyond ±100000 or not finite) makes
-// none, with a line naming the number; the bound itself is taken.
-TEST_F(RyushkaXml, ANumberOutOfRangeMakesNoneAndSaysWhich)
+// Only a number that is not finite (or past the float range) makes no
+// decoration, with a line naming it. Every finite number is kept: past
+// ±100000 with a line, an int past the int range held at its end; a
+// decoration so far away is updated, drawn and written without its sums
+// leaving the int range.
+TEST_F(RyushkaXml, FiniteNumbersAreKeptAndOnlyNonFiniteOnesMakeNone)
 {
     const struct {
         const char* xml;
-        const char* logged;  // "" when the decoration is made
+        const char* written;  // part of the written element; "" for none made
+        const char* logged;   // "" for no line at all
     } cases[] = {
-        {R"(<StaticImage name="a"><Texture name="Stone"/><Position x="100000" y="-100000"/></StaticImage>)", ""},
-        {R"(<StaticImage name="a" angle="-100000" scale="100000" zLevel="100000"><Texture name="Stone"/><Position x="1" y="2"/></StaticImage>)", ""},
+        {R"(<StaticImage name="a"><Texture name="Stone"/><Position x="100000" y="-100000"/></StaticImage>)",
+         R"(<Position x="100000" y="-100000" />)", ""},
+        {R"(<StaticImage name="a" angle="-100000" scale="100000" zLevel="100000"><Texture name="Stone"/><Position x="1" y="2"/></StaticImage>)",
+         R"(zLevel="100000" angle="-100000" scale="100000")", ""},
         {R"(<StaticImage name="a"><Texture name="Stone"/><Position x="100001" y="2"/></StaticImage>)",
-         "Украшение a (StaticImage) пропущено: число вне ±100000: Position x=&quot;100001&quot;"},
+         R"(<Position x="100001" y="2" />)",
+         "украшение a: Position x=&quot;100001&quot; вне обычных -100000..100000, взято как есть"},
         {R"(<StaticImage name="a"><Texture name="Stone"/><Position x="1" y="-2147483649"/></StaticImage>)",
-         "Украшение a (StaticImage) пропущено: число вне ±100000: Position y=&quot;-2147483649&quot;"},
-        {R"(<Turtle name="a"><Texture name="Stone"/><Position x="-2147483648" y="2"/></Turtle>)",
-         "Украшение a (Turtle) пропущено: число вне ±100000: Position x=&quot;-2147483648&quot;"},
-        {R"(<StaticImage name="a" angle="inf"><Texture name="Stone"/><Position x="1" y="2"/></StaticImage>)",
-         "Украшение a (StaticImage) пропущено: число вне ±100000: StaticImage angle=&quot;inf&quot;"},
-        {R"(<StaticImage name="a" scale="nan"><Texture name="Stone"/><Position x="1" y="2"/></StaticImage>)",
-         "Украшение a (StaticImage) пропущено: число вне ±100000: StaticImage scale=&quot;nan&quot;"},
+         R"(<Position x="1" y="-2147483623" />)",
+         "украшение a: Position y=&quot;-2147483649&quot; вне -2147483648..2147483647, взято -2147483648"},
+        {R"(<StaticImage name="a"><Texture name="Stone"/><Position x="2147483647" y="-2147483648"/></StaticImage>)",
+         R"(<Position x="2147483647" y="-2147483623" />)",
+         "украшение a: Position x=&quot;2147483647&quot; вне обычных -100000..100000, взято как есть"},
+        {R"(<Turtle name="a"><Texture name="Stone"/><Position x="-2147483648" y="2147483647"/></Turtle>)",
+         R"(<Position x="-2147483616" y="2147483647" />)",
+         "украшение a: Position x=&quot;-2147483648&quot; вне обычных -100000..100000, взято как есть"},
+        {R"(<StaticImage name="a" angle="200000"><Texture name="Stone"/><Position x="1" y="2"/></StaticImage>)",
+         R"(angle="200000")", "украшение a: StaticImage angle=&quot;200000&quot; вне обычных -100000..100000, взято как есть"},
         {R"(<StaticImage name="a" zLevel="100001"><Texture name="Stone"/><Position x="1" y="2"/></StaticImage>)",
-         "Украшение a (StaticImage) пропущено: число вне ±100000: StaticImage zLevel=&quot;100001&quot;"},
-        {R"(<FlyImage name="a" speed="1e39" amplitude="3"><Texture name="Stone"/><Position x="1" y="2"/></FlyImage>)",
-         "Украшение a (FlyImage) пропущено: число вне ±100000: FlyImage speed=&quot;1e39&quot;"},
+         R"(zLevel="100001")", "украшение a: StaticImage zLevel=&quot;100001&quot; вне обычных -100000..100000, взято как есть"},
         {R"(<FlagImage name="a" steps="3" freq="1" ampl="-1e30"><Texture name="Stone"/><Position x="1" y="2"/></FlagImage>)",
-         "Украшение a (FlagImage) пропущено: число вне ±100000: FlagImage ampl=&quot;-1e30&quot;"},
+         R"(ampl="-1e+30")", "украшение a: FlagImage ampl=&quot;-1e30&quot; вне обычных -100000..100000, взято как есть"},
         {R"(<EffectsStaticImage name="a"><Texture name="Stone"/><Position x="1" y="2"/><Effect name="F" x="1" y="2" zOrder="0" distance="999999"/></EffectsStaticImage>)",
-         "Украшение a (EffectsStaticImage) пропущено: число вне ±100000: Effect distance=&quot;999999&quot;"},
-        {R"(<TreeImage name="a"><Texture name="Stone"/><Position x="1" y="2"/><Leaf texture="Leaf" x="1" y="2" cx="0" cy="0" angle="4000000000"/></TreeImage>)",
-         "Украшение a (TreeImage) пропущено: число вне ±100000: Leaf angle=&quot;4000000000&quot;"},
+         R"(distance="999999")", "украшение a: Effect distance=&quot;999999&quot; вне обычных -100000..100000, взято как есть"},
+        {R"(<TreeImage name="a"><Texture name="Stone"/><Position x="1" y="2"/><Leaf texture="Leaf" x="1" y="2" cx="-2147483648" cy="0" angle="4000000000"/></TreeImage>)",
+         R"(cx="-2147483648" cy="0" angle="2147483647")",
+         "украшение a: Leaf angle=&quot;4000000000&quot; вне -2147483648..2147483647, взято 2147483647"},
         {R"(<LavaImage name="a"><Texture name="Stone"/><Position x="1" y="2"/><Lava speed="1" scale="1"><LavaTexture name="Lava"/><Path><Key x="-1e20" y="1" h="2"/></Path></Lava></LavaImage>)",
-         "Украшение a (LavaImage) пропущено: число вне ±100000: Key x=&quot;-1e20&quot;"},
-        {R"(<AnimalEyes name="a"><BGTexture name="Cave"/><EyesTexture name="Eyes"/><FaceTexture name="Face"/><Position x="1" y="2"/><EyesOffset x="3000000000" y="0"/></AnimalEyes>)",
-         "Украшение a (AnimalEyes) пропущено: число вне ±100000: EyesOffset x=&quot;3000000000&quot;"},
+         R"(<Key x="-1e+20" y="1" h="2" />)", "украшение a: Key x=&quot;-1e20&quot; вне обычных -100000..100000, взято как есть"},
+        {R"(<AnimalEyes name="a"><BGTexture name="Cave"/><EyesTexture name="Eyes"/><FaceTexture name="Face"/><Position x="2147483647" y="2"/><EyesOffset x="3000000000" y="0"/></AnimalEyes>)",
+         R"(<EyesOffset x="2147483647" y="0" />)",
+         "украшение a: EyesOffset x=&quot;3000000000&quot; вне -2147483648..2147483647, взято 2147483647"},
+        {R"(<StaticImage name="a" angle="inf"><Texture name="Stone"/><Position x="1" y="2"/></StaticImage>)", "",
+         "Украшение a (StaticImage) пропущено: число не конечно: StaticImage angle=&quot;inf&quot;"},
+        {R"(<StaticImage name="a" scale="nan"><Texture name="Stone"/><Position x="1" y="2"/></StaticImage>)", "",
+         "Украшение a (StaticImage) пропущено: число не конечно: StaticImage scale=&quot;nan&quot;"},
+        {R"(<FlyImage name="a" speed="1e39" amplitude="3"><Texture name="Stone"/><Position x="1" y="2"/></FlyImage>)", "",
+         "Украшение a (FlyImage) пропущено: число не конечно: FlyImage speed=&quot;1e39&quot;"},
+        {R"(<LavaImage name="a"><Texture name="Stone"/><Position x="1" y="2"/><Lava speed="1" scale="1"><LavaTexture name="Lava"/><Path><Key x="1" y="-inf" h="2"/></Path></Lava></LavaImage>)", "",
+         "Украшение a (LavaImage) пропущено: число не конечно: Key y=&quot;-inf&quot;"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.xml);
         const size_t logBefore = LogText().size();
-        const bool made = Make(c.xml) != nullptr;
+        auto made = Make(c.xml);
         const std::string logged = LogText().substr(logBefore);
-        EXPECT_EQ(made, *c.logged == 0);
-        if (*c.logged == 0)
-            EXPECT_EQ(logged.find("пропущено"), std::string::npos) << logged;
-        else
+        ASSERT_EQ(made != nullptr, *c.written != 0) << logged;
+        if (*c.logged)
             EXPECT_NE(logged.find(c.logged), std::string::npos) << logged;
+        else
+            EXPECT_EQ(logged.find("вне"), std::string::npos) << logged;
+        if (!made)
+            continue;
+        EXPECT_EQ(logged.find("пропущено"), std::string::npos) << logged;
+        EXPECT_NE(Saved(*made).find(c.written), std::string::npos) << Saved(*made);
+        PointAt(400, 300);
+        made->Update(0.5f);
+        made->DrawTransformed();
     }
 }
 

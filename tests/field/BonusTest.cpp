@@ -98,6 +98,32 @@ TEST_F(Bonus, AReachOfZeroFiresNoRay)
     EXPECT_EQ(ControllersNamed("LineBonus"), 0) << "the picture still plays its second";
 }
 
+// A level may give a reach past any field: the rays stop at its edge. One
+// below 0 reaches nothing, as one of 0.
+TEST_F(Bonus, AReachPastTheFieldStopsAtItsEdgeAndOneBelowZeroFiresNoRay)
+{
+    const struct {
+        const char* reach;
+        size_t rays;
+        int earthLeft;  // of the squares at either end of the row
+    } cases[] = {{"300", 2, 0}, {"2147483647", 2, 0}, {"-5", 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reach);
+        StartRows({"00000", "11H11", "e0000"}, std::string("<BonusInfo><Bonus r=\"") + c.reach + "\"/></BonusInfo>");
+        SetChips({"2323.", "32.32", "-3232"});
+        field->TriggerBonus(2, 1, 1);
+        Flush();
+        const auto bonuses = Running<LineBonus>("LineBonus");
+        ASSERT_EQ(bonuses.size(), 1u);
+        EXPECT_EQ(bonuses[0]->rays.size(), c.rays);
+        Run(2.0f);
+        EXPECT_EQ(At(0, 1).earthLevel, c.earthLeft);
+        EXPECT_EQ(At(4, 1).earthLevel, c.earthLeft);
+        EXPECT_EQ(ControllersNamed("LineBonus"), 0);
+        field.reset();
+    }
+}
+
 TEST_F(Bonus, ExplosionRadiiReachFiveThirteenAndTwentyNineSquares)
 {
     const struct {

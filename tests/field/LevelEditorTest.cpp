@@ -2,6 +2,7 @@
 // tools pressed on a small field, the test play and the return from it,
 // and the level logs read back into front times.
 #include <algorithm>
+#include <climits>
 #include <sstream>
 
 #include <tinyxml.h>
@@ -528,11 +529,15 @@ namespace {
 
 TEST(MiniSliders, AngleSnapsNearMultiplesOf45AndScaleSteps)
 {
+    // A level may hold any angle and scale, and the sliders start from them:
+    // far ratios stay at the int's ends.
     const std::pair<float, int> angles[] = {{62 / 360.0f, 62}, {43.5f / 360.0f, 45}, {49.5f / 360.0f, 45},
-                                            {0, 0},            {1, 360}};
+                                            {0, 0},            {1, 360},              {1e9f, 2147483647},
+                                            {-1e9f, INT_MIN}};
     for (const auto& [ratio, degrees] : angles)
         EXPECT_EQ(DecorationAngle(ratio), degrees) << ratio;
-    const std::pair<float, float> scales[] = {{0, 0.25f}, {0.15f, 0.5f}, {1.0f, 8.0f}, {0.5f, 3.0f}};
+    const std::pair<float, float> scales[] = {{0, 0.25f}, {0.15f, 0.5f}, {1.0f, 8.0f}, {0.5f, 3.0f},
+                                              {1e9f, 2147483645.0f}};
     for (const auto& [ratio, scale] : scales)
         EXPECT_FLOAT_EQ(DecorationScale(ratio), scale) << ratio;
 }
@@ -813,6 +818,51 @@ TEST_F(LevelEditor, TheEditorDrawsItsToolbarTimeBarAndReceiverSides)
     EXPECT_TRUE(DrewRect(*rec, 762, 556, 16, 8)) << "the knob at 900 s";
     EXPECT_TRUE(DrewRect(*rec, 3 * 44 + 2, 66, 40, 8800, 0x48FF0000u)) << "a column with a debris limit";
     EXPECT_TRUE(DrewRect(*rec, 0, 0, 800, 44)) << "the toolbar";
+}
+
+// Numbers of a level file that the editor's own tools never make stay as
+// the file has them and keep the editor's sums in range: a debris limit at
+// the end of the int range stays there when raised, one below 0 is lowered
+// to 0; a checkpoint at the end of the range is selected by a press inside
+// its circle and stays there when dragged on; a bonus reaching past the
+// field shows its rays up to the field's edge.
+TEST_F(LevelEditor, NumbersPastTheEditorsOwnStayAsTheFileHasThem)
+{
+    LevelSpec plan;
+    plan.name = "Far";
+    plan.lines = {"B0", "e0"};
+    plan.extra = R"(<BonusInfo><Bonus r="2147483647"/></BonusInfo>)"
+                 R"(<Musor><Column max="2147483647"/><Column max="-5"/></Musor>)"
+                 R"(<CheckPoints><Point x="2147483647" y="1" r="2147483647"/></CheckPoints>)";
+    OpenEditor({plan});
+    field->LoadLevelForEdit("Far");
+    field->cameraX = field->cameraY = 0;
+    ASSERT_EQ(At(0, 1).bonusValue, INT_MAX);
+
+    ChooseTool(16);
+    Press(Point(0 * 44 + 30, 50));  // right half of column 0: one more
+    Press(Point(1 * 44 + 5, 50));   // left half of column 1: one less
+    EXPECT_EQ(field->debrisLimit[0], INT_MAX);
+    EXPECT_EQ(field->debrisLimit[1], 0);
+
+    ChooseTool(6);
+    input.rightButton = false;
+    field->MouseDown(ScreenPoint(1, 1));
+    field->MouseMove(ScreenPoint(3, 1));
+    field->MouseUp(ScreenPoint(3, 1));
+    ASSERT_EQ(field->checkPoints.size(), 1u) << "the press fell inside the far circle";
+    EXPECT_EQ(field->checkPoints[0].x, INT_MAX);
+
+    ChooseTool(13);
+    const Point over = ScreenPoint(0, 1);
+    input.x = over.x;
+    input.y = 600 - over.y;
+    rec->ClearLog();
+    field->Draw();
+    int rays = 0;
+    for (const auto& d : rec->draws)
+        rays += d.vertices.size() >= 4 && d.vertices[0].color == 0x32FF0000u;
+    EXPECT_EQ(rays, 8 * 200) << "a star's eight rays, each up to the 200 squares of the editor's field";
 }
 
 // Whether some quad of the last frame covers exactly this rectangle with

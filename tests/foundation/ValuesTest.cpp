@@ -175,6 +175,18 @@ TEST(TextConversions, ReadAndWriteValues)
         EXPECT_EQ(FloatToString(c.value), c.expected);
 }
 
+// Truncation towards zero, held at the ends of the int range; not a number
+// gives 0.
+TEST(TextConversions, SaturatingTruncStaysInsideTheInt)
+{
+    const std::pair<double, int> cases[] = {
+        {2.9, 2}, {-2.9, -2}, {2147483646.5, 2147483646}, {3e9, INT_MAX}, {-3e9, INT_MIN},
+        {1e300, INT_MAX}, {-INFINITY, INT_MIN}, {NAN, 0},
+    };
+    for (const auto& [value, truncated] : cases)
+        EXPECT_EQ(SaturatingTrunc(value), truncated) << value;
+}
+
 TEST(TextConversions, SplitSkipsEmptyPieces)
 {
     struct Case {

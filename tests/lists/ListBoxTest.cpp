@@ -1,6 +1,7 @@
 #include "ListTestSupport.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/TypeRegistry.h"
 #include "widgets/Button.h"
@@ -353,22 +354,27 @@ TEST_F(ListTest, ListBoxFromALayerFileSwitchesTheScrollButtonsOfItsLayer)
     }
 }
 
-// Sizes of a layer file past what an 800 x 600 screen holds are held at its
-// edges with a line naming the file and the value, so that drawing,
-// pressing and scrolling stay within the int range.
-TEST_F(ListTest, ListBoxSizesPastTheScreenAreHeldAtItsEdges)
+// Sizes of a layer file past what an 800 x 600 screen shows are taken as
+// they stand, with a line naming the file and the value; drawing, pressing
+// and scrolling stay within the int range. Visible lines past a million
+// (every list looks the same there) are held at a million.
+TEST_F(ListTest, ListBoxSizesPastTheScreenAreKeptWithALine)
 {
     struct Case {
         const char* attributes;
         int width, step, lines;
         const char* logged;
     } cases[] = {
-        {"width='200' step='-2147483648' numOfItems='3'", 200, 1, 3, "Menus.xml: ListBox step=&quot;-2147483648&quot;"},
-        {"width='200' step='2147483647' numOfItems='3'", 200, 600, 3, "Menus.xml: ListBox step=&quot;2147483647&quot;"},
-        {"width='200' step='20' numOfItems='2147483647'", 200, 20, 600,
-         "Menus.xml: ListBox numOfItems=&quot;2147483647&quot;"},
-        {"width='2147483647' step='20' numOfItems='3'", 800, 20, 3, "Menus.xml: ListBox width=&quot;2147483647&quot;"},
-        {"width='-2147483648' step='20' numOfItems='-5'", 0, 20, 0, "Menus.xml: ListBox width=&quot;-2147483648&quot;"},
+        {"width='200' step='-2147483648' numOfItems='3'", 200, INT_MIN, 3,
+         "Menus.xml: ListBox step=&quot;-2147483648&quot; вне обычных 1..600, взято как есть"},
+        {"width='200' step='2147483647' numOfItems='3'", 200, INT_MAX, 3,
+         "Menus.xml: ListBox step=&quot;2147483647&quot; вне обычных 1..600, взято как есть"},
+        {"width='200' step='20' numOfItems='2147483647'", 200, 20, 1000000,
+         "Menus.xml: ListBox numOfItems=&quot;2147483647&quot; вне -1000000..1000000, взято 1000000"},
+        {"width='2147483647' step='20' numOfItems='3'", INT_MAX, 20, 3,
+         "Menus.xml: ListBox width=&quot;2147483647&quot; вне обычных 0..800, взято как есть"},
+        {"width='-2147483648' step='20' numOfItems='-5'", INT_MIN, 20, -5,
+         "Menus.xml: ListBox numOfItems=&quot;-5&quot; вне обычных 0..600, взято как есть"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attributes);
@@ -397,5 +403,34 @@ TEST_F(ListTest, ListBoxSizesPastTheScreenAreHeldAtItsEdges)
             RunFrame(i == 0 ? 0.0f : 0.05f);
             list.Draw();
         }
+    }
+}
+
+// A list wider than the screen takes a press anywhere across its width, and
+// lines higher than the screen take one anywhere along their height, as the
+// file sets them.
+TEST_F(ListTest, ListBoxLinesPastTheScreenTakePressesAcrossTheirWholeSize)
+{
+    struct Press {
+        const char* attributes;
+        Point point;
+        bool answer;
+        int row;
+    } presses[] = {
+        // x 100 - 1000 .. 100 + 1000.
+        {"width='2000' step='20' numOfItems='3'", {790, 300}, true, 0},
+        {"width='2000' step='20' numOfItems='3'", {790, 280}, true, 1},
+        {"width='2000' step='20' numOfItems='3'", {790, 321}, false, 0},
+        // Line 0 spans y 300 .. 999.
+        {"width='200' step='700' numOfItems='3'", {100, 950}, true, 0},
+        {"width='200' step='700' numOfItems='3'", {100, 299}, true, 1},
+    };
+    for (const Press& p : presses) {
+        SCOPED_TRACE(std::string(p.attributes) + " " + std::to_string(p.point.x) + "," + std::to_string(p.point.y));
+        auto list = Make<ListBox>(std::string("<ListBox name='l' ") + p.attributes +
+                                  "><position x='100' y='300'/><items><item>Ann</item><item>Bob</item>"
+                                  "<item>Cid</item></items></ListBox>");
+        EXPECT_EQ(list->MouseDown(p.point), p.answer);
+        EXPECT_EQ(list->row, p.row);
     }
 }

@@ -143,10 +143,11 @@ void ExpectLogged(const std::string& logged, const char* line, const char* quiet
         EXPECT_NE(logged.find(line), std::string::npos) << logged;
 }
 
-// A number beyond ±100000 (or not finite) is not taken: the value stays as
-// if the attribute were absent, and one line names the picture or wind and
-// the attribute. The bound itself is taken.
-TEST_F(MenuAnimationTest, NumbersOutOfRangeAreLeftOutWithALineNamingTheFile)
+// Any finite number is taken, past ±100000 with a line naming the file, the
+// picture or wind and the attribute; a picture's place past the int range
+// is held at its end. One that is not finite (or past the float range) is
+// not taken: the value stays as if the attribute were absent, with a line.
+TEST_F(MenuAnimationTest, FiniteNumbersAreTakenAndOthersLeftOutWithALineNamingTheFile)
 {
     AddTexture("Cloth", 100, 300);
     struct Row {
@@ -160,35 +161,48 @@ TEST_F(MenuAnimationTest, NumbersOutOfRangeAreLeftOutWithALineNamingTheFile)
     const std::string wind = "<Winds><Wind name=\"W\"><Force x=\"1\"/><Force x=\"2\"/></Wind></Winds>";
     const std::string vertices = "<Vertex x=\"3\" y=\"4\" w=\"5\"/>";
     const Row rows[] = {
-        {"at the bound",
+        {"at the usual bound",
          "<Winds><Wind name=\"W\"><Force x=\"-100000\"/><Force x=\"100000\"/></Wind></Winds><Pictures>" +
              Picture("x=\"100000\" y=\"-100000\" windscale=\"100000\" wind=\"W\" texture=\"#Cloth\"",
                      vertices + "<Vertex x=\"-100000\" y=\"100000\" w=\"100000\"/>") + "</Pictures>",
          {100000, -100000, 100000}, {-100000, 100000, 100000}, {-100000, 100000, -100000}, ""},
-        {"a vertex beyond it keeps the vertex before's value",
+        {"a vertex beyond it is taken",
          wind + "<Pictures>" +
              Picture("x=\"1\" y=\"2\" wind=\"W\" texture=\"#Cloth\"", vertices + "<Vertex x=\"100001\" y=\"7\"/>") +
              "</Pictures>",
-         {1, 2, 1}, {3, 7, 5}, {1, 2, 1},
-         "MenuAnimation.xml: у картинки 0 число вне ±100000: Vertex x=&quot;100001&quot;, не взято"},
+         {1, 2, 1}, {100001, 7, 5}, {1, 2, 1},
+         "MenuAnimation.xml, у картинки 0: Vertex x=&quot;100001&quot; вне обычных -100000..100000, взято как есть"},
+        {"far places and a fast wind are taken",
+         wind + "<Pictures>" +
+             Picture("x=\"-250000\" y=\"99999999999\" windscale=\"1e30\" wind=\"W\" texture=\"#Cloth\"",
+                     vertices + "<Vertex w=\"-1e20\"/>") +
+             "</Pictures>",
+         {-250000, 2147483647.0f, 1e30f}, {3, 4, -1e20f}, {1, 2, 1},
+         "MenuAnimation.xml, у картинки 0: Picture y=&quot;99999999999&quot; вне -2147483648..2147483647, взято "
+         "2147483647"},
+        {"a strong force is taken",
+         "<Winds><Wind name=\"W\"><Force x=\"1\"/><Force x=\"-3e38\"/></Wind></Winds><Pictures>" +
+             Picture("x=\"1\" y=\"2\" wind=\"W\" texture=\"#Cloth\"", vertices + vertices) + "</Pictures>",
+         {1, 2, 1}, {3, 4, 5}, {1, -3e38f, 1},
+         "MenuAnimation.xml, у ветра W: Force x=&quot;-3e38&quot; вне обычных -100000..100000, взято как есть"},
         {"not finite",
          wind + "<Pictures>" +
              Picture("x=\"1\" y=\"2\" wind=\"W\" texture=\"#Cloth\"", vertices + "<Vertex w=\"nan\"/>") +
              "</Pictures>",
          {1, 2, 1}, {3, 4, 5}, {1, 2, 1},
-         "MenuAnimation.xml: у картинки 0 число вне ±100000: Vertex w=&quot;nan&quot;, не взято"},
-        {"a picture's own numbers keep their defaults",
+         "MenuAnimation.xml, у картинки 0: Vertex w=&quot;nan&quot; вне -3.40282e+38..3.40282e+38, оставлено 5"},
+        {"an infinite wind scale keeps its default",
          wind + "<Pictures>" +
-             Picture("x=\"99999999999\" y=\"2\" windscale=\"inf\" wind=\"W\" texture=\"#Cloth\"",
-                     vertices + vertices) +
+             Picture("x=\"1\" y=\"2\" windscale=\"inf\" wind=\"W\" texture=\"#Cloth\"", vertices + vertices) +
              "</Pictures>",
-         {0, 2, 1}, {3, 4, 5}, {1, 2, 1},
-         "MenuAnimation.xml: у картинки 0 число вне ±100000: Picture x=&quot;99999999999&quot;, не взято"},
-        {"a force keeps the force before's value",
+         {1, 2, 1}, {3, 4, 5}, {1, 2, 1},
+         "MenuAnimation.xml, у картинки 0: Picture windscale=&quot;inf&quot; вне -3.40282e+38..3.40282e+38, "
+         "оставлено 1"},
+        {"a force past the float range keeps the force before's value",
          "<Winds><Wind name=\"W\"><Force x=\"1\"/><Force x=\"-1e39\"/></Wind></Winds><Pictures>" +
              Picture("x=\"1\" y=\"2\" wind=\"W\" texture=\"#Cloth\"", vertices + vertices) + "</Pictures>",
          {1, 2, 1}, {3, 4, 5}, {1, 1, 1},
-         "MenuAnimation.xml: у ветра W число вне ±100000: Force x=&quot;-1e39&quot;, не взято"},
+         "MenuAnimation.xml, у ветра W: Force x=&quot;-1e39&quot; вне -3.40282e+38..3.40282e+38, оставлено 1"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -203,6 +217,9 @@ TEST_F(MenuAnimationTest, NumbersOutOfRangeAreLeftOutWithALineNamingTheFile)
         EXPECT_EQ((std::vector<float>{v.x, v.y, v.w}), row.vertex1);
         EXPECT_EQ(Keys(animation.winds.at("W").forceX), row.forceX);
         ExpectLogged(ReadLog().substr(logBefore), row.logged, "MenuAnimation.xml");
+        // Whatever was taken runs and draws.
+        animation.Update(0.5f);
+        animation.Draw();
     }
 }
 

@@ -140,24 +140,32 @@ TEST_F(MoreGamesTest, ItemsShortOfARequiredPartAreLoggedAndLeftOut)
     EXPECT_EQ(panel->items[0].imageY, 350);
 }
 
-// A settings file may say anything: places and sizes far past the screen are
-// held at 4000 with a line naming the value, so that a tooltip's text,
-// placed at its frame's place plus half its width plus its own offset, is
-// still drawn within the int range.
-TEST_F(MoreGamesTest, PlacesFarPastTheScreenAreHeldWithALineAndTheTooltipStillDraws)
+// Places a few screens away are taken with a line; those a million pixels
+// off the screen or more are held there with a line, so that the tooltip's
+// text is placed within the int range.
+TEST_F(MoreGamesTest, PlacesPastTheScreenAreKeptOrHeldWithALineAndTheTooltipStillDraws)
 {
     WriteSettings("<Text texture=\"#Item\" goTo=\"https://example.org/a\"><PositionImage x=\"150\" y=\"350\"/>"
                   "<Tooltip x=\"2147483647\" y=\"-2147483648\" width=\"2147483647\" height=\"50\"/>"
-                  "<Texts text=\"A game\"><Position x=\"0\" y=\"189999999999999\"/></Texts></Text>");
+                  "<Texts text=\"A game\"><Position x=\"0\" y=\"189999999999999\"/></Texts></Text>"
+                  "<Text texture=\"#Item\" goTo=\"https://example.org/b\"><PositionImage x=\"-5000\" y=\"350\"/>"
+                  "<Tooltip x=\"900\" y=\"10\" width=\"6000\" height=\"50\"/>"
+                  "<Texts text=\"B game\"><Position x=\"0\" y=\"5\"/></Texts></Text>");
     const size_t logBefore = ReadLog().size();
     MakePanel();
-    ASSERT_EQ(panel->items.size(), 1u);
-    EXPECT_EQ(panel->items[0].tooltip, Rect(4000, -4000, 4000, 50));
-    EXPECT_EQ(panel->items[0].textPositions, (std::vector<Point>{Point(0, 4000)}));
+    ASSERT_EQ(panel->items.size(), 2u);
+    EXPECT_EQ(panel->items[0].tooltip, Rect(1000000, -1000000, 1000000, 50));
+    EXPECT_EQ(panel->items[0].textPositions, (std::vector<Point>{Point(0, 1000000)}));
+    EXPECT_EQ(panel->items[1].tooltip, Rect(900, 10, 6000, 50));
+    EXPECT_EQ(panel->items[1].imageX, -5000);
     const std::string log = ReadLog().substr(logBefore);
-    for (const char* value : {"2147483647", "-2147483648", "189999999999999"})
+    for (const char* value : {"2147483647&quot; вне -1000000..1000000, взято 1000000",
+                              "-2147483648&quot; вне -1000000..1000000, взято -1000000", "189999999999999",
+                              "width=&quot;6000&quot; вне обычных -4000..4000, взято как есть",
+                              "x=&quot;-5000&quot; вне обычных -4000..4000, взято как есть"})
         EXPECT_NE(log.find(value), std::string::npos) << value;
-    panel->items[0].hover = 1.0f;
+    for (MoreGamesItem& item : panel->items)
+        item.hover = 1.0f;
     panel->Draw();
 }
 
