@@ -57,6 +57,9 @@ using e2e::ReadBoard;
 using e2e::ShowsHintWindow;
 using e2e::WhiteIn;
 constexpr int kPatience = e2e::kScreenPatience;
+// Ten seconds of the game's frames at 60 a second: longer than a level's
+// opening, and as long as an idle player waits for the chain pulse.
+constexpr int kFramesPastTheOpeningAndTheIdleWait = 600;
 
 // White letters in the middle of the screen: the level-complete letters
 // once the title and the field's start text have gone.
@@ -274,16 +277,23 @@ protected:
     // The level's opening (its title, then the start text) has gone and its
     // movement, which refuses presses for a moment longer, is over: no big
     // letters in the middle of the window for a second of the game's frames
-    // (the receiver's sparks there are no letters).
+    // (the receiver's sparks there are no letters), and nearly no white
+    // there. An idle player's chain pulse, which comes after ten seconds
+    // without a chain and lasts eight of every ten, lights its chips: a
+    // chain of blue chips is white enough to read as the letters' last
+    // traces, so once more frames have passed than the opening and the
+    // pulse's wait take, the quiet alone shows the opening gone.
     ::testing::AssertionResult Playable(const std::string& shot)
     {
         NewFrames();
-        int quiet = 0;
+        int quiet = 0, seen = 0;
         if (window_.WaitFor(
                 [&](const e2e::Screenshot& s) {
                     const int frames = NewFrames();
+                    seen += frames;
                     quiet = ShowsMiddleText(s) ? 0 : quiet + frames;
-                    return quiet >= e2e::kFramesOfAHintsFreeze && e2e::ShowsOpeningGone(s);
+                    return quiet >= e2e::kFramesOfAHintsFreeze &&
+                           (e2e::ShowsOpeningGone(s) || seen >= kFramesPastTheOpeningAndTheIdleWait);
                 },
                 screens_ / shot, kPatience))
             return ::testing::AssertionSuccess();
