@@ -141,7 +141,7 @@ TEST_F(ReturningPlayer, TheFirstPressOnPlayBesideTheWelcomeReachesTheButton)
     ASSERT_TRUE(window_.WaitFor(ShowsClosedShelf, screens_ / "10-shelf.png", kScreenPatience)) << Output();
     // The shelf's zoom settles within a second of the game's time (sixty
     // frames); the fairy keeps flying about.
-    ASSERT_TRUE(LetFramesPass(kFramesOfAHintsFreeze, screens_ / "2-welcome.png"));
+    ASSERT_TRUE(LetFramesPass(kFramesOfAHintsFreeze, screens_ / "10-shelf.png"));
     // The dark wall above the books: nothing there is clickable.
     const Screenshot shelf = PointerAt(620, 60, "10-shelf.png");
     EXPECT_GT(CursorPixels(shelf, 620, 60, Golden), 10) << "the game's cursor is not drawn on the shelf";
