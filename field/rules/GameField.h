@@ -526,6 +526,8 @@ public:
     void DrawDisplay();
     void DrawEditorStatistics();
     void DrawEditorTimeBar();
+    // The time bar's "mm:ss" of a receiver's time, whole minutes however many.
+    static std::string EditorTimeText(float seconds);
     void UpdateBubbles(float dt);
     void ClearDecorations();
     // The decorations of a level's `Ryushki` element (none without one).

@@ -62,7 +62,8 @@ float ReadReceiverTime(const TiXmlElement* timer, const std::string& levelName)
     }
     char* end = nullptr;
     const double initTime = std::strtod(text, &end);
-    if (end == text || !(initTime > 0.0 && initTime <= double(FLT_MAX))) {
+    // A positive time below the smallest float would still count down from 0.
+    if (end == text || !(initTime > 0.0 && initTime <= double(FLT_MAX)) || !(float(initTime) > 0.0f)) {
         LogValueOutOfRange(timer, "initTime", text, "положительных конечных чисел", fallback,
                            LevelPlace(levelName));
         return kDefaultReceiverTime;

@@ -224,13 +224,18 @@ void GameField::DrawEditorTimeBar()
     renderDevice.EnableTexture(true);
     if (!renderDevice.BindFont("arialSmall"))
         return;
+    renderDevice.DrawText(770, y + 5, EditorTimeText(editorReceiverTime), 1.0f, 2, true);
+}
+
+std::string GameField::EditorTimeText(float seconds)
+{
     // A level's time may be any length: whole seconds in 64 bits.
-    const double t = std::clamp(double(editorReceiverTime), -9.0e18, 9.0e18);
+    const double t = std::clamp(double(seconds), -9.0e18, 9.0e18);
     const long long minutes = static_cast<long long>(t) / 60;
-    const long long seconds = static_cast<long long>(t - double(minutes) * 60);
+    const long long rest = static_cast<long long>(t - double(minutes) * 60);
     char text[48];
-    std::snprintf(text, sizeof text, "%02lld:%02lld", minutes, seconds);
-    renderDevice.DrawText(770, y + 5, text, 1.0f, 2, true);
+    std::snprintf(text, sizeof text, "%02lld:%02lld", minutes, rest);
+    return text;
 }
 
 void GameField::DrawEditorStatistics()

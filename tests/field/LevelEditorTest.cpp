@@ -865,6 +865,17 @@ TEST_F(LevelEditor, NumbersPastTheEditorsOwnStayAsTheFileHasThem)
     EXPECT_EQ(rays, 8 * 200) << "a star's eight rays, each up to the 200 squares of the editor's field";
 }
 
+// The time bar's text: whole minutes and seconds, the fraction dropped,
+// however long the receiver's time.
+TEST(EditorTimeText, WholeMinutesAndSecondsOfAnyLength)
+{
+    const std::pair<float, const char*> times[] = {
+        {0, "00:00"}, {59.9f, "00:59"}, {775, "12:55"}, {900, "15:00"}, {1e10f, "166666666:40"},
+    };
+    for (const auto& [seconds, text] : times)
+        EXPECT_EQ(GameField::EditorTimeText(seconds), text) << seconds;
+}
+
 // Whether some quad of the last frame covers exactly this rectangle with
 // this texture bound.
 bool DrewPicture(const platform::RecordingDevice& rec, const Texture& texture, float x, float y, float w, float h)

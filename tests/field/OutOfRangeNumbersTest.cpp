@@ -174,6 +174,7 @@ TEST_F(OutOfRangeNumbers, LevelNumbersWithAMeaningAreKeptTheRestRefusedEachWithA
         {R"(<Timer initTime="3e38"/>)", "", Time, 3e38f, Unusual, "Timer initTime=&quot;3e38&quot;"},
         {R"(<Timer initTime="inf"/>)", "", Time, 300, Refused, "Timer initTime=&quot;inf&quot;"},
         {R"(<Timer initTime="0"/>)", "", Time, 300, Refused, "Timer initTime=&quot;0&quot;"},
+        {R"(<Timer initTime="1e-50"/>)", "", Time, 300, Refused, "Timer initTime=&quot;1e-50&quot;"},
         {R"(<Timer initTime="-40"/>)", "", Time, 300, Refused, "Timer initTime=&quot;-40&quot;"},
         {R"(<Timer initTime="nan"/>)", "", Time, 300, Refused, "Timer initTime=&quot;nan&quot;"},
         {R"(<Timer initTime="soon"/>)", "", Time, 300, Refused, "Timer initTime=&quot;soon&quot;"},
@@ -349,6 +350,7 @@ TEST_F(OutOfRangeNumbers, AReceiverTimePastTheIntRangeIsPlayedShownAndWrittenWho
     EXPECT_FALSE(field->levelLost);
     field->editorReceiverTime = field->receivers[0].time;
     field->DrawEditorTimeBar();
+    EXPECT_EQ(GameField::EditorTimeText(field->editorReceiverTime), "166666666:40");
     field->SaveLevel("Test");
     TiXmlDocument written;
     ASSERT_TRUE(written.LoadFile((folder_ + "/level.xml").c_str()));
