@@ -112,6 +112,21 @@ int ChipIn(const Screenshot& s, int left, int top)
                : -1;
 }
 
+// The energy's gold over most of a square's middle: the chip under it
+// cannot be told (the gold is redder than a yellow chip, yellower than a
+// red one), and how many squares it covers grows with the game's time.
+bool UnderEnergyGlow(const Screenshot& s, const Frame& f, int c, int r)
+{
+    int gold = 0;
+    for (int x = f.CentreX(c) - 8; x < f.CentreX(c) + 8; ++x)
+        for (int y = f.CentreY(r) - 8; y < f.CentreY(r) + 8; ++y) {
+            const uint32_t p = s.At(x, y);
+            const int R = Red(p), G = Green(p), B = Blue(p);
+            gold += R >= 120 && R - std::min(G, B) >= 70 && G >= 0.5 * R && G < 0.9 * R && B < 0.6 * G;
+        }
+    return gold >= 150;
+}
+
 }  // namespace
 
 // The chip by the middle of its square; else by the lower left of its
@@ -440,20 +455,24 @@ Board FieldSession::StillBoard(const std::string& shot, const std::vector<Cell>&
             why = still ? "" : "the frame moved or was not found; ";
             lastFrame = frame_;
             // Most chips are read and none changed (a chip over the
-            // energy's glow may not be read every time).
-            size_t read = 0;
+            // energy's glow may not be read every time). Squares under
+            // the glow do not count: a slow run lets the energy spread
+            // over more of them between two chains.
+            size_t read = 0, readable = 0;
             for (const Cell& c : usable) {
                 const int a = now[size_t(c.first)][size_t(c.second)], b = last[size_t(c.first)][size_t(c.second)];
                 read += a >= 0;
+                readable += a >= 0 || !(frame_.Found() && UnderEnergyGlow(s, frame_, c.first, c.second));
                 if (!(a == b || a < 0 || b < 0)) {
                     still = false;
                     why += "(" + std::to_string(c.first) + ", " + std::to_string(c.second) + ") changed from " +
                            std::to_string(b) + " to " + std::to_string(a) + "; ";
                 }
             }
-            if (read * 5 < usable.size() * 4) {
+            if (read * 5 < readable * 4) {
                 still = false;
-                why += std::to_string(read) + " of " + std::to_string(usable.size()) + " chips read";
+                why += std::to_string(read) + " of " + std::to_string(readable) + " chips read (" +
+                       std::to_string(usable.size() - readable) + " more under the energy)";
             }
             last = now;
             return still;
