@@ -1509,7 +1509,7 @@ TEST_F(FieldPlay, OnAWideLevelEveryChainDrawnWhileTheViewFollowsTheEnergyIsTaken
             return usable;
         };
         Frame before, look;
-        e2e::Screenshot lookShot;
+        e2e::Screenshot lookShot, beforeShot;
         Board previous, agreed;
         for (auto& column : previous)
             column.fill(-1);
@@ -1534,6 +1534,7 @@ TEST_F(FieldPlay, OnAWideLevelEveryChainDrawnWhileTheViewFollowsTheEnergyIsTaken
                 const Board board = e2e::ReadSquares(s, f, usable);
                 before = look;
                 look = f;
+                beforeShot = lookShot;
                 lookShot = s;
                 for (auto& column : agreed)
                     column.fill(-1);
@@ -1621,7 +1622,10 @@ TEST_F(FieldPlay, OnAWideLevelEveryChainDrawnWhileTheViewFollowsTheEnergyIsTaken
         for (const Cell& c : chain)
             if (e2e::EarthUnder(lookShot, look, c))
                 earthed.push_back(c);
-        ASSERT_TRUE(ChainGone(agreed, chain, earthed, lookShot, true, takenShot))
+        // The score alone tells a taken chain only where it stood in the
+        // two looks the chain was read from.
+        const bool scoreStood = e2e::ScoreStands(beforeShot, lookShot);
+        ASSERT_TRUE(ChainGone(agreed, chain, earthed, lookShot, true, takenShot, scoreStood))
             << "the chain " << chain[0].first << "," << chain[0].second << " " << chain[1].first << ","
             << chain[1].second << " " << chain[2].first << "," << chain[2].second << " pressed "
             << std::abs(held.left - look.left) << " px from where the look before showed it"

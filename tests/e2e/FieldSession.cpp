@@ -500,7 +500,7 @@ namespace {
 
 // The panel's score, which stays where it is while the view moves: the same
 // pixels while the score stands, some 170 of them others once it changes.
-bool ScoreChanged(const Screenshot& before, const Screenshot& now)
+int ScorePixelsChanged(const Screenshot& before, const Screenshot& now)
 {
     int changed = 0;
     for (int y = 555; y < 596; ++y)
@@ -509,10 +509,14 @@ bool ScoreChanged(const Screenshot& before, const Screenshot& now)
             changed += std::abs(Red(a) - Red(b)) > 24 || std::abs(Green(a) - Green(b)) > 24 ||
                        std::abs(Blue(a) - Blue(b)) > 24;
         }
-    return changed >= 40;
+    return changed;
 }
 
+bool ScoreChanged(const Screenshot& before, const Screenshot& now) { return ScorePixelsChanged(before, now) >= 40; }
+
 }  // namespace
+
+bool ScoreStands(const Screenshot& before, const Screenshot& now) { return ScorePixelsChanged(before, now) <= 2; }
 
 bool FieldSession::DragTaken(const Board& board, const std::vector<Cell>& chain, const std::string& shot)
 {
@@ -564,7 +568,7 @@ bool EarthUnder(const Screenshot& s, const Frame& f, Cell c)
 }
 
 bool FieldSession::ChainGone(const Board& board, const std::vector<Cell>& chain, const std::vector<Cell>& earthed,
-                             const Screenshot& before, bool frameMayMove, const std::string& shot)
+                             const Screenshot& before, bool frameMayMove, const std::string& shot, bool scoreStood)
 {
     // A chain taken lets the chips above it fall into its squares, and new
     // ones in at the top: its columns change from its lowest square up. A
@@ -591,6 +595,8 @@ bool FieldSession::ChainGone(const Board& board, const std::vector<Cell>& chain,
     // square (two squares of a column refilled alike, one time in sixteen):
     // then one such square and the score, which only a chain taken changes
     // here, tell it.
+    // A chain in the top row whose squares all came back alike shows only
+    // the score, once the look before the press had it standing.
     std::map<Cell, int> differing, unearthed;
     std::set<Cell> gone, broken;
     int scored = 0;
@@ -609,7 +615,7 @@ bool FieldSession::ChainGone(const Board& board, const std::vector<Cell>& chain,
                 if (unearthed[c] >= 2)
                     broken.insert(c);
             }
-            return gone.size() >= 2 || broken.size() >= 2 || (!gone.empty() && scored >= 2);
+            return gone.size() >= 2 || broken.size() >= 2 || ((scoreStood || !gone.empty()) && scored >= 2);
         },
         screens_ / shot, kScreenPatience);
 }
@@ -634,7 +640,27 @@ std::string Squares(const std::vector<Cell>& cells)
     std::vector<std::pair<int, int>> points;
     for (const Cell& c : chain)
         points.emplace_back(frame_.CentreX(c.first), frame_.CentreY(c.second));
-    const Screenshot start = window_.Take(screens_ / ("before-" + shot));
+    // The score standing: a slow machine's frames can leave it rolling the
+    // last chain's points after the chips have come to rest. Once it stands
+    // in two looks with a frame between, only this chain changes it.
+    Screenshot start, last;
+    NewFrames();
+    const bool stood = window_.WaitFor(
+        [&](const Screenshot& s) {
+            const bool framed = NewFrames() > 0;
+            if (!last.Empty() && framed && ScoreStands(last, s)) {
+                start = s;
+                return true;
+            }
+            if (last.Empty() || framed)
+                last = s;
+            return false;
+        },
+        screens_ / ("before-" + shot), kScreenPatience);
+    if (!stood)
+        return ::testing::AssertionFailure() << "the score never stood before the chain " << Squares(chain) << "; see "
+                                             << (screens_ / ("before-" + shot)) << "\n"
+                                             << window_.Why();
     const int before = Light(start, frame_, chain[0]);
     std::vector<Cell> earthed;
     for (const Cell& c : chain)
@@ -655,11 +681,14 @@ std::string Squares(const std::vector<Cell>& cells)
     window_.MoveThrough(points);
     window_.Release();
     ParkPointer();
-    if (ChainGone(board, chain, earthed, start, false, shot))
+    if (ChainGone(board, chain, earthed, start, false, shot, true))
         return ::testing::AssertionSuccess();
+    const bool scored = ScoreChanged(start, window_.Take(screens_ / ("after-" + shot)));
     return ::testing::AssertionFailure() << "the chain " << Squares(chain) << "was dragged once and not taken; "
                                          << "its first square " << (lit ? "lit up" : "did not light up")
-                                         << " under the press; see " << (screens_ / shot) << "; the board:\n"
+                                         << " under the press, and the score "
+                                         << (scored ? "shows another figure" : "stands") << "; see "
+                                         << (screens_ / shot) << "; the board:\n"
                                          << Describe(board) << window_.Why();
 }
 

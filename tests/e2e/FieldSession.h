@@ -72,6 +72,11 @@ std::string Describe(const Board& board);
 // middle: a chip pressed for a chain lights up.
 int Light(const Screenshot& s, const Frame& f, Cell c);
 
+// Whether the panel's score shows the same figure in two looks: it rolls a
+// chain's points up a step a frame, so two looks a frame apart that agree
+// show it at rest.
+bool ScoreStands(const Screenshot& before, const Screenshot& now);
+
 // Whether the corners of a square show the brown earth (not the dark of a
 // broken square, nor the energy's gold).
 bool EarthUnder(const Screenshot& s, const Frame& f, Cell c);
@@ -130,10 +135,11 @@ protected:
     // time a click is given (a press during the level's opening movement is
     // refused, and a misread chain is no chain).
     bool DragTaken(const Board& board, const std::vector<Cell>& chain, const std::string& shot);
-    // The story's own chain: presses its first square once, moves through
-    // the rest and lets go; the chain must go (as `ChainGone` sees it), or
-    // the failure names the chain, whether its first square lit up under
-    // the press, and the board.
+    // The story's own chain: once the score stands, presses its first
+    // square once, moves through the rest and lets go; the chain must go
+    // (as `ChainGone` sees it, the score alone telling it), or the failure
+    // names the chain, whether its first square lit up under the press,
+    // whether the score changed, and the board.
     ::testing::AssertionResult DragOnce(const Board& board, const std::vector<Cell>& chain, const std::string& shot);
     // Waits until the chips of `board` have changed on at least two squares
     // of `chain`'s columns, from its lowest square up, or the earth has gone
@@ -142,9 +148,11 @@ protected:
     // another figure than in `before` (the look before the press), each in
     // two looks in a row, each look read where `findFrame_` finds the field
     // when `frameMayMove` (else at `frame_`), over the squares it shows
-    // whole; whether they did within the screen's patience.
+    // whole; whether they did within the screen's patience. When
+    // `scoreStood` (the score was at rest in `before`), the score alone
+    // tells it.
     bool ChainGone(const Board& board, const std::vector<Cell>& chain, const std::vector<Cell>& earthed,
-                   const Screenshot& before, bool frameMayMove, const std::string& shot);
+                   const Screenshot& before, bool frameMayMove, const std::string& shot, bool scoreStood = false);
     // The pointer off the field, the score and the buttons: the game draws
     // it over what it covers.
     void ParkPointer();
