@@ -251,16 +251,19 @@ protected:
         std::ofstream(game_ / "level.xml", std::ios::binary) << levels;
     }
 
-    // The squares that show the energy in any of a few screenshots: its
-    // lightning flashes now and then over a square's corners.
+    // The squares that show the energy in any of five screenshots without
+    // the fairy: its lightning flashes now and then over a square's corners.
     Energy EnergySeen(const std::string& shot)
     {
         Energy seen{};
         int looks = 0;
         const bool looked = window_.WaitFor(
             [&](const e2e::Screenshot& s) {
+                // The fairy flies over the field when it is dealt anew, and
+                // her golden hair reads as energy: looks with her are passed
+                // over.
                 const Frame f = FindFrame(s);
-                if (!f.Found())
+                if (!f.Found() || e2e::ShowsFairy(s))
                     return false;
                 const Energy now = EnergyOf(s, f);
                 for (int c = 1; c <= 12; ++c)
@@ -269,7 +272,7 @@ protected:
                 return ++looks >= 5;
             },
             screens_ / shot, kPatience);
-        EXPECT_TRUE(looked) << "the field was not seen five times; see " << (screens_ / shot) << "\n"
+        EXPECT_TRUE(looked) << "the field was not seen five times without the fairy; see " << (screens_ / shot) << "\n"
                             << window_.Why();
         return seen;
     }
@@ -427,8 +430,14 @@ TEST_F(FieldPlay, ALevelLeftWithTheEnergyFlowingGoesOnAsItWasWhenTheGameStartsAg
     Board board;
     for (int moves = 0, looks = 0, aside = 0, deals = 1;;) {
         ASSERT_NO_FATAL_FAILURE(board = StillBoard("2-board-" + std::to_string(moves) + ".png", usable));
-        if (FlowsOut(EnergySeen("2-energy.png")))
-            break;
+        if (FlowsOut(EnergySeen("2-energy.png"))) {
+            // Seen again on the board at rest before the level is left with
+            // it: a field dealt anew as it came to rest moves its chips, and
+            // the fairy, over the squares.
+            ASSERT_NO_FATAL_FAILURE(board = StillBoard("2-board-again.png", usable));
+            if (FlowsOut(EnergySeen("2-energy-again.png")))
+                break;
+        }
         ASSERT_LT(moves, 30) << "the energy did not flow out of the source";
         const std::vector<Cell> chain = ChainThroughAny(board, beside, usable);
         if (chain.empty()) {
