@@ -313,11 +313,13 @@ Frame FieldOutline::operator()(const Screenshot& s)
     Frame f;
     if (topRow_ < 0)
         return f;
-    // The top wall: its first light pair of rows, down from the top, where
-    // most of five columns agree (a lower part of the outline under one or
-    // two of them).
+    // The top wall: the highest light pair of rows, down from the top, that
+    // at least three columns 25 px apart agree on. Lower parts of the
+    // outline lie under the columns past the top row's ends, and at the
+    // level's right end only its last few squares of the top row are in
+    // view. The menu button and the clock, light-rimmed, are left out.
     std::vector<int> tops;
-    for (int x = 100; x <= 700; x += 150)
+    for (int x = 150; x <= 725; x += 25)
         for (int y = 0; y < 300; ++y)
             if (Wall(s.At(x, y)) && Wall(s.At(x, y + 1))) {
                 tops.push_back(y);
@@ -328,10 +330,8 @@ Frame FieldOutline::operator()(const Screenshot& s)
         int near = 0;
         for (int b : tops)
             near += std::abs(a - b) <= 2;
-        if (near >= 3) {
+        if (near >= 3 && (top == Frame::kNone || a < top))
             top = a;
-            break;
-        }
     }
     if (top == Frame::kNone)
         return f;
@@ -352,19 +352,17 @@ Frame FieldOutline::operator()(const Screenshot& s)
     }
     // Each known line and each run make a place of the view; the place that
     // most rows agree on (within 2 px) wins, the nearest to the last one
-    // among equals. On the first look three rows must agree.
-    const int lowest = -100, highest = 44 * width_ - 800 + 100;
+    // among equals. On the first look three rows must agree. The view
+    // follows the energy's front square to the middle of the window, so it
+    // may show grass past either end of the level; and a slow run's looks
+    // may be far apart in its glide.
+    const int lowest = -450, highest = 44 * width_ - 350;
     std::vector<int> places;
     for (size_t row = 0; row < runs.size(); ++row)
         for (int known : known_[row])
-            for (int x : runs[row]) {
-                const int place = known - x;
-                if (place < lowest || place > highest)
-                    continue;
-                if (lastCamera_ != Frame::kNone && std::abs(place - lastCamera_) > 150)
-                    continue;
-                places.push_back(place);
-            }
+            for (int x : runs[row])
+                if (const int place = known - x; place >= lowest && place <= highest)
+                    places.push_back(place);
     auto rowsAgreeing = [&](int place, std::vector<int>* matched) {
         int rows = 0;
         for (size_t row = 0; row < runs.size(); ++row) {

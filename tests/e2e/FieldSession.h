@@ -92,12 +92,13 @@ std::vector<Cell> ChipSquaresOf(const std::vector<std::string>& lines);
 std::vector<Cell> ShownWhole(const std::vector<Cell>& squares, const Frame& f);
 
 // Where a level wider than the window lies while the view scrolls after the
-// energy. The top comes from the top wall, where most of five columns
-// agree. Along the middle of every row the starts of the wall's light runs
-// are found; on the first look the field's left-side lines, whose places
-// the level's lines give (13 px left of a row's first square), tell the
-// view's place; later looks are matched, row by row, against every line
-// known so far, near where the view stood last. A run seen at the same
+// energy. The top comes from the top wall, the highest that three columns
+// agree on. Along the middle of every row the starts of the wall's light
+// runs are found; on the first look the field's left-side lines, whose
+// places the level's lines give (13 px left of a row's first square), tell
+// the view's place; later looks are matched, row by row, against every
+// line known so far, the nearest to where the view stood last among
+// places that as many rows agree on. A run seen at the same
 // place of the field in two looks with the view elsewhere is part of the
 // field and is learnt: so the lines that come into sight on the right are
 // known once the left ones have gone. Not a field in view: no frame.
