@@ -1501,7 +1501,12 @@ TEST_F(FieldPlay, OnAWideLevelEveryChainDrawnWhileTheViewFollowsTheEnergyIsTaken
         column.fill(-1);
     int reach = source.first, whileMoving = 0, leftmost = frame_.left, rightmost = frame_.left;
     bool energyOn = false;
-    for (int n = 0; n < 60 && whileMoving < 2 && Log().find(won) == std::string::npos; ++n) {
+    // Until both cases are met: two chains pressed while the view glided,
+    // and the view a square or more from where it stood (it follows the
+    // energy's front square, which may turn back, so two glides can span
+    // less than a square).
+    for (int n = 0; n < 60 && (whileMoving < 2 || rightmost - leftmost < 44) && Log().find(won) == std::string::npos;
+         ++n) {
         const std::string tag = std::to_string(n);
         const Energy energy = EnergyThrough(source, broken);
         const std::vector<Cell> edge = EdgeToward(energy, squares, receiver);
